@@ -1,0 +1,7 @@
+#include "THintForm.h"
+
+THintForm::THintForm(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("HintForm");
+    hide();
+}

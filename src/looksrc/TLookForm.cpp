@@ -1,0 +1,16 @@
+#include "TLookForm.h"
+
+TLookForm::TLookForm(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("LookForm");
+}
+
+void TLookForm::initialise(TMainFormLink* mainForm, TLookDefnServer* lookDefnServer,
+                           TTwainDefnServer* twainDefnServer, QToolBar*, TIniFiler* iniFiler,
+                           QToolBar*)
+{
+    FMainForm = mainForm;
+    FLookDefnServer = lookDefnServer;
+    FTwainDefnServer = twainDefnServer;
+    FIniFiler = iniFiler;
+}

@@ -1,0 +1,84 @@
+#include "TInstanceChannel.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <unistd.h>
+
+namespace {
+const QByteArray cActivate = "activate\n";
+
+QString sanitise(QString name)
+{
+    for (QChar& c : name)
+        if (!c.isLetterOrNumber() && c != '.' && c != '-')
+            c = '_';
+    return name;
+}
+} // namespace
+
+TInstanceChannel::TInstanceChannel(const QString& name, QObject* parent)
+    : QObject(parent), FServerName(sanitise(name) + "-" + QString::number(getuid()))
+{
+    connect(&FServer, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = FServer.nextPendingConnection()) {
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+                if (socket->readAll().contains(cActivate.trimmed()))
+                    emit activateRequested();
+                socket->disconnectFromServer();
+            });
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
+}
+
+TInstanceChannel::~TInstanceChannel() = default;
+
+QString TInstanceChannel::lockPath() const
+{
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty())
+        dir = QDir::tempPath();
+    return dir + "/" + FServerName + ".lock";
+}
+
+bool TInstanceChannel::tryBecomeFirst()
+{
+    FLock = std::make_unique<QLockFile>(lockPath());
+    // A lock whose process has gone is stale at once; a live holder keeps it however old.
+    FLock->setStaleLockTime(0);
+    if (FLock->tryLock(0))
+        return true;
+    if (FLock->error() == QLockFile::LockFailedError)
+        return false;
+    // The lock file cannot be made at all (unwritable runtime folder): run unprotected.
+    return true;
+}
+
+bool TInstanceChannel::listen()
+{
+    QLocalServer::removeServer(FServerName);
+    FServer.setSocketOptions(QLocalServer::UserAccessOption);
+    return FServer.listen(FServerName);
+}
+
+bool TInstanceChannel::notifyFirst(int timeoutMs) const
+{
+    // The first copy may still be starting and not listen yet: retry until the deadline.
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        QLocalSocket socket;
+        socket.connectToServer(FServerName);
+        if (socket.waitForConnected(int(std::min<qint64>(200, deadline.remainingTime())))) {
+            socket.write(cActivate);
+            const bool sent = socket.waitForBytesWritten(500);
+            socket.disconnectFromServer();
+            return sent;
+        }
+        QThread::msleep(50);
+    }
+    return false;
+}

@@ -1,0 +1,68 @@
+// The program's main block: one running copy, splash, the objects in their order, the
+// introduction window, then the main window and its event loop.
+
+#include "Globals.h"
+#include "TIntroForm.h"
+#include "TOndrelMainForm.h"
+#include "TSplashForm.h"
+#include "core/Vocabulary.h"
+#include "multinst.h"
+
+#include <QApplication>
+#include <QPointer>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+bool displayAvailable()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!displayAvailable()) {
+        std::fprintf(stderr, "vellora: no display to show its windows on (DISPLAY is not set).\n");
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(cVellora);
+    multinst::InitInstance();
+    if (!multinst::FirstInstance())
+        return 0;
+
+    auto splashForm = std::make_unique<TSplashForm>();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    splashForm->show();
+    splashForm->repaint();
+    QApplication::processEvents();
+
+    QApplication::setApplicationDisplayName(cVellora);
+    auto mainForm = std::make_unique<TOndrelMainForm>();
+    multinst::SetMainWindow(mainForm.get());
+    try {
+        mainForm->initialise();
+    } catch (...) {
+        splashForm.reset();
+        QApplication::restoreOverrideCursor();
+        return 1;
+    }
+    splashForm.reset();
+    QApplication::restoreOverrideCursor();
+
+    bool dorun = false;
+    {
+        QPointer<TIntroForm> IntroForm = new TIntroForm(mainForm.get());
+        dorun = IntroForm->exec() == QDialog::Accepted;
+        delete IntroForm;
+    }
+    if (!dorun)
+        return 0;
+
+    mainForm->OpenAndRun();
+    return app.exec();
+}

@@ -1,0 +1,81 @@
+#include "multinst.h"
+
+#include "platform/TInstanceChannel.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
+namespace multinst {
+namespace {
+bool gFirstInstance = true;
+int gMIError = MI_NO_ERROR;
+TInstanceChannel* gChannel = nullptr;
+QPointer<QWidget> gMainWindow;
+
+// A second copy must be gone within two seconds; this leaves room for its own start.
+constexpr int cNotifyTimeoutMs = 1500;
+
+void ForceForeground(QWidget* w)
+{
+    if (w->isMinimized())
+        w->showNormal();
+    w->raise();
+    w->activateWindow();
+}
+
+// While the main window is still hidden (start-up, introduction), the window the user sees
+// is the one to bring forward; the hidden main window is not shown before the user runs.
+void BringForward()
+{
+    if (gMainWindow && gMainWindow->isVisible()) {
+        ForceForeground(gMainWindow);
+        return;
+    }
+    if (QWidget* modal = QApplication::activeModalWidget())
+        ForceForeground(modal);
+    else if (gMainWindow && gMainWindow->isMinimized())
+        ForceForeground(gMainWindow);
+}
+
+void DoFirstInstance()
+{
+    if (!gChannel->holdsLock())
+        gMIError |= MI_FAIL_CREATE_MUTEX;
+    if (!gChannel->listen())
+        gMIError |= MI_FAIL_SUBCLASS;
+    QObject::connect(gChannel, &TInstanceChannel::activateRequested, gChannel, BringForward);
+}
+
+void BroadcastFocusMessage()
+{
+    gFirstInstance = false;
+    gChannel->notifyFirst(cNotifyTimeoutMs);
+}
+} // namespace
+
+void InitInstance()
+{
+    gChannel = new TInstanceChannel(UniqueAppStr, QCoreApplication::instance());
+    if (gChannel->tryBecomeFirst())
+        DoFirstInstance();
+    else
+        BroadcastFocusMessage();
+}
+
+bool FirstInstance()
+{
+    return gFirstInstance;
+}
+
+int MIError()
+{
+    return gMIError;
+}
+
+void SetMainWindow(QWidget* mainWindow)
+{
+    gMainWindow = mainWindow;
+}
+
+} // namespace multinst

@@ -1,0 +1,125 @@
+#include "platform/THelpViewer.h"
+#include "shell/TIntroForm.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+// The introduction window opens the help documents beside the program.
+void writeHelpFiles()
+{
+    for (const char* name : {"vellora.hlp", "tutorial.hlp"}) {
+        QFile f(QCoreApplication::applicationDirPath() + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<html><body><a name=\"1000\"></a><h1>Help</h1></body></html>");
+    }
+}
+
+struct KeyCase
+{
+    const char* focused;
+    int key;
+    int expectedResult; // -1: the window stays open
+    const char* helpFile;
+};
+} // namespace
+
+class IntroKeys : public ::testing::TestWithParam<KeyCase>
+{
+};
+
+TEST_P(IntroKeys, KeyActsOnFocusedControl)
+{
+    writeHelpFiles();
+    const KeyCase c = GetParam();
+    TIntroForm form(nullptr);
+    form.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QPushButton* focus = form.findChild<QPushButton*>(c.focused);
+    ASSERT_NE(focus, nullptr);
+    focus->setFocus();
+    QTest::keyClick(focus, Qt::Key(c.key));
+
+    if (c.expectedResult < 0) {
+        EXPECT_TRUE(form.isVisible());
+        const auto viewers = form.findChildren<THelpViewer*>();
+        ASSERT_EQ(viewers.size(), 1);
+        EXPECT_TRUE(viewers.front()->file().endsWith(c.helpFile));
+        delete viewers.front();
+    } else {
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(form.result(), c.expectedResult);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AnyKeyNotOnlyEnter, IntroKeys,
+    ::testing::Values(KeyCase{"RunBn", Qt::Key_Return, QDialog::Accepted, ""},
+                      KeyCase{"RunBn", Qt::Key_A, QDialog::Accepted, ""},
+                      KeyCase{"RunBn", Qt::Key_Space, QDialog::Accepted, ""},
+                      KeyCase{"RunBn", Qt::Key_Escape, QDialog::Rejected, ""},
+                      KeyCase{"TutBn", Qt::Key_Escape, QDialog::Rejected, ""},
+                      KeyCase{"TutBn", Qt::Key_Return, -1, "tutorial.hlp"},
+                      KeyCase{"TutBn", Qt::Key_X, -1, "tutorial.hlp"},
+                      KeyCase{"ReadMeBn", Qt::Key_F5, -1, "vellora.hlp"}));
+
+TEST(IntroForm, ModifierKeyAloneDoesNothing)
+{
+    TIntroForm form(nullptr);
+    form.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTest::keyClick(form.RunBn, Qt::Key_Shift);
+    EXPECT_TRUE(form.isVisible());
+}
+
+TEST(IntroForm, MinimisingEndsWithoutRunning)
+{
+    TIntroForm form(nullptr);
+    form.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.setWindowState(Qt::WindowMinimized);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+}
+
+TEST(IntroForm, RunIsFocusedFirstAndTextsStandAsGiven)
+{
+    TIntroForm form(nullptr);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_TRUE(form.RunBn->hasFocus());
+    EXPECT_EQ(form.windowTitle(), "Vellora");
+    EXPECT_EQ(form.RunBn->text(), "Run");
+    EXPECT_EQ(form.TutBn->text(), "Tutorial");
+    EXPECT_EQ(form.ReadMeBn->text(), "Help");
+}
+
+TEST(IntroForm, LargerPictureWidensWindowAndCentresDesign)
+{
+    const struct
+    {
+        QSize picture;
+        QSize client;
+        QPoint shift;
+    } cases[] = {
+        {{200, 100}, {489, 410}, {0, 0}},
+        {{600, 410}, {600, 410}, {55, 0}},
+        {{489, 501}, {489, 501}, {0, 45}},
+        {{700, 600}, {700, 600}, {105, 95}},
+    };
+    const QPoint designRun = TIntroForm(nullptr, QPixmap(QSize(1, 1))).RunBn->pos();
+    for (const auto& c : cases) {
+        QPixmap picture(c.picture);
+        picture.fill(Qt::white);
+        TIntroForm form(nullptr, picture);
+        EXPECT_EQ(form.size(), c.client) << c.picture.width() << "x" << c.picture.height();
+        EXPECT_EQ(form.RunBn->pos(), designRun + c.shift);
+        EXPECT_EQ(form.Bevel1->pos() - form.Labelb->pos(), QPoint(0, 58));
+    }
+}
