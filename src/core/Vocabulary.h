@@ -9,13 +9,37 @@
 #include <QString>
 #include <cstdint>
 
-enum TMode { mdSearch = 0, mdLook = 1, mdLearn = 2, mdEdit = 3 };
+enum TMode
+{
+    mdSearch = 0,
+    mdLook = 1,
+    mdLearn = 2,
+    mdEdit = 3
+};
 
-enum TActivePage { apNone = 0, apNotes, apXct, apMed, apCut, apProf, apLoc };
+enum TActivePage
+{
+    apNone = 0,
+    apNotes,
+    apXct,
+    apMed,
+    apCut,
+    apProf,
+    apLoc
+};
 
-enum TLevelType { ltNone = 0, ltSubClass, ltOrder, ltFamily, ltSpecies, ltClass };
+enum TLevelType
+{
+    ltNone = 0,
+    ltSubClass,
+    ltOrder,
+    ltFamily,
+    ltSpecies,
+    ltClass
+};
 
-enum TDiagFeature {
+enum TDiagFeature
+{
     dfNone = 0,
     dfXct,
     dfMedulla,
@@ -30,7 +54,8 @@ enum TDiagFeature {
     dfCuticle
 };
 
-enum TLocation {
+enum TLocation
+{
     lsNone = 0,
     lsAust,
     lsNSW,
@@ -63,7 +88,12 @@ enum TLocation {
     lsXTas
 };
 
-enum TErrorType { etNone = 0, etUserDir, etDataDir };
+enum TErrorType
+{
+    etNone = 0,
+    etUserDir,
+    etDataDir
+};
 
 // Sets of enumeration members share the 256-bit set.
 using TLevelTypeSet = TByteSet;
@@ -110,7 +140,8 @@ constexpr int cNumProf = 4;
 constexpr int cNumHairTip = 7;
 
 // Update codes: a code ending in 0 names a group to refresh, the others name what changed.
-enum : int {
+enum : int
+{
     cOptAutoSave = 0,
     cUpdateTree = 20,
     cOptLevelSet = 21,
@@ -161,7 +192,8 @@ enum : int {
 };
 
 // Private window messages; delivered as direct or queued calls, the numbers are kept.
-enum : int {
+enum : int
+{
     WM_APP_BASE = 0x8000,
     WM_SELECTCHANGED = 0x8064,
     WM_UPDATETWAIN = 0x8078,
@@ -192,7 +224,8 @@ inline const QString cDefault = QStringLiteral("Default");
 inline const QString cVellora = QStringLiteral("Vellora");
 
 // Help topics (context numbers of the help documents).
-enum : int {
+enum : int
+{
     cHelpContent = 100,
     cHelpLook = 110,
     cHelpSearch = 120,

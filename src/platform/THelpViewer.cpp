@@ -32,7 +32,8 @@ THelpViewer* THelpViewer::ShowTopic(const QString& file, int context, QWidget* p
     // One viewer per file and parent: asking again brings it forward at the new topic.
     THelpViewer* viewer = nullptr;
     if (parent) {
-        for (THelpViewer* open : parent->findChildren<THelpViewer*>(QString(), Qt::FindDirectChildrenOnly))
+        for (THelpViewer* open :
+             parent->findChildren<THelpViewer*>(QString(), Qt::FindDirectChildrenOnly))
             if (open->file() == file)
                 viewer = open;
     }

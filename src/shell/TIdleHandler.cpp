@@ -26,8 +26,8 @@ void TIdleHandler::Enable(bool flag)
     // timer would keep a core busy.)
     auto* dispatcher = QAbstractEventDispatcher::instance();
     if (flag) {
-        FIdleConnection = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
-                                  &TIdleHandler::Idle);
+        FIdleConnection =
+            connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &TIdleHandler::Idle);
         return;
     }
     disconnect(FIdleConnection);

@@ -16,7 +16,8 @@ public:
     static constexpr int cSelectDelayMs = 300;
 
     TIdleHandler() = default;
-    void initialise(TIniFiler* iniFiler, TOndrelMainForm* mainForm, TSearchTreeForm* searchTreeForm);
+    void initialise(TIniFiler* iniFiler, TOndrelMainForm* mainForm,
+                    TSearchTreeForm* searchTreeForm);
     void Enable(bool flag);
     bool enabled() const { return FEnable; }
     int currentId() const { return FCurrentId; }

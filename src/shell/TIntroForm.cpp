@@ -74,12 +74,11 @@ TIntroForm::TIntroForm(QWidget* parent, const QPixmap& picture)
     Bevel1->setObjectName("Bevel1");
     Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
     Bevel1->setGeometry(24, 336, 440, 56);
-    Label8 = makeLabel(this, "Label8",
-                       "Version 1.10. The reference data supplied is a demonstration set, "
-                       "not for casework.",
-                       {34, 342, 420, 20});
-    Label1 = makeLabel(this, "Label1", "Copyright 2026 the Vellora developers.",
-                       {34, 364, 420, 20});
+    Label8 =
+        makeLabel(this, "Label8", "Version 1.10. Demonstration reference data: not for casework.",
+                  {34, 342, 420, 20});
+    Label1 =
+        makeLabel(this, "Label1", "Copyright 2026 the Vellora developers.", {34, 364, 420, 20});
 
     connect(RunBn, &QPushButton::clicked, this, &TIntroForm::RunBnClick);
     connect(TutBn, &QPushButton::clicked, this, &TIntroForm::TutBnClick);

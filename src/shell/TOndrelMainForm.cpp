@@ -2,8 +2,8 @@
 
 #include "Globals.h"
 #include "TIdleHandler.h"
-#include "core/ErrorDlg.h"
 #include "core/EVelloraError.h"
+#include "core/ErrorDlg.h"
 #include "data/TDefnServer.h"
 #include "data/TSearchDefnServer.h"
 #include "data/TTreeDefnServer.h"
@@ -29,7 +29,14 @@
 #include <QVBoxLayout>
 
 namespace {
-enum ToolBarId { tbMain, tbSearch, tbLook, tbLearn, tbTwain };
+enum ToolBarId
+{
+    tbMain,
+    tbSearch,
+    tbLook,
+    tbLearn,
+    tbTwain
+};
 
 struct ButtonDef
 {
@@ -210,9 +217,8 @@ void TOndrelMainForm::buildToolBars()
             FModeGroup->addAction(act);
     }
     for (const ModeDef& def : cModes)
-        connect(action(def.button), &QAction::triggered, this, [this, mode = def.mode] {
-            ModeBnClick(mode);
-        });
+        connect(action(def.button), &QAction::triggered, this,
+                [this, mode = def.mode] { ModeBnClick(mode); });
 
     HintMenu = new QMenu(this);
     HintMenu->setObjectName("HintMenu");
@@ -269,13 +275,15 @@ void TOndrelMainForm::buildMenus()
     help->addAction("&Contents", QKeySequence(Qt::Key_F1), this,
                     [this] { THelpViewer::ShowContents(programFile(cHelpFile), this); })
         ->setObjectName("ContentsMu");
-    help->addAction("&Tutorial", this, [this] {
-            THelpViewer::ShowTopic(programFile(cTutorialFile), cHelpTutorial, this);
-        })->setObjectName("TutorialMu");
+    help->addAction(
+            "&Tutorial", this,
+            [this] { THelpViewer::ShowTopic(programFile(cTutorialFile), cHelpTutorial, this); })
+        ->setObjectName("TutorialMu");
     help->addAction("&About...")->setObjectName("AboutMu");
-    help->addAction("A&cknowledgements...", this, [this] {
-            THelpViewer::ShowTopic(programFile(cHelpFile), cHelpAcknowledge, this);
-        })->setObjectName("Acknowledgements1");
+    help->addAction(
+            "A&cknowledgements...", this,
+            [this] { THelpViewer::ShowTopic(programFile(cHelpFile), cHelpAcknowledge, this); })
+        ->setObjectName("Acknowledgements1");
     for (QMenu* menu : FModeMenus)
         menu->menuAction()->setVisible(false);
 }
@@ -304,10 +312,11 @@ void TOndrelMainForm::placeToolBars()
         if (!button)
             continue;
         button->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(button, &QWidget::customContextMenuRequested, this, [this, button](const QPoint& p) {
-            FMouseDown(button);
-            HintMenu->popup(button->mapToGlobal(p));
-        });
+        connect(button, &QWidget::customContextMenuRequested, this,
+                [this, button](const QPoint& p) {
+                    FMouseDown(button);
+                    HintMenu->popup(button->mapToGlobal(p));
+                });
     }
 }
 
@@ -394,8 +403,8 @@ void TOndrelMainForm::initialise()
             FIniFiler->WriteUserProfile();
         }
         releaseObjects();
-        ErrorDlg(QString("TOndrelMainForm.initialise\r\nError: ") + QString::fromStdString(e.what()) +
-                     "\r\nClosing application",
+        ErrorDlg(QString("TOndrelMainForm.initialise\r\nError: ") +
+                     QString::fromStdString(e.what()) + "\r\nClosing application",
                  0);
         QCoreApplication::exit(1);
         throw;

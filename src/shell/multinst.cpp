@@ -3,8 +3,11 @@
 #include "platform/TInstanceChannel.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QWidget>
+
+Q_LOGGING_CATEGORY(lcInstance, "vellora.instance", QtWarningMsg)
 
 namespace multinst {
 namespace {
@@ -18,6 +21,7 @@ constexpr int cNotifyTimeoutMs = 1500;
 
 void ForceForeground(QWidget* w)
 {
+    qCInfo(lcInstance) << "brought forward:" << w->objectName();
     if (w->isMinimized())
         w->showNormal();
     w->raise();
@@ -50,7 +54,8 @@ void DoFirstInstance()
 void BroadcastFocusMessage()
 {
     gFirstInstance = false;
-    gChannel->notifyFirst(cNotifyTimeoutMs);
+    if (!gChannel->notifyFirst(cNotifyTimeoutMs))
+        qCWarning(lcInstance) << "the running copy did not answer";
 }
 } // namespace
 

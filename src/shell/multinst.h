@@ -10,7 +10,12 @@ namespace multinst {
 
 inline const QString UniqueAppStr = QStringLiteral("Vellora v1.10cxyz");
 // Bits of start-up faults; they are kept, never reported.
-enum { MI_NO_ERROR = 0, MI_FAIL_SUBCLASS = 1, MI_FAIL_CREATE_MUTEX = 2 };
+enum
+{
+    MI_NO_ERROR = 0,
+    MI_FAIL_SUBCLASS = 1,
+    MI_FAIL_CREATE_MUTEX = 2
+};
 
 // Decides whether this process is the first copy; a later copy asks the first to come forward.
 // Needs a QCoreApplication.

@@ -1,5 +1,5 @@
-#include "platform/THelpViewer.h"
 #include "shell/TIntroForm.h"
+#include "platform/THelpViewer.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -57,16 +57,15 @@ TEST_P(IntroKeys, KeyActsOnFocusedControl)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AnyKeyNotOnlyEnter, IntroKeys,
-    ::testing::Values(KeyCase{"RunBn", Qt::Key_Return, QDialog::Accepted, ""},
-                      KeyCase{"RunBn", Qt::Key_A, QDialog::Accepted, ""},
-                      KeyCase{"RunBn", Qt::Key_Space, QDialog::Accepted, ""},
-                      KeyCase{"RunBn", Qt::Key_Escape, QDialog::Rejected, ""},
-                      KeyCase{"TutBn", Qt::Key_Escape, QDialog::Rejected, ""},
-                      KeyCase{"TutBn", Qt::Key_Return, -1, "tutorial.hlp"},
-                      KeyCase{"TutBn", Qt::Key_X, -1, "tutorial.hlp"},
-                      KeyCase{"ReadMeBn", Qt::Key_F5, -1, "vellora.hlp"}));
+INSTANTIATE_TEST_SUITE_P(AnyKeyNotOnlyEnter, IntroKeys,
+                         ::testing::Values(KeyCase{"RunBn", Qt::Key_Return, QDialog::Accepted, ""},
+                                           KeyCase{"RunBn", Qt::Key_A, QDialog::Accepted, ""},
+                                           KeyCase{"RunBn", Qt::Key_Space, QDialog::Accepted, ""},
+                                           KeyCase{"RunBn", Qt::Key_Escape, QDialog::Rejected, ""},
+                                           KeyCase{"TutBn", Qt::Key_Escape, QDialog::Rejected, ""},
+                                           KeyCase{"TutBn", Qt::Key_Return, -1, "tutorial.hlp"},
+                                           KeyCase{"TutBn", Qt::Key_X, -1, "tutorial.hlp"},
+                                           KeyCase{"ReadMeBn", Qt::Key_F5, -1, "vellora.hlp"}));
 
 TEST(IntroForm, ModifierKeyAloneDoesNothing)
 {

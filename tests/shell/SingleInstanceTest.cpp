@@ -1,0 +1,79 @@
+#include "TestMain.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+const QString cProgram = VELLORA_BINARY_DIR "/medium/vellora/vellora";
+
+std::unique_ptr<QProcess> startVellora(const QStringList& args = {})
+{
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("QT_LOGGING_RULES", "vellora.instance.info=true");
+    process->setProcessEnvironment(env);
+    process->setProgram(cProgram);
+    process->setArguments(args);
+    process->start();
+    return process;
+}
+
+// Waits until a copy shows its introduction window (it then listens for later copies). Longer
+// than a later copy's whole life, so a copy that wrongly took itself for a later one has ended.
+void waitUntilRunning(QProcess& first)
+{
+    ASSERT_TRUE(first.waitForStarted(5000));
+    QTest::qWait(2500);
+    ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString();
+}
+
+void stop(QProcess& p)
+{
+    p.kill();
+    p.waitForFinished(5000);
+}
+} // namespace
+
+class SingleInstance : public ::testing::TestWithParam<QStringList>
+{
+};
+
+TEST_P(SingleInstance, SecondCopyBringsFirstForwardAndEndsQuickly)
+{
+    auto first = startVellora();
+    waitUntilRunning(*first);
+
+    QElapsedTimer clock;
+    clock.start();
+    auto second = startVellora(GetParam());
+    ASSERT_TRUE(second->waitForFinished(5000));
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_EQ(second->readAllStandardError().count("brought forward"), 0);
+
+    QTest::qWait(300);
+    EXPECT_EQ(first->state(), QProcess::Running);
+    EXPECT_TRUE(first->readAllStandardError().contains("brought forward: \"IntroForm\""));
+    stop(*first);
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutParameters, SingleInstance,
+                         ::testing::Values(QStringList{}, QStringList{"/some/other/user/dir"}));
+
+TEST(SingleInstanceLock, CrashedCopyDoesNotBlockTheNextStart)
+{
+    auto crashed = startVellora();
+    waitUntilRunning(*crashed);
+    stop(*crashed); // SIGKILL: the lock file stays behind
+
+    auto next = startVellora();
+    waitUntilRunning(*next);
+    EXPECT_EQ(next->state(), QProcess::Running);
+    stop(*next);
+}
