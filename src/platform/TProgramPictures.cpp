@@ -1,0 +1,126 @@
+#include "TProgramPictures.h"
+
+#include "core/EVelloraError.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace {
+const QString cBitmapFolder = QStringLiteral(":/bitmaps/");
+const QString cCursorFolder = QStringLiteral(":/cursors/");
+const int cCursorSize = 32;
+const int cIconSizes[] = {16, 20, 24, 32, 48, 64};
+
+// The drawing of a name in a folder: SVG first, then PNG; empty when there is none.
+QString findPicture(const QString& folder, const QString& name)
+{
+    for (const char* ext : {".svg", ".png"}) {
+        const QString path = folder + name + ext;
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return QString();
+}
+
+QSize drawnSize(const QString& path)
+{
+    if (path.endsWith(".svg"))
+        return QSvgRenderer(path).defaultSize();
+    return QPixmap(path).size();
+}
+
+QSize scaledToHeight(const QSize& drawn, int height)
+{
+    if (height <= 0 || drawn.height() <= 0)
+        return drawn;
+    return QSize(qRound(double(drawn.width()) * height / drawn.height()), height);
+}
+} // namespace
+
+bool TProgramPictures::Exists(const QString& name)
+{
+    return !name.isEmpty() && !findPicture(cBitmapFolder, name).isEmpty();
+}
+
+QString TProgramPictures::BitmapPath(const QString& name)
+{
+    const QString path = name.isEmpty() ? QString() : findPicture(cBitmapFolder, name);
+    if (path.isEmpty())
+        throw EVelloraError("TProgramPictures.Bitmap: the program has no picture named \"" + name +
+                            "\"");
+    return path;
+}
+
+QPixmap TProgramPictures::render(const QString& path, const QSize& size)
+{
+    if (!path.endsWith(".svg"))
+        return QPixmap(path).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QSvgRenderer svg(path);
+    if (!svg.isValid())
+        throw EVelloraError("TProgramPictures.Bitmap: cannot read the picture " + path);
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    svg.render(&painter);
+    return pixmap;
+}
+
+QPixmap TProgramPictures::Bitmap(const QString& name, int height)
+{
+    const QString path = BitmapPath(name);
+    return render(path, scaledToHeight(drawnSize(path), height));
+}
+
+QIcon TProgramPictures::Icon(const QString& name)
+{
+    const QString path = BitmapPath(name);
+    const QSize drawn = drawnSize(path);
+    QIcon icon;
+    for (int height : cIconSizes)
+        icon.addPixmap(render(path, scaledToHeight(drawn, height)));
+    return icon;
+}
+
+QList<QIcon> TProgramPictures::ImageList(const QStringList& names)
+{
+    QList<QIcon> icons;
+    for (const QString& name : names)
+        icons.append(Icon(name));
+    return icons;
+}
+
+QList<QPixmap> TProgramPictures::Strip(const QString& name, int height)
+{
+    const QPixmap strip = Bitmap(name, height);
+    const int side = strip.height();
+    QList<QPixmap> pictures;
+    for (int x = 0; side > 0 && x + side <= strip.width(); x += side)
+        pictures.append(strip.copy(x, 0, side, side));
+    return pictures;
+}
+
+QCursor TProgramPictures::Cursor(const QString& name)
+{
+    const QString path = name.isEmpty() ? QString() : findPicture(cCursorFolder, name);
+    if (!path.endsWith(".svg"))
+        throw EVelloraError("TProgramPictures.Cursor: the program has no cursor named \"" + name +
+                            "\"");
+    QSvgRenderer svg(path);
+    const QSize size(cCursorSize, cCursorSize);
+    QPointF hotSpot(cCursorSize / 2.0, cCursorSize / 2.0);
+    if (svg.elementExists("hotspot")) {
+        const QRectF viewBox = svg.viewBoxF();
+        const QPointF centre = svg.boundsOnElement("hotspot").center();
+        hotSpot = QPointF((centre.x() - viewBox.x()) * cCursorSize / viewBox.width(),
+                          (centre.y() - viewBox.y()) * cCursorSize / viewBox.height());
+    }
+    return QCursor(render(path, size), qRound(hotSpot.x()), qRound(hotSpot.y()));
+}
+
+QPixmap TProgramPictures::About()
+{
+    const QString path = QStringLiteral(":/pictures/about.svg");
+    return render(path, drawnSize(path));
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QCursor>
+#include <QIcon>
+#include <QList>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+
+// The program's own pictures, addressed by the names the windows ask for: bitmaps such as
+// "LOOK", "SUBCLASS" or "TICK" are the resources ":/bitmaps/<NAME>.svg" (or .png), cursors
+// such as "ZOOMIN" are ":/cursors/<NAME>.svg". A strip bitmap ("FCABINET") holds several
+// square pictures side by side. Every lookup of a name that does not exist throws.
+class TProgramPictures
+{
+public:
+    static bool Exists(const QString& name);
+    static QString BitmapPath(const QString& name);
+
+    // The picture at the given height in pixels (0: its drawn size), width in proportion.
+    static QPixmap Bitmap(const QString& name, int height = 0);
+    // The picture drawn at every usual icon size, so toolbars and trees stay sharp.
+    static QIcon Icon(const QString& name);
+    // One icon per name, in order: an image list of a toolbar or a tree.
+    static QList<QIcon> ImageList(const QStringList& names);
+    // The square pictures of a strip bitmap, left to right, each height x height pixels.
+    static QList<QPixmap> Strip(const QString& name, int height = 0);
+    // A 32 x 32 cursor whose hot spot is the drawing's element "hotspot" (else its centre).
+    static QCursor Cursor(const QString& name);
+    // The picture of the About box.
+    static QPixmap About();
+
+private:
+    static QPixmap render(const QString& path, const QSize& size);
+};
