@@ -1,0 +1,93 @@
+#include "TIntList.h"
+
+#include "EVelloraError.h"
+#include "TListFileReader.h"
+
+#include <QSaveFile>
+#include <algorithm>
+
+void TIntList::SetSorted(bool aSort)
+{
+    FSorted = aSort;
+    if (FSorted)
+        std::sort(FInts.begin(), FInts.end());
+}
+
+// A sorted list is always in ascending order, so the first entry not less than the number is
+// where the walk from the start would stop.
+int TIntList::AddInt(int32_t inte)
+{
+    if (!FSorted) {
+        if (!FInts.contains(inte))
+            FInts.append(inte);
+        return Count();
+    }
+    const auto at = std::lower_bound(FInts.begin(), FInts.end(), inte);
+    if (at == FInts.end() || *at != inte)
+        FInts.insert(at, inte);
+    return Count();
+}
+
+void TIntList::AddNew(int32_t inte)
+{
+    if (FSorted)
+        FInts.insert(std::lower_bound(FInts.begin(), FInts.end(), inte), inte);
+    else
+        FInts.append(inte);
+}
+
+int TIntList::InList(int32_t inte) const
+{
+    if (!FSorted)
+        return int(FInts.indexOf(inte));
+    const auto at = std::lower_bound(FInts.begin(), FInts.end(), inte);
+    return at != FInts.end() && *at == inte ? int(at - FInts.begin()) : -1;
+}
+
+int32_t TIntList::GetInt(int index) const
+{
+    if (index < 0 || index >= Count())
+        throw EVelloraError(QString("TIntList.GetInt: List index out of bounds (%1)").arg(index));
+    return FInts.at(index);
+}
+
+int TIntList::RemoveIndex(int index)
+{
+    if (index >= 0 && index < Count())
+        FInts.removeAt(index);
+    return Count();
+}
+
+void TIntList::assign(const TIntList& list)
+{
+    FInts = list.FInts;
+    FSorted = list.FSorted;
+}
+
+bool TIntList::ReadFromFile(const QString& fName)
+{
+    TListFileReader reader("TIntList.ReadFromFile", fName);
+    if (!reader.exists())
+        return false;
+    reader.open();
+    FInts.clear();
+    QList<int32_t> numbers;
+    while (reader.nextLine(numbers, 1))
+        FInts.append(numbers.first());
+    if (FSorted)
+        std::sort(FInts.begin(), FInts.end());
+    return true;
+}
+
+// The new contents go to a temporary file that replaces the old one only when complete, so a
+// failed write leaves the previous group file as it was.
+void TIntList::WriteToFile(const QString& fName) const
+{
+    QSaveFile file(fName);
+    QByteArray text;
+    for (int32_t inte : FInts)
+        text += QByteArray::number(inte) + "\r\n";
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        throw EVelloraError(
+            QString("TIntList.WriteToFile: Cannot write %1\r\n%2").arg(fName, file.errorString()));
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+
+// A list of integers, either unique in insertion order or sorted ascending and unique, with
+// the list file of species groups: one number per line.
+class TIntList
+{
+public:
+    TIntList() = default;
+
+    void ClearList() { FInts.clear(); }
+    void SetSorted(bool aSort);
+    bool Sorted() const { return FSorted; }
+
+    int AddInt(int32_t inte);
+    // Appends a number the caller knows is not in the list yet, without the linear search of
+    // AddInt; a sorted list still puts the number in its place.
+    void AddNew(int32_t inte);
+    int InList(int32_t inte) const;
+    int32_t GetInt(int index) const;
+    int RemoveIndex(int index);
+    int Count() const { return int(FInts.size()); }
+
+    void assign(const TIntList& list);
+    bool equals(const TIntList& list) const { return FInts == list.FInts; }
+
+    bool ReadFromFile(const QString& fName);
+    void WriteToFile(const QString& fName) const;
+
+private:
+    bool FSorted = false;
+    QList<int32_t> FInts;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "TSpeciesItem.h"
+#include "Vocabulary.h"
+
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class TDefn;
+class TIniFiler;
+
+// The species in play, in the order they were added, at most one per species id. Owns its
+// items.
+class TSpeciesList
+{
+public:
+    TSpeciesList() = default;
+    TSpeciesList(const TSpeciesList&) = delete;
+    TSpeciesList& operator=(const TSpeciesList&) = delete;
+
+    void Initialise(TIniFiler* iniFiler, TDefn* defn);
+
+    void ClearList();
+    // Appends the item; an item whose id is already present is refused and freed, so the
+    // list keeps one item per species. Returns whether the item was added.
+    bool Add(std::unique_ptr<TSpeciesItem> item);
+    int Count() const { return int(FItems.size()); }
+    TSpeciesItem* Item(int index) const;
+
+    TSpeciesItem* Find(int32_t id) const;
+    int32_t GetId(int index) const;
+    QString GetName(int index) const;
+    bool GetHiddenIndex(int index) const;
+    bool GetHiddenId(int32_t id) const;
+    int32_t GetLevelId(int index) const;
+    int32_t GetSubClass(int index) const;
+    int32_t GetOrder(int index) const;
+    int32_t GetFamily(int index) const;
+
+    TIniFiler* FIniFiler = nullptr; // not owned
+    TDefn* FDefn = nullptr;         // not owned
+
+private:
+    int32_t levelId(int index, TLevelType level, int32_t TSpeciesItem::*field) const;
+
+    std::vector<std::unique_ptr<TSpeciesItem>> FItems;
+    QHash<int32_t, TSpeciesItem*> FById;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "TIntList.h"
+#include "TSpeciesList.h"
+
+#include <memory>
+
+class TDefn;
+class TIniFiler;
+
+// The species of the current species group and the level ids of those the last match hid.
+// Owns both lists.
+class TSpeciesLists
+{
+public:
+    TSpeciesLists() = default;
+    TSpeciesLists(const TSpeciesLists&) = delete;
+    TSpeciesLists& operator=(const TSpeciesLists&) = delete;
+
+    void Initialise(TIniFiler* iniFiler, TDefn* defn);
+
+    void ClearLists();
+    bool AddItem(std::unique_ptr<TSpeciesItem> item);
+    // Recomputes every hidden flag and the hidden list from the criteria in the settings.
+    void FillHiddenList();
+    bool IsVisible(int32_t id) const;
+    bool NodeInSelect(int32_t levelId) const;
+
+    TIniFiler* FIniFiler = nullptr; // not owned
+    TDefn* FDefn = nullptr;         // not owned
+    std::unique_ptr<TSpeciesList> FSelectList;
+    std::unique_ptr<TIntList> FHiddenList;
+};
