@@ -1,9 +1,9 @@
 #include "TIntList.h"
 
+#include "AtomicWrite.h"
 #include "EVelloraError.h"
 #include "TListFileReader.h"
 
-#include <QSaveFile>
 #include <algorithm>
 
 void TIntList::SetSorted(bool aSort)
@@ -83,11 +83,8 @@ bool TIntList::ReadFromFile(const QString& fName)
 // failed write leaves the previous group file as it was.
 void TIntList::WriteToFile(const QString& fName) const
 {
-    QSaveFile file(fName);
     QByteArray text;
     for (int32_t inte : FInts)
         text += QByteArray::number(inte) + "\r\n";
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        throw EVelloraError(
-            QString("TIntList.WriteToFile: Cannot write %1\r\n%2").arg(fName, file.errorString()));
+    WriteFileAtomic(fName, text, "TIntList.WriteToFile");
 }

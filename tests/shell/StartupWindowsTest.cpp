@@ -1,5 +1,6 @@
-#include "shell/TIntroForm.h"
 #include "platform/THelpViewer.h"
+#include "shell/TIntroForm.h"
+#include "shell/TSplashForm.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -121,4 +122,16 @@ TEST(IntroForm, LargerPictureWidensWindowAndCentresDesign)
         EXPECT_EQ(form.RunBn->pos(), designRun + c.shift);
         EXPECT_EQ(form.Bevel1->pos() - form.Labelb->pos(), QPoint(0, 58));
     }
+}
+
+TEST(SplashForm, IsExactlyTheSizeOfItsPicture)
+{
+    for (const QSize size : {QSize(490, 420), QSize(800, 600), QSize(300, 200)}) {
+        QPixmap picture(size);
+        picture.fill(Qt::darkGreen);
+        TSplashForm splash(picture);
+        EXPECT_EQ(splash.size(), size);
+        EXPECT_EQ(splash.Image1->geometry(), QRect(QPoint(0, 0), size));
+    }
+    EXPECT_EQ(TSplashForm().size(), QSize(490, 420));
 }
