@@ -1,0 +1,127 @@
+#include "TMapPainter.h"
+
+#include "TMapPlaces.h"
+
+#include <QPainter>
+#include <cmath>
+
+namespace {
+
+// The part of the globe shown: a little sea around the mainland, Tasmania and the islands.
+constexpr double cWest = 112.4;
+constexpr double cEast = 154.4;
+constexpr double cNorth = -9.4;
+constexpr double cSouth = -44.2;
+// Longitude shrinks with the cosine of the middle latitude (a plain cylindrical projection).
+const double cLonFactor = std::cos((cNorth + cSouth) / 2.0 * M_PI / 180.0);
+
+const QColor cMapSea(204, 255, 255);
+const QColor cMapLand(240, 234, 214);
+const QColor cMapRange(118, 163, 92);
+const QColor cMapLine(90, 90, 90);
+
+// Turns every land pixel that touches another colour below or to its right, or the sea on
+// any side, into a boundary pixel, so each boundary is one pixel wide.
+void MarkBoundaries(QImage& image)
+{
+    const QRgb sea = TMapPlaces::SeaColour();
+    const QRgb border = TMapPlaces::BorderColour();
+    const QImage source = image.copy();
+    const int w = source.width();
+    const int h = source.height();
+    auto at = [&](int x, int y) {
+        return (x < 0 || y < 0 || x >= w || y >= h) ? sea : (source.pixel(x, y) | 0xFF000000u);
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const QRgb c = at(x, y);
+            if (c == sea)
+                continue;
+            const bool edge = at(x + 1, y) != c || at(x, y + 1) != c || at(x - 1, y) == sea ||
+                              at(x, y - 1) == sea;
+            if (edge)
+                image.setPixel(x, y, border);
+        }
+}
+
+QPainterPath AreaPath(const TGeoArea& area)
+{
+    QPainterPath path;
+    path.addPolygon(area.corners);
+    return path;
+}
+
+} // namespace
+
+QSize TMapPainter::MapSize(int width) const
+{
+    const double scale = width / ((cEast - cWest) * cLonFactor);
+    return QSize(width, int(std::lround((cNorth - cSouth) * scale)));
+}
+
+QTransform TMapPainter::Projection(int width) const
+{
+    const double scale = width / ((cEast - cWest) * cLonFactor);
+    return QTransform(cLonFactor * scale, 0, 0, -scale, -cWest * cLonFactor * scale,
+                      cNorth * scale);
+}
+
+QPainterPath TMapPainter::LandPath() const
+{
+    QPainterPath land;
+    for (const TGeoArea& area : FOutline.Areas(TGeoArea::akLand))
+        land.addPolygon(area.corners);
+    land.closeSubpath();
+    return land;
+}
+
+QImage TMapPainter::PickerMap(bool stateMap, int width) const
+{
+    QImage image(MapSize(width), QImage::Format_RGB32);
+    image.fill(TMapPlaces::SeaColour());
+    const QTransform projection = Projection(width);
+    const QPainterPath land = projection.map(LandPath());
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(Qt::NoPen);
+        painter.setClipPath(land);
+        const TGeoArea::Kind kind = stateMap ? TGeoArea::akState : TGeoArea::akRegion;
+        for (const TGeoArea& area : FOutline.Areas(kind)) {
+            painter.setBrush(QColor(TMapPlaces::Find(area.name, stateMap).colour));
+            painter.drawPolygon(projection.map(area.corners));
+        }
+    }
+    MarkBoundaries(image);
+    return image;
+}
+
+QImage TMapPainter::DistributionMap(uint32_t codedLocation, int width) const
+{
+    QImage image(MapSize(width), QImage::Format_RGB32);
+    image.fill(cMapSea);
+    const QTransform projection = Projection(width);
+    const QPainterPath land = projection.map(LandPath());
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(cMapLand);
+    painter.drawPath(land);
+
+    painter.setClipPath(land);
+    const bool wholeCountry = codedLocation == 1;
+    const QList<TGeoArea> states = FOutline.Areas(TGeoArea::akState);
+    for (const TGeoArea& area : states) {
+        const TLocation location = TMapPlaces::Find(area.name, true).location;
+        if (wholeCountry || (codedLocation & (1u << (location - 1))) != 0)
+            painter.fillPath(projection.map(AreaPath(area)), cMapRange);
+    }
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(cMapLine, 0.8));
+    for (const TGeoArea& area : states)
+        painter.drawPolygon(projection.map(area.corners));
+    painter.setClipping(false);
+    painter.setPen(QPen(cMapLine.darker(140), 1.0));
+    painter.drawPath(land);
+    return image;
+}
