@@ -7,9 +7,10 @@
 class TManualWriter
 {
 public:
-    // Writes pdfFile with a title page followed by the HTML documents in order; throws on
-    // failure.
-    static void Write(const QString& pdfFile, const QString& title, const QStringList& htmlFiles);
+    // Writes pdfFile with a title page (showing the cover drawing) followed by the HTML
+    // documents in order; throws on failure.
+    static void Write(const QString& pdfFile, const QString& title, const QString& coverSvg,
+                      const QStringList& htmlFiles);
 
 private:
     static QString bodyOf(const QString& htmlFile);

@@ -1,6 +1,6 @@
 // Build-time documents: renders the tutorial pictures and prints the manual.
 //   vellora_docs pictures <out dir> <scale> <svg files...>
-//   vellora_docs manual <out.pdf> <title> <html files...>
+//   vellora_docs manual <out.pdf> <title> <cover svg> <html files...>
 #include "TManualWriter.h"
 #include "TPictureRenderer.h"
 
@@ -13,7 +13,7 @@ namespace {
 int usage()
 {
     std::fputs("usage: vellora_docs pictures <out dir> <scale> <svg files...>\n"
-               "       vellora_docs manual <out.pdf> <title> <html files...>\n",
+               "       vellora_docs manual <out.pdf> <title> <cover svg> <html files...>\n",
                stderr);
     return 2;
 }
@@ -34,13 +34,13 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.size() < 4)
+    if (args.size() < 4 || (args.at(0) == "manual" && args.size() < 5))
         return usage();
     try {
         if (args.at(0) == "pictures")
             renderPictures(args.mid(1));
         else if (args.at(0) == "manual")
-            TManualWriter::Write(args.at(1), args.at(2), args.mid(3));
+            TManualWriter::Write(args.at(1), args.at(2), args.at(3), args.mid(4));
         else
             return usage();
     } catch (const std::exception& e) {
