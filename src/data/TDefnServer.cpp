@@ -14,3 +14,12 @@ void TDefnServer::ResetSelectSpecies() {}
 void TDefnServer::ResetMatchSpecies() {}
 
 void TDefnServer::CloseDataSets() {}
+
+// Shells until the reference species table can be read: the "Default" group file is then
+// checked against and rebuilt from it. Until then the file is left as it is.
+bool TDefnServer::CheckDefSpecFile(const QString&)
+{
+    return true;
+}
+
+void TDefnServer::CreateDefSpecFile(const QString&) {}

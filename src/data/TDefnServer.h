@@ -1,15 +1,16 @@
 #pragma once
 
 #include "core/TMainFormLink.h"
+#include "settings/TSpecListService.h"
 
 class TIniFiler;
 
 // The match and selection service: owns the definitions dictionary and the database server.
-class TDefnServer
+class TDefnServer : public TSpecListService
 {
 public:
     TDefnServer() = default;
-    virtual ~TDefnServer() = default;
+    ~TDefnServer() override = default;
     TDefnServer(const TDefnServer&) = delete;
     TDefnServer& operator=(const TDefnServer&) = delete;
 
@@ -18,6 +19,9 @@ public:
     void ResetSelectSpecies();
     void ResetMatchSpecies();
     void CloseDataSets();
+
+    bool CheckDefSpecFile(const QString& fName) override;
+    void CreateDefSpecFile(const QString& fName) override;
 
 protected:
     TMainFormLink* FMainForm = nullptr;

@@ -14,6 +14,7 @@
 #include "looksrc/TLookForm.h"
 #include "platform/THelpViewer.h"
 #include "searchsrc/TSearchForm.h"
+#include "settings/TEditPathsForm.h"
 #include "settings/TIniFiler.h"
 #include "treesrc/TSearchTreeForm.h"
 #include "twainsrc/TTwainDefnServer.h"
@@ -21,6 +22,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QSplitter>
@@ -348,6 +350,7 @@ void TOndrelMainForm::initialise()
 
         FDefnServer = std::make_unique<TDefnServer>();
         FDefnServer->initialise(this, FIniFiler.get());
+        FIniFiler->SetSpecListService(FDefnServer.get());
         FIniFiler->UpdateSpecListFile(false);
         FDefnServer->CheckUserDataTables();
         FDefnServer->ResetSelectSpecies();
@@ -400,7 +403,12 @@ void TOndrelMainForm::initialise()
             FIdleHandler->Enable(false);
         if (FIniFiler) {
             FIniFiler->SetSelectLevelId(0);
-            FIniFiler->WriteUserProfile();
+            // The start-up failure is what the user must see, not a profile that could not
+            // be written into a directory that was never set up.
+            try {
+                FIniFiler->WriteUserProfile();
+            } catch (const std::exception&) {
+            }
         }
         releaseObjects();
         ErrorDlg(QString("TOndrelMainForm.initialise\r\nError: ") +
@@ -409,6 +417,65 @@ void TOndrelMainForm::initialise()
         QCoreApplication::exit(1);
         throw;
     }
+}
+
+void TOndrelMainForm::RestorePlacement(const TWindowPlacement& placement)
+{
+    FPlaced = true;
+    switch (placement.state) {
+    case 1:
+        setWindowState(Qt::WindowMinimized);
+        break;
+    case 2:
+        setWindowState(Qt::WindowMaximized);
+        break;
+    default:
+        setWindowState(Qt::WindowNoState);
+        move(placement.x, placement.y);
+        resize(placement.w, placement.h);
+        break;
+    }
+    // Extra width from a later resize goes to the right panel, so the left one keeps its width.
+    MainSplit->setSizes({placement.mainSplitPos, qMax(1, width() - placement.mainSplitPos)});
+}
+
+bool TOndrelMainForm::ReadPlacement(TWindowPlacement& placement) const
+{
+    if (!FPlaced)
+        return false;
+    const Qt::WindowStates state = windowState();
+    placement.state = state & Qt::WindowMinimized ? 1 : state & Qt::WindowMaximized ? 2 : 0;
+    placement.x = x();
+    placement.y = y();
+    placement.w = width();
+    placement.h = height();
+    placement.mainSplitPos = LeftPanel->width();
+    return true;
+}
+
+bool TOndrelMainForm::EditDirectories(TIniFiler& iniFiler, int which, const QString& prompt)
+{
+    // The paths dialog may open while the start-up hourglass is showing.
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    struct CursorBack
+    {
+        ~CursorBack() { QApplication::restoreOverrideCursor(); }
+    } cursorBack;
+    TEditPathsForm form(this);
+    form.initialise(iniFiler, prompt);
+    if (which == 0) {
+        form.UserCb->setFocus();
+        form.setWindowTitle("Set your User directory");
+    } else {
+        form.DataCb->setFocus();
+        form.setWindowTitle("Set the Reference Data directory");
+    }
+    return form.exec() == QDialog::Accepted;
+}
+
+void TOndrelMainForm::ShowError(const QString& text)
+{
+    ErrorDlg(text, 0);
 }
 
 void TOndrelMainForm::OpenAndRun()

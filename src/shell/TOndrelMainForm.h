@@ -41,6 +41,10 @@ public:
     void SetMode(TMode mode);
     void SelectChanged(int levelId);
     void UpdateDisplay(const TByteSet& codes) override;
+    void RestorePlacement(const TWindowPlacement& placement) override;
+    bool ReadPlacement(TWindowPlacement& placement) const override;
+    bool EditDirectories(TIniFiler& iniFiler, int which, const QString& prompt) override;
+    void ShowError(const QString& text) override;
     void ForceToRoot();
     void CloseDataSets();
     bool TryClose();
@@ -94,4 +98,6 @@ private:
     QActionGroup* FModeGroup = nullptr;
     QMenu* FModeMenus[3] = {};
     QMenu* HintMenu = nullptr;
+    // Set once the stored placement has been applied.
+    bool FPlaced = false;
 };

@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -11,7 +12,17 @@
 namespace {
 const QString cProgram = VELLORA_BINARY_DIR "/medium/vellora/vellora";
 
-std::unique_ptr<QProcess> startVellora(const QStringList& args = {})
+// A user directory with its sub-folders, so that a first copy goes straight to its
+// introduction window instead of asking for directories.
+QString readyUserDir()
+{
+    const QString dir = testHome() + "/User";
+    for (const char* sub : {"UserData", "PrivateDir", "SpecList"})
+        QDir().mkpath(dir + "/" + sub);
+    return dir;
+}
+
+std::unique_ptr<QProcess> startVellora(const QStringList& args = {readyUserDir()})
 {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
