@@ -54,8 +54,14 @@ QString TProgramPictures::BitmapPath(const QString& name)
 
 QPixmap TProgramPictures::render(const QString& path, const QSize& size)
 {
-    if (!path.endsWith(".svg"))
-        return QPixmap(path).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (!path.endsWith(".svg")) {
+        // A painted bitmap at its own size keeps its exact colours (the location maps are read
+        // by colour); only other sizes are smoothed.
+        const QPixmap bitmap(path);
+        return bitmap.size() == size
+                   ? bitmap
+                   : bitmap.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     QSvgRenderer svg(path);
     if (!svg.isValid())
         throw EVelloraError("TProgramPictures.Bitmap: cannot read the picture " + path);

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QMap>
 #include <QPainter>
+#include <QSet>
 #include <QSvgRenderer>
 #include <gtest/gtest.h>
 
@@ -35,6 +36,7 @@ const QList<PictureSet>& pictureSets()
           "SPECIESOPEN"},
          {16, 16}},
         {"TLearnTreeView", {"FCABINET", "FOLDER", "DATASET"}, {32, 16}},
+        {"TRichEdit98Editor", {"BUTTONS"}, {128, 16}},
     };
     return sets;
 }
@@ -126,17 +128,22 @@ TEST(ProgramPictures, EveryNameHasItsOwnDrawing)
     }
 }
 
-TEST(ProgramPictures, StripsSplitIntoTwoDifferentSquarePictures)
+TEST(ProgramPictures, StripsSplitIntoDifferentSquarePictures)
 {
-    for (const char* name : {"FCABINET", "FOLDER", "DATASET"}) {
+    const QList<QPair<const char*, int>> strips = {
+        {"FCABINET", 2}, {"FOLDER", 2}, {"DATASET", 2}, {"BUTTONS", 8}};
+    for (const auto& [name, count] : strips) {
         SCOPED_TRACE(name);
         for (int height : {0, 24}) {
             const QList<QPixmap> pictures = TProgramPictures::Strip(name, height);
-            ASSERT_EQ(pictures.size(), 2);
+            ASSERT_EQ(pictures.size(), count);
             const int side = height ? height : 16;
-            EXPECT_EQ(pictures[0].size(), QSize(side, side));
-            EXPECT_EQ(pictures[1].size(), QSize(side, side));
-            EXPECT_NE(fingerprint(pictures[0]), fingerprint(pictures[1]));
+            QSet<QByteArray> distinct;
+            for (const QPixmap& picture : pictures) {
+                EXPECT_EQ(picture.size(), QSize(side, side));
+                distinct.insert(fingerprint(picture));
+            }
+            EXPECT_EQ(distinct.size(), count);
         }
     }
 }
@@ -179,4 +186,24 @@ TEST(ProgramPictures, WindowPicturesKeepTheirSizes)
     EXPECT_EQ(TProgramPictures::About().size(), QSize(180, 180));
     EXPECT_EQ(QSvgRenderer(QString(":/pictures/splash.svg")).defaultSize(), QSize(490, 420));
     EXPECT_EQ(QSvgRenderer(QString(":/pictures/intro.svg")).defaultSize(), QSize(489, 410));
+}
+
+// The location maps are painted bitmaps (PNG) under the same names scheme.
+TEST(ProgramPictures, LocationMapsLoadByName)
+{
+    QByteArray previous;
+    for (const char* name : {"STATES", "REGIONS"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(TProgramPictures::Exists(name));
+        EXPECT_TRUE(TProgramPictures::BitmapPath(name).endsWith(".png"));
+        const QPixmap map = TProgramPictures::Bitmap(name);
+        ASSERT_FALSE(map.isNull());
+        EXPECT_EQ(
+            map.toImage(),
+            QImage(TProgramPictures::BitmapPath(name)).convertToFormat(map.toImage().format()))
+            << "colours changed at the drawn size";
+        EXPECT_NEAR(TProgramPictures::Bitmap(name, map.height() / 2).width(), map.width() / 2, 1);
+        EXPECT_NE(fingerprint(map), previous);
+        previous = fingerprint(map);
+    }
 }
