@@ -354,13 +354,16 @@ void THairShapes::DrawScales(QPainter& painter, const QString& pattern, const QS
             stroke([&](double y) { return xb + amp * std::sin(2 * cPi * (y - y0) / (h / 1.2)); },
                    y0, y1);
     } else if (pattern == QLatin1String("irregular-wave")) {
+        // Neighbouring margins share a slowly drifting wave, so they wander without crossing.
+        const double l1 = h * random.Range(0.7, 1.1);
+        double a1 = s * 0.4;
+        double p1 = random.Range(0, 2 * cPi);
         for (double xb = shaft.left() - s; xb < shaft.right() + s;
-             xb += s * random.Range(0.7, 1.3)) {
-            const double a1 = s * random.Range(0.3, 0.7);
-            const double a2 = s * random.Range(0.1, 0.35);
-            const double l1 = h * random.Range(0.6, 1.2);
-            const double l2 = h * random.Range(0.25, 0.45);
-            const double p1 = random.Range(0, 2 * cPi);
+             xb += s * random.Range(0.85, 1.2)) {
+            a1 = std::clamp(a1 + s * random.Range(-0.08, 0.08), s * 0.25, s * 0.5);
+            p1 += random.Range(-0.5, 0.5);
+            const double a2 = s * random.Range(0.03, 0.12);
+            const double l2 = h * random.Range(0.2, 0.35);
             const double p2 = random.Range(0, 2 * cPi);
             stroke(
                 [=](double y) {
@@ -382,13 +385,28 @@ void THairShapes::DrawScales(QPainter& painter, const QString& pattern, const QS
     } else if (pattern == QLatin1String("coronal")) {
         // Each scale encircles the shaft: a crown of fine teeth pointing towards the tip.
         const double tooth = h / 7.0;
-        for (double xb = shaft.left() - s; xb < shaft.right() + s; xb += s)
+        for (double xb = shaft.left() - s; xb < shaft.right() + s; xb += s) {
             stroke(
                 [&](double y) {
                     const double t = std::fmod((y - y0) / tooth, 1.0);
                     return xb + s * 0.35 * (1.0 - std::abs(2.0 * t - 1.0));
                 },
                 y0, y1);
+            // The free edge of each crown stands out from the outline of the shaft.
+            painter.save();
+            painter.setClipping(false);
+            painter.setPen(Pen(style.outline, style.lineWidth * 0.8));
+            painter.setBrush(style.cortex);
+            const double rise = std::max(1.5, h * 0.045);
+            for (const double edge : {y0, y1}) {
+                const double out = edge == y0 ? -rise : rise;
+                const double x = xb + s * 0.35;
+                if (x > shaft.left() && x < shaft.right())
+                    painter.drawPolygon(QPolygonF(
+                        {QPointF(x - s * 0.45, edge), QPointF(x, edge + out), QPointF(x, edge)}));
+            }
+            painter.restore();
+        }
     } else if (pattern == QLatin1String("streaked")) {
         // Long narrow scales whose margins run nearly along the shaft.
         const int rows = 5;

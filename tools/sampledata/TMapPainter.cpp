@@ -59,6 +59,12 @@ QSize TMapPainter::MapSize(int width) const
     return QSize(width, int(std::lround((cNorth - cSouth) * scale)));
 }
 
+QPoint TMapPainter::Pixel(double longitude, double latitude, int width) const
+{
+    const QPointF p = Projection(width).map(QPointF(longitude, latitude));
+    return QPoint(int(std::floor(p.x())), int(std::floor(p.y())));
+}
+
 QTransform TMapPainter::Projection(int width) const
 {
     const double scale = width / ((cEast - cWest) * cLonFactor);

@@ -21,6 +21,8 @@ public:
     QImage DistributionMap(uint32_t codedLocation, int width) const;
 
     QSize MapSize(int width) const;
+    // The pixel of a map `width` pixels wide at which a longitude and latitude are drawn.
+    QPoint Pixel(double longitude, double latitude, int width) const;
 
 private:
     QTransform Projection(int width) const;

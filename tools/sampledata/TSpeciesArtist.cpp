@@ -5,6 +5,7 @@
 #include "core/EVelloraError.h"
 #include "core/FeatureCode.h"
 
+#include <QLineF>
 #include <QPainter>
 #include <algorithm>
 
@@ -26,8 +27,7 @@ THairStyle SpeciesStyle(const TSpeciesSource& species)
 
 QString Usual(int index)
 {
-    return index == 0 ? QStringLiteral("(the usual form in this species)")
-                      : QStringLiteral("(a form that also occurs)");
+    return index == 0 ? QStringLiteral("usual form") : QStringLiteral("also occurs");
 }
 
 } // namespace
@@ -110,27 +110,36 @@ TCaptionedImage TSpeciesArtist::CrossSections(const TSpeciesSource& species, con
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing, true);
-        // A loose bundle: underfur sections first, then guard hairs placed on a jittered grid.
-        for (int i = 0; i < 7; ++i)
-            THairShapes::DrawCrossSection(painter, QStringLiteral("circular"),
-                                          QPointF(random.Range(10, 230), random.Range(10, 190)),
-                                          size * random.Range(0.18, 0.3), 0.0, false, style,
-                                          random);
+        // A loose bundle: guard hairs on a jittered grid, fine underfur in the gaps between.
         const int columns = size > 60 ? 2 : 3;
         const int rows = size > 60 ? 2 : 3;
+        QList<QPointF> guards;
         for (int row = 0; row < rows; ++row)
-            for (int column = 0; column < columns; ++column) {
-                const QPointF centre(240.0 * (column + 0.5) / columns + random.Range(-8, 8),
-                                     200.0 * (row + 0.5) / rows + random.Range(-8, 8));
-                THairShapes::DrawCrossSection(painter, key, centre, size * random.Range(0.75, 1.0),
-                                              random.Range(-35, 35), medulla, style, random);
+            for (int column = 0; column < columns; ++column)
+                guards.append(QPointF(240.0 * (column + 0.5) / columns + random.Range(-8, 8),
+                                      200.0 * (row + 0.5) / rows + random.Range(-8, 8)));
+        for (int i = 0; i < 7; ++i) {
+            const double fine = size * random.Range(0.18, 0.3);
+            for (int attempt = 0; attempt < 20; ++attempt) {
+                const QPointF centre(random.Range(10, 230), random.Range(10, 190));
+                const bool clear = std::all_of(guards.begin(), guards.end(), [&](const QPointF& g) {
+                    return QLineF(g, centre).length() > size * 0.55 + fine;
+                });
+                if (!clear)
+                    continue;
+                THairShapes::DrawCrossSection(painter, QStringLiteral("circular"), centre, fine,
+                                              0.0, false, style, random);
+                break;
             }
+        }
+        for (const QPointF& centre : guards)
+            THairShapes::DrawCrossSection(painter, key, centre, size * random.Range(0.75, 1.0),
+                                          random.Range(-35, 35), medulla, style, random);
     }
     TMicrograph::Develop(image, random);
-    return {image,
-            QStringLiteral("Cross-sections of guard hairs. Shape: %1 %2. Maximum diameter %3 µm.")
-                .arg(Label(dfXct, key), Usual(index))
-                .arg(species.primary[dfDiameter])};
+    return {image, QStringLiteral("Guard hair cross-sections: %1 (%2). Diameter up to %3 µm.")
+                       .arg(Label(dfXct, key), Usual(index))
+                       .arg(species.primary[dfDiameter])};
 }
 
 TCaptionedImage TSpeciesArtist::Medulla(const TSpeciesSource& species, const QString& key,
@@ -152,7 +161,7 @@ TCaptionedImage TSpeciesArtist::Medulla(const TSpeciesSource& species, const QSt
         THairShapes::DrawMedulla(painter, key, shaft, style, random);
     }
     TMicrograph::Develop(image, random);
-    return {image, QStringLiteral("Whole mount in transmitted light. Medulla: %1 %2.")
+    return {image, QStringLiteral("Whole mount in transmitted light. Medulla: %1 (%2).")
                        .arg(Label(dfMedulla, key), Usual(index))};
 }
 
@@ -178,7 +187,7 @@ TCaptionedImage TSpeciesArtist::Cuticle(const TSpeciesSource& species, const QSt
         THairShapes::DrawScales(painter, pattern, margin, distance, shaft, style, random);
     }
     TMicrograph::Develop(image, random);
-    return {image, QStringLiteral("Scale cast of a guard hair. Pattern: %1; scales %2; margins %3.")
+    return {image, QStringLiteral("Scale cast. Pattern: %1; scales %2; margins %3.")
                        .arg(Label(dfScPattern, pattern), Label(dfScDistance, distance),
                             Label(dfScMargin, margin))};
 }
@@ -197,8 +206,9 @@ TCaptionedImage TSpeciesArtist::Profile(const TSpeciesSource& species, const QSt
                               random);
     }
     TMicrograph::Develop(image, random);
-    return {image, QStringLiteral("Whole guard hair, base at the left, up to %1 mm long. "
-                                  "Profile: %2; tip: %3.")
-                       .arg(species.primary[dfLength])
-                       .arg(Label(dfProfile, profile), Label(dfHairTip, tip))};
+    return {image,
+            QStringLiteral("Whole guard hair, base at the left, up to %1 mm long. Profile: %2; "
+                           "tip: %3.")
+                .arg(species.primary[dfLength])
+                .arg(Label(dfProfile, profile), Label(dfHairTip, tip))};
 }

@@ -62,7 +62,7 @@ void Draw(QPainter& painter, const QString& table, const QString& key, const QRe
     } else if (table == QLatin1String("ScMargin")) {
         const QRectF wide = shaft.adjusted(0, -18, 0, 18);
         THairShapes::DrawShaft(painter, wide, style, random);
-        THairShapes::DrawScales(painter, QStringLiteral("irregular-wave"), key,
+        THairShapes::DrawScales(painter, QStringLiteral("regular-wave"), key,
                                 QStringLiteral("distant"), wide, style, random);
     } else if (table == QLatin1String("Diameter")) {
         static const QStringList keys = {"d20", "d40", "d80", "d150", "d999"};
