@@ -75,21 +75,22 @@ TPickDirectory::TPickDirectory(QWidget* parent) : QDialog(parent)
     connect(FModel, &QFileSystemModel::directoryLoaded, this,
             [this] { DirectoryListBox1->scrollTo(DirectoryListBox1->currentIndex()); });
     connect(DriveComboBox1, &QComboBox::activated, this, &TPickDirectory::DriveChanged);
-    connect(Edit1, &QLineEdit::returnPressed, this, &TPickDirectory::Edit1Entered);
+    Edit1->installEventFilter(this);
     connect(OkBtn, &QPushButton::clicked, this, &TPickDirectory::OkBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     OkBtn->setDefault(true);
 }
 
 // Enter in the folder box moves the tree; it must not also press OK.
-void TPickDirectory::keyPressEvent(QKeyEvent* event)
+bool TPickDirectory::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && Edit1->hasFocus()) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (watched != Edit1 || event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    Edit1Entered();
+    return true;
 }
 
 void TPickDirectory::fillDrives()
