@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/TSqlStatement.h"
+
+#include <QString>
+
+// Every SQL statement the program issues. The numbers are bound as parameters (":df",
+// ":lower", ":upper", ":id"); the texts are otherwise the program's own, run by the store as
+// written. In the Twain statements df is the feature's ordinal and lower and upper are the
+// exclusive bounds of one sample: the sample image ids of (sample, image 0, df) and of
+// (sample + 1, image 0, df).
+class TSqlStatements
+{
+public:
+    // "HierarchyDb", then "UserDataDb" when it has a table "species": filling the species list.
+    static TSqlStatement SelectSpecies();
+    // "HierarchyDb": the name of a tree node. nameField is "Common" or "Latin", levelTable the
+    // table of a level ("SubClass", "Order", "Family", "Species").
+    static TSqlStatement SelectLevelName(const QString& nameField, const QString& levelTable,
+                                         int id);
+
+    // "UserDataDb", table "Twain".
+    static TSqlStatement TwainFeatureImages(int df);                      // all samples' images
+    static TSqlStatement TwainSampleImages(int lower, int upper, int df); // one sample's images
+    static TSqlStatement TwainSampleImageIds(int lower, int upper, int df);
+    static TSqlStatement TwainFeatureImageIds(int df); // the samples of a feature
+    static TSqlStatement DeleteTwainFeature(int df);
+    static TSqlStatement DeleteTwainSample(int lower, int upper, int df);
+    static TSqlStatement BrowseTwainFeature(int df);
+    static TSqlStatement BrowseTwainSample(int lower, int upper, int df);
+    static TSqlStatement NextTwainSampleIds(int df); // for the next sample number
+    static TSqlStatement AllTwainIds();              // for the highest sample number
+    static TSqlStatement NextTwainImageIds(int lower, int upper, int df); // next image number
+};

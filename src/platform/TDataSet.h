@@ -1,0 +1,176 @@
+#pragma once
+
+#include "TFieldDef.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class TDatabase;
+class TField;
+class TSession;
+class TSqliteConnection;
+class TSqliteStatement;
+struct TTableSchema;
+
+enum TDataSetState
+{
+    dsInactive = 0,
+    dsBrowse,
+    dsEdit,
+    dsInsert
+};
+
+// A cursor over the records of one table, in the order of its primary index (or the order in
+// which the records were added when it has none): the common part of tables and query results.
+// Records are read on demand, a window at a time; the cursor keeps only their positions.
+//
+// Edits collect in a record buffer that Post writes in one transaction; a failed Post leaves
+// the table as it was and the buffer in place (Cancel drops it). Moving, Insert and Refresh
+// post a pending edit first; Close drops it.
+class TDataSet
+{
+public:
+    explicit TDataSet(TSession& session);
+    virtual ~TDataSet();
+    TDataSet(const TDataSet&) = delete;
+    TDataSet& operator=(const TDataSet&) = delete;
+
+    TSession& Session() const { return FSession; }
+    // The database is found by name when the data set opens; the name changes only while closed.
+    void SetDatabaseName(const QString& name);
+    const QString& DatabaseName() const { return FDatabaseName; }
+    TDatabase* Database() const { return FDatabase; }
+
+    void Open();
+    void Close();
+    bool Active() const { return FState != dsInactive; }
+    TDataSetState State() const { return FState; }
+    // True when the records cannot be changed: a query result, or a table on a read-only medium
+    // or in a read-only file or directory.
+    bool ReadOnly() const { return FReadOnly; }
+
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    // Eof: Next found no further record (or there is none); Bof: the same for Prior and First.
+    bool Eof() const { return FEof; }
+    bool Bof() const { return FBof; }
+    bool IsEmpty() const { return FKeys.isEmpty(); }
+    int RecordCount() const { return int(FKeys.size()); }
+    // 1 for the first record, 0 when there is none.
+    int RecNo() const { return FPos + 1; }
+    // Moves to the first record whose field equals value; false (and no move) when none does.
+    bool Locate(const QString& fieldName, const QVariant& value);
+    // Reads the record positions again, staying on the current record if it still exists.
+    void Refresh();
+
+    int FieldCount() const { return int(FFields.size()); }
+    TField& Fields(int index) const { return *FFields.at(size_t(index)); }
+    // Field names are matched without regard to case.
+    TField* FindField(const QString& name) const;
+    TField& FieldByName(const QString& name) const;
+
+    void Edit();
+    void Insert();
+    void Post();
+    void Cancel() noexcept;
+    void Delete();
+    // Adds and posts a record whose first fields take the given values, the others empty.
+    void InsertRecord(const QVariantList& leadingValues);
+
+    virtual QString ClassName() const = 0;
+    // Names the data set in messages: table, database and file.
+    virtual QString Description() const = 0;
+
+protected:
+    struct TCursor
+    {
+        std::unique_ptr<TSqliteConnection> Connection;
+        QString Schema; // where the table lives on the connection ("main")
+        std::unique_ptr<TTableSchema> Layout;
+        bool ReadOnly = true;
+    };
+
+    // Opens the connection for the cursor; a failure is thrown as EVelloraError.
+    virtual TCursor OpenCursor(TDatabase& database) = 0;
+    // Lets a subclass release what it holds for the open cursor.
+    virtual void CursorClosed() {}
+
+    [[noreturn]] void Fail(const char* operation, const QString& detail) const;
+    // Runs work, turning a failure of SQLite into an EVelloraError naming the operation.
+    template <typename F> auto Guard(const char* operation, F&& work) const -> decltype(work());
+    void CheckActive(const char* operation) const;
+    void CheckBrowseMode();
+    const TTableSchema& Layout() const { return *FLayout; }
+    // Moves to the first record (in cursor order) whose fields equal the values.
+    bool LocateWhere(const char* operation, const QStringList& fields, const QVariantList& values);
+    // Closing work that needs no subclass: safe to call from the destructor.
+    void CloseCursorBase() noexcept;
+    TSqliteConnection& Connection() const { return *FConnection; }
+    // Reads the record positions again after the file changed under the cursor.
+    void Resync();
+    // Runs one write of the table so that a failure leaves it as it was.
+    void RunWrite(const char* operation, const std::function<void()>& work);
+
+private:
+    friend class TField;
+    QVariant Value(int field) const;
+    void SetValue(int field, const QVariant& value);
+
+    QString TableSql() const;
+    QString OrderSql() const;
+    void LoadKeys();
+    int IndexOfKey(qint64 rowId) const;
+    const QVector<QVariant>& Row(int position) const;
+    void FetchWindow(int position) const;
+    void ClearWindow() const;
+    void CheckWritable(const char* operation) const;
+    void PlaceRecord(std::optional<qint64> oldRowId, qint64 newRowId);
+    qint64 WriteRecord();
+
+    TSession& FSession;
+    QString FDatabaseName;
+    TDatabase* FDatabase = nullptr;
+    std::unique_ptr<TSqliteConnection> FConnection;
+    std::unique_ptr<TTableSchema> FLayout;
+    QString FSchema;
+    bool FReadOnly = true;
+    TDataSetState FState = dsInactive;
+
+    std::vector<std::unique_ptr<TField>> FFields;
+    QHash<QString, int> FFieldIndex; // lower-case name -> field
+
+    QVector<qint64> FKeys; // rowids in cursor order
+    bool FKeysSorted = true;
+    int FPos = -1;
+    bool FEof = true;
+    bool FBof = true;
+
+    mutable std::unique_ptr<TSqliteStatement> FFetch;
+    mutable int FWindowStart = 0;
+    mutable QVector<QVector<QVariant>> FWindow;
+    mutable QVector<bool> FWindowHas;
+
+    QVector<QVariant> FBuffer;
+    QVector<bool> FModified;
+};
+
+#include "TSqliteError.h"
+
+template <typename F>
+auto TDataSet::Guard(const char* operation, F&& work) const -> decltype(work())
+{
+    try {
+        return work();
+    } catch (const TSqliteError& error) {
+        Fail(operation, error.message());
+    }
+}

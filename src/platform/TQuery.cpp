@@ -1,0 +1,302 @@
+#include "TQuery.h"
+
+#include "TDatabase.h"
+#include "TSession.h"
+#include "TSqlRewriter.h"
+#include "TSqliteConnection.h"
+#include "TTableFiles.h"
+#include "TTableSchema.h"
+#include "core/EVelloraError.h"
+
+#include <QSet>
+#include <QTemporaryFile>
+
+namespace {
+const QString cResultTable = QStringLiteral("result");
+
+QString paramKey(const QString& name)
+{
+    QString key = name;
+    if (key.startsWith(QLatin1Char(':')) || key.startsWith(QLatin1Char('@')) ||
+        key.startsWith(QLatin1Char('$')))
+        key.remove(0, 1);
+    return key.toLower();
+}
+
+QString attachedSchema(int index)
+{
+    return QStringLiteral("t%1").arg(index);
+}
+
+// Column names of the result table: as the statement gives them, made unique.
+QStringList uniqueNames(const QStringList& names)
+{
+    QStringList result;
+    QSet<QString> used;
+    for (const QString& name : names) {
+        QString candidate = name.isEmpty() ? QStringLiteral("column") : name;
+        for (int n = 1; used.contains(candidate.toLower()); ++n)
+            candidate = name + QStringLiteral("_%1").arg(n);
+        used.insert(candidate.toLower());
+        result << candidate;
+    }
+    return result;
+}
+} // namespace
+
+TQuery::TQuery(TSession& session) : TDataSet(session) {}
+
+TQuery::~TQuery()
+{
+    Close();
+}
+
+QString TQuery::Description() const
+{
+    return QStringLiteral("query \"%1\" on database \"%2\"").arg(FSql.simplified(), DatabaseName());
+}
+
+void TQuery::CheckClosed(const char* operation) const
+{
+    if (Active())
+        Fail(operation, QStringLiteral("it is open"));
+}
+
+void TQuery::SetSQL(const QString& sql)
+{
+    CheckClosed("SetSQL");
+    FSql = sql;
+    UnPrepare();
+}
+
+void TQuery::SetParam(const QString& name, const QVariant& value)
+{
+    CheckClosed("SetParam");
+    const QString key = paramKey(name);
+    for (auto& param : FParams) {
+        if (param.first == key) {
+            param.second = value;
+            return;
+        }
+    }
+    FParams.append({key, value});
+}
+
+void TQuery::ClearParams()
+{
+    CheckClosed("ClearParams");
+    FParams.clear();
+}
+
+void TQuery::SetStatement(const TSqlStatement& statement)
+{
+    SetSQL(statement.Text);
+    ClearParams();
+    for (const auto& [name, value] : statement.Params)
+        SetParam(name, value);
+}
+
+void TQuery::Prepare()
+{
+    if (Prepared())
+        return;
+    if (FSql.trimmed().isEmpty())
+        Fail("Prepare", QStringLiteral("there is no SQL text"));
+    auto rewriter = std::make_unique<TSqlRewriter>(FSql);
+    for (const QString& table : rewriter->Tables()) {
+        if (!TTableFiles::ValidTableName(table))
+            Fail("Prepare", QStringLiteral("\"%1\" is not a valid table name").arg(table));
+    }
+    FRewriter = std::move(rewriter);
+}
+
+void TQuery::UnPrepare()
+{
+    CheckClosed("UnPrepare");
+    FRewriter.reset();
+}
+
+TDatabase& TQuery::BoundDatabase(const char* operation)
+{
+    TDatabase* database = Session().FindDatabase(DatabaseName());
+    if (!database)
+        Fail(operation, QStringLiteral("there is no database \"%1\"").arg(DatabaseName()));
+    database->Open();
+    return *database;
+}
+
+QList<TQuery::TAttached> TQuery::AttachTables(TSqliteConnection& connection,
+                                              const TDatabase& database, bool forWriting,
+                                              const char* operation)
+{
+    const QStringList& tables = FRewriter->Tables();
+    if (tables.size() > connection.AttachLimit())
+        Fail(operation, QStringLiteral("the statement names %1 tables; at most %2 can be used "
+                                       "in one statement")
+                            .arg(tables.size())
+                            .arg(connection.AttachLimit()));
+    QList<TAttached> attached;
+    for (int i = 0; i < tables.size(); ++i) {
+        const QString file = TTableFiles::FindTableFile(database.Directory(), tables[i]);
+        if (file.isEmpty())
+            Fail(operation, QStringLiteral("the database has no table \"%1\" (directory \"%2\")")
+                                .arg(tables[i], database.Directory()));
+        if (Session().HeldExclusively(TSession::ClaimKey(file)))
+            Fail(operation, QStringLiteral("the table \"%1\" is open exclusively elsewhere in "
+                                           "the program")
+                                .arg(tables[i]));
+        auto mode = TTableFiles::OpenModeFor(file);
+        if (!forWriting && mode == TSqliteConnection::omReadWrite)
+            mode = TSqliteConnection::omReadOnly;
+        const QString schema = attachedSchema(i);
+        std::optional<TTableSchema> layout;
+        Guard(operation, [&] {
+            try {
+                TSqliteStatement attach = connection.Prepare(
+                    QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(TTableSchema::Quote(schema)));
+                attach.Bind(1, TSqliteConnection::Uri(file, mode));
+                attach.Step();
+                layout = TTableSchema::Read(connection, schema, tables[i]);
+            } catch (const TSqliteError& error) {
+                throw TSqliteError(error.code(),
+                                   QStringLiteral("the file \"%1\" cannot be read as the table "
+                                                  "\"%2\": %3")
+                                       .arg(file, tables[i], error.message()));
+            }
+        });
+        if (!layout)
+            Fail(operation, QStringLiteral("the file \"%1\" does not hold the table \"%2\"")
+                                .arg(file, tables[i]));
+        attached << TAttached{schema, layout->Name};
+    }
+    return attached;
+}
+
+QString TQuery::RewrittenSql(const QList<TAttached>& attached) const
+{
+    const QStringList& tables = FRewriter->Tables();
+    return FRewriter->Rewrite([&](const QString& table) {
+        for (int i = 0; i < tables.size(); ++i) {
+            if (tables[i].compare(table, Qt::CaseInsensitive) == 0)
+                return TTableSchema::Quote(attached[i].Schema) + QLatin1Char('.') +
+                       TTableSchema::Quote(attached[i].Table);
+        }
+        return TTableSchema::Quote(table);
+    });
+}
+
+void TQuery::BindParams(TSqliteStatement& statement, const char* operation) const
+{
+    QSet<QString> used;
+    for (int i = 1; i <= statement.ParameterCount(); ++i) {
+        const QString name = statement.ParameterName(i);
+        if (name.isEmpty() || name.startsWith(QLatin1Char('?')))
+            Fail(operation, QStringLiteral("parameters must be named (\":name\")"));
+        const QString key = paramKey(name);
+        const auto it = std::find_if(FParams.cbegin(), FParams.cend(),
+                                     [&](const auto& param) { return param.first == key; });
+        if (it == FParams.cend())
+            Fail(operation, QStringLiteral("no value is given for the parameter %1").arg(name));
+        statement.Bind(i, it->second);
+        used.insert(key);
+    }
+    for (const auto& param : FParams) {
+        if (!used.contains(param.first))
+            Fail(operation, QStringLiteral("the statement has no parameter :%1").arg(param.first));
+    }
+}
+
+TDataSet::TCursor TQuery::OpenCursor(TDatabase& database)
+{
+    Prepare();
+    TCursor cursor;
+    cursor.Schema = QStringLiteral("main");
+    cursor.ReadOnly = true;
+    try {
+        QString scratchPath;
+        const QString scratchDir = Session().ScratchDir();
+        if (!scratchDir.isEmpty()) {
+            FScratch =
+                std::make_unique<QTemporaryFile>(scratchDir + QStringLiteral("/query-XXXXXX.tmp"));
+            if (!FScratch->open())
+                Fail("Open", QStringLiteral("no scratch file can be made in \"%1\": %2")
+                                 .arg(scratchDir, FScratch->errorString()));
+            FScratch->close();
+            scratchPath = FScratch->fileName();
+        }
+        Guard("Open", [&] {
+            // Without a private directory SQLite keeps the rows in its own temporary file.
+            cursor.Connection =
+                std::make_unique<TSqliteConnection>(scratchPath, TSqliteConnection::omCreate);
+            cursor.Connection->Exec(
+                QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF"));
+        });
+        TSqliteConnection& connection = *cursor.Connection;
+        const QList<TAttached> attached = AttachTables(connection, database, false, "Open");
+        const QString sql = RewrittenSql(attached);
+        Guard("Open", [&] {
+            QStringList columns;
+            {
+                TSqliteStatement select = connection.Prepare(sql);
+                if (!select.SingleStatement())
+                    throw TSqliteError(0, QStringLiteral("the text holds more than one statement"));
+                if (select.ColumnCount() == 0 || !select.ReadOnly())
+                    throw TSqliteError(0, QStringLiteral("the statement returns no rows; run it "
+                                                         "with ExecSQL"));
+                QStringList names;
+                for (int c = 0; c < select.ColumnCount(); ++c)
+                    names << select.ColumnName(c);
+                names = uniqueNames(names);
+                for (int c = 0; c < select.ColumnCount(); ++c)
+                    columns << TTableSchema::Quote(names[c]) + QLatin1Char(' ') +
+                                   select.ColumnDeclType(c);
+            }
+            connection.Exec(
+                QStringLiteral("CREATE TABLE main.%1 (%2)")
+                    .arg(TTableSchema::Quote(cResultTable), columns.join(QStringLiteral(", "))));
+            TSqliteStatement fill = connection.Prepare(
+                QStringLiteral("INSERT INTO main.%1 ").arg(TTableSchema::Quote(cResultTable)) +
+                sql);
+            BindParams(fill, "Open");
+            fill.Step();
+        });
+        Guard("Open", [&] {
+            for (const TAttached& table : attached)
+                connection.Exec(
+                    QStringLiteral("DETACH DATABASE %1").arg(TTableSchema::Quote(table.Schema)));
+            cursor.Layout = std::make_unique<TTableSchema>(
+                *TTableSchema::Read(connection, cursor.Schema, cResultTable));
+        });
+    } catch (...) {
+        cursor.Connection.reset();
+        CursorClosed();
+        throw;
+    }
+    return cursor;
+}
+
+void TQuery::CursorClosed()
+{
+    FScratch.reset();
+}
+
+int TQuery::ExecSQL()
+{
+    CheckClosed("ExecSQL");
+    TDatabase& database = BoundDatabase("ExecSQL");
+    Prepare();
+    int changed = 0;
+    Guard("ExecSQL", [&] {
+        TSqliteConnection connection(QString(), TSqliteConnection::omCreate);
+        const QList<TAttached> attached = AttachTables(connection, database, true, "ExecSQL");
+        TSqliteStatement statement = connection.Prepare(RewrittenSql(attached));
+        if (!statement.SingleStatement())
+            throw TSqliteError(0, QStringLiteral("the text holds more than one statement"));
+        BindParams(statement, "ExecSQL");
+        // One statement is one transaction: it changes all the records it names or none.
+        while (statement.Step()) {
+        }
+        changed = connection.Changes();
+    });
+    return changed;
+}

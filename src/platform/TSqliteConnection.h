@@ -1,0 +1,59 @@
+#pragma once
+
+#include "TSqliteStatement.h"
+
+#include <QString>
+
+struct sqlite3;
+
+// One SQLite connection, closed when destroyed. Every failure is thrown as a TSqliteError.
+class TSqliteConnection
+{
+public:
+    enum TOpenMode
+    {
+        omReadWrite, // an existing file, read and written
+        omReadOnly,  // an existing file that this program must not write
+        omImmutable, // an existing file on a medium nobody can write: no locks, no journal
+        omCreate     // a new file (or a private scratch file)
+    };
+
+    TSqliteConnection(const QString& path, TOpenMode mode);
+    ~TSqliteConnection();
+    TSqliteConnection(const TSqliteConnection&) = delete;
+    TSqliteConnection& operator=(const TSqliteConnection&) = delete;
+
+    // The SQLite URI that opens a file in the given mode.
+    static QString Uri(const QString& path, TOpenMode mode);
+
+    void Exec(const QString& sql);
+    TSqliteStatement Prepare(const QString& sql) { return TSqliteStatement(FDb, sql); }
+    qint64 LastInsertRowId() const;
+    int Changes() const;
+    int AttachLimit() const;
+    bool InTransaction() const;
+
+    // Runs work as one write: all of it is kept, or none. Inside a transaction the write is a
+    // savepoint of it, so a failed write undoes only itself.
+    template <typename F> void WriteTransaction(F&& work)
+    {
+        const bool nested = InTransaction();
+        Exec(nested ? QStringLiteral("SAVEPOINT vellora_write")
+                    : QStringLiteral("BEGIN IMMEDIATE"));
+        try {
+            work();
+            Exec(nested ? QStringLiteral("RELEASE vellora_write") : QStringLiteral("COMMIT"));
+        } catch (...) {
+            if (nested)
+                RollbackWrite();
+            else
+                Rollback();
+            throw;
+        }
+    }
+    void Rollback() noexcept;
+    void RollbackWrite() noexcept;
+
+private:
+    sqlite3* FDb = nullptr;
+};

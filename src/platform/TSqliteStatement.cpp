@@ -1,0 +1,160 @@
+#include "TSqliteStatement.h"
+
+#include "TSqliteError.h"
+
+#include <sqlite3.h>
+
+namespace {
+[[noreturn]] void fail(sqlite3* db)
+{
+    throw TSqliteError(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+bool onlyBlank(const char* tail)
+{
+    // A tail may still hold a comment; preparing it yields no statement.
+    while (tail && *tail &&
+           (*tail == ' ' || *tail == '\t' || *tail == '\r' || *tail == '\n' || *tail == ';'))
+        ++tail;
+    return !tail || !*tail;
+}
+} // namespace
+
+TSqliteStatement::TSqliteStatement(sqlite3* db, const QString& sql) : FDb(db)
+{
+    const QByteArray text = sql.toUtf8();
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &FStmt, &tail) != SQLITE_OK)
+        fail(db);
+    if (!FStmt)
+        throw TSqliteError(SQLITE_MISUSE, QStringLiteral("the statement is empty"));
+    FSingle = onlyBlank(tail);
+    if (!FSingle) {
+        sqlite3_stmt* rest = nullptr;
+        if (sqlite3_prepare_v2(db, tail, -1, &rest, nullptr) == SQLITE_OK && !rest)
+            FSingle = true;
+        sqlite3_finalize(rest);
+    }
+}
+
+TSqliteStatement::~TSqliteStatement()
+{
+    sqlite3_finalize(FStmt);
+}
+
+TSqliteStatement::TSqliteStatement(TSqliteStatement&& other) noexcept
+    : FDb(other.FDb), FStmt(other.FStmt), FSingle(other.FSingle)
+{
+    other.FStmt = nullptr;
+}
+
+void TSqliteStatement::Bind(int index, const QVariant& value)
+{
+    int rc = SQLITE_OK;
+    if (!value.isValid() || value.isNull()) {
+        rc = sqlite3_bind_null(FStmt, index);
+    } else {
+        switch (value.metaType().id()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int64(FStmt, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(FStmt, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            rc = sqlite3_bind_blob64(FStmt, index, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                     SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray text = value.toString().toUtf8();
+            rc = sqlite3_bind_text64(FStmt, index, text.constData(), sqlite3_uint64(text.size()),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        fail(FDb);
+}
+
+int TSqliteStatement::ParameterCount() const
+{
+    return sqlite3_bind_parameter_count(FStmt);
+}
+
+QString TSqliteStatement::ParameterName(int index) const
+{
+    return QString::fromUtf8(sqlite3_bind_parameter_name(FStmt, index));
+}
+
+bool TSqliteStatement::Step()
+{
+    const int rc = sqlite3_step(FStmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    // The error of a failed step is kept by the statement until it is reset.
+    const TSqliteError error(sqlite3_extended_errcode(FDb), QString::fromUtf8(sqlite3_errmsg(FDb)));
+    sqlite3_reset(FStmt);
+    throw error;
+}
+
+void TSqliteStatement::Reset()
+{
+    sqlite3_reset(FStmt);
+}
+
+int TSqliteStatement::ColumnCount() const
+{
+    return sqlite3_column_count(FStmt);
+}
+
+QString TSqliteStatement::ColumnName(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_name(FStmt, column));
+}
+
+QString TSqliteStatement::ColumnDeclType(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_decltype(FStmt, column));
+}
+
+QVariant TSqliteStatement::Value(int column) const
+{
+    switch (sqlite3_column_type(FStmt, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(FStmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(FStmt, column));
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(FStmt, column));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(FStmt, column)));
+    }
+    case SQLITE_BLOB: {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(FStmt, column));
+        return QVariant(QByteArray(data, sqlite3_column_bytes(FStmt, column)));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+qint64 TSqliteStatement::Int64(int column) const
+{
+    return sqlite3_column_int64(FStmt, column);
+}
+
+bool TSqliteStatement::ReadOnly() const
+{
+    return sqlite3_stmt_readonly(FStmt) != 0;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// One prepared SQLite statement; finalized when destroyed. Values cross as QVariant: null is an
+// invalid QVariant, integers are qlonglong, texts QString, blobs QByteArray.
+class TSqliteStatement
+{
+public:
+    TSqliteStatement(sqlite3* db, const QString& sql);
+    ~TSqliteStatement();
+    TSqliteStatement(TSqliteStatement&& other) noexcept;
+    TSqliteStatement& operator=(TSqliteStatement&&) = delete;
+    TSqliteStatement(const TSqliteStatement&) = delete;
+    TSqliteStatement& operator=(const TSqliteStatement&) = delete;
+
+    // True when the text held only whitespace or comments after the first statement.
+    bool SingleStatement() const { return FSingle; }
+
+    void Bind(int index, const QVariant& value);
+    int ParameterCount() const;
+    // The parameter's name with its prefix (":df"), empty for a "?" parameter.
+    QString ParameterName(int index) const;
+
+    // Runs to the next row: true when a row is ready, false when done.
+    bool Step();
+    void Reset();
+
+    int ColumnCount() const;
+    QString ColumnName(int column) const;
+    // The declared type of a column taken straight from a table, empty for an expression.
+    QString ColumnDeclType(int column) const;
+    QVariant Value(int column) const;
+    qint64 Int64(int column) const;
+    bool ReadOnly() const;
+
+private:
+    sqlite3* FDb = nullptr;
+    sqlite3_stmt* FStmt = nullptr;
+    bool FSingle = true;
+};

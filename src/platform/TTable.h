@@ -1,0 +1,62 @@
+#pragma once
+
+#include "TDataSet.h"
+#include "TIndexDef.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+// A table of a named database: the file "<table>.dat" in the database's directory. Opened
+// read-write, or read-only when the file or its medium cannot be written; exclusively when asked,
+// which keeps every other cursor, query and program off the file until it is closed.
+class TTable : public TDataSet
+{
+public:
+    explicit TTable(TSession& session);
+    TTable(TSession& session, const QString& databaseName, const QString& tableName);
+    ~TTable() override;
+
+    // The table name changes only while the table is closed; matched without regard to case.
+    void SetTableName(const QString& name);
+    const QString& TableName() const { return FTableName; }
+    void SetExclusive(bool exclusive);
+    bool Exclusive() const { return FExclusive; }
+    // The file of the open table.
+    const QString& FileName() const { return FFileName; }
+
+    // The layout used by CreateTable; filled from the file when the table opens.
+    QList<TFieldDef>& FieldDefs() { return FFieldDefs; }
+    QList<TIndexDef>& IndexDefs() { return FIndexDefs; }
+    // Creates the table from FieldDefs and IndexDefs; an existing table is never replaced.
+    void CreateTable();
+
+    // Moves to the record whose primary index fields (the first ones, when fewer values are
+    // given) equal the values; false (and no move) when there is none.
+    bool FindKey(const QVariantList& keyValues);
+
+    // Groups many writes into one transaction of the table's file: far quicker than one per
+    // record, since each transaction waits for the disk. Each Post and Delete inside it still
+    // succeeds or fails on its own; Commit keeps them all, Rollback (and Close) drops them.
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const;
+
+    QString ClassName() const override { return QStringLiteral("TTable"); }
+    QString Description() const override;
+
+protected:
+    TCursor OpenCursor(TDatabase& database) override;
+    void CursorClosed() override;
+
+private:
+    void LockExclusively(TSqliteConnection& connection);
+
+    QString FTableName;
+    bool FExclusive = false;
+    QString FFileName;
+    QString FClaimKey;
+    QList<TFieldDef> FFieldDefs;
+    QList<TIndexDef> FIndexDefs;
+};

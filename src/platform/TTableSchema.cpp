@@ -1,0 +1,217 @@
+#include "TTableSchema.h"
+
+#include "TSqliteConnection.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+namespace {
+int fieldIndex(const QList<TFieldDef>& fields, const QString& name)
+{
+    for (int i = 0; i < fields.size(); ++i) {
+        if (fields[i].Name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QString quotedList(const QStringList& names)
+{
+    QStringList quoted;
+    for (const QString& name : names)
+        quoted << TTableSchema::Quote(name);
+    return quoted.join(QStringLiteral(", "));
+}
+
+QString primaryConstraintName(const QString& createSql)
+{
+    static const QRegularExpression constraint(
+        QStringLiteral(R"(CONSTRAINT\s+("(?:[^"]|"")*"|\w+)\s+PRIMARY\s+KEY)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = constraint.match(createSql);
+    if (!match.hasMatch())
+        return QString();
+    QString name = match.captured(1);
+    if (name.startsWith(QLatin1Char('"')))
+        name = name.mid(1, name.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return name;
+}
+
+QStringList indexColumns(TSqliteConnection& connection, const QString& schema, const QString& index)
+{
+    QStringList columns;
+    TSqliteStatement info = connection.Prepare(
+        QStringLiteral("SELECT name FROM pragma_index_info(?1, ?2) ORDER BY seqno"));
+    info.Bind(1, index);
+    info.Bind(2, schema);
+    while (info.Step())
+        columns << info.Value(0).toString();
+    return columns;
+}
+} // namespace
+
+QString TTableSchema::Quote(const QString& identifier)
+{
+    QString quoted = identifier;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString TTableSchema::DeclType(const TFieldDef& field)
+{
+    switch (field.DataType) {
+    case ftInteger:
+        return QStringLiteral("INTEGER");
+    case ftString:
+        return field.Size > 0 ? QStringLiteral("VARCHAR(%1)").arg(field.Size)
+                              : QStringLiteral("TEXT");
+    case ftMemo:
+        return QStringLiteral("CLOB");
+    case ftBlob:
+        return QStringLiteral("BLOB");
+    case ftUnknown:
+        break;
+    }
+    return QString();
+}
+
+TFieldDef TTableSchema::FieldFromDecl(const QString& name, const QString& declType, bool required)
+{
+    TFieldDef field{name, ftUnknown, 0, required};
+    const QString type = declType.toUpper();
+    if (type.contains(QLatin1String("INT"))) {
+        field.DataType = ftInteger;
+    } else if (type.contains(QLatin1String("CLOB")) || type.contains(QLatin1String("MEMO"))) {
+        field.DataType = ftMemo;
+    } else if (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("TEXT"))) {
+        field.DataType = ftString;
+        static const QRegularExpression size(QStringLiteral(R"(\(\s*(\d+)\s*\))"));
+        const QRegularExpressionMatch match = size.match(type);
+        field.Size = match.hasMatch() ? match.captured(1).toInt() : 0;
+    } else if (type.contains(QLatin1String("BLOB"))) {
+        field.DataType = ftBlob;
+    }
+    return field;
+}
+
+std::optional<TTableSchema> TTableSchema::Read(TSqliteConnection& connection, const QString& schema,
+                                               const QString& table)
+{
+    TTableSchema result;
+    QString createSql;
+    {
+        TSqliteStatement master = connection.Prepare(
+            QStringLiteral("SELECT name, sql FROM %1.sqlite_master WHERE type = 'table' AND "
+                           "name = ?1 COLLATE NOCASE")
+                .arg(Quote(schema)));
+        master.Bind(1, table);
+        if (!master.Step())
+            return std::nullopt;
+        result.Name = master.Value(0).toString();
+        createSql = master.Value(1).toString();
+    }
+
+    QList<QPair<int, QString>> primary;
+    TSqliteStatement columns = connection.Prepare(
+        QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?1, ?2)"));
+    columns.Bind(1, result.Name);
+    columns.Bind(2, schema);
+    while (columns.Step()) {
+        const QString name = columns.Value(0).toString();
+        result.Fields << FieldFromDecl(name, columns.Value(1).toString(), columns.Int64(2) != 0);
+        if (columns.Int64(3) > 0)
+            primary << qMakePair(int(columns.Int64(3)), name);
+    }
+    std::sort(primary.begin(), primary.end());
+    for (const auto& [position, name] : primary)
+        result.PrimaryFields << name;
+
+    if (!result.PrimaryFields.isEmpty()) {
+        result.Indexes << TIndexDef{primaryConstraintName(createSql), result.PrimaryFields, true,
+                                    true};
+        const int first = fieldIndex(result.Fields, result.PrimaryFields.first());
+        // SQLite makes a single primary key column declared exactly "INTEGER" the rowid.
+        if (result.PrimaryFields.size() == 1 &&
+            !createSql.contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive)) {
+            TSqliteStatement type = connection.Prepare(
+                QStringLiteral("SELECT type FROM pragma_table_info(?1, ?2) WHERE cid = ?3"));
+            type.Bind(1, result.Name);
+            type.Bind(2, schema);
+            type.Bind(3, first);
+            if (type.Step() && type.Value(0).toString().compare(QLatin1String("INTEGER"),
+                                                                Qt::CaseInsensitive) == 0)
+                result.RowIdField = first;
+        }
+    }
+
+    TSqliteStatement indexes = connection.Prepare(
+        QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list(?1, ?2) WHERE origin = 'c' "
+                       "ORDER BY name"));
+    indexes.Bind(1, result.Name);
+    indexes.Bind(2, schema);
+    while (indexes.Step()) {
+        const QString name = indexes.Value(0).toString();
+        result.Indexes << TIndexDef{name, indexColumns(connection, schema, name), false,
+                                    indexes.Int64(1) != 0};
+    }
+    return result;
+}
+
+QString TTableSchema::Problem(const QList<TFieldDef>& fields, const QList<TIndexDef>& indexes)
+{
+    if (fields.isEmpty())
+        return QStringLiteral("the table has no fields");
+    QSet<QString> names;
+    for (const TFieldDef& field : fields) {
+        if (field.Name.trimmed().isEmpty())
+            return QStringLiteral("a field has no name");
+        if (names.contains(field.Name.toLower()))
+            return QStringLiteral("the field \"%1\" is defined twice").arg(field.Name);
+        names.insert(field.Name.toLower());
+        if (field.DataType == ftUnknown)
+            return QStringLiteral("the field \"%1\" has no type").arg(field.Name);
+        if (field.DataType == ftString && field.Size <= 0)
+            return QStringLiteral("the text field \"%1\" has no size").arg(field.Name);
+    }
+    int primaries = 0;
+    for (const TIndexDef& index : indexes) {
+        if (index.Fields.isEmpty())
+            return QStringLiteral("the index \"%1\" has no fields").arg(index.Name);
+        for (const QString& name : index.Fields) {
+            if (fieldIndex(fields, name) < 0)
+                return QStringLiteral("the index \"%1\" names the unknown field \"%2\"")
+                    .arg(index.Name, name);
+        }
+        if (index.Primary && ++primaries > 1)
+            return QStringLiteral("the table has more than one primary index");
+        if (!index.Primary && index.Name.trimmed().isEmpty())
+            return QStringLiteral("a secondary index has no name");
+    }
+    return QString();
+}
+
+QStringList TTableSchema::CreateStatements(const QString& table, const QList<TFieldDef>& fields,
+                                           const QList<TIndexDef>& indexes)
+{
+    QStringList columns;
+    for (const TFieldDef& field : fields) {
+        columns << Quote(field.Name) + QLatin1Char(' ') + DeclType(field) +
+                       (field.Required ? QStringLiteral(" NOT NULL") : QString());
+    }
+    QStringList statements;
+    for (const TIndexDef& index : indexes) {
+        if (index.Primary) {
+            const QString name = index.Name.isEmpty()
+                                     ? QString()
+                                     : QStringLiteral("CONSTRAINT %1 ").arg(Quote(index.Name));
+            columns << name + QStringLiteral("PRIMARY KEY (%1)").arg(quotedList(index.Fields));
+        } else {
+            statements << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                              .arg(index.Unique ? QStringLiteral("UNIQUE ") : QString(),
+                                   Quote(index.Name), Quote(table), quotedList(index.Fields));
+        }
+    }
+    statements.prepend(QStringLiteral("CREATE TABLE %1 (%2)")
+                           .arg(Quote(table), columns.join(QStringLiteral(", "))));
+    return statements;
+}

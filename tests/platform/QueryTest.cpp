@@ -1,0 +1,221 @@
+#include "StoreFixture.h"
+
+#include "core/EVelloraError.h"
+
+namespace {
+class QueryTest : public StoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        CreateTable(QStringLiteral("Taxa"), TaxaFields(), TaxaIndexes());
+        AddTaxa({1, 2, 3, 4, 5});
+        FQuery = std::make_unique<TQuery>(FSession);
+        FQuery->SetDatabaseName(QStringLiteral("TestDb"));
+    }
+    void TearDown() override { FQuery.reset(); }
+
+    QVariantList Select(const QString& sql, const QString& field,
+                        const QList<QPair<QString, QVariant>>& params = {})
+    {
+        FQuery->Close();
+        FQuery->SetStatement(TSqlStatement{sql, params});
+        FQuery->Open();
+        return Column(*FQuery, field);
+    }
+
+    std::unique_ptr<TQuery> FQuery;
+};
+
+QVariantList ints(std::initializer_list<int> values)
+{
+    QVariantList list;
+    for (int v : values)
+        list << qlonglong(v);
+    return list;
+}
+} // namespace
+
+TEST_F(QueryTest, SelectsWithBoundParametersIntoAReadOnlyResult)
+{
+    EXPECT_EQ(
+        Select(QStringLiteral("SELECT id, Name FROM Taxa WHERE Count > :min ORDER BY id DESC"),
+               QStringLiteral("ID"), {{QStringLiteral(":min"), 20}}),
+        ints({5, 4, 3}));
+    EXPECT_EQ(FQuery->RecordCount(), 3);
+    EXPECT_EQ(FQuery->FieldCount(), 2);
+    EXPECT_EQ(FQuery->FieldByName(QStringLiteral("name")).DataType(), ftString);
+    EXPECT_EQ(FQuery->FieldByName(QStringLiteral("name")).Size(), 20);
+    EXPECT_TRUE(FQuery->ReadOnly());
+    EXPECT_TRUE(FQuery->Locate(QStringLiteral("Name"), QStringLiteral("taxon 4")));
+    EXPECT_EQ(FQuery->RecNo(), 2);
+    FQuery->Prior();
+    EXPECT_EQ(FQuery->FieldByName(QStringLiteral("id")).AsInteger(), 5);
+    ExpectStoreError([&] { FQuery->Edit(); },
+                     {QStringLiteral("TQuery.Edit"), QStringLiteral("read-only")});
+    ExpectStoreError([&] { FQuery->SetSQL(QString()); },
+                     {QStringLiteral("TQuery.SetSQL"), QStringLiteral("open")});
+
+    // A value is only ever a value: text that looks like SQL selects nothing and harms nothing.
+    EXPECT_TRUE(Select(QStringLiteral("SELECT * FROM Taxa WHERE Name = :name"),
+                       QStringLiteral("id"),
+                       {{QStringLiteral("name"), QStringLiteral("x' OR '1'='1")}})
+                    .isEmpty());
+    EXPECT_TRUE(Select(QStringLiteral("SELECT * FROM Taxa WHERE id = :id"), QStringLiteral("id"),
+                       {{QStringLiteral("id"), QStringLiteral("1; DROP TABLE Taxa")}})
+                    .isEmpty());
+    EXPECT_EQ(Contents(QStringLiteral("Taxa")).size(), 5);
+}
+
+TEST_F(QueryTest, TableAndFieldNamesThatAreSqlWordsWorkAsWritten)
+{
+    const QList<TFieldDef> fields{{QStringLiteral("id"), ftInteger, 0, true},
+                                  {QStringLiteral("Order"), ftInteger, 0, false},
+                                  {QStringLiteral("Latin"), ftString, 30, false}};
+    CreateTable(QStringLiteral("Order"), fields,
+                {{QStringLiteral("id"), {QStringLiteral("id")}, true, true}});
+    {
+        TTable order(FSession, QStringLiteral("TestDb"), QStringLiteral("order"));
+        order.Open();
+        order.InsertRecord({2, 20, QStringLiteral("Diprotodontia")});
+        order.InsertRecord({1, 10, QStringLiteral("Dasyuromorphia")});
+    }
+    EXPECT_EQ(
+        Select(QStringLiteral("SELECT Latin FROM Order WHERE id = 2"), QStringLiteral("latin")),
+        QVariantList{QStringLiteral("Diprotodontia")});
+    EXPECT_EQ(Select(QStringLiteral("SELECT Order.Latin, Order FROM Order ORDER BY Order DESC"),
+                     QStringLiteral("Order")),
+              ints({20, 10}));
+    EXPECT_EQ(Select(QStringLiteral("select o.id, t.Name from order o, taxa AS t "
+                                    "where t.id = o.id order by o.id"),
+                     QStringLiteral("Name")),
+              (QVariantList{QStringLiteral("taxon 1"), QStringLiteral("taxon 2")}));
+    EXPECT_EQ(Select(QStringLiteral("SELECT t.id FROM Taxa t JOIN \"Order\" ON t.id = \"Order\".id "
+                                    "GROUP BY t.id ORDER BY 1"),
+                     QStringLiteral("id")),
+              ints({1, 2}));
+    // Both sides named "id": the second gets a name of its own.
+    Select(QStringLiteral("SELECT o.id, t.id FROM Order o JOIN Taxa t ON t.id = o.id"),
+           QStringLiteral("id"));
+    EXPECT_EQ(FQuery->Fields(1).FieldName(), QStringLiteral("id_1"));
+}
+
+TEST_F(QueryTest, ResultIsASnapshotThatHoldsNoLock)
+{
+    Select(QStringLiteral("SELECT * FROM Taxa ORDER BY id"), QStringLiteral("id"));
+    EXPECT_EQ(QDir(PrivateDir()).entryList(QDir::Files).size(), 1);
+
+    TQuery erase(FSession);
+    erase.SetDatabaseName(QStringLiteral("TestDb"));
+    erase.SetSQL(QStringLiteral("DELETE FROM Taxa WHERE id > :above"));
+    erase.SetParam(QStringLiteral("above"), 2);
+    EXPECT_EQ(erase.ExecSQL(), 3);
+    EXPECT_EQ(Contents(QStringLiteral("Taxa")).size(), 2);
+
+    EXPECT_EQ(FQuery->RecordCount(), 5);
+    FQuery->Last();
+    EXPECT_EQ(FQuery->FieldByName(QStringLiteral("Data")).AsBytes(), QByteArray("5\0", 2));
+    FQuery->Close();
+    EXPECT_TRUE(QDir(PrivateDir()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(QueryTest, ExecSqlInsertsUpdatesAndDeletes)
+{
+    CreateTable(QStringLiteral("Order"),
+                {{QStringLiteral("id"), ftInteger, 0, true},
+                 {QStringLiteral("Latin"), ftString, 30, false}},
+                {{QStringLiteral("id"), {QStringLiteral("id")}, true, true}});
+    struct Case
+    {
+        const char* sql;
+        QList<QPair<QString, QVariant>> params;
+        int changed;
+    } cases[] = {
+        {"INSERT INTO Order (id, Latin) VALUES (:id, :latin)",
+         {{"id", 7}, {"latin", "Monotremata"}},
+         1},
+        {"INSERT INTO Order SELECT id, Name FROM Taxa WHERE id <= :last", {{"last", 2}}, 2},
+        {"UPDATE Order SET Latin = :latin WHERE id > :id", {{"latin", "x"}, {"id", 1}}, 2},
+        {"DELETE FROM Order WHERE Latin = 'x'", {}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        TQuery query(FSession);
+        query.SetDatabaseName(QStringLiteral("TestDb"));
+        query.SetStatement(TSqlStatement{QLatin1String(c.sql), c.params});
+        EXPECT_EQ(query.ExecSQL(), c.changed);
+    }
+    EXPECT_EQ(Contents(QStringLiteral("Order")),
+              (QList<QVariantList>{{qlonglong(1), QStringLiteral("taxon 1")}}));
+}
+
+TEST_F(QueryTest, StatementErrorsNameTheirCause)
+{
+    struct Case
+    {
+        const char* sql;
+        QList<QPair<QString, QVariant>> params;
+        bool exec;
+        QStringList parts;
+    } cases[] = {
+        {"SELECT * FROM Twain", {}, false, {"TQuery.Open", "no table \"Twain\"", "TestDb"}},
+        {"SELECT * FROM Taxa WHERE id = :id", {}, false, {"TQuery.Open", "parameter :id"}},
+        {"SELECT * FROM Taxa", {{"id", 1}}, false, {"TQuery.Open", "no parameter :id"}},
+        {"SELECT * FROM Taxa WHERE id = ?", {}, false, {"TQuery.Open", "named"}},
+        {"SELECT * FROM Taxa; DELETE FROM Taxa", {}, false, {"TQuery.Open", "more than one"}},
+        {"DELETE FROM Taxa", {}, false, {"TQuery.Open", "ExecSQL"}},
+        {"DELETE FROM Taxa; DELETE FROM Taxa", {}, true, {"TQuery.ExecSQL", "more than one"}},
+        {"SELECT Colour FROM Taxa", {}, false, {"TQuery.Open", "Colour"}},
+        {"", {}, false, {"TQuery.Prepare", "no SQL text"}},
+        {"SELECT * FROM \"../db/Taxa\"", {}, false, {"TQuery.Prepare", "not a valid table name"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        TQuery query(FSession);
+        query.SetDatabaseName(QStringLiteral("TestDb"));
+        query.SetStatement(TSqlStatement{QLatin1String(c.sql), c.params});
+        ExpectStoreError([&] { c.exec ? void(query.ExecSQL()) : query.Open(); }, c.parts);
+        EXPECT_FALSE(query.Active());
+    }
+    EXPECT_EQ(Contents(QStringLiteral("Taxa")).size(), 5);
+    EXPECT_TRUE(QDir(PrivateDir()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(QueryTest, AStatementMayNameAtMostTenTables)
+{
+    QStringList selects;
+    for (int i = 1; i <= 11; ++i) {
+        const QString name = QStringLiteral("T%1").arg(i);
+        CreateTable(name, {{QStringLiteral("n"), ftInteger, 0, false}}, {});
+        TTable table(FSession, QStringLiteral("TestDb"), name);
+        table.Open();
+        table.InsertRecord({i});
+        selects << QStringLiteral("SELECT n FROM %1").arg(name);
+    }
+    EXPECT_EQ(Select(selects.mid(0, 10).join(QStringLiteral(" UNION ALL ")) +
+                         QStringLiteral(" ORDER BY n"),
+                     QStringLiteral("n"))
+                  .size(),
+              10);
+    FQuery->Close();
+    FQuery->SetSQL(selects.join(QStringLiteral(" UNION ALL ")));
+    ExpectStoreError([&] { FQuery->Open(); },
+                     {QStringLiteral("TQuery.Open"), QStringLiteral("names 11 tables"),
+                      QStringLiteral("at most 10")});
+}
+
+TEST_F(QueryTest, PrepareFindsTheTablesAndUnprepareForgetsThem)
+{
+    FQuery->SetSQL(QStringLiteral("SELECT COUNT(*) AS n FROM Taxa"));
+    EXPECT_FALSE(FQuery->Prepared());
+    FQuery->Prepare();
+    EXPECT_TRUE(FQuery->Prepared());
+    FQuery->Open();
+    EXPECT_EQ(FQuery->FieldByName(QStringLiteral("n")).AsInteger(), 5);
+    EXPECT_EQ(FQuery->FieldByName(QStringLiteral("n")).DataType(), ftUnknown);
+    FQuery->Close();
+    FQuery->UnPrepare();
+    EXPECT_FALSE(FQuery->Prepared());
+    EXPECT_EQ(FQuery->SQL(), QStringLiteral("SELECT COUNT(*) AS n FROM Taxa"));
+}

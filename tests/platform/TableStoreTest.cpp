@@ -1,0 +1,453 @@
+#include "StoreFixture.h"
+
+#include "core/EVelloraError.h"
+#include "platform/TEditGuard.h"
+
+namespace {
+class TableStoreTest : public StoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        CreateTable(QStringLiteral("Taxa"), TaxaFields(), TaxaIndexes());
+    }
+};
+
+QVariantList ints(std::initializer_list<int> values)
+{
+    QVariantList list;
+    for (int v : values)
+        list << qlonglong(v);
+    return list;
+}
+} // namespace
+
+TEST_F(TableStoreTest, CreatedTableReadsBackItsLayout)
+{
+    TTable table(FSession, QStringLiteral("TestDb"), QStringLiteral("Taxa"));
+    table.Open();
+    EXPECT_EQ(table.FieldDefs(), TaxaFields());
+    EXPECT_EQ(table.IndexDefs(), TaxaIndexes());
+    EXPECT_FALSE(table.ReadOnly());
+    EXPECT_TRUE(table.IsEmpty());
+    EXPECT_TRUE(table.Eof());
+    EXPECT_TRUE(table.Bof());
+    EXPECT_EQ(table.RecNo(), 0);
+    EXPECT_EQ(table.FieldByName(QStringLiteral("id")).AsInteger(), 0);
+}
+
+TEST_F(TableStoreTest, CreateTableRefusesBadDefinitionsAndLeavesNoFile)
+{
+    const TFieldDef id{QStringLiteral("id"), ftInteger, 0, true};
+    struct Case
+    {
+        const char* what;
+        QString table;
+        QList<TFieldDef> fields;
+        QList<TIndexDef> indexes;
+    } cases[] = {
+        {"no fields", QStringLiteral("T1"), {}, {}},
+        {"defined twice",
+         QStringLiteral("T2"),
+         {id, {QStringLiteral("ID"), ftInteger, 0, false}},
+         {}},
+        {"has no size",
+         QStringLiteral("T3"),
+         {id, {QStringLiteral("Name"), ftString, 0, false}},
+         {}},
+        {"unknown field",
+         QStringLiteral("T4"),
+         {id},
+         {{QStringLiteral("x"), {QStringLiteral("y")}, true, true}}},
+        {"more than one primary",
+         QStringLiteral("T5"),
+         {id},
+         {{QStringLiteral("a"), {QStringLiteral("id")}, true, true},
+          {QStringLiteral("b"), {QStringLiteral("id")}, true, true}}},
+        {"not valid", QStringLiteral("../Escape"), {id}, {}},
+        {"exists already", QStringLiteral("TAXA"), {id}, {}},
+    };
+    const QStringList before = QDir(DbDir()).entryList(QDir::Files);
+    const QByteArray taxa = FileBytes(TaxaFile());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTable table(FSession, QStringLiteral("TestDb"), c.table);
+        table.FieldDefs() = c.fields;
+        table.IndexDefs() = c.indexes;
+        ExpectStoreError([&] { table.CreateTable(); },
+                         {QStringLiteral("TTable.CreateTable"), QLatin1String(c.what)});
+    }
+    EXPECT_EQ(QDir(DbDir()).entryList(QDir::Files), before);
+    EXPECT_FALSE(QFileInfo::exists(FTemp.path() + QStringLiteral("/Escape.dat")));
+    EXPECT_EQ(FileBytes(TaxaFile()), taxa);
+}
+
+TEST_F(TableStoreTest, CursorWalksInPrimaryIndexOrder)
+{
+    AddTaxa({5, 1, 3, 4, 2});
+    TTable table(FSession, QStringLiteral("TestDb"), QStringLiteral("Taxa"));
+    table.Open();
+    EXPECT_EQ(table.RecordCount(), 5);
+    EXPECT_EQ(Column(table, QStringLiteral("id")), ints({1, 2, 3, 4, 5}));
+    EXPECT_TRUE(table.Eof());
+    EXPECT_EQ(table.RecNo(), 5); // Next past the end stays on the last record
+
+    table.Last();
+    EXPECT_TRUE(table.Eof());
+    QVariantList backwards;
+    while (true) {
+        backwards << table.FieldByName(QStringLiteral("id")).AsVariant();
+        table.Prior();
+        if (table.Bof())
+            break;
+    }
+    EXPECT_EQ(backwards, ints({5, 4, 3, 2, 1}));
+    EXPECT_EQ(table.RecNo(), 1);
+}
+
+TEST_F(TableStoreTest, TableWithoutPrimaryIndexKeepsTheOrderOfAdding)
+{
+    CreateTable(QStringLiteral("Log"), {{QStringLiteral("n"), ftInteger, 0, false}}, {});
+    TTable table(FSession, QStringLiteral("TestDb"), QStringLiteral("Log"));
+    table.Open();
+    for (int n : {3, 1, 2})
+        table.InsertRecord({n});
+    EXPECT_EQ(Column(table, QStringLiteral("n")), ints({3, 1, 2}));
+    ExpectStoreError([&] { table.FindKey({1}); },
+                     {QStringLiteral("TTable.FindKey"), QStringLiteral("no primary index")});
+}
+
+TEST_F(TableStoreTest, LongWalksForwardAndBackwardSeeEveryRecordOnce)
+{
+    QList<int> ids;
+    for (int i = 1000; i >= 1; --i)
+        ids << i * 3;
+    AddTaxa(ids);
+    TTable table(FSession, QStringLiteral("TestDb"), QStringLiteral("Taxa"));
+    table.Open();
+    QVariantList expected;
+    for (int i = 1; i <= 1000; ++i)
+        expected << qlonglong(i * 3);
+    EXPECT_EQ(Column(table, QStringLiteral("id")), expected);
+
+    QVariantList backwards;
+    for (table.Last(); !table.Bof(); table.Prior())
+        backwards.prepend(table.FieldByName(QStringLiteral("Count")).AsInteger() / 10);
+    QVariantList expectedInts;
+    for (const QVariant& v : expected)
+        expectedInts << v.toInt();
+    EXPECT_EQ(backwards, expectedInts);
+}
+
+TEST_F(TableStoreTest, LocateAndFindKeyMoveOnlyWhenFound)
+{
+    AddTaxa({10, 20, 30});
+    TTable table(FSession, QStringLiteral("TestDb"), QStringLiteral("Taxa"));
+    table.Open();
+    EXPECT_TRUE(table.Locate(QStringLiteral("name"), QStringLiteral("taxon 20")));
+    EXPECT_EQ(table.RecNo(), 2);
+    EXPECT_FALSE(table.Locate(QStringLiteral("Name"), QStringLiteral("TAXON 30"))); // exact case
+    EXPECT_EQ(table.RecNo(), 2);
+    EXPECT_TRUE(table.Locate(QStringLiteral("Count"), 300));
+    EXPECT_EQ(table.FieldByName(QStringLiteral("ID")).AsInteger(), 30);
+    EXPECT_TRUE(table.Locate(QStringLiteral("Notes"), QVariant())); // null matches null
+    EXPECT_EQ(table.RecNo(), 1);
+    EXPECT_TRUE(table.FindKey({20}));
+    EXPECT_EQ(table.FieldByName(QStringLiteral("Name")).AsString(), QStringLiteral("taxon 20"));
+    EXPECT_FALSE(table.FindKey({25}));
+    EXPECT_EQ(table.RecNo(), 2);
+    ExpectStoreError([&] { table.Locate(QStringLiteral("Colour"), 1); },
+                     {QStringLiteral("TTable.Locate"), QStringLiteral("\"Colour\""),
+                      QStringLiteral("\"Taxa\"")});
+}
+
+TEST_F(TableStoreTest, FieldsReadAndWriteWithConversions)
+{
+    TTable table(FSession, QStringLiteral("TestDb"), QStringLiteral("Taxa"));
+    table.Open();
+    table.Insert();
+    table.FieldByName(QStringLiteral("ID")).SetAsString(QStringLiteral(" 42 "));
+    table.FieldByName(QStringLiteral("name"))
+        .SetAsString(QStringLiteral("A name longer than twenty"));
+    table.FieldByName(QStringLiteral("Count")).SetAsVariant(7.0);
+    table.FieldByName(QStringLiteral("Notes")).SetAsString(QString());
+    const QByteArray binary("\x00\x01\xff jpeg", 8);
+    table.FieldByName(QStringLiteral("Data")).SetAsBytes(binary);
+    table.Post();
+
+    ASSERT_TRUE(table.FindKey({42}));
+    TField& id = table.FieldByName(QStringLiteral("id"));
+    EXPECT_EQ(id.AsInteger(), 42);
+    EXPECT_EQ(id.AsString(), QStringLiteral("42"));
+    EXPECT_EQ(id.AsVariant(), QVariant(qlonglong(42)));
+    EXPECT_EQ(table.FieldByName(QStringLiteral("Name")).AsString(),
+              QStringLiteral("A name longer than t"));
+    EXPECT_EQ(table.FieldByName(QStringLiteral("Count")).AsInteger(), 7);
+    EXPECT_TRUE(table.FieldByName(QStringLiteral("Notes")).IsNull()); // an empty text is null
+    EXPECT_EQ(table.FieldByName(QStringLiteral("Notes")).AsString(), QString());
+    EXPECT_EQ(table.FieldByName(QStringLiteral("Data")).AsBytes(), binary);
+    EXPECT_EQ(table.FindField(QStringLiteral("Colour")), nullptr);
+    ExpectStoreError([&] { table.FieldByName(QStringLiteral("Colour")); },
+                     {QStringLiteral("TTable.FieldByName"), QStringLiteral("\"Colour\"")});
+
+    ExpectStoreError([&] { id.SetAsInteger(1); },
+                     {QStringLiteral("edit or insert mode"), QStringLiteral("\"id\"")});
+    table.Edit();
+    ExpectStoreError([&] { table.FieldByName(QStringLiteral("Count")).SetAsString("4x2"); },
+                     {QStringLiteral("TField.SetAsString"), QStringLiteral("\"Count\""),
+                      QStringLiteral("\"4x2\"")});
+    ExpectStoreError([&] { table.FieldByName(QStringLiteral("Count")).SetAsVariant(2.5); },
+                     {QStringLiteral("\"Count\""), QStringLiteral("not an integer")});
+    table.FieldByName(QStringLiteral("Data")).Clear();
+    table.Post();
+    EXPECT_EQ(table.FieldByName(QStringLiteral("Count")).AsInteger(), 7);
+    EXPECT_TRUE(table.FieldByName(QStringLiteral("Data")).IsNull());
+}
+
+TEST_F(TableStoreTest, TextInAnIntegerFieldIsAnErrorNamingTheField)
+{
+    const QString file = DbDir() + QStringLiteral("/species.dat");
+    RawSql(file, QStringLiteral("CREATE TABLE species (id INTEGER PRIMARY KEY, xct INTEGER);"
+                                "INSERT INTO species VALUES (1, 'abc'), (2, 3)"));
+    TTable table(FSession, QStringLiteral("TestDb"), QStringLiteral("species"));
+    table.Open();
+    TField& xct = table.FieldByName(QStringLiteral("XCT"));
+    ExpectStoreError([&] { xct.AsInteger(); },
+                     {QStringLiteral("TField.AsInteger"), QStringLiteral("field \"xct\""),
+                      QStringLiteral("\"species\""), QStringLiteral("\"abc\""), file});
+    EXPECT_EQ(xct.AsString(), QStringLiteral("abc"));
+    table.Next();
+    EXPECT_EQ(xct.AsInteger(), 3);
+}
+
+TEST_F(TableStoreTest, EditInsertAndDeleteKeepTheCursorOnTheRightRecord)
+{
+    AddTaxa({1, 2, 3});
+    TTable table(FSession, QStringLiteral("TestDb"), QStringLiteral("Taxa"));
+    table.Open();
+
+    ASSERT_TRUE(table.FindKey({2}));
+    table.Edit();
+    table.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("renamed"));
+    table.Next(); // posts the pending edit first
+    EXPECT_EQ(table.FieldByName(QStringLiteral("id")).AsInteger(), 3);
+    ASSERT_TRUE(table.FindKey({2}));
+    EXPECT_EQ(table.FieldByName(QStringLiteral("Name")).AsString(), QStringLiteral("renamed"));
+    EXPECT_EQ(table.FieldByName(QStringLiteral("Data")).AsBytes(), QByteArray("2\0", 2));
+
+    // A new key moves the record to its place in the index, and the cursor with it.
+    table.Edit();
+    table.FieldByName(QStringLiteral("id")).SetAsInteger(10);
+    table.Post();
+    EXPECT_EQ(table.RecNo(), 3);
+    EXPECT_EQ(Column(table, QStringLiteral("id")), ints({1, 3, 10}));
+
+    table.Insert();
+    table.FieldByName(QStringLiteral("id")).SetAsInteger(5);
+    table.Cancel();
+    EXPECT_EQ(table.RecordCount(), 3);
+    table.InsertRecord({5, QStringLiteral("five")});
+    EXPECT_EQ(table.RecNo(), 3);
+    EXPECT_EQ(table.FieldByName(QStringLiteral("Name")).AsString(), QStringLiteral("five"));
+    EXPECT_TRUE(table.FieldByName(QStringLiteral("Count")).IsNull());
+
+    ASSERT_TRUE(table.FindKey({3}));
+    table.Delete();
+    EXPECT_EQ(table.FieldByName(QStringLiteral("id")).AsInteger(), 5);
+    EXPECT_FALSE(table.Eof());
+    table.Last();
+    table.Delete();
+    EXPECT_TRUE(table.Eof());
+    EXPECT_EQ(table.FieldByName(QStringLiteral("id")).AsInteger(), 5);
+    EXPECT_EQ(Contents(QStringLiteral("Taxa")).size(), 2);
+    ExpectStoreError([&] { table.Post(); },
+                     {QStringLiteral("TTable.Post"), QStringLiteral("not in edit or insert mode")});
+    ExpectStoreError(
+        [&] {
+            table.InsertRecord({1, 2, 3, 4, 5, 6});
+        },
+        {QStringLiteral("TTable.InsertRecord")});
+}
+
+TEST_F(TableStoreTest, AnEditCutShortByAnErrorLeavesTheRecordAsItWas)
+{
+    AddTaxa({1, 2});
+    const QList<QVariantList> before = Contents(QStringLiteral("Taxa"));
+    TTable table(FSession, QStringLiteral("TestDb"), QStringLiteral("Taxa"));
+    table.Open();
+    try {
+        TEditGuard guard(table);
+        table.Edit();
+        table.FieldByName(QStringLiteral("Name")).SetAsString(QStringLiteral("half done"));
+        table.FieldByName(QStringLiteral("Count")).SetAsString(QStringLiteral("not a number"));
+        table.Post();
+        FAIL() << "the field assignment should have failed";
+    } catch (const EVelloraError&) {
+    }
+    EXPECT_EQ(table.State(), dsBrowse);
+    table.Next(); // nothing is left to be posted on the way
+    EXPECT_EQ(Contents(QStringLiteral("Taxa")), before);
+}
+
+TEST_F(TableStoreTest, ATransactionKeepsOrDropsItsWritesTogether)
+{
+    AddTaxa({1, 2});
+    const QList<QVariantList> before = Contents(QStringLiteral("Taxa"));
+    TTable table(FSession, QStringLiteral("TestDb"), QStringLiteral("Taxa"));
+    table.Open();
+
+    table.StartTransaction();
+    EXPECT_TRUE(table.InTransaction());
+    table.InsertRecord({3});
+    ASSERT_TRUE(table.FindKey({1}));
+    table.Delete();
+    table.Rollback();
+    EXPECT_FALSE(table.InTransaction());
+    EXPECT_EQ(Column(table, QStringLiteral("id")), ints({1, 2}));
+    EXPECT_EQ(Contents(QStringLiteral("Taxa")), before);
+
+    table.StartTransaction();
+    table.InsertRecord({3});
+    ExpectStoreError([&] { table.InsertRecord({2}); },
+                     {QStringLiteral("TTable.Post"), QStringLiteral("key exists")});
+    EXPECT_TRUE(table.InTransaction()); // the failed record undid only itself
+    table.InsertRecord({4});
+    table.Commit();
+    EXPECT_EQ(Column(table, QStringLiteral("id")), ints({1, 2, 3, 4}));
+    EXPECT_EQ(Contents(QStringLiteral("Taxa")).size(), 4);
+
+    table.StartTransaction();
+    table.InsertRecord({5});
+    table.Close(); // closing drops what was not committed
+    EXPECT_EQ(Contents(QStringLiteral("Taxa")).size(), 4);
+    ExpectStoreError([&] { table.Commit(); }, {QStringLiteral("TTable.Commit")});
+}
+
+TEST_F(TableStoreTest, ACursorSeesOtherCursorsWorkAfterRefresh)
+{
+    AddTaxa({1, 5});
+    TTable reader(FSession, QStringLiteral("TestDb"), QStringLiteral("Taxa"));
+    reader.Open();
+    AddTaxa({3, 0});
+    // Until it refreshes, the cursor keeps the records it had, even those read in one window
+    // with the new ones.
+    EXPECT_EQ(Column(reader, QStringLiteral("id")), ints({1, 5}));
+    ASSERT_TRUE(reader.FindKey({5}));
+    reader.Refresh();
+    EXPECT_EQ(reader.RecordCount(), 4);
+    EXPECT_EQ(reader.FieldByName(QStringLiteral("id")).AsInteger(), 5); // stays on its record
+
+    AddTaxa({7});
+    EXPECT_TRUE(reader.FindKey({7})); // finding a record reads the positions again
+    EXPECT_EQ(reader.RecNo(), 5);
+
+    TTable writer(FSession, QStringLiteral("TestDb"), QStringLiteral("Taxa"));
+    writer.Open();
+    ASSERT_TRUE(writer.FindKey({3}));
+    writer.Delete();
+    reader.First();
+    EXPECT_EQ(reader.FieldByName(QStringLiteral("id")).AsInteger(), 0);
+    reader.Next();
+    EXPECT_EQ(reader.FieldByName(QStringLiteral("id")).AsInteger(), 1);
+    reader.Next();
+    ExpectStoreError([&] { reader.FieldByName(QStringLiteral("id")).AsInteger(); },
+                     {QStringLiteral("TTable.Read"), QStringLiteral("refresh")});
+    reader.Refresh();
+    EXPECT_EQ(Column(reader, QStringLiteral("id")), ints({0, 1, 5, 7}));
+}
+
+TEST_F(TableStoreTest, AssignCopiesAFieldToAnotherTable)
+{
+    AddTaxa({4});
+    CreateTable(QStringLiteral("Copy"), TaxaFields(), {TaxaIndexes().first()});
+    TTable source(FSession, QStringLiteral("TestDb"), QStringLiteral("Taxa"));
+    TTable target(FSession, QStringLiteral("TestDb"), QStringLiteral("COPY"));
+    source.Open();
+    target.Open();
+    target.Insert();
+    for (int i = 0; i < source.FieldCount(); ++i)
+        target.Fields(i).Assign(source.Fields(i));
+    target.Post();
+    EXPECT_EQ(Contents(QStringLiteral("Copy")), Contents(QStringLiteral("Taxa")));
+}
+
+TEST_F(TableStoreTest, SessionListsTablesWithoutRegardToCase)
+{
+    CreateTable(QStringLiteral("species"), TaxaFields(), {});
+    QFile(DbDir() + QStringLiteral("/readme.txt")).open(QIODevice::WriteOnly);
+    QFile(DbDir() + QStringLiteral("/Extra.DAT")).open(QIODevice::WriteOnly);
+    EXPECT_EQ(
+        FSession.GetTableNames(QStringLiteral("testdb")),
+        (QStringList{QStringLiteral("Extra"), QStringLiteral("species"), QStringLiteral("Taxa")}));
+    EXPECT_TRUE(FSession.TableExists(QStringLiteral("TestDb"), QStringLiteral("SPECIES")));
+    EXPECT_FALSE(FSession.TableExists(QStringLiteral("TestDb"), QStringLiteral("Twain")));
+    EXPECT_FALSE(FSession.TableExists(QStringLiteral("TestDb"), QStringLiteral("../db/Taxa")));
+    ExpectStoreError([&] { FSession.GetTableNames(QStringLiteral("NoSuchDb")); },
+                     {QStringLiteral("TSession.GetTableNames"), QStringLiteral("\"NoSuchDb\"")});
+
+    TTable table(FSession, QStringLiteral("TESTDB"), QStringLiteral("taxa"));
+    table.Open();
+    EXPECT_EQ(table.FileName(), TaxaFile());
+}
+
+TEST_F(TableStoreTest, DatabasesOwnTheirOpenDataSets)
+{
+    TTable first(FSession, QStringLiteral("TestDb"), QStringLiteral("Taxa"));
+    TQuery second(FSession);
+    second.SetDatabaseName(QStringLiteral("TestDb"));
+    second.SetSQL(QStringLiteral("SELECT * FROM Taxa"));
+    first.Open();
+    second.Open();
+    EXPECT_EQ(FDb->DataSets(), (QList<TDataSet*>{&first, &second}));
+    ExpectStoreError([&] { FDb->SetDirectory(FTemp.path()); },
+                     {QStringLiteral("TDatabase.SetDirectory"), QStringLiteral("\"TestDb\"")});
+    FDb->CloseDataSets();
+    EXPECT_FALSE(first.Active());
+    EXPECT_FALSE(second.Active());
+    first.Open();
+    FSession.Close();
+    EXPECT_FALSE(first.Active());
+    EXPECT_FALSE(FDb->Connected());
+    EXPECT_TRUE(FDb->DataSets().isEmpty());
+
+    TDatabase missing(FSession);
+    missing.SetDatabaseName(QStringLiteral("Missing"));
+    missing.SetDirectory(FTemp.path() + QStringLiteral("/nowhere/"));
+    ExpectStoreError([&] { missing.Open(); },
+                     {QStringLiteral("TDatabase.Open"), QStringLiteral("\"Missing\""),
+                      FTemp.path() + QStringLiteral("/nowhere")});
+    TTable orphan(FSession, QStringLiteral("Unknown"), QStringLiteral("Taxa"));
+    ExpectStoreError([&] { orphan.Open(); },
+                     {QStringLiteral("TTable.Open"), QStringLiteral("no database \"Unknown\"")});
+}
+
+TEST_F(TableStoreTest, AnExclusiveTableKeepsEveryoneElseOut)
+{
+    TTable exclusive(FSession, QStringLiteral("TestDb"), QStringLiteral("Taxa"));
+    exclusive.SetExclusive(true);
+    exclusive.Open();
+
+    TTable sameProgram(FSession, QStringLiteral("TestDb"), QStringLiteral("Taxa"));
+    ExpectStoreError([&] { sameProgram.Open(); },
+                     {QStringLiteral("TTable.Open"), QStringLiteral("exclusively")});
+    TQuery query(FSession);
+    query.SetDatabaseName(QStringLiteral("TestDb"));
+    query.SetSQL(QStringLiteral("SELECT * FROM Taxa"));
+    ExpectStoreError([&] { query.Open(); },
+                     {QStringLiteral("TQuery.Open"), QStringLiteral("exclusively")});
+
+    // A second session stands for another copy of the program: only the file lock stops it.
+    TSession otherSession;
+    TDatabase otherDb(otherSession);
+    otherDb.SetDatabaseName(QStringLiteral("TestDb"));
+    otherDb.SetDirectory(DbDir());
+    TTable otherProgram(otherSession, QStringLiteral("TestDb"), QStringLiteral("Taxa"));
+    ExpectStoreError([&] { otherProgram.Open(); }, {QStringLiteral("TTable.Open"), TaxaFile(),
+                                                    QStringLiteral("another program")});
+
+    exclusive.Close();
+    sameProgram.Open();
+    otherProgram.Open();
+    ExpectStoreError([&] { exclusive.Open(); }, {QStringLiteral("cannot be opened exclusively")});
+}
