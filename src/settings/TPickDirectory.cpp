@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStorageInfo>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -71,9 +72,12 @@ TPickDirectory::TPickDirectory(QWidget* parent) : QDialog(parent)
     fillDrives();
     connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TPickDirectory::FolderChanged);
-    // The tree loads folders in the background; keep the chosen one in view once it is there.
-    connect(FModel, &QFileSystemModel::directoryLoaded, this,
-            [this] { DirectoryListBox1->scrollTo(DirectoryListBox1->currentIndex()); });
+    // The tree loads and sorts folders in the background, which moves the rows: until the
+    // user takes over, the folder asked for is brought into view again whenever they move.
+    connect(FModel, &QFileSystemModel::directoryLoaded, this, &TPickDirectory::keepInView);
+    connect(FModel, &QAbstractItemModel::layoutChanged, this, &TPickDirectory::keepInView);
+    DirectoryListBox1->installEventFilter(this);
+    DirectoryListBox1->viewport()->installEventFilter(this);
     connect(DriveComboBox1, &QComboBox::activated, this, &TPickDirectory::DriveChanged);
     Edit1->installEventFilter(this);
     connect(OkBtn, &QPushButton::clicked, this, &TPickDirectory::OkBtnClick);
@@ -84,6 +88,10 @@ TPickDirectory::TPickDirectory(QWidget* parent) : QDialog(parent)
 // Enter in the folder box moves the tree; it must not also press OK.
 bool TPickDirectory::eventFilter(QObject* watched, QEvent* event)
 {
+    const bool byUser =
+        event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress;
+    if (byUser && watched != Edit1)
+        FShowing.clear();
     if (watched != Edit1 || event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
@@ -134,11 +142,29 @@ QString TPickDirectory::treeFolder() const
 
 void TPickDirectory::showFolder(const QString& folder)
 {
-    const QModelIndex index = FModel->index(folder);
+    FShowing = folder;
+    revealFolder();
+    Edit1->setText(folder);
+}
+
+void TPickDirectory::keepInView()
+{
+    if (!FShowing.isEmpty())
+        revealFolder();
+}
+
+void TPickDirectory::revealFolder()
+{
+    const QModelIndex index = FModel->index(FShowing);
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+        DirectoryListBox1->expand(parent);
     DirectoryListBox1->setCurrentIndex(index);
     DirectoryListBox1->expand(index);
-    DirectoryListBox1->scrollTo(index);
-    Edit1->setText(folder);
+    // Rows of newly expanded folders are laid out later; scroll once they are.
+    QTimer::singleShot(0, this, [this] {
+        DirectoryListBox1->scrollTo(DirectoryListBox1->currentIndex(),
+                                    QAbstractItemView::PositionAtCenter);
+    });
 }
 
 void TPickDirectory::FolderChanged()

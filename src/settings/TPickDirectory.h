@@ -34,6 +34,8 @@ private:
     void fillDrives();
     QString treeFolder() const;
     void showFolder(const QString& folder);
+    void revealFolder();
+    void keepInView();
     void FolderChanged();
     void DriveChanged(int index);
     // Moves the tree to the typed folder; false (with a beep) when it is not a folder.
@@ -42,4 +44,6 @@ private:
 
     QFileSystemModel* FModel = nullptr;
     QString FDirectory;
+    // The folder being kept in view while the tree loads, until the user takes over.
+    QString FShowing;
 };
