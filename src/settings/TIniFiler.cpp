@@ -352,7 +352,7 @@ TByteSet TIniFiler::Equals(const TIniFiler& other) const
     add(FHairtip != 0, {cUpdateTree, cOptHairtip});
     add(FProfile != 0, {cUpdateTree, cOptProfile});
     add(FLocState != lsNone || FLocRegion != lsNone, {cUpdateTree, cOptLocation});
-    add(!(FLevelTypeSet == o.FLevelTypeSet), {cUpdateTree, cOptLevelSet});
+    add(FLevelTypeSet != o.FLevelTypeSet, {cUpdateTree, cOptLevelSet});
     add(FComName != o.FComName, {cUpdateTree, cOptComName});
     add(FShowAll != o.FShowAll, {cUpdateTree, cOptShowAll});
     add(FExactMatch != 0, {cUpdateTree, cOptExactMatch});
