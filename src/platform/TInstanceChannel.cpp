@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <memory>
+
 #include <unistd.h>
 
 namespace {
@@ -24,15 +26,29 @@ TInstanceChannel::TInstanceChannel(const QString& name, QObject* parent)
     : QObject(parent), FServerName(sanitise(name) + "-" + QString::number(getuid()))
 {
     connect(&FServer, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = FServer.nextPendingConnection()) {
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (socket->readAll().contains(cActivate.trimmed()))
-                    emit activateRequested();
-                socket->disconnectFromServer();
-            });
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        }
+        while (QLocalSocket* socket = FServer.nextPendingConnection())
+            serve(socket);
     });
+}
+
+// The request may arrive in pieces, or together with the peer's hang-up: read it on every
+// signal and once at once.
+void TInstanceChannel::serve(QLocalSocket* socket)
+{
+    auto buffer = std::make_shared<QByteArray>();
+    const auto readRequest = [this, socket, buffer] {
+        *buffer += socket->readAll();
+        if (!buffer->contains(cActivate))
+            return;
+        buffer->clear();
+        emit activateRequested();
+    };
+    connect(socket, &QLocalSocket::readyRead, this, readRequest);
+    connect(socket, &QLocalSocket::disconnected, this, [socket, readRequest] {
+        readRequest();
+        socket->deleteLater();
+    });
+    readRequest();
 }
 
 TInstanceChannel::~TInstanceChannel() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
@@ -33,6 +34,8 @@ signals:
     void activateRequested();
 
 private:
+    void serve(QLocalSocket* socket);
+
     QString FServerName;
     std::unique_ptr<QLockFile> FLock;
     QLocalServer FServer;

@@ -125,8 +125,23 @@ QCursor TProgramPictures::Cursor(const QString& name)
     return QCursor(render(path, size), qRound(hotSpot.x()), qRound(hotSpot.y()));
 }
 
+QPixmap TProgramPictures::Picture(const QString& name)
+{
+    const QString path = ":/pictures/" + name + ".svg";
+    return render(path, drawnSize(path));
+}
+
 QPixmap TProgramPictures::About()
 {
-    const QString path = QStringLiteral(":/pictures/about.svg");
-    return render(path, drawnSize(path));
+    return Picture("about");
+}
+
+QPixmap TProgramPictures::Splash()
+{
+    return Picture("splash");
+}
+
+QPixmap TProgramPictures::Intro()
+{
+    return Picture("intro");
 }

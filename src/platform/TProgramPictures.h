@@ -27,9 +27,12 @@ public:
     static QList<QPixmap> Strip(const QString& name, int height = 0);
     // A 32 x 32 cursor whose hot spot is the drawing's element "hotspot" (else its centre).
     static QCursor Cursor(const QString& name);
-    // The picture of the About box.
+    // The pictures of the About box, the splash and the introduction window.
     static QPixmap About();
+    static QPixmap Splash();
+    static QPixmap Intro();
 
 private:
+    static QPixmap Picture(const QString& name);
     static QPixmap render(const QString& path, const QSize& size);
 };

@@ -1,9 +1,9 @@
 #include "TIntroForm.h"
 
 #include "Globals.h"
-#include "ShellPictures.h"
 #include "core/Vocabulary.h"
 #include "platform/THelpViewer.h"
+#include "platform/TProgramPictures.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -88,7 +88,7 @@ TIntroForm::TIntroForm(QWidget* parent, const QPixmap& picture)
         button->installEventFilter(this);
     }
 
-    FormCreate(picture.isNull() ? ShellPictures::Intro() : picture);
+    FormCreate(picture.isNull() ? TProgramPictures::Intro() : picture);
     RunBn->setFocus();
 }
 

@@ -13,6 +13,7 @@
 #include "looksrc/TLookDefnServer.h"
 #include "looksrc/TLookForm.h"
 #include "platform/THelpViewer.h"
+#include "platform/TProgramPictures.h"
 #include "searchsrc/TSearchForm.h"
 #include "settings/TEditPathsForm.h"
 #include "settings/TIniFiler.h"
@@ -47,39 +48,49 @@ struct ButtonDef
     const char* caption;
     bool checkable;
     const char* hint;
+    int image; // index into the toolbar's image list
+};
+
+// The image list of each toolbar, in ToolBarId order.
+const QStringList cImageLists[] = {
+    {"LOOK", "SEARCH", "LEARN", "EDIT", "FIND"},
+    {"GROUP", "EXACT", "RESET", "IMAGE", "MAP", "TWAIN"},
+    {"SHOWALL", "SMALLIMG", "USERNOTES", "MAP", "TWAIN"},
+    {"BACK", "FWD", "HOME", "PRINT"},
+    {"CAPTURE", "EDTWAIN", "IDTWAIN", "REVERSE", "PREV", "NEXT", "DELETE"},
 };
 
 // Toolbar buttons in their order on each toolbar.
 const ButtonDef cButtons[] = {
     {tbMain, "LookBn", " Look ", true,
-     "Find out about the hair characteristics of a selected animal"},
-    {tbMain, "SearchBn", "Search", true, "Identify an animal from a hair sample"},
-    {tbMain, "LearnBn", "Learn ", true, "Learn about Vellora"},
+     "Find out about the hair characteristics of a selected animal", 1},
+    {tbMain, "SearchBn", "Search", true, "Identify an animal from a hair sample", 0},
+    {tbMain, "LearnBn", "Learn ", true, "Learn about Vellora", 2},
     {tbSearch, "GroupBn", "Group", false,
-     "Create a new species group containing the species matching the current search criteria"},
+     "Create a new species group containing the species matching the current search criteria", 0},
     {tbSearch, "ExactMatchBn", "Exact", true,
-     "Select species based on an exact match of search criteria."},
+     "Select species based on an exact match of search criteria.", 1},
     {tbSearch, "ResetSearchBn", " Reset ", false,
-     "Reset all the current search criteria to unknown "},
-    {tbSearch, "UsePhotosBn", "Photos", true, "Show photos of hair structure"},
-    {tbSearch, "SearchLocMapBn", "Where", true, "Specify search location by Australian states"},
-    {tbSearch, "SearchTwainBn", "Compare", true, ""},
-    {tbLook, "LookShowAllBn", "Show all", true, "Show all species"},
-    {tbLook, "SmallImageBn", "Small", true, "Show small images"},
-    {tbLook, "UserNotesBn", " Notes ", true, "Create and edit your own notes on this species"},
-    {tbLook, "LookLocMapBn", "Where", true, "Show location by state"},
-    {tbLook, "LookTwainBn", "Compare", true, "Show a scanned image"},
-    {tbLearn, "LearnBackBn", "Back", false, "Back to previous page"},
-    {tbLearn, "LearnFwdBn", "  Fwd     ", false, "Move to the next page"},
-    {tbLearn, "LearnHomeBn", "Home", false, "Return to first page"},
-    {tbLearn, "LearnPrintBn", "Print", false, "Print this document"},
+     "Reset all the current search criteria to unknown ", 2},
+    {tbSearch, "UsePhotosBn", "Photos", true, "Show photos of hair structure", 3},
+    {tbSearch, "SearchLocMapBn", "Where", true, "Specify search location by Australian states", 4},
+    {tbSearch, "SearchTwainBn", "Compare", true, "", 5},
+    {tbLook, "LookShowAllBn", "Show all", true, "Show all species", 0},
+    {tbLook, "SmallImageBn", "Small", true, "Show small images", 1},
+    {tbLook, "UserNotesBn", " Notes ", true, "Create and edit your own notes on this species", 2},
+    {tbLook, "LookLocMapBn", "Where", true, "Show location by state", 3},
+    {tbLook, "LookTwainBn", "Compare", true, "Show a scanned image", 4},
+    {tbLearn, "LearnBackBn", "Back", false, "Back to previous page", 0},
+    {tbLearn, "LearnFwdBn", "  Fwd     ", false, "Move to the next page", 1},
+    {tbLearn, "LearnHomeBn", "Home", false, "Return to first page", 2},
+    {tbLearn, "LearnPrintBn", "Print", false, "Print this document", 3},
     {tbTwain, "CapBn", "Record", false,
-     "Load recorded images to compare against images in the Vellora database"},
-    {tbTwain, "EdTwainBn", "Edit", false, "Edit the images in your database"},
-    {tbTwain, "IdTwainBn", "Identify", false, "Identify the image as the current species"},
-    {tbTwain, "PrevBn", "Prev", false, "Previous image in the list"},
-    {tbTwain, "NextBn", "Next", false, "Next image in the list"},
-    {tbTwain, "DelTwainBn", "Delete", false, "Delete the current image"},
+     "Load recorded images to compare against images in the Vellora database", 0},
+    {tbTwain, "EdTwainBn", "Edit", false, "Edit the images in your database", 1},
+    {tbTwain, "IdTwainBn", "Identify", false, "Identify the image as the current species", 2},
+    {tbTwain, "PrevBn", "Prev", false, "Previous image in the list", 4},
+    {tbTwain, "NextBn", "Next", false, "Next image in the list", 5},
+    {tbTwain, "DelTwainBn", "Delete", false, "Delete the current image", 6},
 };
 
 struct ModeDef
@@ -211,7 +222,9 @@ void TOndrelMainForm::buildToolBars()
     FModeGroup = new QActionGroup(this);
     FModeGroup->setExclusive(true);
     for (const ButtonDef& def : cButtons) {
-        QAction* act = bars[def.toolBar]->addAction(QString::fromUtf8(def.caption));
+        QAction* act = bars[def.toolBar]->addAction(
+            TProgramPictures::Icon(cImageLists[def.toolBar].at(def.image)),
+            QString::fromUtf8(def.caption));
         act->setObjectName(def.name);
         act->setCheckable(def.checkable);
         act->setToolTip(QString::fromUtf8(def.hint));

@@ -1,6 +1,6 @@
 #include "TSplashForm.h"
 
-#include "ShellPictures.h"
+#include "platform/TProgramPictures.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -10,7 +10,7 @@ TSplashForm::TSplashForm(const QPixmap& picture)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName("SplashForm");
-    const QPixmap shown = picture.isNull() ? ShellPictures::Splash() : picture;
+    const QPixmap shown = picture.isNull() ? TProgramPictures::Splash() : picture;
     Image1 = new QLabel(this);
     Image1->setObjectName("Image1");
     Image1->setAlignment(Qt::AlignCenter);

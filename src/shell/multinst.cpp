@@ -30,16 +30,22 @@ void ForceForeground(QWidget* w)
 
 // While the main window is still hidden (start-up, introduction), the window the user sees
 // is the one to bring forward; the hidden main window is not shown before the user runs.
+QWidget* WindowToBringForward()
+{
+    if (gMainWindow && (gMainWindow->isVisible() || gMainWindow->isMinimized()))
+        return gMainWindow;
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            return w;
+    return nullptr;
+}
+
 void BringForward()
 {
-    if (gMainWindow && gMainWindow->isVisible()) {
-        ForceForeground(gMainWindow);
-        return;
-    }
-    if (QWidget* modal = QApplication::activeModalWidget())
-        ForceForeground(modal);
-    else if (gMainWindow && gMainWindow->isMinimized())
-        ForceForeground(gMainWindow);
+    if (QWidget* w = WindowToBringForward())
+        ForceForeground(w);
 }
 
 void DoFirstInstance()
