@@ -1,9 +1,275 @@
 #include "TBaseDefnServer.h"
 
+#include "TDefnServer.h"
+#include "TServer.h"
+#include "core/EVelloraError.h"
+#include "core/FeatureCode.h"
+#include "core/TDefn.h"
+#include "core/TIntList.h"
+#include "looksrc/TDefnStrings.h"
+#include "platform/TField.h"
+#include "platform/TTable.h"
+#include "settings/TIniFiler.h"
+
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
+
+namespace {
+const QString cSpecies = QStringLiteral("species");
+
+QString nameField(int comName)
+{
+    return comName != 0 ? QStringLiteral("Common") : QStringLiteral("Latin");
+}
+} // namespace
+
+TBaseDefnServer::TBaseDefnServer() = default;
+
+TBaseDefnServer::~TBaseDefnServer() = default;
+
+QString TBaseDefnServer::ClassName() const
+{
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    return QString::fromLatin1(status == 0 ? name.get() : mangled);
+}
+
 void TBaseDefnServer::initialise(TMainFormLink* MainForm, TIniFiler* iniFiler,
                                  TDefnServer* defnServer)
 {
     FMainForm = MainForm;
     FIniFiler = iniFiler;
     FDefnServer = defnServer;
+    TSession& session = GetServer()->Session();
+    try {
+        FSpeciesTable = std::make_unique<TTable>(session, cHierarchyDb, cSpecies);
+        FSpeciesTable->Open();
+        if (FSpeciesTable->IsEmpty())
+            FSpeciesTable->Close();
+        FTable = std::make_unique<TTable>(session);
+        FTable->SetDatabaseName(cHairDefnDb);
+        FDefnStrings = std::make_unique<TDefnStrings>();
+        FDefnStrings->initialise(iniFiler, GetDefn(), this);
+    } catch (...) {
+        FDefnStrings.reset();
+        FSpeciesTable.reset();
+        FTable.reset();
+        throw;
+    }
+}
+
+TServer* TBaseDefnServer::GetServer() const
+{
+    return FDefnServer->GetServer();
+}
+
+TDefn* TBaseDefnServer::GetDefn() const
+{
+    return FDefnServer->GetDefn();
+}
+
+bool TBaseDefnServer::speciesSelected() const
+{
+    return FIniFiler->GetSelectLevel() == ltSpecies;
+}
+
+bool TBaseDefnServer::speciesOpen() const
+{
+    return FSpeciesTable && FSpeciesTable->Active();
+}
+
+void TBaseDefnServer::SelectChanged()
+{
+    if (!speciesSelected())
+        return;
+    if (!FSpeciesTable->Active()) {
+        FSpeciesTable->Open();
+        if (FSpeciesTable->IsEmpty()) {
+            FSpeciesTable->Close();
+            return;
+        }
+    }
+    FSpeciesTable->Refresh();
+    const int id = FIniFiler->GetSelectId();
+    if (FSpeciesTable->FindKey({id}))
+        return;
+    // A selection kept in the profile may name a species that is no longer there.
+    if (FIniFiler->FStartup) {
+        FIniFiler->SetSelectLevelId(0);
+        return;
+    }
+    throw EVelloraError(
+        ClassName() + QStringLiteral(".SelectChanged: Unable to find species with id %1").arg(id));
+}
+
+QString TBaseDefnServer::GetDefnString()
+{
+    return QString();
+}
+
+void TBaseDefnServer::CloseDataSets()
+{
+    FTable->Close();
+    FSpeciesTable->Close();
+    FDefnStrings->CloseDataSets();
+}
+
+void TBaseDefnServer::UpdateSelectSpecies()
+{
+    if (speciesSelected() && !GetServer()->SpeciesLists()->IsVisible(FIniFiler->GetSelectId()))
+        FIniFiler->SetSelectLevelId(0);
+}
+
+TByteSet TBaseDefnServer::GetFeatureSet(TDiagFeature df)
+{
+    if (!speciesSelected() || !speciesOpen())
+        return TByteSet{0};
+    int32_t value = FSpeciesTable->FieldByName(GetDefn()->FeatureToName(df)).AsInteger();
+    if (value == 1)
+        return TByteSet{1};
+    // A distribution holds the states in its low half and the regions in its high half; only
+    // the half of the map in use counts.
+    if (df == dfLocation)
+        value = int32_t(uint32_t(value) & (FIniFiler->FLocStateMap ? 0x0000FFFFu : 0xFFFF0000u));
+    return DecodeFeatureSet(df, value);
+}
+
+int TBaseDefnServer::GetFeature(TDiagFeature df)
+{
+    if (!speciesSelected() || !speciesOpen() || df == dfNone)
+        return 0;
+    const int value = FSpeciesTable->FieldByName(GetDefn()->FeatureToName(df)).AsInteger();
+    return value < 0 ? 0 : value;
+}
+
+TByteSet TBaseDefnServer::GetFuzzySet(TDiagFeature df)
+{
+    if (!speciesOpen() || df == dfNone)
+        return TByteSet();
+    const TField* field = FSpeciesTable->FindField(GetDefn()->FeatureToFuzzy(df));
+    return DecodeFeatureSet(df, field ? field->AsInteger() : 0);
+}
+
+void TBaseDefnServer::OpenDefnTable(TDiagFeature df)
+{
+    FTable->Close();
+    try {
+        FTable->SetTableName(GetDefn()->FeatureToName(df));
+        FTable->Open();
+    } catch (...) {
+        FTable->Close();
+        throw;
+    }
+}
+
+void TBaseDefnServer::TableFirst()
+{
+    FTable->First();
+}
+
+void TBaseDefnServer::TableNext()
+{
+    FTable->Next();
+}
+
+bool TBaseDefnServer::TableEof() const
+{
+    return FTable->Eof();
+}
+
+void TBaseDefnServer::TableClose()
+{
+    FTable->Close();
+}
+
+QString TBaseDefnServer::FeatureToLong(TDiagFeature df) const
+{
+    return GetDefn()->FeatureToLong(df);
+}
+
+int* TBaseDefnServer::criterion(TDiagFeature df) const
+{
+    switch (df) {
+    case dfXct:
+        return &FIniFiler->FXct;
+    case dfMedulla:
+        return &FIniFiler->FMedulla;
+    case dfScPattern:
+        return &FIniFiler->FScPattern;
+    case dfScDistance:
+        return &FIniFiler->FScDistance;
+    case dfScMargin:
+        return &FIniFiler->FScMargin;
+    case dfDiameter:
+        return &FIniFiler->FDiameter;
+    case dfLength:
+        return &FIniFiler->FLength;
+    case dfHairTip:
+        return &FIniFiler->FHairtip;
+    case dfProfile:
+        return &FIniFiler->FProfile;
+    default:
+        return nullptr;
+    }
+}
+
+int TBaseDefnServer::GetMatchAsInt(TDiagFeature df) const
+{
+    if (const int* value = criterion(df))
+        return *value;
+    if (df == dfLocation)
+        return FIniFiler->FLocStateMap ? FIniFiler->FLocState : FIniFiler->FLocRegion;
+    if (df == dfCuticle)
+        return -1;
+    throw EVelloraError(
+        ClassName() + QStringLiteral(".FeatureToValue: Cannot find value for feature %1").arg(df));
+}
+
+void TBaseDefnServer::SetMatchAsInt(TDiagFeature df, int value)
+{
+    const bool location = df == dfLocation && value >= lsNone && value <= lsXTas;
+    if (int* stored = criterion(df))
+        *stored = value;
+    else if (location && FIniFiler->FLocStateMap)
+        FIniFiler->SetLocState(TLocation(value));
+    else if (location)
+        FIniFiler->SetLocRegion(TLocation(value));
+    else
+        throw EVelloraError(
+            ClassName() +
+            QStringLiteral(".ValueToFeature: Failed to update feature %1 with value %2")
+                .arg(df)
+                .arg(value));
+    FDefnServer->ResetMatchSpecies();
+    FMainForm->UpdateDisplay({cUpdateTree, cOptSearch});
+}
+
+// A table of its own, so that the species table stays on the selected species.
+void TBaseDefnServer::FillListBox(QList<TSpeciesName>& lb, const TIntList& ids, bool select)
+{
+    lb.clear();
+    TTable table(GetServer()->Session(), cHierarchyDb, cSpecies);
+    table.Open();
+    const QString field = nameField(FIniFiler->FComName);
+    const auto add = [&] {
+        lb.append({table.FieldByName(field).AsString(),
+                   table.FieldByName(QStringLiteral("id")).AsInteger()});
+    };
+    if (select) {
+        if (speciesSelected() && table.FindKey({FIniFiler->GetSelectId()}))
+            add();
+        return;
+    }
+    for (table.First(); !table.Eof(); table.Next()) {
+        if (ids.InList(table.FieldByName(QStringLiteral("id")).AsInteger()) >= 0)
+            add();
+    }
+}
+
+bool TBaseDefnServer::GetEmpty() const
+{
+    return FDefnServer->GetMatchCount() == 0;
 }

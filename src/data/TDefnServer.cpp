@@ -1,25 +1,155 @@
 #include "TDefnServer.h"
 
+#include "TServer.h"
+#include "TTableLayouts.h"
+#include "core/Common.h"
+#include "core/EVelloraError.h"
+#include "core/TDefn.h"
+#include "core/TIntList.h"
+#include "core/Vocabulary.h"
+#include "platform/TField.h"
+#include "settings/TIniFiler.h"
+
+#include <algorithm>
+
+namespace {
+const QString cSpecies = QStringLiteral("species");
+
+TIntList sortedList()
+{
+    TIntList list;
+    list.SetSorted(true);
+    return list;
+}
+} // namespace
+
+TDefnServer::TDefnServer() = default;
+
+TDefnServer::~TDefnServer() = default;
+
 void TDefnServer::initialise(TMainFormLink* mainForm, TIniFiler* iniFiler)
 {
-    FMainForm = mainForm;
     FIniFiler = iniFiler;
+    FMainForm = mainForm;
+    try {
+        FDefn = std::make_unique<TDefn>();
+        FDefn->initialise(iniFiler);
+        FServer = std::make_unique<TServer>();
+        FServer->initialise(mainForm, iniFiler, FDefn.get());
+    } catch (...) {
+        FServer.reset();
+        FDefn.reset();
+        throw;
+    }
 }
 
-// The databases, the species lists and the match arrive with the data services work.
-void TDefnServer::CheckUserDataTables() {}
-
-void TDefnServer::ResetSelectSpecies() {}
-
-void TDefnServer::ResetMatchSpecies() {}
-
-void TDefnServer::CloseDataSets() {}
-
-// Shells until the reference species table can be read: the "Default" group file is then
-// checked against and rebuilt from it. Until then the file is left as it is.
-bool TDefnServer::CheckDefSpecFile(const QString&)
+void TDefnServer::ResetSelectSpecies()
 {
+    FServer->SpeciesLists()->ClearLists();
+    FServer->FillSelectQuery(cHierarchyDb);
+    if (HasTable(cUserDataDb, cSpecies))
+        FServer->FillSelectQuery(cUserDataDb);
+}
+
+void TDefnServer::ResetMatchSpecies()
+{
+    TSpeciesLists& lists = *FServer->SpeciesLists();
+    lists.FillHiddenList();
+    if (FIniFiler->FMode == mdLook && FIniFiler->FShowAll == 0 &&
+        lists.FHiddenList->InList(FIniFiler->FSelectLevelId) >= 0)
+        FIniFiler->SetSelectLevelId(0);
+}
+
+int TDefnServer::GetMatchCount() const
+{
+    const TSpeciesLists& lists = *FServer->SpeciesLists();
+    return lists.FSelectList->Count() - lists.FHiddenList->Count();
+}
+
+bool TDefnServer::SelectIdNotFound() const
+{
+    if (FIniFiler->FShowAll != 0)
+        return false;
+    return FServer->SpeciesLists()->FHiddenList->InList(FIniFiler->FSelectLevelId) >= 0;
+}
+
+void TDefnServer::AddUserNotes(int levelid)
+{
+    FServer->InsertIfNot(cUserDataDb, QStringLiteral("UserNotes"), levelid);
+}
+
+bool TDefnServer::CheckDefSpecFile(const QString& fName)
+{
+    TIntList ids;
+    ids.ReadFromFile(fName);
+    TTable table(FServer->Session(), cHierarchyDb, cSpecies);
+    table.Open();
+    const bool same = table.RecordCount() == ids.Count();
+    table.Close();
+    if (!same)
+        CreateDefSpecFile(fName);
+    return same;
+}
+
+void TDefnServer::CreateDefSpecFile(const QString& fName)
+{
+    TIntList ids = sortedList();
+    TTable table(FServer->Session(), cHierarchyDb, cSpecies);
+    table.Open();
+    for (table.First(); !table.Eof(); table.Next())
+        ids.AddInt(table.FieldByName(QStringLiteral("id")).AsInteger());
+    table.Close();
+    ids.WriteToFile(fName);
+}
+
+bool TDefnServer::CreateSpecListFile(const QString& fName)
+{
+    // The group name becomes a file name inside the species-group directory and nowhere else.
+    if (btrim(fName).isEmpty() || !CheckValidFileName(fName))
+        throw EVelloraError(
+            QStringLiteral("TDefnServer.CreateSpecListFile: \"%1\" is not a valid group name")
+                .arg(fName));
+    const TSpeciesList& select = *FServer->SpeciesLists()->FSelectList;
+    if (select.Count() == 0)
+        return false;
+    TIntList ids = sortedList();
+    for (int i = 0; i < select.Count(); ++i) {
+        if (!select.GetHiddenIndex(i))
+            ids.AddInt(select.GetId(i));
+    }
+    ids.WriteToFile(FIniFiler->GetSpecListDir() + QLatin1Char('/') + fName + cIds);
     return true;
 }
 
-void TDefnServer::CreateDefSpecFile(const QString&) {}
+bool TDefnServer::HasTable(const QString& DatabaseName, const QString& TableName)
+{
+    const QStringList names = FServer->Session().GetTableNames(DatabaseName);
+    return std::any_of(names.begin(), names.end(),
+                       [&](const QString& name) { return equals(name, TableName); });
+}
+
+bool TDefnServer::CheckUserDataTables()
+{
+    TTable table(FServer->Session());
+    table.SetDatabaseName(cUserDataDb);
+    if (!HasTable(cUserDataDb, QStringLiteral("Twain")))
+        CreateTwainTable(table);
+    if (!HasTable(cUserDataDb, QStringLiteral("UserNotes")))
+        CreateUserNotesTable(table);
+    return true;
+}
+
+void TDefnServer::CreateTwainTable(TTable& table)
+{
+    TTableLayouts::CreateTable(table, TTableLayouts::Twain());
+}
+
+void TDefnServer::CreateUserNotesTable(TTable& table)
+{
+    TTableLayouts::CreateTable(table, TTableLayouts::UserNotes());
+}
+
+void TDefnServer::CloseDataSets()
+{
+    FServer->CloseDataSets();
+}

@@ -3,27 +3,58 @@
 #include "core/TMainFormLink.h"
 #include "settings/TSpecListService.h"
 
-class TIniFiler;
+#include <QString>
+#include <memory>
 
-// The match and selection service: owns the definitions dictionary and the database server.
+class TDefn;
+class TIniFiler;
+class TServer;
+class TTable;
+
+// The match and selection service: owns the definitions dictionary and the database server,
+// keeps the species of the current group and which of them match the search, writes the list
+// files of species groups and makes sure the user database has its tables.
 class TDefnServer : public TSpecListService
 {
 public:
-    TDefnServer() = default;
-    ~TDefnServer() override = default;
+    TDefnServer();
+    ~TDefnServer() override;
     TDefnServer(const TDefnServer&) = delete;
     TDefnServer& operator=(const TDefnServer&) = delete;
 
+    // Creates the dictionary and opens the databases; on failure nothing is kept.
     void initialise(TMainFormLink* mainForm, TIniFiler* iniFiler);
-    void CheckUserDataTables();
+
+    // Rebuilds the species of the group from the reference and the user's species tables; the
+    // match is left to ResetMatchSpecies.
     void ResetSelectSpecies();
+    // Recomputes the match; in Look mode a selected species that no longer matches is
+    // deselected unless every species is shown.
     void ResetMatchSpecies();
-    void CloseDataSets();
+    int GetMatchCount() const;
+    bool SelectIdNotFound() const;
+    void AddUserNotes(int levelid);
 
     bool CheckDefSpecFile(const QString& fName) override;
     void CreateDefSpecFile(const QString& fName) override;
+    // Writes the ids of the matching species to the group file fName; false, and no file, when
+    // the group has no species.
+    bool CreateSpecListFile(const QString& fName);
 
-protected:
-    TMainFormLink* FMainForm = nullptr;
-    TIniFiler* FIniFiler = nullptr;
+    bool HasTable(const QString& DatabaseName, const QString& TableName);
+    // Creates the user's "Twain" and "UserNotes" tables when they are missing.
+    bool CheckUserDataTables();
+    static void CreateTwainTable(TTable& table);
+    static void CreateUserNotesTable(TTable& table);
+
+    void CloseDataSets();
+
+    TServer* GetServer() const { return FServer.get(); }
+    TDefn* GetDefn() const { return FDefn.get(); }
+
+private:
+    TMainFormLink* FMainForm = nullptr; // not owned
+    TIniFiler* FIniFiler = nullptr;     // not owned
+    std::unique_ptr<TDefn> FDefn;
+    std::unique_ptr<TServer> FServer;
 };

@@ -2,7 +2,24 @@
 
 #include "TBaseDefnServer.h"
 
-// The species tree's view of the data.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+class TIntList;
+class TSpeciesList;
+
+// The species tree's view of the data: which species are in the group and shown, and the
+// names of the tree's nodes.
 class TTreeDefnServer : public TBaseDefnServer
 {
+public:
+    bool NodeInSelect(int32_t levelId) const;
+    // The name of a sub-class, order, family or species; "Unknown id" and the id, with the
+    // selection cleared, when there is no such record.
+    QString LevelIdToName(int32_t levelId);
+    // False for every species while all species are shown.
+    bool SpeciesHidden(int32_t Id) const;
+    TSpeciesList* GetSpeciesList() const;
+    void GetSpeciesNames(int user, int comName, QStringList& sl, const TIntList& specIds);
 };

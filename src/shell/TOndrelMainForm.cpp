@@ -6,6 +6,7 @@
 #include "core/ErrorDlg.h"
 #include "data/TDefnServer.h"
 #include "data/TSearchDefnServer.h"
+#include "data/TServer.h"
 #include "data/TTreeDefnServer.h"
 #include "globalsrc/THintForm.h"
 #include "learnsrc/TLearnForm.h"
@@ -695,6 +696,7 @@ void TOndrelMainForm::UpdateDisplay(const TByteSet& codes)
     };
     if (codes.contains(cUpdatePaths)) {
         ForceToRoot();
+        FDefnServer->GetServer()->RefreshDatabases();
         FIniFiler->UpdateSpecListFile(true);
         FDefnServer->CheckUserDataTables();
         FDefnServer->ResetSelectSpecies();

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/TIntList.h"
+#include "core/TMainFormLink.h"
+#include "core/TSpeciesItem.h"
+#include "core/TSpeciesLists.h"
+#include "platform/TDatabase.h"
+#include "platform/TQuery.h"
+#include "platform/TSession.h"
+#include "platform/TTable.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <memory>
+
+class TDataSet;
+class TDefn;
+class TIniFiler;
+
+// The program's connection to its data: the store session, the five named databases, a table
+// and a query for reuse, and the species of the current group with the hidden flags of the last
+// match.
+class TServer
+{
+public:
+    TServer() = default;
+    ~TServer() = default;
+    TServer(const TServer&) = delete;
+    TServer& operator=(const TServer&) = delete;
+
+    // Opens the databases in the directories the settings give; on failure nothing stays open.
+    void initialise(TMainFormLink* MainForm, TIniFiler* iniFiler, TDefn* defn);
+    // Reopens every database in the current directories; reports a failure itself.
+    void RefreshDatabases();
+    // Closes every open table and query of the five databases; reports a failure itself.
+    void CloseDataSets();
+
+    // Appends the species of the group that the database holds and the list does not yet.
+    void FillSelectQuery(const QString& DataBaseName);
+    // A species item from the current record of a species table or query; the optional
+    // variation fields read as 0 when the record has none.
+    std::unique_ptr<TSpeciesItem> createSpeciesItem(const TDataSet& query) const;
+    // Adds a record holding only the id unless the table has one with that id.
+    void InsertIfNot(const QString& dName, const QString& tName, int Id);
+    // "id=name" for every reference species, or with user = 1 only those in specIds; the
+    // common name when comName is not 0, else the Latin name.
+    void GetSpeciesNames(int user, int comName, QStringList& sl, const TIntList& specIds);
+
+    TSession& Session() { return FSession; }
+    TSpeciesLists* SpeciesLists() const { return FSpeciesLists.get(); }
+
+private:
+    struct TDatabaseSlot
+    {
+        const QString* Name;
+        std::unique_ptr<TDatabase> TServer::*Database;
+        QString (TIniFiler::*Directory)() const;
+    };
+    static const std::array<TDatabaseSlot, 5>& databaseSlots();
+    void setPrivateDir();
+    void report(const char* operation, const std::exception& error) const;
+    void freeDatabases();
+
+    TDefn* FDefn = nullptr;             // not owned
+    TMainFormLink* FMainForm = nullptr; // not owned
+    TIniFiler* FIniFiler = nullptr;     // not owned
+    // Declared first so that it outlives every database and data set bound to it.
+    TSession FSession;
+    std::unique_ptr<TDatabase> FHierarchyDb;
+    std::unique_ptr<TDatabase> FHairDefnDb;
+    std::unique_ptr<TDatabase> FUserDataDb;
+    std::unique_ptr<TDatabase> FHairDataDb;
+    std::unique_ptr<TDatabase> FLearnDataDb;
+    std::unique_ptr<TTable> FTable;
+    std::unique_ptr<TQuery> FQuery;
+    std::unique_ptr<TSpeciesLists> FSpeciesLists;
+};

@@ -1,0 +1,53 @@
+#include "TTreeDefnServer.h"
+
+#include "TServer.h"
+#include "TSqlStatements.h"
+#include "core/EVelloraError.h"
+#include "core/TDefn.h"
+#include "core/TSpeciesLists.h"
+#include "platform/TField.h"
+#include "platform/TQuery.h"
+#include "settings/TIniFiler.h"
+
+bool TTreeDefnServer::NodeInSelect(int32_t levelId) const
+{
+    return GetServer()->SpeciesLists()->NodeInSelect(levelId);
+}
+
+QString TTreeDefnServer::LevelIdToName(int32_t levelId)
+{
+    if (levelId == 0)
+        throw EVelloraError(ClassName() +
+                            QStringLiteral(".LevelIdToName: no such type\r\nid = %1").arg(levelId));
+    TLevelType level;
+    int id;
+    TIniFiler::UnPackLevelId(levelId, level, id);
+    const QString field =
+        FIniFiler->FComName != 0 ? QStringLiteral("Common") : QStringLiteral("Latin");
+    TQuery query(GetServer()->Session());
+    query.SetDatabaseName(cHierarchyDb);
+    query.SetStatement(TSqlStatements::SelectLevelName(field, GetDefn()->LevelToName(level), id));
+    query.Open();
+    if (query.RecordCount() == 1)
+        return query.FieldByName(field).AsString();
+    FIniFiler->SetSelectLevelId(0);
+    return QStringLiteral("Unknown id") + QString::number(id);
+}
+
+bool TTreeDefnServer::SpeciesHidden(int32_t Id) const
+{
+    if (FIniFiler->FShowAll == 1)
+        return false;
+    return GetSpeciesList()->GetHiddenId(Id);
+}
+
+TSpeciesList* TTreeDefnServer::GetSpeciesList() const
+{
+    return GetServer()->SpeciesLists()->FSelectList.get();
+}
+
+void TTreeDefnServer::GetSpeciesNames(int user, int comName, QStringList& sl,
+                                      const TIntList& specIds)
+{
+    GetServer()->GetSpeciesNames(user, comName, sl, specIds);
+}

@@ -1,0 +1,114 @@
+#include "TDefnString.h"
+
+#include "core/EVelloraError.h"
+#include "core/TDefn.h"
+#include "platform/TField.h"
+#include "platform/TTable.h"
+#include "settings/TIniFiler.h"
+
+TDefnString::TDefnString() = default;
+
+TDefnString::~TDefnString() = default;
+
+void TDefnString::initialise(TIniFiler* iniFiler, TDefn* defn, TSession& session, TDiagFeature df)
+{
+    FIniFiler = iniFiler;
+    FDefn = defn;
+    FDiagFeature = df;
+    FName = defn->FeatureToLong(df);
+    if (df == dfLocation)
+        return;
+    FTable = std::make_unique<TTable>(session, cHairDefnDb, defn->FeatureToName(df));
+    FTable->Open();
+}
+
+void TDefnString::CloseDataSets()
+{
+    if (FTable)
+        FTable->Close();
+}
+
+// The location's name depends on the mode and on the map in use.
+void TDefnString::prepare()
+{
+    if (FTable && !FTable->Active())
+        FTable->Open();
+    if (FDiagFeature == dfLocation)
+        FName = FDefn->FeatureToLong(dfLocation);
+}
+
+bool TDefnString::speciesSelected() const
+{
+    return FIniFiler->GetSelectLevel() == ltSpecies;
+}
+
+QString TDefnString::stateLabel(int state)
+{
+    if (!FTable->Locate(QStringLiteral("feature"), state))
+        throw EVelloraError(QStringLiteral("TDefnString.ToString: failed to find feature %1 in %2")
+                                .arg(state)
+                                .arg(FTable->TableName()));
+    return FTable->FieldByName(QStringLiteral("label")).AsString();
+}
+
+QString TDefnString::measurement(TDiagFeature df, int value)
+{
+    return QString::number(value) +
+           (df == dfDiameter ? QStringLiteral(" microns") : QStringLiteral(" millimeters"));
+}
+
+QString TDefnString::GetExact(int f)
+{
+    switch (FDiagFeature) {
+    case dfDiameter:
+    case dfLength:
+        return measurement(FDiagFeature, f);
+    case dfLocation:
+        return FDefn->LocationSetToString(int32_t(f));
+    default:
+        return speciesSelected() ? stateLabel(f) : QStringLiteral("Unknown");
+    }
+}
+
+QString TDefnString::GetFuzzy(const TByteSet& bs)
+{
+    QString text;
+    if (bs.isEmpty() || bs == TByteSet{0} || !FTable || !speciesSelected() ||
+        FDiagFeature == dfDiameter || FDiagFeature == dfLength || FDiagFeature == dfLocation)
+        return text;
+    const int last = FTable->RecordCount() - 1;
+    for (int state = 1; state <= last; ++state) {
+        if (bs.contains(state))
+            text += QStringLiteral(" + ") + stateLabel(state);
+    }
+    return text;
+}
+
+QString TDefnString::ToString(int f, const TByteSet& bs)
+{
+    prepare();
+    QString result = FName + QLatin1Char('\t') + GetExact(f);
+    const QString variations = GetFuzzy(bs);
+    if (!variations.isEmpty())
+        result += QStringLiteral("    [") + variations + QLatin1Char(']');
+    return result + QLatin1Char('\n');
+}
+
+QString TDefnString::ToSearchString(int f)
+{
+    prepare();
+    QString result = FName + QLatin1Char('\t');
+    switch (FDiagFeature) {
+    case dfDiameter:
+    case dfLength:
+        result += measurement(FDiagFeature, f);
+        break;
+    case dfLocation:
+        result += FDefn->LocationToName(TLocation(f));
+        break;
+    default:
+        result += stateLabel(f);
+        break;
+    }
+    return result + QLatin1Char('\n');
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/TByteSet.h"
+#include "core/Vocabulary.h"
+
+#include <QString>
+#include <memory>
+
+class TDefn;
+class TIniFiler;
+class TSession;
+class TTable;
+
+// One line of a criteria or species description: a feature's name, a tab, the value in words
+// and a line feed. The states are named by the labels of the feature's definition table.
+class TDefnString
+{
+public:
+    TDefnString();
+    ~TDefnString();
+    TDefnString(const TDefnString&) = delete;
+    TDefnString& operator=(const TDefnString&) = delete;
+
+    // Opens the feature's definition table on the session; the location has none.
+    void initialise(TIniFiler* iniFiler, TDefn* defn, TSession& session, TDiagFeature df);
+    void CloseDataSets();
+
+    // The selected species' line: primary value f and, in brackets, the variations bs.
+    QString ToString(int f, const TByteSet& bs);
+    QString GetExact(int f);
+    // " + label" for each variation, or the empty text when there is nothing to add.
+    QString GetFuzzy(const TByteSet& bs);
+    // The Search-mode line for the criterion value f.
+    QString ToSearchString(int f);
+
+    TDiagFeature DiagFeature() const { return FDiagFeature; }
+
+private:
+    void prepare();
+    bool speciesSelected() const;
+    QString stateLabel(int state);
+    static QString measurement(TDiagFeature df, int value);
+
+    TIniFiler* FIniFiler = nullptr; // not owned
+    TDefn* FDefn = nullptr;         // not owned
+    TDiagFeature FDiagFeature = dfNone;
+    std::unique_ptr<TTable> FTable;
+    QString FName;
+};

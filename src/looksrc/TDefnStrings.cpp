@@ -1,0 +1,62 @@
+#include "TDefnStrings.h"
+
+#include "TDefnString.h"
+#include "data/TBaseDefnServer.h"
+#include "data/TDefnServer.h"
+#include "data/TServer.h"
+#include "settings/TIniFiler.h"
+
+TDefnStrings::TDefnStrings() = default;
+
+TDefnStrings::~TDefnStrings() = default;
+
+void TDefnStrings::initialise(TIniFiler* iniFiler, TDefn* defn, TBaseDefnServer* bds)
+{
+    FIniFiler = iniFiler;
+    FDefn = defn;
+    FBaseDefnServer = bds;
+    FillList();
+}
+
+void TDefnStrings::FillList()
+{
+    FItems.clear();
+    for (int df = dfXct; df <= dfLocation; ++df) {
+        auto item = std::make_unique<TDefnString>();
+        item->initialise(FIniFiler, FDefn, FBaseDefnServer->GetServer()->Session(),
+                         TDiagFeature(df));
+        FItems.push_back(std::move(item));
+    }
+}
+
+void TDefnStrings::CloseDataSets()
+{
+    for (const auto& item : FItems)
+        item->CloseDataSets();
+}
+
+QString TDefnStrings::ToString()
+{
+    QString text;
+    for (const auto& item : FItems) {
+        const TDiagFeature df = item->DiagFeature();
+        text += item->ToString(FBaseDefnServer->GetFeature(df), FBaseDefnServer->GetFuzzySet(df));
+    }
+    return text;
+}
+
+QString TDefnStrings::ToSearchString()
+{
+    QString matching;
+    if (FIniFiler->FExactMatch == 0)
+        matching = QStringLiteral("fuzzy");
+    else if (FIniFiler->FExactMatch == 1)
+        matching = QStringLiteral("exact");
+    QString text = QStringLiteral("<w>Number of species ") + matching +
+                   QStringLiteral(" matching selected search criteria:  ") +
+                   QString::number(FBaseDefnServer->DefnServer()->GetMatchCount()) +
+                   QLatin1Char('\n');
+    for (const auto& item : FItems)
+        text += item->ToSearchString(FBaseDefnServer->GetMatchAsInt(item->DiagFeature()));
+    return text;
+}
