@@ -511,6 +511,8 @@ void TOndrelMainForm::OpenAndRun()
         break;
     }
     show();
+    // The introduction window had the keyboard; hand it to the main window.
+    activateWindow();
     FSearchTree->FocusTree();
 }
 
