@@ -126,6 +126,16 @@ void TDefn::initialise(TIniFiler* iniFiler)
     FDiagImageSet = TByteSet{dfXct, dfMedulla, dfProfile, dfCuticle};
 }
 
+const TDefn& TDefn::Words()
+{
+    static const TDefn defn = [] {
+        TDefn d;
+        d.initialise(nullptr);
+        return d;
+    }();
+    return defn;
+}
+
 bool TDefn::stateMap() const
 {
     return FIniFiler && FIniFiler->FLocStateMap;

@@ -17,6 +17,9 @@ public:
     TDefn() = default;
 
     void initialise(TIniFiler* iniFiler);
+    // A dictionary without settings, for the words and names that do not depend on them
+    // (table and field names, feature and level names).
+    static const TDefn& Words();
 
     QString FeatureToLong(TDiagFeature df) const;
     QString FeatureToName(TDiagFeature df) const;

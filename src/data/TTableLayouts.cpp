@@ -13,16 +13,6 @@ constexpr int cFileNameSize = 255;
 // Sizes fixed by the layout of the user's tables.
 constexpr int cTwainTextSize = 50;
 
-const TDefn& words()
-{
-    static const TDefn defn = [] {
-        TDefn d;
-        d.initialise(nullptr);
-        return d;
-    }();
-    return defn;
-}
-
 TFieldDef integer(const QString& name, bool required = false)
 {
     return TFieldDef{name, ftInteger, 0, required};
@@ -58,7 +48,7 @@ TTableLayout keyed(const QString& database, const QString& name, const QList<TFi
 
 TTableLayout TTableLayouts::Species(const QString& database)
 {
-    const TDefn& defn = words();
+    const TDefn& defn = TDefn::Words();
     QList<TFieldDef> fields{integer(QStringLiteral("id"), true)};
     for (TLevelType level : {ltSubClass, ltOrder, ltFamily, ltSpecies})
         fields << integer(defn.LevelToName(level));
@@ -81,7 +71,7 @@ TTableLayout TTableLayouts::Level(TLevelType level)
 {
     if (level != ltSubClass && level != ltOrder && level != ltFamily)
         badArgument("Level", QStringLiteral("level"), level);
-    return keyed(cHierarchyDb, words().LevelToName(level),
+    return keyed(cHierarchyDb, TDefn::Words().LevelToName(level),
                  {integer(QStringLiteral("id"), true), text(QStringLiteral("Latin"), cNameSize),
                   text(QStringLiteral("Common"), cNameSize)});
 }
@@ -90,7 +80,7 @@ TTableLayout TTableLayouts::Definition(TDiagFeature df)
 {
     if (df < dfXct || df > dfProfile)
         badArgument("Definition", QStringLiteral("definition"), df);
-    return keyed(cHairDefnDb, words().FeatureToName(df),
+    return keyed(cHairDefnDb, TDefn::Words().FeatureToName(df),
                  {integer(QStringLiteral("feature"), true),
                   text(QStringLiteral("label"), cNameSize), blob(QStringLiteral("photo")),
                   blob(QStringLiteral("drawing"))});
@@ -104,7 +94,7 @@ TTableLayout TTableLayouts::Notes()
 
 TTableLayout TTableLayouts::ReferenceImage(TDiagFeature df)
 {
-    const TDefn& defn = words();
+    const TDefn& defn = TDefn::Words();
     if (!defn.FDiagImageSet.contains(df))
         badArgument("ReferenceImage", QStringLiteral("reference image"), df);
     QList<TFieldDef> fields{integer(QStringLiteral("id"), true)};
@@ -117,7 +107,7 @@ TTableLayout TTableLayouts::ReferenceImage(TDiagFeature df)
 
 TTableLayout TTableLayouts::LocationImage()
 {
-    return keyed(cHairDataDb, words().FeatureToName(dfLocation) + QStringLiteral("Image"),
+    return keyed(cHairDataDb, TDefn::Words().FeatureToName(dfLocation) + QStringLiteral("Image"),
                  {integer(QStringLiteral("id"), true), blob(QStringLiteral("Image"))});
 }
 

@@ -38,16 +38,6 @@ const QList<TDiagFeature> cStateFeatures = {dfXct,      dfMedulla, dfScPattern, 
                                             dfScMargin, dfHairTip, dfProfile};
 const QList<TDiagFeature> cImageFeatures = {dfXct, dfMedulla, dfProfile, dfCuticle};
 
-const TDefn& Words()
-{
-    static const TDefn defn = [] {
-        TDefn d;
-        d.initialise(nullptr);
-        return d;
-    }();
-    return defn;
-}
-
 int LevelId(TLevelType level, int id)
 {
     return TPackedInt{uint16_t(id), uint16_t(level)}.toInt();
@@ -107,7 +97,7 @@ int Field(const TTable& table, const QString& name)
 // order.
 QList<int> CheckSpecies(TTable& species)
 {
-    const TDefn& words = Words();
+    const TDefn& words = TDefn::Words();
     QList<int> ids;
     for (species.First(); !species.Eof(); species.Next()) {
         const int id = Field(species, QStringLiteral("id"));
@@ -150,7 +140,8 @@ void CheckSpeciesData(TReference& data, const QList<int>& ids)
     TTable& maps = data.Open(cHairDataDb, QStringLiteral("LocationImage"));
     QList<TTable*> images;
     for (const TDiagFeature df : cImageFeatures)
-        images.append(&data.Open(cHairDataDb, Words().FeatureToName(df) + QStringLiteral("Image")));
+        images.append(
+            &data.Open(cHairDataDb, TDefn::Words().FeatureToName(df) + QStringLiteral("Image")));
     for (const int id : ids) {
         SCOPED_TRACE(QStringLiteral("species %1").arg(id).toStdString());
         const int levelId = LevelId(ltSpecies, id);
@@ -189,7 +180,7 @@ TEST(SampleData, DefinitionTablesHoldEveryStateInOrderWithPictures)
 {
     TReference data(cDataDir);
     for (int df = dfXct; df <= dfProfile; ++df) {
-        const QString name = Words().FeatureToName(TDiagFeature(df));
+        const QString name = TDefn::Words().FeatureToName(TDiagFeature(df));
         SCOPED_TRACE(name.toStdString());
         TTable& table = data.Open(cHairDefnDb, name);
         ASSERT_EQ(table.RecordCount(), LastFeatureState(TDiagFeature(df)) + 1);
@@ -222,7 +213,7 @@ TEST(SampleData, SpeciesAreNumberedInOrderWithValidValuesAndKnownTaxa)
     // ids follow the taxonomic order (families never go back).
     std::map<TLevelType, QSet<int>> known;
     for (const TLevelType level : {ltSubClass, ltOrder, ltFamily}) {
-        TTable& table = data.Open(cHierarchyDb, Words().LevelToName(level));
+        TTable& table = data.Open(cHierarchyDb, TDefn::Words().LevelToName(level));
         for (table.First(); !table.Eof(); table.Next()) {
             known[level].insert(Field(table, QStringLiteral("id")));
             EXPECT_FALSE(table.FieldByName(QStringLiteral("Latin")).AsString().isEmpty());

@@ -18,16 +18,6 @@
 
 namespace {
 
-const TDefn& Words()
-{
-    static const TDefn defn = [] {
-        TDefn d;
-        d.initialise(nullptr);
-        return d;
-    }();
-    return defn;
-}
-
 int LevelId(TLevelType level, int id)
 {
     return TPackedInt{uint16_t(id), uint16_t(level)}.toInt();
@@ -129,7 +119,7 @@ void TSampleTables::WritePackage(const QString& packageFile, const QString& work
 
 void TSampleTables::WriteSpeciesRecord(TTable& table, const TSpeciesSource& species)
 {
-    const TDefn& words = Words();
+    const TDefn& words = TDefn::Words();
     table.Insert();
     table.FieldByName(QStringLiteral("id")).SetAsInteger(species.id);
     table.FieldByName(words.LevelToName(ltSubClass)).SetAsInteger(species.subClass);
