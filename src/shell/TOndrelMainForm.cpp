@@ -150,11 +150,11 @@ template <class T> void freeWidget(T*& widget)
     widget = nullptr;
 }
 
-// Restores the override cursor however the block is left.
-struct WaitCursor
+// Shows a cursor for the block and restores the previous one however the block is left.
+struct OverrideCursor
 {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    explicit OverrideCursor(Qt::CursorShape shape) { QApplication::setOverrideCursor(shape); }
+    ~OverrideCursor() { QApplication::restoreOverrideCursor(); }
 };
 } // namespace
 
@@ -470,11 +470,7 @@ bool TOndrelMainForm::ReadPlacement(TWindowPlacement& placement) const
 bool TOndrelMainForm::EditDirectories(TIniFiler& iniFiler, int which, const QString& prompt)
 {
     // The paths dialog may open while the start-up hourglass is showing.
-    QApplication::setOverrideCursor(Qt::ArrowCursor);
-    struct CursorBack
-    {
-        ~CursorBack() { QApplication::restoreOverrideCursor(); }
-    } cursorBack;
+    OverrideCursor arrow(Qt::ArrowCursor);
     TEditPathsForm form(this);
     form.initialise(iniFiler, prompt);
     if (which == 0) {
@@ -671,7 +667,7 @@ void TOndrelMainForm::SetMenus()
 
 void TOndrelMainForm::SelectChanged(int levelId)
 {
-    WaitCursor wait;
+    OverrideCursor wait(Qt::WaitCursor);
     try {
         FIniFiler->SetSelectLevelId(levelId);
         const TPackedInt packed = TPackedInt::fromInt(levelId);
