@@ -27,14 +27,6 @@ protected:
 
     std::unique_ptr<TQuery> FQuery;
 };
-
-QVariantList ints(std::initializer_list<int> values)
-{
-    QVariantList list;
-    for (int v : values)
-        list << qlonglong(v);
-    return list;
-}
 } // namespace
 
 TEST_F(QueryTest, SelectsWithBoundParametersIntoAReadOnlyResult)

@@ -117,3 +117,11 @@ void ExpectStoreError(const std::function<void()>& body, const QStringList& part
                 << "\"";
     }
 }
+
+QVariantList ints(std::initializer_list<int> values)
+{
+    QVariantList list;
+    for (int v : values)
+        list << qlonglong(v);
+    return list;
+}

@@ -48,5 +48,7 @@ void RawSql(const QString& file, const QString& sql);
 // The result of SQLite's own integrity check of a file ("ok" when sound).
 QString IntegrityCheck(const QString& file);
 QByteArray FileBytes(const QString& path);
+// Whole numbers as the store reads them back.
+QVariantList ints(std::initializer_list<int> values);
 // Expects body to throw an EVelloraError whose text holds every one of the parts.
 void ExpectStoreError(const std::function<void()>& body, const QStringList& parts);

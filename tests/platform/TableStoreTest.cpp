@@ -13,14 +13,6 @@ protected:
         CreateTable(QStringLiteral("Taxa"), TaxaFields(), TaxaIndexes());
     }
 };
-
-QVariantList ints(std::initializer_list<int> values)
-{
-    QVariantList list;
-    for (int v : values)
-        list << qlonglong(v);
-    return list;
-}
 } // namespace
 
 TEST_F(TableStoreTest, CreatedTableReadsBackItsLayout)
