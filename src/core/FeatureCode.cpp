@@ -76,6 +76,16 @@ int32_t EncodeFeatureInt(TDiagFeature df, int value)
     return value >= 1 && value <= last ? stateBit(value) : 0;
 }
 
+int32_t LocationStatePart(int32_t coded)
+{
+    return coded == 1 ? 1 : int32_t(uint32_t(coded) & 0x0000FFFFu);
+}
+
+int32_t LocationRegionPart(int32_t coded)
+{
+    return coded == 1 ? 1 : int32_t(uint32_t(coded) & 0xFFFF0000u);
+}
+
 int EncodeTypeSet(const TLevelTypeSet& set)
 {
     return (set.contains(ltOrder) ? 4 : 0) | (set.contains(ltFamily) ? 8 : 0);

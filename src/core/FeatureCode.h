@@ -20,6 +20,11 @@ int32_t EncodeFeatureSet(TDiagFeature df, const TByteSet& set);
 // The single bit of one state, or 0 when the state is out of range.
 int32_t EncodeFeatureInt(TDiagFeature df, int value);
 
+// The two halves of a coded location: states in the low 16 bits, regions in the high 16 bits.
+// The whole country (1 alone) stands on both maps, so both halves are then 1.
+int32_t LocationStatePart(int32_t coded);
+int32_t LocationRegionPart(int32_t coded);
+
 int EncodeTypeSet(const TLevelTypeSet& set);
 TLevelTypeSet DecodeTypeSet(int value);
 

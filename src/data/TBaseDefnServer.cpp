@@ -130,10 +130,9 @@ TByteSet TBaseDefnServer::GetFeatureSet(TDiagFeature df)
     int32_t value = FSpeciesTable->FieldByName(GetDefn()->FeatureToName(df)).AsInteger();
     if (value == 1)
         return TByteSet{1};
-    // A distribution holds the states in its low half and the regions in its high half; only
-    // the half of the map in use counts.
+    // Only the half of the distribution that belongs to the map in use counts.
     if (df == dfLocation)
-        value = int32_t(uint32_t(value) & (FIniFiler->FLocStateMap ? 0x0000FFFFu : 0xFFFF0000u));
+        value = FIniFiler->FLocStateMap ? LocationStatePart(value) : LocationRegionPart(value);
     return DecodeFeatureSet(df, value);
 }
 

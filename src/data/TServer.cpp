@@ -3,6 +3,7 @@
 #include "TSqlStatements.h"
 #include "core/Common.h"
 #include "core/EVelloraError.h"
+#include "core/FeatureCode.h"
 #include "core/TDefn.h"
 #include "core/Vocabulary.h"
 #include "platform/TEditGuard.h"
@@ -11,17 +12,38 @@
 
 namespace {
 
-int readInteger(const TDataSet& record, const char* field)
+int readInteger(const TDataSet& record, const QString& field)
 {
-    return record.FieldByName(QLatin1String(field)).AsInteger();
+    return record.FieldByName(field).AsInteger();
 }
 
 // Older species tables lack some or all of the variation fields.
-int readOptional(const TDataSet& record, const char* field)
+int readOptional(const TDataSet& record, const QString& field)
 {
-    const TField* found = record.FindField(QLatin1String(field));
+    const TField* found = record.FindField(field);
     return found ? found->AsInteger() : 0;
 }
+
+// The recorded hair features of a species: the primary state (or maximum measurement) and the
+// coded variations, stored in the fields the dictionary names after the feature.
+struct TFeatureFields
+{
+    TDiagFeature df;
+    int32_t TSpeciesItem::*primary;
+    int32_t TSpeciesItem::*variations;
+};
+
+const TFeatureFields cFeatureFields[] = {
+    {dfXct, &TSpeciesItem::FXct, &TSpeciesItem::FFuzXct},
+    {dfMedulla, &TSpeciesItem::FMedulla, &TSpeciesItem::FFuzMedulla},
+    {dfScDistance, &TSpeciesItem::FScDistance, &TSpeciesItem::FFuzScDistance},
+    {dfScPattern, &TSpeciesItem::FScPattern, &TSpeciesItem::FFuzScPattern},
+    {dfScMargin, &TSpeciesItem::FScMargin, &TSpeciesItem::FFuzScMargin},
+    {dfDiameter, &TSpeciesItem::FDiameter, &TSpeciesItem::FFuzDiameter},
+    {dfLength, &TSpeciesItem::FLength, &TSpeciesItem::FFuzLength},
+    {dfHairTip, &TSpeciesItem::FHairtip, &TSpeciesItem::FFuzHairtip},
+    {dfProfile, &TSpeciesItem::FProfile, &TSpeciesItem::FFuzProfile},
+};
 
 QString nameField(int comName)
 {
@@ -154,38 +176,16 @@ std::unique_ptr<TSpeciesItem> TServer::createSpeciesItem(const TDataSet& query) 
     item->FId = readInteger(query, "id");
     item->FLatin = query.FieldByName(QStringLiteral("Latin")).AsString();
     item->FCommon = query.FieldByName(QStringLiteral("Common")).AsString();
-    item->FXct = readInteger(query, "xct");
-    item->FMedulla = readInteger(query, "medulla");
-    item->FScDistance = readInteger(query, "ScDistance");
-    item->FScPattern = readInteger(query, "ScPattern");
-    item->FScMargin = readInteger(query, "ScMargin");
-    item->FDiameter = readInteger(query, "Diameter");
-    item->FLength = readInteger(query, "Length");
-    item->FHairtip = readInteger(query, "Hairtip");
-    item->FProfile = readInteger(query, "Profile");
-
-    // The whole country (1) is the one value that stands on both maps; otherwise the states
-    // are the low half and the regions stay in the high half.
-    const int32_t location = readInteger(query, "location");
-    if (location == 1) {
-        item->FLocState = 1;
-        item->FLocRegion = 1;
-    } else {
-        item->FLocState = location & 0x0000FFFF;
-        item->FLocRegion = int32_t(uint32_t(location) & 0xFFFF0000u);
+    for (const TFeatureFields& f : cFeatureFields) {
+        (*item).*f.primary = readInteger(query, FDefn->FeatureToName(f.df));
+        (*item).*f.variations = readOptional(query, FDefn->FeatureToFuzzy(f.df));
     }
-
-    item->FFuzXct = readOptional(query, "fuzxct");
-    item->FFuzMedulla = readOptional(query, "fuzmedulla");
-    item->FFuzScDistance = readOptional(query, "fuzScDistance");
-    item->FFuzScPattern = readOptional(query, "fuzScPattern");
-    item->FFuzScMargin = readOptional(query, "fuzScMargin");
-    item->FFuzDiameter = readOptional(query, "fuzDiameter");
-    item->FFuzLength = readOptional(query, "fuzLength");
-    item->FFuzHairtip = readOptional(query, "fuzHairtip");
-    item->FFuzProfile = readOptional(query, "fuzProfile");
-    const int32_t fuzLocation = readOptional(query, "fuzLocation");
-    item->FFuzLocState = fuzLocation & 0x0000FFFF;
+    const int32_t location = readInteger(query, FDefn->FeatureToName(dfLocation));
+    item->FLocState = LocationStatePart(location);
+    item->FLocRegion = LocationRegionPart(location);
+    const int32_t fuzLocation = readOptional(query, FDefn->FeatureToFuzzy(dfLocation));
+    // The variations have no whole-country case: 1 is simply the first state.
+    item->FFuzLocState = int32_t(uint32_t(fuzLocation) & 0x0000FFFFu);
     item->FFuzLocRegion = int32_t(uint32_t(fuzLocation) & 0xFFFF0000u);
     return item;
 }

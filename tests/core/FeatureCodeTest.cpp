@@ -93,6 +93,27 @@ TEST(FeatureSet, FeaturesWithoutStatesRaise)
               ".EncodeFeatureSet: Cannot encode feature 12");
 }
 
+TEST(FeatureSet, LocationSplitsIntoStatesAndRegionsButTheWholeCountryStandsOnBoth)
+{
+    const struct
+    {
+        int32_t coded;
+        int32_t states;
+        int32_t regions;
+    } cases[] = {
+        {1, 1, 1},
+        {0, 0, 0},
+        {2 | 4, 6, 0},
+        {1 | 65536, 1, 65536},
+        {128 | 268435456, 128, 268435456},
+        {int32_t(0xFFFFFFFFu), 0xFFFF, int32_t(0xFFFF0000u)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LocationStatePart(c.coded), c.states) << c.coded;
+        EXPECT_EQ(LocationRegionPart(c.coded), c.regions) << c.coded;
+    }
+}
+
 TEST(TypeSet, OnlyOrdersAndFamiliesAreOptional)
 {
     const TLevelTypeSet always{ltSubClass, ltSpecies, ltClass};
