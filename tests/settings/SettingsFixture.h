@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestFiles.h"
 #include "TestMain.h"
 #include "core/TMainFormLink.h"
 #include "settings/TIniFiler.h"
@@ -84,20 +85,6 @@ private:
     QByteArray FOldData;
     QByteArray FOldUser;
 };
-
-inline QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-inline void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes);
-}
 
 inline QString makeUserDir(const QString& dir)
 {

@@ -1,35 +1,20 @@
 #include "settings/TIniFile.h"
+#include "TestFiles.h"
 #include "core/EVelloraError.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <sys/resource.h>
 
-namespace {
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-} // namespace
-
 TEST(IniFile, ReadsSectionsAndKeysWithoutRegardToCaseAndAcceptsCrlf)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("a.ini");
-    writeAll(path,
-             "; a comment\r\n[PATHS]\r\nData = /srv/vellora/Data\r\n\r\n[Desktop]\r\nW=640\r\n");
+    writeFile(path,
+              "; a comment\r\n[PATHS]\r\nData = /srv/vellora/Data\r\n\r\n[Desktop]\r\nW=640\r\n");
     TIniFile ini(path);
     EXPECT_EQ(ini.ReadString("paths", "DATA", "x"), "/srv/vellora/Data");
     EXPECT_EQ(ini.ReadInteger("DESKTOP", "w", 0), 640);
@@ -41,7 +26,7 @@ TEST(IniFile, ValuesThatAreNotNumbersReadAsTheDefault)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("a.ini");
-    writeAll(path, "[S]\nA=12x\nB=\nC=-7\nD=3\nE=0\nF=yes\n");
+    writeFile(path, "[S]\nA=12x\nB=\nC=-7\nD=3\nE=0\nF=yes\n");
     TIniFile ini(path);
     const struct
     {
@@ -68,7 +53,7 @@ TEST(IniFile, RoundTripKeepsOrderUtf8AndWritingTwiceGivesIdenticalFiles)
         ini.WriteBool("LEARN", "FindTopic", true);
         ini.UpdateFile();
     }
-    const QByteArray first = readAll(path);
+    const QByteArray first = readFile(path);
     EXPECT_EQ(first,
               QString("[PATHS]\nUser=/home/zoë/Vellora/Usér\nStyle= 0  2 \n[STARTUP]\nMode=2\n"
                       "[LEARN]\nFindTopic=1\n")
@@ -77,14 +62,14 @@ TEST(IniFile, RoundTripKeepsOrderUtf8AndWritingTwiceGivesIdenticalFiles)
     EXPECT_EQ(again.ReadString("PATHS", "User", ""), "/home/zoë/Vellora/Usér");
     EXPECT_EQ(again.ReadInteger("STARTUP", "Mode", 0), 2);
     again.UpdateFile();
-    EXPECT_EQ(readAll(path), first);
+    EXPECT_EQ(readFile(path), first);
 }
 
 TEST(IniFile, ErasedSectionIsWrittenAgainWithoutItsOldKeys)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("a.ini");
-    writeAll(path, "[Desktop]\nTabpos=1\nW=500\n[SEARCH]\nXct=3\n");
+    writeFile(path, "[Desktop]\nTabpos=1\nW=500\n[SEARCH]\nXct=3\n");
     TIniFile ini(path);
     ini.EraseSection("desktop");
     ini.WriteInteger("Desktop", "W", 640);
@@ -122,7 +107,7 @@ TEST(IniFile, WriteThatRunsOutOfSpaceLeavesTheOldFileWhole)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("a.ini");
-    writeAll(path, "[S]\nA=1\n");
+    writeFile(path, "[S]\nA=1\n");
     TIniFile ini(path);
     ini.WriteString("S", "Big", QString(64 * 1024, 'x'));
 
@@ -136,6 +121,6 @@ TEST(IniFile, WriteThatRunsOutOfSpaceLeavesTheOldFileWhole)
     EXPECT_THROW(ini.UpdateFile(), EVelloraError);
     setrlimit(RLIMIT_FSIZE, &old);
 
-    EXPECT_EQ(readAll(path), QByteArray("[S]\nA=1\n"));
+    EXPECT_EQ(readFile(path), QByteArray("[S]\nA=1\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.ini"});
 }

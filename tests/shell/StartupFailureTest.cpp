@@ -1,8 +1,9 @@
 #include "shell/TOndrelMainForm.h"
 
+#include "TestFiles.h"
+
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -13,13 +14,6 @@ void makeDirs(const QString& root, const QStringList& subs)
 {
     for (const QString& sub : subs)
         ASSERT_TRUE(QDir().mkpath(root + "/" + sub));
-}
-
-void writeFile(const QString& path, const QByteArray& text)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
 }
 
 } // namespace

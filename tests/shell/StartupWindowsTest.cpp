@@ -2,6 +2,8 @@
 #include "shell/TIntroForm.h"
 #include "shell/TSplashForm.h"
 
+#include "TestFiles.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFrame>
@@ -14,11 +16,9 @@ namespace {
 // The introduction window opens the help documents beside the program.
 void writeHelpFiles()
 {
-    for (const char* name : {"vellora.hlp", "tutorial.hlp"}) {
-        QFile f(QCoreApplication::applicationDirPath() + "/" + name);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("<html><body><a name=\"1000\"></a><h1>Help</h1></body></html>");
-    }
+    for (const char* name : {"vellora.hlp", "tutorial.hlp"})
+        writeFile(QCoreApplication::applicationDirPath() + "/" + name,
+                  "<html><body><a name=\"1000\"></a><h1>Help</h1></body></html>");
 }
 
 struct KeyCase
