@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    g++ cmake ninja-build pkg-config make
+    g++ cmake ninja-build pkg-config make ccache
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev qt6-image-formats-plugins
     libgl-dev libsqlite3-dev libzip-dev libsane-dev libsane1 sane-utils
     libgtest-dev googletest libbenchmark-dev
