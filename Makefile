@@ -1,9 +1,15 @@
 # The two commands of the README: `make run` and `make test`.
 BUILD_DIR ?= build
+# `make test` builds and runs every test a second time here, under AddressSanitizer and
+# UndefinedBehaviorSanitizer; the build-time tools run sanitized too. The first report fails.
+# -O1 with line tables only: quicker to build, and reports still point at source lines.
+SANITIZE_DIR ?= build-asan
 JOBS ?= 2
 PROGRAM := $(BUILD_DIR)/medium/vellora/vellora
+SANITIZER_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: run test build deps clean
+.PHONY: run test build sanitized deps clean
 
 deps:
 	@scripts/install-deps.sh
@@ -13,11 +19,20 @@ build: deps
 		cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo; fi
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
+sanitized: deps
+	@if [ ! -f $(SANITIZE_DIR)/build.ninja ]; then \
+		cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+			-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DVELLORA_SANITIZE=ON \
+			-DVELLORA_BENCH=OFF; fi
+	@$(SANITIZER_ENV) cmake --build $(SANITIZE_DIR) -j $(JOBS)
+
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory sanitized
+	@cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
 
 run: build
 	@scripts/run.sh $(PROGRAM)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
