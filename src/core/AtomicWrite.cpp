@@ -4,14 +4,48 @@
 
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+QString systemReason()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Writes the bytes to the new file and makes sure they reached the disk; the reason on failure.
+// They go straight to the descriptor: QSaveFile keeps small writes in a buffer that commit()
+// flushes without a check, and a short write would lose the system's reason.
+QString writeOut(QSaveFile& file, const QByteArray& bytes)
+{
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    const int fd = file.handle();
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return systemReason();
+        if (written == 0)
+            return QStringLiteral("nothing could be written");
+        done += written;
+    }
+    return ::fsync(fd) == 0 ? QString() : systemReason();
+}
+} // namespace
+
 void WriteFileAtomic(const QString& fileName, const QByteArray& bytes, const QString& who)
 {
     QSaveFile file(fileName);
-    // A short write (disk full, size limit) is not an error to QSaveFile: check the count, or a
-    // truncated file would replace the good one.
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-    if (!written)
-        file.cancelWriting();
-    if (!written || !file.commit())
-        throw EVelloraError(who + ": Cannot write " + fileName + ": " + file.errorString());
+    // The reason is taken while the new file is still open: giving it up resets the reason.
+    QString reason = writeOut(file, bytes);
+    if (reason.isEmpty() && file.commit())
+        return;
+    if (reason.isEmpty())
+        reason = file.errorString();
+    // The new file is removed when `file` goes out of scope.
+    throw EVelloraError(who + ": Cannot save " + fileName + ": " + reason +
+                        "\r\nThe file on disk was left as it was.");
 }

@@ -3,7 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
-// Replaces the file with the bytes in one step: a new file is written beside it and renamed
-// over it, so a crash or a full disk leaves the old file as it was. Raises EVelloraError with
-// `who` (the caller's class and operation) and the file name when the write fails.
+// Replaces the file with the bytes in one step: a new file is written beside it, flushed and
+// synced, and only then renamed over it, so a crash or a full disk leaves the old file as it
+// was. Raises EVelloraError with `who` (the caller's class and operation), the file name and
+// the system's reason when the write fails.
 void WriteFileAtomic(const QString& fileName, const QByteArray& bytes, const QString& who);

@@ -1,17 +1,16 @@
 #include "StoreFixture.h"
 
+#include "FileSizeLimit.h"
+#include "PrivateMounts.h"
+
 #include "core/EVelloraError.h"
 #include "platform/TEditGuard.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 
-#include <csignal>
-#include <sched.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -70,41 +69,6 @@ protected:
     }
 };
 
-// Runs body in a child process with a mount namespace of its own, so the mounts it makes vanish
-// with it. Gives body's outcome: "ok", "skip" when mounts are not allowed here, or what failed.
-QByteArray InPrivateMounts(const std::function<QByteArray()>& body)
-{
-    int channel[2];
-    if (::pipe(channel) != 0)
-        return "no pipe";
-    const pid_t child = ::fork();
-    if (child < 0)
-        return "no child process";
-    if (child == 0) {
-        ::close(channel[0]);
-        QByteArray outcome = "skip";
-        if (::unshare(CLONE_NEWNS) == 0 &&
-            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0) {
-            try {
-                outcome = body();
-            } catch (const EVelloraError& error) {
-                outcome = error.message().toUtf8();
-            }
-        }
-        (void)!::write(channel[1], outcome.constData(), size_t(outcome.size()));
-        ::_exit(0);
-    }
-    ::close(channel[1]);
-    QByteArray outcome;
-    char buffer[512];
-    ssize_t got = 0;
-    while ((got = ::read(channel[0], buffer, sizeof buffer)) > 0)
-        outcome.append(buffer, got);
-    ::close(channel[0]);
-    ::waitpid(child, nullptr, 0);
-    return outcome;
-}
-
 bool MountReadOnly(const QString& directory)
 {
     const QByteArray dir = QFile::encodeName(directory);
@@ -112,30 +76,6 @@ bool MountReadOnly(const QString& directory)
            ::mount(nullptr, dir.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) ==
                0;
 }
-
-// Holds the process's file size limit at limit bytes for its lifetime: the disk seems full
-// to any write that would make a file larger.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &FOld);
-        rlimit lower = FOld;
-        lower.rlim_cur = limit;
-        ::setrlimit(RLIMIT_FSIZE, &lower);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &FOld);
-        std::signal(SIGXFSZ, FOldHandler);
-    }
-
-private:
-    rlimit FOld{};
-    void (*FOldHandler)(int) = nullptr;
-};
 } // namespace
 
 // Under the superuser a missing write permission stops no one, so this shows that the store
@@ -211,9 +151,8 @@ TEST_F(StoreFailureTest, AFullDiskLeavesTheTableAsItWas)
     const QString full = FTemp.path() + QStringLiteral("/full");
     ASSERT_TRUE(QDir().mkpath(full));
     const QByteArray outcome = InPrivateMounts([&]() -> QByteArray {
-        if (::mount("tmpfs", QFile::encodeName(full).constData(), "tmpfs", 0, "size=256k") != 0)
+        if (!MountSmallDisk(full, 256))
             return "skip";
-        ::chmod(QFile::encodeName(full).constData(), 0755);
         TSession session;
         TDatabase db(session);
         db.SetDatabaseName(QStringLiteral("Full"));
