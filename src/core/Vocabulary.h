@@ -2,14 +2,16 @@
 
 // The vocabulary every module shares: enumerations, packed identifiers, state counts,
 // update codes, window messages, database and file names, help topics and limits.
-// Ordinal values are stored in the profile and in tables and must never change.
+// Ordinal values are stored in the profile and in tables and must never change. Each
+// enumeration has the fixed underlying type int, so that any stored number, in range or not,
+// is a valid value that the code can test and reject.
 
 #include "TByteSet.h"
 
 #include <QString>
 #include <cstdint>
 
-enum TMode
+enum TMode : int
 {
     mdSearch = 0,
     mdLook = 1,
@@ -17,7 +19,7 @@ enum TMode
     mdEdit = 3
 };
 
-enum TActivePage
+enum TActivePage : int
 {
     apNone = 0,
     apNotes,
@@ -28,7 +30,7 @@ enum TActivePage
     apLoc
 };
 
-enum TLevelType
+enum TLevelType : int
 {
     ltNone = 0,
     ltSubClass,
@@ -38,7 +40,7 @@ enum TLevelType
     ltClass
 };
 
-enum TDiagFeature
+enum TDiagFeature : int
 {
     dfNone = 0,
     dfXct,
@@ -54,7 +56,7 @@ enum TDiagFeature
     dfCuticle
 };
 
-enum TLocation
+enum TLocation : int
 {
     lsNone = 0,
     lsAust,
@@ -88,7 +90,7 @@ enum TLocation
     lsXTas
 };
 
-enum TErrorType
+enum TErrorType : int
 {
     etNone = 0,
     etUserDir,

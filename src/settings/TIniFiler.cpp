@@ -157,6 +157,16 @@ int TIniFiler::GetSelectId() const
 void TIniFiler::ReadUserProfile()
 {
     TIniFile ini(GetProfilePath());
+    FProfileLoaded = ini.ReadError().isEmpty();
+    if (!FProfileLoaded) {
+        if (FMainForm)
+            FMainForm->ShowError(
+                "TIniFiler.ReadUserProfile: Your settings could not be read from " +
+                GetProfilePath() + ": " + ini.ReadError() +
+                "\r\nVellora uses its default settings and leaves the file as "
+                "it is.");
+        return;
+    }
     TProfileExchange io(ini, false);
     Exchange(io);
 }
@@ -164,7 +174,7 @@ void TIniFiler::ReadUserProfile()
 // Without a user directory there is no profile to keep.
 void TIniFiler::WriteUserProfile()
 {
-    if (FUserDir.isEmpty())
+    if (FUserDir.isEmpty() || !FProfileLoaded)
         return;
     UpdateData();
     TIniFile ini(GetProfilePath());
@@ -404,7 +414,7 @@ void TIniFiler::UpdateData()
             Fh = placement.h;
         }
     }
-    if (FSpecIds.Count() > 0)
+    if (FSpecIdsWhole && FSpecIds.Count() > 0)
         FSpecIds.WriteToFile(GetSpecListPath());
 }
 
@@ -638,8 +648,10 @@ bool TIniFiler::CreateUserDir(const QString& path)
     if (!made)
         failUserDir("Unable to create your user directory " + FUserDir + "\r\n" +
                     "ERROR: " + error);
-    if (!QFileInfo::exists(GetProfilePath()))
+    if (!QFileInfo::exists(GetProfilePath())) {
+        FProfileLoaded = true;
         WriteUserProfile();
+    }
     WriteIniFile();
     return true;
 }
@@ -806,8 +818,10 @@ void TIniFiler::SetSpecFile(const QString& name)
 
 void TIniFiler::readSpecIds()
 {
+    FSpecIdsWhole = false;
     FSpecIds.ClearList();
     FSpecIds.ReadFromFile(GetSpecListPath());
+    FSpecIdsWhole = true;
 }
 
 // ---- Scratch directories ----
@@ -816,16 +830,29 @@ void TIniFiler::FlushPrivateDir()
 {
     const QString dir = userPath("PrivateDir");
     if (!FUserDir.isEmpty() && isDir(dir))
-        DeleteDirTree(dir);
+        flushScratchDir(dir, "FlushPrivateDir");
 }
 
 void TIniFiler::FlushWorkDir()
 {
-    DeleteDirTree(GetWorkDir());
+    flushScratchDir(GetWorkDir(), "FlushWorkDir");
 }
 
-void TIniFiler::DeleteDirTree(const QString& dir)
+// Reported rather than raised: closing the program must not fail over a scratch folder.
+void TIniFiler::flushScratchDir(const QString& dir, const QString& who)
 {
+    if (DeleteDirTree(dir) || !FMainForm)
+        return;
+    FMainForm->ShowError("TIniFiler." + who + ": The folder " + dir + " is a link to " +
+                         QFileInfo(dir).symLinkTarget() +
+                         ", so Vellora did not empty it.\r\nReplace the link by a folder "
+                         "to have it emptied.");
+}
+
+bool TIniFiler::DeleteDirTree(const QString& dir)
+{
+    if (QFileInfo(dir).isSymLink())
+        return false;
     const QDir folder(dir);
     const QFileInfoList entries =
         folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
@@ -838,4 +865,5 @@ void TIniFiler::DeleteDirTree(const QString& dir)
             QFile::remove(path);
         }
     }
+    return true;
 }

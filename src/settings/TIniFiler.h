@@ -32,7 +32,10 @@ public:
     // The settings object does not own the service; the main window sets it once it exists.
     void SetSpecListService(TSpecListService* service) { FSpecListService = service; }
 
+    // An unreadable profile is reported to the user and leaves the defaults in place.
     void ReadUserProfile();
+    // Writes only a profile that was read, or deliberately created, in this run: otherwise the
+    // defaults would replace the user's own settings.
     void WriteUserProfile();
     // The user directory recorded in the machine-wide file at path; empty if none.
     static QString ReadIniFile(const QString& path);
@@ -114,12 +117,14 @@ public:
     void UpdateSpecListFile(bool useDefault);
     void SetSpecFile(const QString& name);
 
-    // Empty the scratch directories.
+    // Empty the scratch directories. One that is a symbolic link is left alone, and the user
+    // is told, since emptying it would delete files outside the user directory.
     void FlushPrivateDir();
     void FlushWorkDir();
     // Deletes everything inside dir but not dir itself. Symbolic links are removed as links:
-    // nothing outside dir is ever touched.
-    static void DeleteDirTree(const QString& dir);
+    // nothing outside dir is ever touched. False, with nothing deleted, when dir is itself a
+    // symbolic link.
+    static bool DeleteDirTree(const QString& dir);
 
     TEditSettor FEditSettor;
     TErrorType FErrorType = etNone;
@@ -137,6 +142,13 @@ private:
     [[noreturn]] void failUserDir(const QString& message);
     [[noreturn]] void failDataDir(const QString& message);
     bool programOnNetwork() const;
+    void flushScratchDir(const QString& dir, const QString& who);
 
     TSpecListService* FSpecListService = nullptr;
+    // Whether the profile was read, or created, in this run; a profile never read is never
+    // written over.
+    bool FProfileLoaded = false;
+    // Whether FSpecIds holds the whole group file; after a bad line it holds only the entries
+    // before it, and writing those back would delete the rest of the group.
+    bool FSpecIdsWhole = true;
 };

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <optional>
+#include <type_traits>
 
 class TIniFile;
 
@@ -25,6 +26,8 @@ public:
     // Enumerations are stored by ordinal; a stored number out of range is taken as it is.
     template <class E> void Enum(const QString& key, E& value)
     {
+        static_assert(std::is_same_v<std::underlying_type_t<E>, int>,
+                      "a stored enumeration needs the fixed underlying type int");
         int ordinal = int(value);
         Int(key, ordinal);
         value = E(ordinal);

@@ -1,4 +1,5 @@
 #include "settings/TIniFile.h"
+#include "FileSizeLimit.h"
 #include "TestFiles.h"
 #include "core/EVelloraError.h"
 
@@ -6,8 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
+#include <functional>
 
 TEST(IniFile, ReadsSectionsAndKeysWithoutRegardToCaseAndAcceptsCrlf)
 {
@@ -110,17 +110,67 @@ TEST(IniFile, WriteThatRunsOutOfSpaceLeavesTheOldFileWhole)
     writeFile(path, "[S]\nA=1\n");
     TIniFile ini(path);
     ini.WriteString("S", "Big", QString(64 * 1024, 'x'));
-
-    // A file-size limit makes the write fail the way a full disk does, even for root.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &small);
-    EXPECT_THROW(ini.UpdateFile(), EVelloraError);
-    setrlimit(RLIMIT_FSIZE, &old);
-
+    {
+        FileSizeLimit limit(4096);
+        EXPECT_THROW(ini.UpdateFile(), EVelloraError);
+    }
     EXPECT_EQ(readFile(path), QByteArray("[S]\nA=1\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.ini"});
+}
+
+// Saving keeps every line the program did not change exactly as it was read.
+TEST(IniFile, LinesThatWereNotChangedAreWrittenBackByteForByte)
+{
+    const auto setX = [](TIniFile& ini) { ini.WriteString("A", "x", "3"); };
+    const struct
+    {
+        const char* name;
+        QByteArray text;
+        std::function<void(TIniFile&)> change;
+        QByteArray expected;
+    } cases[] = {
+        {"SectionWithoutName", "[A]\nx=1\n[]\ny=2\n", setX, "[A]\nx=3\n[]\ny=2\n"},
+        {"CarriageReturnRuns", "[A]\r\r\nx=1\r\r\r\n; note\r\r\ny=2\r\r\n", setX,
+         "[A]\r\r\nx=3\r\n; note\r\r\ny=2\r\r\n"},
+        {"TextThatIsNotUtf8",
+         "[A]\nData=/home/Donn\xe9"
+         "es\nx=1\n",
+         setX,
+         "[A]\nData=/home/Donn\xe9"
+         "es\nx=3\n"},
+        {"BlankLinesAndNoLastLineEnd", "\n[A]\n\n  \nx=1", setX, "\n[A]\n\n  \nx=3\n"},
+        {"NewLinesFollowTheFilesLineEnd", "[B]\r\ny=1\r\n", setX, "[B]\r\ny=1\r\n[A]\r\nx=3\r\n"},
+        {"SameValueWrittenAgain", "[A]\n x = 3 \r\r\n", setX, "[A]\n x = 3 \r\r\n"},
+        {"Garbage", QByteArray("\x00\xff\xfe[\x01=\x02\n==\n[\n]]]\r\r", 17), [](TIniFile&) {},
+         QByteArray("\x00\xff\xfe[\x01=\x02\n==\n[\n]]]\r\r", 17)},
+        // A section written again after erasing takes back the bytes of each line it keeps.
+        {"ErasedAndWrittenAgain", "[A]\r\nx=\xe9\r\r\ny=2\r\nz=3\r\n[B]\nw=1\n",
+         [](TIniFile& ini) {
+             const QString x = ini.ReadString("A", "x", "");
+             ini.EraseSection("A");
+             ini.WriteString("A", "x", x);
+             ini.WriteString("A", "y", "7");
+         },
+         "[B]\nw=1\n[A]\r\nx=\xe9\r\r\ny=7\r\n"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("a.ini");
+        writeFile(path, c.text);
+        TIniFile ini(path);
+        EXPECT_TRUE(ini.ReadError().isEmpty()) << c.name;
+        c.change(ini);
+        ini.UpdateFile();
+        EXPECT_EQ(readFile(path).toStdString(), c.expected.toStdString()) << c.name;
+    }
+}
+
+TEST(IniFile, AFileThatExistsButCannotBeReadSaysWhy)
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("folder.ini"));
+    const TIniFile folder(dir.filePath("folder.ini"));
+    EXPECT_FALSE(folder.ReadError().isEmpty());
+    EXPECT_TRUE(folder.ReadSections().isEmpty());
+    EXPECT_TRUE(TIniFile(dir.filePath("missing.ini")).ReadError().isEmpty());
 }

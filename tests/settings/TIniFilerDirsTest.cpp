@@ -460,6 +460,34 @@ TEST_F(Repair, UserDirectoryWithSomeFoldersIsCompletedAfterTheDialog)
     EXPECT_TRUE(QFileInfo(path("User/SpecList")).isDir());
 }
 
+// Start-up that stops before the profile was read (here: a folder lost in a restore, then
+// Cancel) must not put the defaults over the user's own profile on its way out.
+TEST_F(Repair, AProfileThatWasNeverReadIsNeverWritten)
+{
+    const QString user = makeUserDir(path("User"));
+    QDir(user + "/PrivateDir").removeRecursively();
+    const QByteArray profile = "[STARTUP]\nMode=0\n[Desktop]\nW=900\nTabpos=1\n";
+    writeFile(user + "/userprofile.ini", profile);
+    ini->InitUserDir({user});
+    EXPECT_THROW(ini->ReadPathsAndData(false), EVelloraError);
+    ini->WriteUserProfile();
+    EXPECT_EQ(readFile(user + "/userprofile.ini"), profile);
+}
+
+TEST_F(Repair, AProfileThatCannotBeReadIsReportedAndLeftAsItIs)
+{
+    const QString user = makeUserDir(path("User"));
+    // A folder in the profile's place: it exists, and reading it fails even for root.
+    QDir().mkpath(user + "/userprofile.ini");
+    ini->InitUserDir({user});
+    ini->ReadPathsAndData(false);
+    ASSERT_EQ(link.errors.size(), 1);
+    EXPECT_TRUE(link.errors[0].contains(user + "/userprofile.ini")) << link.errors[0].toStdString();
+    EXPECT_EQ(ini->FMode, mdLook);
+    EXPECT_NO_THROW(ini->WriteUserProfile());
+    EXPECT_TRUE(QFileInfo(user + "/userprofile.ini").isDir());
+}
+
 TEST_F(Repair, WithoutRightsToTheMachineFileTheDialogWarnsAndStartUpEnds)
 {
     ini->FWriteToWindows = false;
@@ -573,6 +601,36 @@ TEST_F(SettingsTest, ExistingGroupIsKeptAndTheDefaultGroupChecked)
     EXPECT_EQ(ini->FSpecIds.Count(), 0);
 }
 
+// One bad line keeps what was read before it for this run, but the file is never written back:
+// the rest of the group would be lost.
+TEST_F(SettingsTest, AGroupFileWithABadLineIsNeverWrittenBack)
+{
+    ini->FUserDir = makeUserDir(path("User"));
+    ini->ReadUserProfile();
+    const QString group = path("User/SpecList/Possums.ids");
+    QByteArray text;
+    for (int id = 1; id <= 100; ++id)
+        text += (id == 42 ? "x" : "") + QByteArray::number(id) + "\r\n";
+    const std::function<void()> reads[] = {[&] { ini->UpdateSpecListFile(false); },
+                                           [&] { ini->SetSpecFile("Possums"); }};
+    for (const auto& read : reads) {
+        writeFile(group, text);
+        ini->FSpecFile = "Possums";
+        const QString message = errorOf(read);
+        EXPECT_TRUE(message.contains("Line 42") && message.contains(group))
+            << message.toStdString();
+        EXPECT_EQ(ini->FSpecIds.Count(), 41);
+        ini->WriteUserProfile();
+        EXPECT_EQ(readFile(group), text);
+    }
+    // A group read whole is written again as usual.
+    writeFile(group, "5\r\n");
+    ini->SetSpecFile("Possums");
+    ini->FSpecIds.AddInt(2);
+    ini->WriteUserProfile();
+    EXPECT_EQ(readFile(group), QByteArray("2\r\n5\r\n"));
+}
+
 // ---- Window placement ----
 
 TEST_F(SettingsTest, PlacementGoesToTheWindowAndComesBackOnlyOncePlaced)
@@ -682,9 +740,31 @@ TEST_F(SettingsTest, FlushingEmptiesTheScratchFolderButNeverFollowsALinkOutOfIt)
     EXPECT_FALSE(QFileInfo::exists(scratch));
 }
 
+// A scratch folder that is itself a link would lead the emptying into the folder it points to.
+TEST_F(SettingsTest, AScratchFolderThatIsALinkIsNeitherFollowedNorEmptied)
+{
+    ini->FUserDir = makeUserDir(path("User"));
+    const QStringList names{"PrivateDir", "Work"};
+    for (const QString& name : names) {
+        QDir(path("User/" + name)).removeRecursively();
+        writeFile(path("Elsewhere/" + name + "/precious.txt"), "keep");
+        ASSERT_TRUE(QFile::link(path("Elsewhere/" + name), path("User/" + name)));
+    }
+    ini->FlushPrivateDir();
+    ini->FlushWorkDir();
+    ASSERT_EQ(link.errors.size(), names.size());
+    for (int i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(readFile(path("Elsewhere/" + names[i] + "/precious.txt")), QByteArray("keep"));
+        EXPECT_TRUE(QFileInfo(path("User/" + names[i])).isSymLink());
+        EXPECT_TRUE(link.errors[i].contains(path("User/" + names[i])))
+            << link.errors[i].toStdString();
+    }
+}
+
 TEST_F(SettingsTest, NonAsciiDirectoriesRoundTripThroughTheProfile)
 {
     ini->FUserDir = makeUserDir(path("Usér ü"));
+    ini->ReadUserProfile();
     ini->SetUserDir(ini->FUserDir);
     ini->SetDataDir("/srv/Dàta ö");
     ini->FExportDir = "/srv/Éxport";

@@ -141,6 +141,7 @@ TEST_F(SettingsTest, FirstStartWithoutProfileHasTheDefaults)
 TEST_F(SettingsTest, EveryValueFormRoundTripsAndWritingTwiceGivesIdenticalFiles)
 {
     ini->FUserDir = makeUserDir(path("Usér dir"));
+    ini->ReadUserProfile();
     changeEverything(*ini);
     ini->WriteUserProfile();
     const QByteArray first = readFile(profileOf(*ini));
@@ -178,6 +179,7 @@ TEST_F(SettingsTest, EveryValueFormRoundTripsAndWritingTwiceGivesIdenticalFiles)
 TEST_F(SettingsTest, ProfileHasTheSectionsInOrderAndTheDocumentedValueForms)
 {
     ini->FUserDir = makeUserDir(path("User"));
+    ini->ReadUserProfile();
     changeEverything(*ini);
     ini->WriteUserProfile();
     TIniFile file(profileOf(*ini));
@@ -232,6 +234,7 @@ TEST_P(ProfileOmission, KeyIsLeftOutExactlyAtItsDefaultAndReadsBackUnchanged)
 {
     const OmitCase& c = GetParam();
     ini->FUserDir = makeUserDir(path("User"));
+    ini->ReadUserProfile();
     c.change(*ini);
     ini->WriteUserProfile();
     TIniFile file(profileOf(*ini));
@@ -349,8 +352,6 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(s.FLevelTypeSet,
                                   (TLevelTypeSet{ltSubClass, ltFamily, ltSpecies, ltClass}));
                     }},
-        CorruptCase{"ModeOutOfRangeIsKept", "[STARTUP]\nMode=7\n",
-                    [](const TIniFiler& s) { EXPECT_EQ(int(s.FMode), 7); }},
         CorruptCase{"GroupNameLeavingTheGroupFolder", "[EXPLORER]\nSpecFile=../../../etc/evil\n",
                     [](const TIniFiler& s) { EXPECT_EQ(s.FSpecFile, "Default"); }},
         CorruptCase{"FontPartsOutOfRange", "[Desktop]\nStdSize=0\nStdColor=-2147483643\nStdName=\n",
@@ -368,6 +369,59 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptCase{"SaveDirsStopAtAnEmptyEntry", "[PATHS]\nSaveUserDirs=/u1| |/u2|\n",
                     [](const TIniFiler& s) { EXPECT_EQ(s.FSaveUserDirs, QStringList{"/u1"}); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Numbers stored for enumerations are taken as they are, even out of range, and kept.
+TEST_F(SettingsTest, OutOfRangeStoredNumbersAreKeptAsTheyAre)
+{
+    ini->FUserDir = makeUserDir(path("User"));
+    const QByteArray text = "[STARTUP]\nMode=7\n[Desktop]\nActivePage=99\n[SEARCH]\nLocState=40\n"
+                            "LocRegion=-1\n[EXPLORER]\nSelectLevelId=13107205\n";
+    writeFile(profileOf(*ini), text);
+    ini->ReadUserProfile();
+    EXPECT_EQ(int(ini->FMode), 7);
+    EXPECT_EQ(int(ini->FActivePage), 99);
+    EXPECT_EQ(int(ini->FLocState), 40);
+    EXPECT_EQ(int(ini->FLocRegion), -1);
+    EXPECT_EQ(int(ini->GetSelectLevel()), 200);
+    EXPECT_EQ(ini->GetSelectId(), 5);
+    ini->WriteUserProfile();
+    const TIniFile file(profileOf(*ini));
+    const struct
+    {
+        const char* section;
+        const char* key;
+        int value;
+    } kept[] = {{"STARTUP", "Mode", 7},
+                {"Desktop", "ActivePage", 99},
+                {"SEARCH", "LocState", 40},
+                {"SEARCH", "LocRegion", -1},
+                {"EXPLORER", "SelectLevelId", 13107205}};
+    for (const auto& k : kept)
+        EXPECT_EQ(file.ReadInteger(k.section, k.key, 0), k.value) << k.key;
+}
+
+// A profile the program read and did not change is written back as it was, whatever its line
+// ends, stray sections or text that is not UTF-8.
+TEST_F(SettingsTest, AnUnchangedProfileIsWrittenBackByteForByte)
+{
+    ini->FUserDir = makeUserDir(path("User"));
+    ini->ReadUserProfile();
+    changeEverything(*ini);
+    ini->WriteUserProfile();
+    QByteArray text = readFile(profileOf(*ini));
+    text.replace("\n", "\r\n");
+    text.replace("Data=/srv/vellora/D\xc3\xa0ta\r\n", "Data=/srv/Donn\xe9"
+                                                      "es\r\r\n");
+    text.prepend("; mine\r\n[]\r\nloose=1\r\n");
+    writeFile(profileOf(*ini), text);
+
+    TIniFiler back;
+    back.initialise(&link);
+    back.FUserDir = ini->FUserDir;
+    back.ReadUserProfile();
+    back.WriteUserProfile();
+    EXPECT_EQ(readFile(profileOf(back)), text);
+}
 
 struct EqualsCase
 {
