@@ -2,6 +2,7 @@
 
 #include "core/EVelloraError.h"
 
+#include <QLinearGradient>
 #include <QPainter>
 #include <QTransform>
 #include <cmath>
@@ -50,9 +51,9 @@ QPen Pen(const QColor& colour, double width)
 double MarginShift(const QString& margin, double t, double unit)
 {
     if (margin == QLatin1String("crenate"))
-        return 0.32 * unit * std::abs(std::sin(cPi * t / (0.9 * unit)));
+        return 0.8 * unit * std::abs(std::sin(cPi * t / (1.6 * unit)));
     if (margin == QLatin1String("rippled"))
-        return 0.22 * unit * std::sin(2.0 * cPi * t / (2.2 * unit));
+        return 0.7 * unit * std::sin(2.0 * cPi * t / (3.2 * unit));
     if (margin == QLatin1String("smooth") || margin == QLatin1String("unknown"))
         return 0.0;
     UnknownKey("DrawScales", margin);
@@ -92,6 +93,80 @@ void StrokeMargin(QPainter& painter, const std::function<double(double)>& f, dou
     painter.drawPath(path);
 }
 
+// Coronal scales: each scale is a ring around the shaft like a stacked crown. Its free margin
+// is drawn as the front arc of the ring, bowed towards the tip and toothed, with the back arc
+// showing faintly through; at both edges of the shaft the rim stands out as a step.
+void DrawCrowns(QPainter& painter, const QString& margin, const QRectF& shaft, double spacing,
+                double unit, const THairStyle& style)
+{
+    const double h = shaft.height();
+    const double flare = std::max(2.0, h * 0.08);
+    const double reach = h / 2 + flare;
+    const double cy = shaft.center().y();
+    const double step = spacing * 1.7;
+    const double bow = step * 0.45;
+    const double tooth = h / 7.0;
+    painter.setClipRect(shaft.adjusted(0, -flare - 2, 0, flare + 2));
+    QColor back = style.outline;
+    back.setAlpha(90);
+    for (double xr = shaft.left() - step; xr < shaft.right() + step; xr += step) {
+        auto arc = [&](double y) {
+            return std::sqrt(std::max(0.0, 1.0 - std::pow((y - cy) / reach, 2)));
+        };
+        QPainterPath hidden;
+        QPainterPath rim;
+        const int steps = std::max(16, int(2 * reach / 0.7));
+        for (int i = 0; i <= steps; ++i) {
+            const double y = cy - reach + 2 * reach * i / steps;
+            const double t = std::fmod((y - cy + reach) / tooth, 1.0);
+            const QPointF front(xr + bow * arc(y) + tooth * 0.45 * (1.0 - t) +
+                                    MarginShift(margin, y - cy + reach, unit),
+                                y);
+            const QPointF rear(xr - bow * arc(y), y);
+            i == 0 ? rim.moveTo(front) : rim.lineTo(front);
+            i == 0 ? hidden.moveTo(rear) : hidden.lineTo(rear);
+        }
+        painter.setBrush(style.cortex);
+        painter.setPen(Pen(style.outline, style.lineWidth * 0.9));
+        for (const double sign : {-1.0, 1.0}) {
+            const double edge = cy + sign * h / 2;
+            painter.drawPolygon(QPolygonF({QPointF(xr - step * 0.85, edge),
+                                           QPointF(xr, cy + sign * reach), QPointF(xr, edge)}));
+        }
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(Pen(back, style.lineWidth * 0.8));
+        painter.drawPath(hidden);
+        if (style.photo) {
+            painter.setPen(Pen(QColor(255, 250, 235, 150), style.lineWidth));
+            painter.drawPath(rim.translated(1.0, 0.0));
+        }
+        painter.setPen(Pen(style.outline, style.lineWidth));
+        painter.drawPath(rim);
+    }
+}
+
+// A cylinder of keratin in transmitted light: the edges bend the light away and look dark,
+// with a bright line just inside them; the middle passes the light and glows a little.
+QLinearGradient Refraction(const QRectF& shaft, const THairStyle& style)
+{
+    QLinearGradient light(QPointF(0, shaft.top()), QPointF(0, shaft.bottom()));
+    QColor dark = style.outline;
+    dark.setAlpha(150);
+    const QColor clear(0, 0, 0, 0);
+    const QColor bright(255, 252, 240, 90);
+    const QColor glow(255, 250, 235, 40);
+    light.setColorAt(0.0, dark);
+    light.setColorAt(0.06, clear);
+    light.setColorAt(0.1, bright);
+    light.setColorAt(0.18, clear);
+    light.setColorAt(0.5, glow);
+    light.setColorAt(0.82, clear);
+    light.setColorAt(0.9, bright);
+    light.setColorAt(0.94, clear);
+    light.setColorAt(1.0, dark);
+    return light;
+}
+
 } // namespace
 
 QPainterPath THairShapes::CrossSection(const QString& key, double size)
@@ -127,14 +202,26 @@ QPainterPath THairShapes::CrossSection(const QString& key, double size)
         return path.united(Ellipse(0, 0, r * 0.6, r * 0.24));
     }
     if (key == QLatin1String("cigar")) {
+        // Long and slim: parallel sides that taper to blunt ends.
+        const double half = r * 0.2;
         QPainterPath path;
-        path.addRoundedRect(QRectF(-r, -r * 0.3, 2 * r, r * 0.6), r * 0.3, r * 0.3);
+        path.moveTo(-r, 0);
+        path.cubicTo(-r, -half * 0.7, -r * 0.8, -half, -r * 0.5, -half);
+        path.lineTo(r * 0.5, -half);
+        path.cubicTo(r * 0.8, -half, r, -half * 0.7, r, 0);
+        path.cubicTo(r, half * 0.7, r * 0.8, half, r * 0.5, half);
+        path.lineTo(-r * 0.5, half);
+        path.cubicTo(-r * 0.8, half, -r, half * 0.7, -r, 0);
         return path;
     }
     if (key == QLatin1String("triangular"))
         return Rounded({{0, -r * 0.85}, {r * 0.95, r * 0.7}, {-r * 0.95, r * 0.7}});
-    if (key == QLatin1String("rectangular"))
-        return Rounded({{-r, -r * 0.5}, {r, -r * 0.5}, {r, r * 0.5}, {-r, r * 0.5}});
+    if (key == QLatin1String("rectangular")) {
+        // Square-cornered, so that it never reads as an ellipse.
+        QPainterPath path;
+        path.addRoundedRect(QRectF(-r, -r * 0.55, 2 * r, r * 1.1), r * 0.08, r * 0.08);
+        return path;
+    }
     if (key == QLatin1String("irregular"))
         return Rounded({{-r * 0.9, -r * 0.3},
                         {-r * 0.3, -r * 0.85},
@@ -218,6 +305,8 @@ QPainterPath THairShapes::DrawShaft(QPainter& painter, const QRectF& shaft, cons
     painter.setPen(Qt::NoPen);
     painter.setBrush(style.cortex);
     painter.drawPath(path);
+    if (style.photo)
+        painter.fillPath(path, Refraction(shaft, style));
     painter.setPen(Pen(style.outline, style.lineWidth * (style.photo ? 1.4 : 1.0)));
     painter.drawLine(QPointF(shaft.left(), shaft.top()), QPointF(shaft.right(), shaft.top()));
     painter.drawLine(QPointF(shaft.left(), shaft.bottom()), QPointF(shaft.right(), shaft.bottom()));
@@ -241,11 +330,11 @@ void THairShapes::DrawMedulla(QPainter& painter, const QString& key, const QRect
     if (key == QLatin1String("absent") || key == QLatin1String("unknown")) {
         // nothing to draw
     } else if (key == QLatin1String("fragmental")) {
-        for (double x = shaft.left() + random.Range(0, 12); x < shaft.right();
-             x += random.Range(9, 26)) {
-            const double len = random.Range(3, 9);
+        for (double x = shaft.left() + random.Range(0, 10); x < shaft.right();
+             x += random.Range(8, 18)) {
+            const double len = random.Range(5, 12);
             const double y = cy + random.Range(-0.08, 0.08) * h;
-            painter.drawRoundedRect(QRectF(x, y - h * 0.06, len, h * random.Range(0.08, 0.14)), 2,
+            painter.drawRoundedRect(QRectF(x, y - h * 0.08, len, h * random.Range(0.12, 0.2)), 2,
                                     2);
         }
     } else if (key == QLatin1String("interrupted")) {
@@ -383,30 +472,7 @@ void THairShapes::DrawScales(QPainter& painter, const QString& pattern, const QS
                 },
                 y0, y1);
     } else if (pattern == QLatin1String("coronal")) {
-        // Each scale encircles the shaft: a crown of fine teeth pointing towards the tip.
-        const double tooth = h / 7.0;
-        for (double xb = shaft.left() - s; xb < shaft.right() + s; xb += s) {
-            stroke(
-                [&](double y) {
-                    const double t = std::fmod((y - y0) / tooth, 1.0);
-                    return xb + s * 0.35 * (1.0 - std::abs(2.0 * t - 1.0));
-                },
-                y0, y1);
-            // The free edge of each crown stands out from the outline of the shaft.
-            painter.save();
-            painter.setClipping(false);
-            painter.setPen(Pen(style.outline, style.lineWidth * 0.8));
-            painter.setBrush(style.cortex);
-            const double rise = std::max(1.5, h * 0.045);
-            for (const double edge : {y0, y1}) {
-                const double out = edge == y0 ? -rise : rise;
-                const double x = xb + s * 0.35;
-                if (x > shaft.left() && x < shaft.right())
-                    painter.drawPolygon(QPolygonF(
-                        {QPointF(x - s * 0.45, edge), QPointF(x, edge + out), QPointF(x, edge)}));
-            }
-            painter.restore();
-        }
+        DrawCrowns(painter, margin, shaft, s, unit, style);
     } else if (pattern == QLatin1String("streaked")) {
         // Long narrow scales whose margins run nearly along the shaft.
         const int rows = 5;
@@ -525,11 +591,12 @@ void THairShapes::DrawHair(QPainter& painter, const QString& profile, const QStr
         tipStart = 0.7;
         tipShape = [](double s) { return 1.0 - 0.96 * s; };
     } else if (tip == QLatin1String("rounded")) {
-        tipStart = 0.965;
+        tipStart = 0.93;
         tipShape = [](double s) { return std::sqrt(std::max(0.0, 1.0 - s * s)); };
     } else if (tip == QLatin1String("truncate") || tip == QLatin1String("frayed")) {
-        tipStart = 0.9;
-        tipShape = [](double s) { return 1.0 - 0.15 * s; };
+        // Narrowing a little, then cut or broken off square.
+        tipStart = 0.82;
+        tipShape = [](double s) { return 1.0 - 0.3 * s; };
     } else if (tip == QLatin1String("spatulate")) {
         tipStart = 0.8;
         tipShape = [](double s) {
@@ -572,7 +639,7 @@ void THairShapes::DrawHair(QPainter& painter, const QString& profile, const QStr
     painter.setBrush(style.cortex);
     painter.drawPath(outline);
     if (style.photo)
-        DrawGranules(painter, outline, style, random, int(area.width() * width / 12.0));
+        DrawGranules(painter, outline, style, random, int(area.width() * width / 12.0), 2.5);
     if (tip == QLatin1String("frayed")) {
         // The worn end splits into a brush of fibres.
         const double x0 = xAt(1.0);
@@ -619,20 +686,28 @@ void THairShapes::DrawUnknown(QPainter& painter, const QRectF& area, const THair
 }
 
 void THairShapes::DrawGranules(QPainter& painter, const QPainterPath& region,
-                               const THairStyle& style, TSampleRandom& random, int count)
+                               const THairStyle& style, TSampleRandom& random, int count,
+                               double stretch)
 {
+    // Pigment lies in the cortex in streaks along the shaft: granules gather around a few
+    // lines and are drawn out along them (`stretch` 1 gives round granules, as in sections).
     painter.save();
     painter.setClipPath(region, Qt::IntersectClip);
     painter.setPen(Qt::NoPen);
     QColor grain = style.medulla;
     const QRectF box = region.boundingRect();
+    QList<double> streaks;
+    for (int i = 0; i < 7; ++i)
+        streaks.append(random.Range(box.top(), box.bottom()));
     for (int i = 0; i < count; ++i) {
-        grain.setAlpha(random.Int(40, 140));
+        grain.setAlpha(random.Int(50, 170));
         painter.setBrush(grain);
-        const double size = random.Range(0.5, 1.6);
-        painter.drawEllipse(
-            QPointF(random.Range(box.left(), box.right()), random.Range(box.top(), box.bottom())),
-            size, size * random.Range(0.6, 1.0));
+        const double size = random.Range(0.45, 1.4);
+        const double y = stretch > 1.0 && random.Chance(0.7)
+                             ? streaks[random.Int(0, 6)] + random.Range(-1.5, 1.5) * size
+                             : random.Range(box.top(), box.bottom());
+        painter.drawEllipse(QPointF(random.Range(box.left(), box.right()), y),
+                            size * stretch * random.Range(0.7, 1.3), size * random.Range(0.6, 1.0));
     }
     painter.restore();
 }

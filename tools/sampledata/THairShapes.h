@@ -39,7 +39,7 @@ public:
     // The picture of state 0: a question mark over a faint piece of shaft.
     static void DrawUnknown(QPainter& painter, const QRectF& area, const THairStyle& style);
 
-    // Pigment granules scattered inside `region`.
+    // Pigment granules inside `region`, drawn out `stretch` times along the x axis.
     static void DrawGranules(QPainter& painter, const QPainterPath& region, const THairStyle& style,
-                             TSampleRandom& random, int count);
+                             TSampleRandom& random, int count, double stretch = 1.0);
 };

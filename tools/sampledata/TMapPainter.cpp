@@ -1,8 +1,10 @@
 #include "TMapPainter.h"
 
 #include "TMapPlaces.h"
+#include "core/FeatureCode.h"
 
 #include <QPainter>
+#include <QSet>
 #include <cmath>
 
 namespace {
@@ -17,7 +19,6 @@ const double cLonFactor = std::cos((cNorth + cSouth) / 2.0 * M_PI / 180.0);
 
 const QColor cMapSea(204, 255, 255);
 const QColor cMapLand(240, 234, 214);
-const QColor cMapRange(118, 163, 92);
 const QColor cMapLine(90, 90, 90);
 
 // Turns every land pixel that touches another colour below or to its right, or the sea on
@@ -44,11 +45,16 @@ void MarkBoundaries(QImage& image)
         }
 }
 
-QPainterPath AreaPath(const TGeoArea& area)
+// The colours of the places of one map that a coded location names; none when that part of
+// the set names no place of the map.
+QSet<QRgb> RecordedColours(uint32_t codedLocation, bool stateMap)
 {
-    QPainterPath path;
-    path.addPolygon(area.corners);
-    return path;
+    QSet<QRgb> colours;
+    for (const TMapPlace& place : TMapPlaces::All())
+        if (place.onStateMap == stateMap &&
+            (codedLocation & uint32_t(EncodeFeatureInt(dfLocation, place.location))) != 0)
+            colours.insert(place.colour);
+    return colours;
 }
 
 } // namespace
@@ -81,25 +87,51 @@ QPainterPath TMapPainter::LandPath() const
     return land;
 }
 
-QImage TMapPainter::PickerMap(bool stateMap, int width) const
+QImage TMapPainter::Places(bool stateMap, int width) const
 {
     QImage image(MapSize(width), QImage::Format_RGB32);
     image.fill(TMapPlaces::SeaColour());
     const QTransform projection = Projection(width);
-    const QPainterPath land = projection.map(LandPath());
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(Qt::NoPen);
-        painter.setClipPath(land);
-        const TGeoArea::Kind kind = stateMap ? TGeoArea::akState : TGeoArea::akRegion;
-        for (const TGeoArea& area : FOutline.Areas(kind)) {
-            painter.setBrush(QColor(TMapPlaces::Find(area.name, stateMap).colour));
-            painter.drawPolygon(projection.map(area.corners));
-        }
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    painter.setClipPath(projection.map(LandPath()));
+    const TGeoArea::Kind kind = stateMap ? TGeoArea::akState : TGeoArea::akRegion;
+    for (const TGeoArea& area : FOutline.Areas(kind)) {
+        painter.setBrush(QColor(TMapPlaces::Find(area.name, stateMap).colour));
+        painter.drawPolygon(projection.map(area.corners));
     }
+    return image;
+}
+
+QImage TMapPainter::PickerMap(bool stateMap, int width) const
+{
+    QImage image = Places(stateMap, width);
     MarkBoundaries(image);
     return image;
+}
+
+void TMapPainter::ShadeRange(QImage& image, uint32_t codedLocation, int width) const
+{
+    const QSet<QRgb> states = RecordedColours(codedLocation, true);
+    const QSet<QRgb> regions = RecordedColours(codedLocation, false);
+    const QImage stateCells = Places(true, width);
+    const QImage regionCells = Places(false, width);
+    const QRgb sea = TMapPlaces::SeaColour();
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* stateLine = reinterpret_cast<const QRgb*>(stateCells.constScanLine(y));
+        const auto* regionLine = reinterpret_cast<const QRgb*>(regionCells.constScanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb state = stateLine[x] | 0xFF000000u;
+            const QRgb region = regionLine[x] | 0xFF000000u;
+            if (state == sea && region == sea)
+                continue;
+            if ((states.isEmpty() || states.contains(state)) &&
+                (regions.isEmpty() || regions.contains(region)))
+                line[x] = RangeColour();
+        }
+    }
 }
 
 QImage TMapPainter::DistributionMap(uint32_t codedLocation, int width) const
@@ -108,23 +140,21 @@ QImage TMapPainter::DistributionMap(uint32_t codedLocation, int width) const
     image.fill(cMapSea);
     const QTransform projection = Projection(width);
     const QPainterPath land = projection.map(LandPath());
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.fillPath(land, cMapLand);
+    }
+    // The range is shaded pixel by pixel from the flat place maps, so it follows the same
+    // cells as the picker maps; the borders drawn afterwards smooth its edges.
+    if (codedLocation != 0)
+        ShadeRange(image, codedLocation, width);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(cMapLand);
-    painter.drawPath(land);
-
     painter.setClipPath(land);
-    const bool wholeCountry = codedLocation == 1;
-    const QList<TGeoArea> states = FOutline.Areas(TGeoArea::akState);
-    for (const TGeoArea& area : states) {
-        const TLocation location = TMapPlaces::Find(area.name, true).location;
-        if (wholeCountry || (codedLocation & (1u << (location - 1))) != 0)
-            painter.fillPath(projection.map(AreaPath(area)), cMapRange);
-    }
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(cMapLine, 0.8));
-    for (const TGeoArea& area : states)
+    for (const TGeoArea& area : FOutline.Areas(TGeoArea::akState))
         painter.drawPolygon(projection.map(area.corners));
     painter.setClipping(false);
     painter.setPen(QPen(cMapLine.darker(140), 1.0));

@@ -17,8 +17,12 @@ public:
     // The map of states (stateMap true) or habitat regions: every place in its own colour,
     // 1-pixel grey boundaries and coast, aqua sea.
     QImage PickerMap(bool stateMap, int width) const;
-    // The state map with the states of a coded location set (whole country: value 1) shaded.
+    // A distribution map: the land that lies both in a recorded state and in a recorded
+    // habitat region is shaded, with the state borders drawn over it. A part of the coded set
+    // that names no place of its map (as in the whole country, value 1) leaves that map
+    // unrestricted; 0 shades nothing.
     QImage DistributionMap(uint32_t codedLocation, int width) const;
+    static QRgb RangeColour() { return qRgb(118, 163, 92); }
 
     QSize MapSize(int width) const;
     // The pixel of a map `width` pixels wide at which a longitude and latitude are drawn.
@@ -26,6 +30,9 @@ public:
 
 private:
     QTransform Projection(int width) const;
+    // Every place of one map in its flat colour, without boundary lines.
+    QImage Places(bool stateMap, int width) const;
+    void ShadeRange(QImage& image, uint32_t codedLocation, int width) const;
     QPainterPath LandPath() const;
 
     const TGeoOutline& FOutline;

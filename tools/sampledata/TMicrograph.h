@@ -4,13 +4,16 @@
 
 #include <QImage>
 
-// Turns a clean rendering into something that looks photographed through a microscope: a
-// little out of focus, darker towards the edges of the field, and grainy.
+// Turns a clean rendering into a bright-field micrograph: sharp only near the plane of focus,
+// lit unevenly by the lamp, and grainy like a camera sensor. Everything comes from `random`,
+// so a fixed seed gives the same bytes on every run.
 class TMicrograph
 {
 public:
     static void Develop(QImage& image, TSampleRandom& random);
 
 private:
-    static void BoxBlur(QImage& image);
+    static QImage BoxBlur(const QImage& image, int radius);
+    static void Defocus(QImage& image, TSampleRandom& random);
+    static void Expose(QImage& image, TSampleRandom& random);
 };

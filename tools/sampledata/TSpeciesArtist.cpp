@@ -157,7 +157,8 @@ TCaptionedImage TSpeciesArtist::Medulla(const TSpeciesSource& species, const QSt
         painter.rotate(random.Range(-6, 6));
         const QRectF shaft(-190, -width / 2, 380, width);
         const QPainterPath body = THairShapes::DrawShaft(painter, shaft, style, random);
-        THairShapes::DrawGranules(painter, body, style, random, int(shaft.width() * width / 18));
+        THairShapes::DrawGranules(painter, body, style, random, int(shaft.width() * width / 18),
+                                  2.5);
         THairShapes::DrawMedulla(painter, key, shaft, style, random);
     }
     TMicrograph::Develop(image, random);
@@ -169,11 +170,7 @@ TCaptionedImage TSpeciesArtist::Cuticle(const TSpeciesSource& species, const QSt
                                         const QString& margin, const QString& distance,
                                         int index) const
 {
-    // Scale casts are colourless impressions, so every species' cast is the same grey.
-    THairStyle style = THairStyle::Photo(0.1);
-    style.cortex = QColor(214, 212, 204);
-    style.outline = QColor(92, 90, 84);
-    style.background = QColor(232, 231, 226);
+    const THairStyle style = THairStyle::Cast();
     TSampleRandom random(TSampleRandom::Seed(uint64_t(species.id), dfCuticle, uint64_t(index)));
     QImage image = Canvas(QSize(320, 180), style);
     const double width = std::clamp(species.primary[dfDiameter] * 0.8, 60.0, 140.0);

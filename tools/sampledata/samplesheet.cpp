@@ -1,6 +1,6 @@
 // vellora_samplesheet: lays the rendered sample pictures out on contact sheets (PNG) for
-// review: every state picture of every feature, drawn and photographed, and all pictures
-// and the distribution map of chosen species.
+// review: every state picture of every feature, drawn and photographed, all pictures and the
+// distribution map of chosen species, and the maps of those species side by side.
 //
 //   vellora_samplesheet <data folder> <output folder> [species id ...]
 
@@ -90,6 +90,7 @@ int main(int argc, char* argv[])
         outline.Load(data.filePath(QStringLiteral("maps/australia.txt")));
         const TMapPainter maps(outline);
         const TSpeciesArtist artist(sources);
+        QList<QList<QImage>> distribution; // the maps of all chosen species, three a row
         for (int i = 3; i < args.size(); ++i) {
             const int id = args.at(i).toInt();
             const QList<TSpeciesSource> all = sources.Species + sources.PackageSpecies;
@@ -107,8 +108,13 @@ int main(int argc, char* argv[])
                 rows.append(row);
             }
             rows.append({maps.DistributionMap(uint32_t(found->location), 360)});
+            if (distribution.isEmpty() || distribution.last().size() == 3)
+                distribution.append(QList<QImage>());
+            distribution.last().append(rows.last().first());
             Save(Sheet(rows), out, QStringLiteral("species-%1.png").arg(id));
         }
+        if (!distribution.isEmpty())
+            Save(Sheet(distribution), out, QStringLiteral("maps.png"));
     } catch (const EVelloraError& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
