@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <vector>
 #include <zip.h>
 
 namespace {
@@ -255,6 +256,25 @@ TEST(SampleData, EverySpeciesHasNotesImagesAndMapAndEveryFamilyItsNotes)
     for (const int family : families) {
         ASSERT_TRUE(notes.FindKey({LevelId(ltFamily, family)})) << "family " << family;
         EXPECT_TRUE(notes.FieldByName(QStringLiteral("notes")).AsBytes().startsWith("{\\rtf1"));
+    }
+}
+
+// The hair values a key search is given (the primary state of each feature and the classes
+// of the maximum diameter and length) set every reference species apart from every other.
+TEST(SampleData, HairValuesTellEverySpeciesApart)
+{
+    TSampleSources sources;
+    sources.Load(cSourceDir + QStringLiteral("/data"));
+    std::map<std::vector<int>, QString> seen;
+    for (const TSpeciesSource& species : sources.Species) {
+        std::vector<int> key;
+        for (const TDiagFeature df : cStateFeatures)
+            key.push_back(species.primary[df]);
+        key.push_back(TSampleSources::DiameterClass(species.primary[dfDiameter]));
+        key.push_back(TSampleSources::LengthClass(species.primary[dfLength]));
+        const auto [at, added] = seen.emplace(key, species.latin);
+        EXPECT_TRUE(added) << species.latin.toStdString() << " has the hair values of "
+                           << at->second.toStdString();
     }
 }
 
