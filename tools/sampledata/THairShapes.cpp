@@ -104,8 +104,8 @@ void DrawCrowns(QPainter& painter, const QString& margin, const QRectF& shaft, d
     const double reach = h / 2 + flare;
     const double cy = shaft.center().y();
     const double step = spacing * 1.7;
-    const double bow = step * 0.45;
-    const double tooth = h / 7.0;
+    const double bow = step * 0.6;
+    const double tooth = h / 8.0;
     painter.setClipRect(shaft.adjusted(0, -flare - 2, 0, flare + 2));
     QColor back = style.outline;
     back.setAlpha(90);
@@ -119,19 +119,24 @@ void DrawCrowns(QPainter& painter, const QString& margin, const QRectF& shaft, d
         for (int i = 0; i <= steps; ++i) {
             const double y = cy - reach + 2 * reach * i / steps;
             const double t = std::fmod((y - cy + reach) / tooth, 1.0);
-            const QPointF front(xr + bow * arc(y) + tooth * 0.45 * (1.0 - t) +
+            const QPointF front(xr + bow * arc(y) + tooth * 0.35 * (1.0 - t) +
                                     MarginShift(margin, y - cy + reach, unit),
                                 y);
             const QPointF rear(xr - bow * arc(y), y);
             i == 0 ? rim.moveTo(front) : rim.lineTo(front);
             i == 0 ? hidden.moveTo(rear) : hidden.lineTo(rear);
         }
-        painter.setBrush(style.cortex);
-        painter.setPen(Pen(style.outline, style.lineWidth * 0.9));
         for (const double sign : {-1.0, 1.0}) {
+            // The flared rim: filled out beyond the shaft, its slope and its step outlined.
             const double edge = cy + sign * h / 2;
-            painter.drawPolygon(QPolygonF({QPointF(xr - step * 0.85, edge),
-                                           QPointF(xr, cy + sign * reach), QPointF(xr, edge)}));
+            const QPointF base(xr - step * 0.85, edge);
+            const QPointF lip(xr, cy + sign * reach);
+            const QPointF foot(xr, edge);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(style.cortex);
+            painter.drawPolygon(QPolygonF({base, lip, foot}));
+            painter.setPen(Pen(style.outline, style.lineWidth * 0.9));
+            painter.drawPolyline(QPolygonF({base, lip, foot}));
         }
         painter.setBrush(Qt::NoBrush);
         painter.setPen(Pen(back, style.lineWidth * 0.8));
@@ -639,7 +644,7 @@ void THairShapes::DrawHair(QPainter& painter, const QString& profile, const QStr
     painter.setBrush(style.cortex);
     painter.drawPath(outline);
     if (style.photo)
-        DrawGranules(painter, outline, style, random, int(area.width() * width / 12.0), 2.5);
+        DrawGranules(painter, outline, style, random, int(area.width() * width / 20.0), 2.5);
     if (tip == QLatin1String("frayed")) {
         // The worn end splits into a brush of fibres.
         const double x0 = xAt(1.0);
