@@ -77,7 +77,7 @@ bool CheckValidFileName(const QString& name)
 }
 
 // An absolute path keeps its leading "/"; the components follow, separated by "/".
-bool CheckValidPath(QString& path, bool update)
+bool CheckValidPath(QString& path, bool update, bool (*validName)(const QString&))
 {
     const QString text = btrim(path);
     if (text.isEmpty())
@@ -89,7 +89,7 @@ bool CheckValidPath(QString& path, bool update)
     bool first = true;
     while (!rest.isEmpty() && valid) {
         const QString component = btrim(Parse(u'/', rest));
-        valid = CheckValidFileName(component);
+        valid = validName(component);
         if (!first)
             rebuilt += u'/';
         rebuilt += component;

@@ -25,9 +25,10 @@ bool CheckValidName(const QString& name);
 QString InvalidNameMessage(const QString& name);
 // Free of forbidden characters; the empty name passes.
 bool CheckValidFileName(const QString& name);
-// Every component of the path is a valid file name. With update the path is replaced by the
-// same path with each component trimmed of spaces, when it is valid.
-bool CheckValidPath(QString& path, bool update);
+// Every component of the path passes validName (by default CheckValidFileName). With update the
+// path is replaced by the same path with each component trimmed of spaces, when it is valid.
+bool CheckValidPath(QString& path, bool update,
+                    bool (*validName)(const QString&) = CheckValidFileName);
 
 // The directory exists and a file can be created, written and deleted in it.
 bool IsWriteable(const QString& dir);

@@ -1,0 +1,123 @@
+#include "SetupCommon.h"
+
+#include "core/Common.h"
+#include "core/Vocabulary.h"
+#include "settings/TIniFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStorageInfo>
+
+namespace Setup {
+
+bool CheckValidFileName(const QString& name)
+{
+    return !name.isEmpty() && ::CheckValidFileName(name);
+}
+
+bool CheckValidPath(QString& path, bool update)
+{
+    return ::CheckValidPath(path, update, CheckValidFileName);
+}
+
+QString StripTrailingBackslash(const QString& path)
+{
+    qsizetype end = path.size();
+    while (end > 0 && path.at(end - 1) == u'/')
+        --end;
+    return path.left(end);
+}
+
+QString StripLeadingBackslash(const QString& path)
+{
+    qsizetype start = 0;
+    while (start < path.size() && path.at(start) == u'/')
+        ++start;
+    return path.mid(start);
+}
+
+QString CompleteDestination(const QString& path, bool toHardDrive)
+{
+    QString dest = StripTrailingBackslash(path);
+    if (!dest.contains(QStringLiteral("vellora"), Qt::CaseInsensitive))
+        dest += QStringLiteral("/Vellora");
+    if (!toHardDrive && QFileInfo(dest).fileName() != QStringLiteral("User"))
+        dest += QStringLiteral("/User");
+    return dest;
+}
+
+QString FormatReal(double value, int decimals)
+{
+    return QString::number(value, 'f', decimals);
+}
+
+QString DeepestExistingDir(const QString& path)
+{
+    QString dir = QDir::cleanPath(path);
+    while (!QFileInfo(dir).isDir() && !QDir(dir).isRoot())
+        dir = QFileInfo(dir).absolutePath();
+    return dir;
+}
+
+qint64 FreeSpace(const QString& path)
+{
+    if (!QDir::isAbsolutePath(path))
+        return -1;
+    const QStorageInfo storage(DeepestExistingDir(path));
+    return storage.isValid() ? storage.bytesAvailable() : -1;
+}
+
+void EmptyFolder(const QString& folder)
+{
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden |
+                                                             QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.absoluteFilePath()).removeRecursively();
+        else
+            QFile::remove(entry.absoluteFilePath());
+    }
+}
+
+bool CopyFileAtomic(const QString& src, const QString& dst)
+{
+    constexpr qint64 chunkSize = 1 << 20;
+    QFile in(src);
+    QSaveFile out(dst);
+    bool ok = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly);
+    while (ok && !in.atEnd()) {
+        const QByteArray chunk = in.read(chunkSize);
+        ok = !chunk.isEmpty() && out.write(chunk) == chunk.size();
+    }
+    if (!ok)
+        out.cancelWriting();
+    if (!ok || !out.commit())
+        return false;
+    const QFileInfo source(src);
+    QFile copy(dst);
+    copy.setPermissions(source.permissions() | QFileDevice::WriteOwner);
+    if (copy.open(QIODevice::ReadWrite)) {
+        copy.setFileTime(source.lastModified(), QFileDevice::FileModificationTime);
+        copy.close();
+    }
+    return true;
+}
+
+bool SetProfileDataPath(const QString& userFolder, const QString& dataFolder)
+{
+    const QString profile = userFolder + "/" + cUserProfile;
+    if (!QFileInfo(profile).isFile())
+        return false;
+    TIniFile ini(profile);
+    ini.WriteString(QStringLiteral("PATHS"), QStringLiteral("Data"), dataFolder);
+    ini.UpdateFile();
+    return true;
+}
+
+int UpgradeComCtl(const QString&)
+{
+    return urNoUpgradeFile;
+}
+
+} // namespace Setup

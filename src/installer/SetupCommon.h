@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+// The installer's own helpers. The name and path checks follow the program's, except that an
+// empty name, and so an empty path component, is invalid here.
+namespace Setup {
+
+bool CheckValidFileName(const QString& name);
+// Every component of the path is a valid, non-empty name; with update the path is replaced by
+// the same path with each component trimmed of spaces, when it is valid.
+bool CheckValidPath(QString& path, bool update);
+
+// Remove every trailing or leading path separator.
+QString StripTrailingBackslash(const QString& path);
+QString StripLeadingBackslash(const QString& path);
+
+// A destination completed by the installer's rules: "Vellora" is added unless the path names it
+// already (in any letter case), and for a user folder "User" is added unless the path ends in
+// that folder.
+QString CompleteDestination(const QString& path, bool toHardDrive);
+
+QString FormatReal(double value, int decimals);
+
+// The deepest directory along an absolute path that exists (at worst the root).
+QString DeepestExistingDir(const QString& path);
+// Bytes free on the file system the path would be created on; -1 when that cannot be told.
+qint64 FreeSpace(const QString& path);
+
+// Removes every file and folder inside folder, keeping the folder.
+void EmptyFolder(const QString& folder);
+
+// Copies src over dst through a new file renamed into place, so dst is either the old file or a
+// whole copy. The copy gets the source's date and permissions, always writable by its owner.
+bool CopyFileAtomic(const QString& src, const QString& dst);
+
+// Points the user profile in userFolder at dataFolder; false when there is no profile. Raises
+// EVelloraError when the profile cannot be written.
+bool SetProfileDataPath(const QString& userFolder, const QString& dataFolder);
+
+// The system library upgrade the installer once offered does not exist on this platform: the
+// answer is always "no upgrade file" (3).
+enum TUpgradeResult
+{
+    urDone = 1,
+    urRestart = 2,
+    urNoUpgradeFile = 3,
+    urCopyFailed = 4
+};
+int UpgradeComCtl(const QString& installerDir);
+
+} // namespace Setup

@@ -1,0 +1,185 @@
+#include "InstallFixture.h"
+#include "TestFiles.h"
+#include "installer/EAbort.h"
+#include "installer/EDstInvalid.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+const QString cDatePattern = QStringLiteral("dd/MM/yyyy hh:mm");
+
+class FileTreeTest : public InstallFixture
+{
+protected:
+    void copyToHardDrive()
+    {
+        TFileTree& tree = FInstallation->FileTree();
+        tree.Prepare(dest(), true);
+        tree.CopyAll();
+    }
+};
+
+TEST_F(FileTreeTest, CopiesTheTreeWithDatesAndLogsEachFile)
+{
+    QFile::setPermissions(sourceRoot() + "/readme.txt", QFileDevice::ReadOwner);
+    copyToHardDrive();
+    const QString date = mediumDate().toString(cDatePattern);
+    for (const QString& file : InstallFixture::cMediumFiles) {
+        const QString copy = dest() + "/" + file;
+        if (file.contains("comctl32")) {
+            EXPECT_FALSE(QFileInfo::exists(copy));
+            continue;
+        }
+        EXPECT_EQ(readFile(copy), readFile(sourceRoot() + "/" + file)) << file.toStdString();
+        EXPECT_EQ(QFileInfo(copy).lastModified(), mediumDate()) << file.toStdString();
+        EXPECT_EQ(logLinesEndingIn(copy + "    copy " + date).size(), 1) << file.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(dest() + "/readme.txt").permissions() & QFileDevice::WriteOwner);
+    EXPECT_EQ(FInstallation->FileTree().TotalSize(), TFileTree::TreeSize(sourceRoot()));
+    EXPECT_EQ(logLinesEndingIn("Made dir " + dest() + "/Data/Hierarchy").size(), 1);
+}
+
+// A file already at the destination is kept when it is as new as the medium's or newer, and
+// replaced when it is older.
+TEST_F(FileTreeTest, KeepsNewerFilesAndOverwritesOlderOnes)
+{
+    struct Case
+    {
+        const char* file;
+        QDateTime destDate;
+        bool replaced;
+    };
+    const Case cases[] = {{"readme.txt", mediumDate().addDays(1), false},
+                          {"manual.pdf", mediumDate(), false},
+                          {"Vellora.hlp", mediumDate().addSecs(-3600), true},
+                          {"Data/Hierarchy/species.dat", mediumDate().addYears(-1), true}};
+    for (const Case& c : cases)
+        writeDated(dest() + "/" + c.file, "the user's copy", c.destDate);
+
+    copyToHardDrive();
+
+    const QString srcDate = mediumDate().toString(cDatePattern);
+    for (const Case& c : cases) {
+        const QString copy = dest() + "/" + c.file;
+        const QString oldDate = c.destDate.toString(cDatePattern);
+        SCOPED_TRACE(c.file);
+        if (c.replaced) {
+            EXPECT_EQ(readFile(copy), readFile(sourceRoot() + "/" + c.file));
+            EXPECT_EQ(QFileInfo(copy).lastModified(), mediumDate());
+            EXPECT_EQ(
+                logLinesEndingIn(copy + "    overwrite " + oldDate + " with " + srcDate).size(), 1);
+        } else {
+            EXPECT_EQ(readFile(copy), "the user's copy");
+            EXPECT_EQ(logLinesEndingIn(copy + "    keep " + oldDate + " skip " + srcDate).size(),
+                      1);
+        }
+    }
+}
+
+TEST_F(FileTreeTest, ReadOnlyOlderFileStopsTheCopy)
+{
+    const QString locked = dest() + "/Vellora.hlp";
+    writeDated(locked, "old help", mediumDate().addDays(-10));
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+
+    try {
+        copyToHardDrive();
+        FAIL() << "the copy went on over a read-only file";
+    } catch (const EVelloraError& e) {
+        EXPECT_EQ(e.message(),
+                  "TFileTree.CopyFileOver.  Cannot overwrite read only file " + locked + ".");
+    }
+    EXPECT_EQ(readFile(locked), "old help");
+    EXPECT_EQ(logLinesEndingIn("Cannot overwrite read only file " + locked + ".").size(), 1);
+    // Entries after it in the walk were not copied.
+    EXPECT_FALSE(QFileInfo::exists(dest() + "/manual.pdf"));
+}
+
+TEST_F(FileTreeTest, OldTutorialPagesAreClearedBeforeCopying)
+{
+    const QString learn = dest() + "/Data/Learn";
+    writeFile(learn + "/Retired page.htm", "gone");
+    writeFile(learn + "/Old topic/page.htm", "gone");
+
+    copyToHardDrive();
+
+    EXPECT_EQ(QDir(learn).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"Vellora.htm"});
+    EXPECT_EQ(logLinesEndingIn("Clearing files from " + learn).size(), 1);
+}
+
+TEST_F(FileTreeTest, TooLittleFreeSpaceIsRefusedBeforeAnythingIsMade)
+{
+    // A sparse file makes the medium larger than the free space without using it.
+    const qint64 free = QStorageInfo(temp()).bytesAvailable();
+    QFile huge(sourceRoot() + "/Data/huge.dat");
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(free + (1 << 20)));
+    huge.close();
+    const qint64 total = TFileTree::TreeSize(sourceRoot());
+
+    try {
+        FInstallation->FileTree().Prepare(dest(), true);
+        FAIL() << "a destination without room was accepted";
+    } catch (const EDstInvalid& e) {
+        EXPECT_EQ(e.message(), "Not enough room in directory " + dest() + ".\r\n" +
+                                   "Installation requires " + QString::number(total / 1024000) +
+                                   "MBytes.\r\nPlease select another destination.");
+    }
+    EXPECT_FALSE(QFileInfo::exists(dest()));
+}
+
+TEST_F(FileTreeTest, DestinationInsideTheSourceIsRefused)
+{
+    EXPECT_THROW(FInstallation->FileTree().Prepare(sourceRoot() + "/Data/again", true),
+                 EDstInvalid);
+}
+
+TEST_F(FileTreeTest, CancelStopsAtTheNextEntry)
+{
+    int handled = 0;
+    TFileTree& tree = FInstallation->FileTree();
+    tree.SetProgressHandler([&](qint64) { ++handled; });
+    tree.SetCancelCheck([&] { return handled >= 2; });
+    tree.Prepare(dest(), true);
+    EXPECT_THROW(tree.CopyAll(), EAbort);
+    EXPECT_EQ(handled, 2);
+}
+
+// A disk that fills up in the middle of a file leaves no cut-off file under the real name and
+// an older copy as it was.
+TEST_F(FileTreeTest, FullDiskLeavesNoPartialFile)
+{
+    const QByteArray big(256 * 1024, 'x');
+    writeDated(sourceRoot() + "/Data/Hierarchy/species.dat", big, mediumDate());
+    writeDated(dest() + "/Data/Hierarchy/species.dat", "older", mediumDate().addDays(-1));
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 64 * 1024;
+    setrlimit(RLIMIT_FSIZE, &small);
+    bool failed = false;
+    try {
+        copyToHardDrive();
+    } catch (const EVelloraError& e) {
+        failed = e.message().contains("Copy failed");
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(readFile(dest() + "/Data/Hierarchy/species.dat"), "older");
+    const QStringList leftovers =
+        QDir(dest() + "/Data/Hierarchy").entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(leftovers, QStringList{"species.dat"});
+}
+
+} // namespace

@@ -1,0 +1,70 @@
+#include "InstallFixture.h"
+
+#include "TestFiles.h"
+#include "installer/TShortcuts.h"
+#include "settings/TIniFiler.h"
+
+#include <QDir>
+
+#include <QFile>
+
+const QStringList InstallFixture::cMediumFiles{"vellora",
+                                               "uninstall",
+                                               "Vellora.hlp",
+                                               "manual.pdf",
+                                               "readme.txt",
+                                               "Data/Hierarchy/species.dat",
+                                               "Data/Learn/Vellora.htm",
+                                               "Data/comctl32.dll",
+                                               "User/userprofile.ini",
+                                               "User/UserData/Twain.dat"};
+
+void InstallFixture::SetUp()
+{
+    ASSERT_TRUE(FTemp.isValid());
+    FOldDataDirs = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_DIRS", (temp() + "/shared").toUtf8());
+    QDir().mkpath(temp() + "/shared");
+    for (const QString& file : cMediumFiles)
+        writeDated(sourceRoot() + "/" + file, file.toUtf8() + " from the medium", mediumDate());
+    writeDated(sourceRoot() + "/User/userprofile.ini", "[PATHS]\nData=\n", mediumDate());
+    for (const char* program : {"/vellora", "/uninstall"})
+        QFile::setPermissions(sourceRoot() + program,
+                              QFile::permissions(sourceRoot() + program) | QFileDevice::ExeOwner);
+    FInstallation = std::make_unique<TInstallation>();
+    FInstallation->Initialise(installerDir());
+}
+
+// Shortcuts and settings live in the test run's home, shared by every test: each test leaves
+// them as it found them.
+void InstallFixture::TearDown()
+{
+    QDir(TShortcuts::DesktopFolder()).removeRecursively();
+    QDir(TShortcuts::ProgramsFolder(false)).removeRecursively();
+    QFile::remove(TIniFiler::GetIniFilePath());
+    QFile::remove(TIniFiler::GetWindowsDir() + "/" + TInstallation::cRegistryFile);
+    qputenv("XDG_DATA_DIRS", FOldDataDirs);
+}
+
+void InstallFixture::setDate(const QString& file, const QDateTime& date)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite)) << file.toStdString();
+    ASSERT_TRUE(f.setFileTime(date, QFileDevice::FileModificationTime));
+}
+
+void InstallFixture::writeDated(const QString& file, const QByteArray& bytes, const QDateTime& date)
+{
+    writeFile(file, bytes);
+    setDate(file, date);
+}
+
+QStringList InstallFixture::logLinesEndingIn(const QString& text) const
+{
+    QStringList found;
+    for (const QString& line : FInstallation->Log().Lines()) {
+        if (line.endsWith(text))
+            found << line;
+    }
+    return found;
+}

@@ -1,0 +1,160 @@
+#include "InstallFixture.h"
+#include "TestFiles.h"
+#include "installer/TBackWin.h"
+#include "installer/TPopUp1.h"
+#include "installer/TShortcuts.h"
+#include "settings/TIniFiler.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// The installer as the user meets it, driven from the keyboard.
+class WizardTest : public InstallFixture
+{
+protected:
+    void SetUp() override
+    {
+        InstallFixture::SetUp();
+        FBackWin = std::make_unique<TBackWin>();
+        FBackWin->show();
+        FBackWin->Initialise(installerDir());
+        FPopUp = FBackWin->PopUp();
+    }
+    void TearDown() override
+    {
+        FBackWin.reset();
+        InstallFixture::TearDown();
+    }
+
+    // Keys go where the window's focus is; the offscreen window need not be active.
+    void key(int key)
+    {
+        QWidget* focus = FBackWin->focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, Qt::Key(key));
+    }
+    QString focused() const
+    {
+        return FBackWin->focusWidget() ? FBackWin->focusWidget()->objectName() : QString();
+    }
+    QString page() const { return TPopUp1::PageName(FPopUp->CurrentPage()); }
+    QLineEdit* destinationEdit() const { return FPopUp->findChild<QLineEdit*>("DestinationDir"); }
+
+    // Answers the next message box with button, and records its text.
+    void answerNextBox(QMessageBox::StandardButton button)
+    {
+        QTimer::singleShot(0, [this, button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            FBoxText = box->text();
+            box->button(button)->click();
+        });
+    }
+
+    std::unique_ptr<TBackWin> FBackWin;
+    TPopUp1* FPopUp = nullptr;
+    QString FBoxText;
+};
+
+TEST_F(WizardTest, EnterWalksToTheBrowsePageWithTheDefaultFolder)
+{
+    EXPECT_EQ(page(), "WelcomePg");
+    EXPECT_EQ(focused(), "NextBtn0");
+    key(Qt::Key_Return);
+    EXPECT_EQ(page(), "StartPg");
+    EXPECT_EQ(focused(), "ToHardDriveRb");
+    key(Qt::Key_Return);
+    EXPECT_EQ(page(), "BrowsePg");
+    EXPECT_EQ(focused(), "DestinationDir");
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    EXPECT_EQ(destinationEdit()->text(), dataHome + "/Vellora");
+
+    const QStringList order{"DriveComboBox1", "DirListBox", "BackBtn2",
+                            "ConfirmBtn",     "CancelBtn2", "DestinationDir"};
+    for (const QString& next : order) {
+        key(Qt::Key_Tab);
+        EXPECT_EQ(focused(), next);
+    }
+    key(Qt::Key_Backtab);
+    EXPECT_EQ(focused(), "CancelBtn2");
+}
+
+// A typed folder is completed as the installer's rules say, and a bad one keeps the user on
+// the browse page with a warning.
+TEST_F(WizardTest, TypedDestinationsAreCheckedAndCompleted)
+{
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    struct Case
+    {
+        bool toHardDrive;
+        QString typed;
+        QString page;   // where Enter leads
+        QString result; // the destination, or the start of the warning
+    };
+    const Case cases[] = {
+        {true, "apps", "ConfirmPg", dataHome + "/apps/Vellora"},
+        {false, "apps", "ConfirmPg", dataHome + "/apps/Vellora/User"},
+        {true, temp() + "/vellora", "ConfirmPg", temp() + "/vellora"},
+        {false, temp() + "/Vellora/User", "ConfirmPg", temp() + "/Vellora/User"},
+        {true, temp() + "/a*b", "BrowsePg", "You have entered an invalid directory name. "},
+        {true, temp() + "//x", "BrowsePg", "You have entered an invalid directory name. "},
+        {true, "/proc/apps", "BrowsePg", "Non-writeable or non-fixed device /proc/apps."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        FPopUp->GotoPage(TPopUp1::pgStart);
+        (c.toHardDrive ? FPopUp->ToHardDriveRbClick() : FPopUp->FromCDRbClick());
+        FPopUp->NextBtn0Click(TPopUp1::pgBrowse);
+        destinationEdit()->setText(c.typed);
+        destinationEdit()->setFocus();
+        FBoxText.clear();
+        answerNextBox(QMessageBox::Ok);
+        key(Qt::Key_Return);
+        EXPECT_EQ(page(), c.page);
+        if (c.page == "ConfirmPg")
+            EXPECT_EQ(FPopUp->DestDir(), c.result);
+        else
+            EXPECT_TRUE(FBoxText.startsWith(c.result)) << FBoxText.toStdString();
+    }
+}
+
+TEST_F(WizardTest, EscapeOnTheWelcomePageCancelsWithoutALogOrShortcuts)
+{
+    answerNextBox(QMessageBox::Yes);
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(FBackWin->Cancelled());
+    FBackWin.reset();
+    EXPECT_FALSE(QFileInfo::exists(dest()));
+    EXPECT_FALSE(QFileInfo::exists(TShortcuts::DesktopFolder() + "/Vellora.desktop"));
+    EXPECT_FALSE(QFileInfo::exists(TIniFiler::GetIniFilePath()));
+}
+
+TEST_F(WizardTest, InstallingFromTheKeyboardEndsWithShortcuts)
+{
+    FPopUp->GotoPage(TPopUp1::pgStart);
+    FPopUp->NextBtn0Click(TPopUp1::pgBrowse);
+    destinationEdit()->setText(dest());
+    key(Qt::Key_Return);
+    ASSERT_EQ(page(), "ConfirmPg");
+    key(Qt::Key_Return);
+    ASSERT_EQ(page(), "CompletePg");
+    EXPECT_EQ(focused(), "FinishedBn");
+    const QString installed = dest() + "/Vellora";
+    EXPECT_TRUE(QFileInfo::exists(installed + "/vellora"));
+    key(Qt::Key_Return);
+    EXPECT_TRUE(FBackWin->Finished());
+    FBackWin->close();
+    EXPECT_TRUE(QString::fromUtf8(readFile(TShortcuts::DesktopFolder() + "/Vellora.desktop"))
+                    .contains("Exec=\"" + installed + "/vellora\""));
+    EXPECT_TRUE(readFile(installed + "/install.log").contains("Finished successfully"));
+}
+
+} // namespace
