@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "InstallFixture.h"
 #include "TestFiles.h"
 #include "installer/EAbort.h"
@@ -7,9 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -161,19 +159,15 @@ TEST_F(FileTreeTest, FullDiskLeavesNoPartialFile)
     writeDated(sourceRoot() + "/Data/Hierarchy/species.dat", big, mediumDate());
     writeDated(dest() + "/Data/Hierarchy/species.dat", "older", mediumDate().addDays(-1));
 
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 64 * 1024;
-    setrlimit(RLIMIT_FSIZE, &small);
     bool failed = false;
-    try {
-        copyToHardDrive();
-    } catch (const EVelloraError& e) {
-        failed = e.message().contains("Copy failed");
+    {
+        const FileSizeLimit limit(64 * 1024);
+        try {
+            copyToHardDrive();
+        } catch (const EVelloraError& e) {
+            failed = e.message().contains("Copy failed");
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &old);
 
     EXPECT_TRUE(failed);
     EXPECT_EQ(readFile(dest() + "/Data/Hierarchy/species.dat"), "older");
