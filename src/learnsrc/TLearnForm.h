@@ -21,6 +21,11 @@ public:
     bool WriteIniFiler() { return true; }
     void CloseDataSets() {}
     void ForceToRoot() {}
+    // The toolbar buttons of Learn mode.
+    void BackBn() {}
+    void FwdBn() {}
+    void HomeBn() {}
+    void PrintBn() {}
 
 private:
     TMainFormLink* FMainForm = nullptr;

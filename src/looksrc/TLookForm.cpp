@@ -1,8 +1,11 @@
 #include "TLookForm.h"
 
+#include "core/Vocabulary.h"
+
 TLookForm::TLookForm(QWidget* parent) : QWidget(parent)
 {
     setObjectName("LookForm");
+    setProperty("helpContext", cHelpLook);
 }
 
 void TLookForm::initialise(TMainFormLink* mainForm, TLookDefnServer* lookDefnServer,

@@ -25,6 +25,19 @@ public:
     bool WriteIniFiler() { return true; }
     void UpdateDisplay(const TByteSet&) {}
     void SelectChanged() {}
+    // The toolbar buttons of Look mode, after the main window stored their state.
+    void ShowAllBnClick() {}
+    void TwainBnClick() {}
+    void SmallImageBnClick() {}
+    void UserNotesBnClick() {}
+    void LocMapBnClick() {}
+    // The strip of recorded images beside the pages.
+    void CapBnClick() {}
+    void EdTwainBnClick() {}
+    void IdTwainBnClick() {}
+    void PrevBnClick() {}
+    void NextBnClick() {}
+    void DelTwainBnClick() {}
 
 private:
     TMainFormLink* FMainForm = nullptr;

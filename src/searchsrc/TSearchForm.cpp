@@ -1,8 +1,11 @@
 #include "TSearchForm.h"
 
+#include "core/Vocabulary.h"
+
 TSearchForm::TSearchForm(QWidget* parent) : QWidget(parent)
 {
     setObjectName("SearchForm");
+    setProperty("helpContext", cHelpSearch);
 }
 
 void TSearchForm::initialise(TMainFormLink* mainForm, TSearchDefnServer* searchDefnServer,

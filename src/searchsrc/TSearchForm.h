@@ -24,6 +24,18 @@ public:
     void ExitMode() { hide(); }
     bool WriteIniFiler() { return true; }
     void UpdateDisplay(const TByteSet&) {}
+    // The toolbar buttons of Search mode, after the main window stored their state.
+    void ExactMatchBnClick() {}
+    void UsePhotosBnClick() {}
+    void TwainBnClick() {}
+    void LocMapBnClick() {}
+    // The strip of recorded images beside the pages.
+    void CapBnClick() {}
+    void EdTwainBnClick() {}
+    void IdTwainBnClick() {}
+    void PrevBnClick() {}
+    void NextBnClick() {}
+    void DelTwainBnClick() {}
 
 private:
     TMainFormLink* FMainForm = nullptr;

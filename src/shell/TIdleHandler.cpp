@@ -1,10 +1,18 @@
 #include "TIdleHandler.h"
 
 #include <QAbstractEventDispatcher>
+#include <QTimer>
 
+#include "Globals.h"
 #include "TOndrelMainForm.h"
 #include "settings/TIniFiler.h"
 #include "treesrc/TSearchTreeForm.h"
+
+TIdleHandler::~TIdleHandler()
+{
+    Enable(false);
+    delete FTimer;
+}
 
 void TIdleHandler::initialise(TIniFiler* iniFiler, TOndrelMainForm* mainForm,
                               TSearchTreeForm* searchTreeForm)
@@ -12,9 +20,11 @@ void TIdleHandler::initialise(TIniFiler* iniFiler, TOndrelMainForm* mainForm,
     FIniFiler = iniFiler;
     FMainForm = mainForm;
     FSearchTreeForm = searchTreeForm;
-    FTimer.setInterval(cSelectDelayMs);
-    FTimer.setSingleShot(false);
-    connect(&FTimer, &QTimer::timeout, this, &TIdleHandler::OnTimer);
+    FTimer = new QTimer(mainForm);
+    FTimer->setObjectName("SelectTimer");
+    FTimer->setInterval(cSelectDelayMs);
+    FTimer->setTimerType(Qt::PreciseTimer);
+    connect(FTimer, &QTimer::timeout, this, &TIdleHandler::OnTimer);
 }
 
 void TIdleHandler::Enable(bool flag)
@@ -26,16 +36,19 @@ void TIdleHandler::Enable(bool flag)
     // timer would keep a core busy.)
     auto* dispatcher = QAbstractEventDispatcher::instance();
     if (flag) {
-        FIdleConnection =
-            connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &TIdleHandler::Idle);
+        FIdleConnection = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
+                                  &TIdleHandler::FIdleHandler);
         return;
     }
     disconnect(FIdleConnection);
-    FTimer.stop();
+    if (FTimer)
+        FTimer->stop();
 }
 
-void TIdleHandler::Idle()
+void TIdleHandler::FIdleHandler()
 {
+    if (gChangingMode)
+        return;
     const int id = FSearchTreeForm->FSelectLevelId;
     if (id == FIniFiler->FSelectLevelId) {
         FCurrentId = -1;
@@ -43,13 +56,19 @@ void TIdleHandler::Idle()
     }
     if (id == FCurrentId)
         return;
-    FTimer.start(); // restarts the wait for a new candidate
+    FTimer->start(); // restarts the wait for a new candidate
     FCurrentId = id;
 }
 
 void TIdleHandler::OnTimer()
 {
-    FTimer.stop();
+    FTimer->stop();
+    // A mode change lets pending events run, this timer among them: the candidate then waits
+    // afresh once the change is over.
+    if (gChangingMode) {
+        FCurrentId = -1;
+        return;
+    }
     if (FSearchTreeForm->FSelectLevelId == FCurrentId)
         FMainForm->SelectChanged(FCurrentId);
 }

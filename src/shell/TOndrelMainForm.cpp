@@ -1,23 +1,33 @@
 #include "TOndrelMainForm.h"
 
 #include "Globals.h"
+#include "MainCommands.h"
+#include "TContextHelp.h"
 #include "TIdleHandler.h"
+#include "core/Common.h"
 #include "core/EVelloraError.h"
 #include "core/ErrorDlg.h"
 #include "data/TDefnServer.h"
 #include "data/TSearchDefnServer.h"
 #include "data/TServer.h"
 #include "data/TTreeDefnServer.h"
+#include "globalsrc/TAboutForm.h"
 #include "globalsrc/THintForm.h"
+#include "globalsrc/THintMenu.h"
+#include "globalsrc/TModeHint.h"
+#include "import/TImportSpeciesForm.h"
 #include "learnsrc/TLearnForm.h"
 #include "learnsrc/TLearnTreeForm.h"
 #include "looksrc/TLookDefnServer.h"
 #include "looksrc/TLookForm.h"
 #include "platform/THelpViewer.h"
 #include "platform/TProgramPictures.h"
+#include "printsrc/TExpOptForm.h"
 #include "searchsrc/TSearchForm.h"
 #include "settings/TEditPathsForm.h"
+#include "settings/TGlobalOptForm.h"
 #include "settings/TIniFiler.h"
+#include "treesrc/TGroupNameForm.h"
 #include "treesrc/TSearchTreeForm.h"
 #include "twainsrc/TTwainDefnServer.h"
 
@@ -26,122 +36,34 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLoggingCategory>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace MainCommands;
+
 namespace {
-enum ToolBarId
-{
-    tbMain,
-    tbSearch,
-    tbLook,
-    tbLearn,
-    tbTwain
-};
-
-struct ButtonDef
-{
-    ToolBarId toolBar;
-    const char* name;
-    const char* caption;
-    bool checkable;
-    const char* hint;
-    int image; // index into the toolbar's image list
-};
-
-// The image list of each toolbar, in ToolBarId order.
-const QStringList cImageLists[] = {
-    {"LOOK", "SEARCH", "LEARN", "EDIT", "FIND"},
-    {"GROUP", "EXACT", "RESET", "IMAGE", "MAP", "TWAIN"},
-    {"SHOWALL", "SMALLIMG", "USERNOTES", "MAP", "TWAIN"},
-    {"BACK", "FWD", "HOME", "PRINT"},
-    {"CAPTURE", "EDTWAIN", "IDTWAIN", "REVERSE", "PREV", "NEXT", "DELETE"},
-};
-
-// Toolbar buttons in their order on each toolbar.
-const ButtonDef cButtons[] = {
-    {tbMain, "LookBn", " Look ", true,
-     "Find out about the hair characteristics of a selected animal", 1},
-    {tbMain, "SearchBn", "Search", true, "Identify an animal from a hair sample", 0},
-    {tbMain, "LearnBn", "Learn ", true, "Learn about Vellora", 2},
-    {tbSearch, "GroupBn", "Group", false,
-     "Create a new species group containing the species matching the current search criteria", 0},
-    {tbSearch, "ExactMatchBn", "Exact", true,
-     "Select species based on an exact match of search criteria.", 1},
-    {tbSearch, "ResetSearchBn", " Reset ", false,
-     "Reset all the current search criteria to unknown ", 2},
-    {tbSearch, "UsePhotosBn", "Photos", true, "Show photos of hair structure", 3},
-    {tbSearch, "SearchLocMapBn", "Where", true, "Specify search location by Australian states", 4},
-    {tbSearch, "SearchTwainBn", "Compare", true, "", 5},
-    {tbLook, "LookShowAllBn", "Show all", true, "Show all species", 0},
-    {tbLook, "SmallImageBn", "Small", true, "Show small images", 1},
-    {tbLook, "UserNotesBn", " Notes ", true, "Create and edit your own notes on this species", 2},
-    {tbLook, "LookLocMapBn", "Where", true, "Show location by state", 3},
-    {tbLook, "LookTwainBn", "Compare", true, "Show a scanned image", 4},
-    {tbLearn, "LearnBackBn", "Back", false, "Back to previous page", 0},
-    {tbLearn, "LearnFwdBn", "  Fwd     ", false, "Move to the next page", 1},
-    {tbLearn, "LearnHomeBn", "Home", false, "Return to first page", 2},
-    {tbLearn, "LearnPrintBn", "Print", false, "Print this document", 3},
-    {tbTwain, "CapBn", "Record", false,
-     "Load recorded images to compare against images in the Vellora database", 0},
-    {tbTwain, "EdTwainBn", "Edit", false, "Edit the images in your database", 1},
-    {tbTwain, "IdTwainBn", "Identify", false, "Identify the image as the current species", 2},
-    {tbTwain, "PrevBn", "Prev", false, "Previous image in the list", 4},
-    {tbTwain, "NextBn", "Next", false, "Next image in the list", 5},
-    {tbTwain, "DelTwainBn", "Delete", false, "Delete the current image", 6},
-};
-
-struct ModeDef
-{
-    TMode mode;
-    const char* button;
-    const char* hintCaption;
-    const char* hintText;
-};
-
-const ModeDef cModes[] = {
-    {mdSearch, "SearchBn", "Search mode",
-     "Search mode allows you to search the Vellora databases to identify species whose hair "
-     "characteristics match your observed sample.\r\n\r\nSearch mode has three major parts "
-     "separated by splitter bars that allow them to be resized.\r\n\r\nOn the left is the "
-     "Species explorer, which will show all species in the Vellora database that match the "
-     "current Search key.\r\n\r\nOn the right at the top is the Search Key view that has one "
-     "page for each of the diagnostic characteristics of hair. Each view page displays all the "
-     "known variations for the characteristic it represents.\r\n\r\nUnderneath the Key view is "
-     "the Key summary, which shows a summary of the current Search key definition.\r\n"},
-    {mdLook, "LookBn", "Look mode",
-     "Look mode shows you information about the selected species presented as photographs and "
-     "text. \r\n\r\nIt has three major parts separated by splitter bars that allow them to be "
-     "resized.\r\n\r\nOn the left is the Species explorer, which can show either all species "
-     "in the Vellora database or only those that match the current Search key.\r\n\r\nOn the "
-     "right at the top is the Look view that has one page for each of the diagnostic "
-     "characteristics of hair. Each view page displays photographs and information about the "
-     "hair of the selected species.\r\n\r\nUnderneath the Look view is the Species summary, "
-     "which shows a summary of the structure and appearance of the hair of the selected "
-     "species.\r\n"},
-    {mdLearn, "LearnBn", "Learn mode",
-     "Learn mode is a compilation of information about hair and hair analysis.   \r\n\r\n"
-     "Learn mode has two major parts separated by splitter bars that allow them to be resized."
-     "\r\nOn the left is the Learn explorer, which shows a listing of all the information pages "
-     "and allows you to view any page by clicking on it. \r\nOn the right is a view that shows "
-     "the documents. The documents contain navigation links for moving from one to the next. "
-     "\r\n"},
-};
-
-const ModeDef* modeDef(TMode mode)
-{
-    for (const ModeDef& def : cModes)
-        if (def.mode == mode)
-            return &def;
-    return nullptr;
-}
+Q_LOGGING_CATEGORY(lcUpdate, "vellora.update", QtInfoMsg)
 
 QString programFile(const QString& name)
 {
     return QCoreApplication::applicationDirPath() + "/" + name;
+}
+
+QString codesText(const TByteSet& codes)
+{
+    QStringList members;
+    for (int code = 0; code < 256; ++code)
+        if (codes.contains(code))
+            members << QString::number(code);
+    return members.join(',');
+}
+
+void trace(const QString& call, const TByteSet& codes = {})
+{
+    qCDebug(lcUpdate).noquote() << (codes.isEmpty() ? call : call + ' ' + codesText(codes));
 }
 
 template <class T> void freeWidget(T*& widget)
@@ -167,14 +89,17 @@ TOndrelMainForm::TOndrelMainForm()
 void TOndrelMainForm::FormCreate()
 {
     setWindowTitle(cVellora);
+    setProperty("helpContext", cHelpContent);
     resize(747, 503);
     setMinimumSize(200, 150);
     gBgColor = QColor(223, 223, 197);
     gFontColor = QColor(0, 64, 0);
     gMapColor = QColor(204, 255, 255);
     gHintString.clear();
+    new TContextHelp(programFile(cHelpFile), this);
 
     auto* central = new QWidget(this);
+    central->setObjectName("ClientArea");
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -197,6 +122,11 @@ void TOndrelMainForm::FormCreate()
     layout->addWidget(ToolBarPanel);
     layout->addWidget(MainSplit, 1);
     setCentralWidget(central);
+
+    HintMenu = new THintMenu(this);
+    connect(HintMenu->HintMu, &QAction::triggered, this, &TOndrelMainForm::HintMuClick);
+    gHintMenu = HintMenu;
+    gHintMu = HintMenu->HintMu;
 
     buildToolBars();
     buildMenus();
@@ -229,84 +159,78 @@ void TOndrelMainForm::buildToolBars()
         act->setObjectName(def.name);
         act->setCheckable(def.checkable);
         act->setToolTip(QString::fromUtf8(def.hint));
+        if (QWidget* button = bars[def.toolBar]->widgetForAction(act))
+            button->setToolTipDuration(5000);
         if (def.toolBar == tbMain)
             FModeGroup->addAction(act);
+        if (def.click)
+            connect(act, &QAction::triggered, this, def.click);
     }
     for (const ModeDef& def : cModes)
         connect(action(def.button), &QAction::triggered, this,
                 [this, mode = def.mode] { ModeBnClick(mode); });
-
-    HintMenu = new QMenu(this);
-    HintMenu->setObjectName("HintMenu");
-    QAction* hintMu = HintMenu->addAction("What's this?");
-    hintMu->setObjectName("HintMu");
-    connect(hintMu, &QAction::triggered, this, &TOndrelMainForm::HintMuClick);
-    gHintMenu = HintMenu;
-    gHintMu = hintMu;
 }
 
 void TOndrelMainForm::buildMenus()
 {
-    QMenu* file = menuBar()->addMenu("&File");
-    file->addAction("&Import new species ...")->setObjectName("ImportMu");
-    file->addAction("&Save and print...")->setObjectName("PrintMu");
-    QAction* exitMu = file->addAction("E&xit", QKeySequence("Ctrl+X"), this, &QWidget::close);
-    exitMu->setObjectName("ExitMu");
-
-    QMenu* options = menuBar()->addMenu("&Options");
-    options->addAction("&Global options...", QKeySequence("Ctrl+G"))
-        ->setObjectName("GlobalOptionsMu");
-
-    QMenu* modeMu = menuBar()->addMenu("&Mode");
-    modeMu->setObjectName("ModeMu");
-    const struct
-    {
-        const char* name;
-        const char* caption;
-        const char* keys;
-        TMode mode;
-    } modeItems[] = {{"SearchMu", "&Search", "Ctrl+S", mdSearch},
-                     {"LookMu", "&Look", "Ctrl+L", mdLook},
-                     {"LearnMu", "L&earn", "Ctrl+N", mdLearn}};
-    for (const auto& item : modeItems) {
-        QAction* act = modeMu->addAction(item.caption, QKeySequence(item.keys), this,
-                                         [this, mode = item.mode] { ModeBnClick(mode); });
-        act->setObjectName(item.name);
-        act->setCheckable(true);
+    for (const MenuDef& def : cMenus) {
+        QMenu* popup = menuBar()->addMenu(def.caption);
+        popup->setObjectName(def.name);
+        if (def.mode >= 0)
+            FModeMenus[def.mode] = popup;
+        connect(popup, &QMenu::aboutToShow, this, [this, popup] { syncMenuChecks(popup); });
     }
-    connect(modeMu, &QMenu::aboutToShow, this, [this] {
-        action("SearchMu")->setChecked(FIniFiler && FIniFiler->FMode == mdSearch);
-        action("LookMu")->setChecked(FIniFiler && FIniFiler->FMode == mdLook);
-        action("LearnMu")->setChecked(FIniFiler && FIniFiler->FMode == mdLearn);
-    });
+    for (const MenuItemDef& def : cMenuItems) {
+        QAction* item = menu(def.menu)->addAction(def.caption);
+        item->setObjectName(def.name);
+        item->setShortcut(QKeySequence(def.keys));
+        if (def.click) {
+            connect(item, &QAction::triggered, this, def.click);
+            continue;
+        }
+        if (!def.button) {
+            connect(item, &QAction::triggered, this, &QWidget::close);
+            continue;
+        }
+        QAction* button = action(def.button);
+        item->setCheckable(button->isCheckable());
+        item->setProperty("button", def.button);
+        connect(item, &QAction::triggered, button, [button, item] {
+            if (button->isEnabled())
+                button->trigger();
+            item->setChecked(button->isChecked());
+        });
+    }
+    for (QMenu* popup : FModeMenus)
+        popup->menuAction()->setVisible(false);
+}
 
-    FModeMenus[mdLook] = menuBar()->addMenu("&Look");
-    FModeMenus[mdLook]->setObjectName("LookPopup");
-    FModeMenus[mdSearch] = menuBar()->addMenu("&Search");
-    FModeMenus[mdSearch]->setObjectName("SearchPopup");
-    FModeMenus[mdLearn] = menuBar()->addMenu("L&earn");
-    FModeMenus[mdLearn]->setObjectName("LearnPopup");
-
-    QMenu* help = menuBar()->addMenu("&Help");
-    help->addAction("&Contents", QKeySequence(Qt::Key_F1), this,
-                    [this] { THelpViewer::ShowContents(programFile(cHelpFile), this); })
-        ->setObjectName("ContentsMu");
-    help->addAction(
-            "&Tutorial", this,
-            [this] { THelpViewer::ShowTopic(programFile(cTutorialFile), cHelpTutorial, this); })
-        ->setObjectName("TutorialMu");
-    help->addAction("&About...")->setObjectName("AboutMu");
-    help->addAction(
-            "A&cknowledgements...", this,
-            [this] { THelpViewer::ShowTopic(programFile(cHelpFile), cHelpAcknowledge, this); })
-        ->setObjectName("Acknowledgements1");
-    for (QMenu* menu : FModeMenus)
-        menu->menuAction()->setVisible(false);
+// A menu, when opened, shows the pressed state of the buttons its items stand for (the "&Mode"
+// menu thus checks the current mode); items of disabled buttons are disabled.
+void TOndrelMainForm::syncMenuChecks(QMenu* popup)
+{
+    for (QAction* item : popup->actions()) {
+        const QString button = item->property("button").toString();
+        if (button.isEmpty())
+            continue;
+        item->setEnabled(action(button)->isEnabled());
+        item->setChecked(action(button)->isChecked());
+    }
 }
 
 QAction* TOndrelMainForm::action(const QString& name) const
 {
     return findChild<QAction*>(name);
+}
+
+QMenu* TOndrelMainForm::menu(const QString& name) const
+{
+    return findChild<QMenu*>(name);
+}
+
+bool TOndrelMainForm::pressed(const char* button) const
+{
+    return action(button)->isChecked();
 }
 
 // Mode toolbars share one place after the mode toolbar; the image toolbar sits at the right.
@@ -321,34 +245,26 @@ void TOndrelMainForm::placeToolBars()
     row->addStretch(1);
     row->addWidget(TwainTBar);
     ToolBarPanel->setFixedHeight(MainTBar->sizeHint().height() + 2);
-
-    // "What's this?" on the mode buttons.
-    for (const ModeDef& def : cModes) {
-        auto* button = qobject_cast<QToolButton*>(MainTBar->widgetForAction(action(def.button)));
-        if (!button)
-            continue;
-        button->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(button, &QWidget::customContextMenuRequested, this,
-                [this, button](const QPoint& p) {
-                    FMouseDown(button);
-                    HintMenu->popup(button->mapToGlobal(p));
-                });
-    }
 }
 
-void TOndrelMainForm::FMouseDown(QToolButton* button)
+void TOndrelMainForm::offerModeHints()
 {
-    for (const ModeDef& def : cModes) {
-        if (button->defaultAction() && button->defaultAction()->objectName() == def.button) {
-            gHintCaption = def.hintCaption;
-            gHintString = def.hintText;
-        }
-    }
+    for (const ModeDef& def : cModes)
+        if (QWidget* button = MainTBar->widgetForAction(action(def.button)))
+            THintMenu::Offer(button, [this, mode = def.mode](const QPoint&) { FMouseDown(mode); });
+}
+
+void TOndrelMainForm::FMouseDown(TMode mode)
+{
+    const TModeHint* hint = TModeHint::Of(mode);
+    gHintCaption = hint->caption;
+    gHintString = hint->text;
 }
 
 void TOndrelMainForm::HintMuClick()
 {
-    // The hint window shows the caption and text once it exists.
+    if (gHintForm)
+        gHintForm->showHint();
 }
 
 void TOndrelMainForm::initialise()
@@ -382,7 +298,7 @@ void TOndrelMainForm::initialise()
         FIdleHandler = std::make_unique<TIdleHandler>();
         FIdleHandler->initialise(FIniFiler.get(), this, FSearchTree);
 
-        gHintForm = new THintForm(this);
+        gHintForm = new THintForm(centralWidget());
         gHintForm->Initialise(FIniFiler.get());
 
         FSearchDefnServer = std::make_unique<TSearchDefnServer>();
@@ -412,6 +328,7 @@ void TOndrelMainForm::initialise()
 
         FIdleHandler->Enable(true);
         ShowMode();
+        offerModeHints();
     } catch (const std::exception& e) {
         if (FIdleHandler)
             FIdleHandler->Enable(false);
@@ -515,6 +432,8 @@ void TOndrelMainForm::OpenAndRun()
 TOndrelMainForm::~TOndrelMainForm()
 {
     releaseObjects();
+    gHintMenu = nullptr;
+    gHintMu = nullptr;
 }
 
 // Frees what start-up built, in the fixed order: windows first, the settings last.
@@ -552,10 +471,9 @@ QToolBar* TOndrelMainForm::toolBarOf(TMode mode) const
 
 void TOndrelMainForm::ShowMode()
 {
-    const TMode mode = FIniFiler->FMode;
-    // A stored mode outside Search, Look and Learn enters no mode.
-    if (!modeDef(mode))
-        return;
+    // A stored mode outside Search, Look and Learn (a damaged profile, or the editing mode that
+    // this program does not offer) starts in Search mode: in no mode the window could not close.
+    const TMode mode = modeDef(FIniFiler->FMode) ? FIniFiler->FMode : mdSearch;
     pressModeButton(mode);
     ModeBnClick(mode);
 }
@@ -667,6 +585,7 @@ void TOndrelMainForm::SetMenus()
 
 void TOndrelMainForm::SelectChanged(int levelId)
 {
+    trace("SelectChanged " + QString::number(levelId));
     OverrideCursor wait(Qt::WaitCursor);
     try {
         FIniFiler->SetSelectLevelId(levelId);
@@ -684,62 +603,117 @@ void TOndrelMainForm::SelectChanged(int levelId)
     setWindowTitle(FSearchTree->GetSelectedName());
 }
 
+// Paths, tree, Look, desktop, Search: in this order, each for its group code.
 void TOndrelMainForm::UpdateDisplay(const TByteSet& codes)
 {
-    const auto byMode = [this](const TByteSet& c) {
-        if (FIniFiler->FMode == mdSearch)
-            FSearch->UpdateDisplay(c);
-        else if (FIniFiler->FMode == mdLook)
-            FLook->UpdateDisplay(c);
-    };
-    if (codes.contains(cUpdatePaths)) {
-        ForceToRoot();
-        FDefnServer->GetServer()->RefreshDatabases();
-        FIniFiler->UpdateSpecListFile(true);
-        FDefnServer->CheckUserDataTables();
-        FDefnServer->ResetSelectSpecies();
-        FDefnServer->ResetMatchSpecies();
-        FSearchTree->UpdateDisplay({cUpdatePaths});
-        FLearnTree->UpdateDisplay({cUpdatePaths});
-        byMode({cUpdatePaths});
-    }
-    if (codes.contains(cUpdateTree)) {
-        if (codes.contains(cOptSelectSpp) || codes.contains(cOptImport)) {
-            ForceToRoot();
-            FDefnServer->ResetSelectSpecies();
-            FDefnServer->ResetMatchSpecies();
-            FSearchTree->UpdateDisplay(codes);
-            byMode(codes);
-        } else if (codes.contains(cOptSearch)) {
-            FDefnServer->ResetMatchSpecies();
-            FSearchTree->UpdateDisplay(codes);
-            FSearch->UpdateDisplay(codes);
-        } else {
-            if (codes.contains(cOptLevelSet))
-                ForceToRoot();
-            else if (!codes.contains(cOptComName))
-                FDefnServer->ResetMatchSpecies();
-            FSearchTree->UpdateDisplay(codes);
-        }
-    }
+    if (codes.contains(cUpdatePaths))
+        updatePaths();
+    if (codes.contains(cUpdateTree))
+        updateTree(codes);
     if (codes.contains(cUpdateLook))
-        FLook->UpdateDisplay(codes);
+        lookUpdate(codes);
     if (codes.contains(cUpdateDesk)) {
-        FSearchTree->UpdateDisplay(codes);
-        FSearch->UpdateDisplay(codes);
-        FLook->UpdateDisplay(codes);
-        FLearnTree->UpdateDisplay(codes);
+        treeUpdate(codes);
+        searchUpdate(codes);
+        lookUpdate(codes);
+        learnTreeUpdate(codes);
     }
     if (codes.contains(cUpdateSearch))
-        FSearch->UpdateDisplay(codes);
+        searchUpdate(codes);
+}
+
+void TOndrelMainForm::updatePaths()
+{
+    const TByteSet paths = {cUpdatePaths};
+    ForceToRoot();
+    trace("RefreshDatabases");
+    FDefnServer->GetServer()->RefreshDatabases();
+    trace("UpdateSpecListFile");
+    FIniFiler->UpdateSpecListFile(true);
+    trace("CheckUserDataTables");
+    FDefnServer->CheckUserDataTables();
+    resetSelect();
+    resetMatch();
+    treeUpdate(paths);
+    learnTreeUpdate(paths);
+    modeFormUpdate(paths);
+}
+
+void TOndrelMainForm::updateTree(const TByteSet& codes)
+{
+    if (codes.contains(cOptSelectSpp) || codes.contains(cOptImport)) {
+        ForceToRoot();
+        resetSelect();
+        resetMatch();
+        treeUpdate(codes);
+        modeFormUpdate(codes);
+        return;
+    }
+    if (codes.contains(cOptSearch)) {
+        resetMatch();
+        treeUpdate(codes);
+        searchUpdate(codes);
+        return;
+    }
+    // A new level set moves the selection to the root; a change of names redraws alone.
+    if (codes.contains(cOptLevelSet))
+        ForceToRoot();
+    else if (!codes.contains(cOptComName))
+        resetMatch();
+    treeUpdate(codes);
+}
+
+void TOndrelMainForm::treeUpdate(const TByteSet& codes)
+{
+    trace("FSearchTree.UpdateDisplay", codes);
+    FSearchTree->UpdateDisplay(codes);
+}
+
+void TOndrelMainForm::searchUpdate(const TByteSet& codes)
+{
+    trace("FSearch.UpdateDisplay", codes);
+    FSearch->UpdateDisplay(codes);
+}
+
+void TOndrelMainForm::lookUpdate(const TByteSet& codes)
+{
+    trace("FLook.UpdateDisplay", codes);
+    FLook->UpdateDisplay(codes);
+}
+
+void TOndrelMainForm::learnTreeUpdate(const TByteSet& codes)
+{
+    trace("FLearnTree.UpdateDisplay", codes);
+    FLearnTree->UpdateDisplay(codes);
+}
+
+void TOndrelMainForm::modeFormUpdate(const TByteSet& codes)
+{
+    if (FIniFiler->FMode == mdSearch)
+        searchUpdate(codes);
+    else if (FIniFiler->FMode == mdLook)
+        lookUpdate(codes);
+}
+
+void TOndrelMainForm::resetSelect()
+{
+    trace("ResetSelectSpecies");
+    FDefnServer->ResetSelectSpecies();
+}
+
+void TOndrelMainForm::resetMatch()
+{
+    trace("ResetMatchSpecies");
+    FDefnServer->ResetMatchSpecies();
 }
 
 void TOndrelMainForm::ForceToRoot()
 {
+    trace("ForceToRoot");
     FIniFiler->SetSelectLevelId(0);
     switch (FIniFiler->FMode) {
     case mdSearch:
-        FSearch->UpdateDisplay({cUpdateTree});
+        searchUpdate({cUpdateTree});
         break;
     case mdLook:
         FLook->SelectChanged();
@@ -757,11 +731,228 @@ void TOndrelMainForm::ForceToRoot()
 void TOndrelMainForm::CloseDataSets()
 {
     ForceToRoot();
+    WmCloseDataSets();
+}
+
+void TOndrelMainForm::WmCloseDataSets()
+{
     FLookDefnServer->CloseDataSets();
     FSearchDefnServer->CloseDataSets();
     FTwainDefnServer->CloseDataSets();
     FDefnServer->CloseDataSets();
     FLearn->CloseDataSets();
+}
+
+void TOndrelMainForm::ExactMatchBnClick()
+{
+    FIniFiler->FExactMatch = pressed("ExactMatchBn") ? 1 : 0;
+    resetMatch();
+    treeUpdate({cUpdateTree, cOptExactMatch});
+    FSearch->ExactMatchBnClick();
+}
+
+void TOndrelMainForm::ResetSearchBnClick()
+{
+    FSearchDefnServer->DefaultSearch();
+    searchUpdate({cUpdateSearch, cOptResetSearch});
+    treeUpdate({cUpdateTree, cOptSearch});
+}
+
+void TOndrelMainForm::UsePhotosBnClick()
+{
+    FIniFiler->FUsePhotos = pressed("UsePhotosBn") ? 1 : 0;
+    FSearch->UsePhotosBnClick();
+}
+
+void TOndrelMainForm::SearchTwainBnClick()
+{
+    FIniFiler->FSearchTwain = pressed("SearchTwainBn") ? 1 : 0;
+    FSearch->TwainBnClick();
+}
+
+void TOndrelMainForm::SearchLocMapBnClick()
+{
+    FIniFiler->FLocStateMap = pressed("SearchLocMapBn");
+    FSearch->LocMapBnClick();
+    UpdateDisplay({cUpdateTree});
+}
+
+void TOndrelMainForm::GroupBnClick()
+{
+    try {
+        TGroupNameForm form(this);
+        form.initialise(FIniFiler.get(), 0);
+        if (form.exec() != QDialog::Accepted)
+            return;
+        const QString name = form.SpecListCb->currentText();
+        if (!FDefnServer->CreateSpecListFile(name))
+            return;
+        FIniFiler->SetSpecFile(name);
+        UpdateDisplay({cUpdateTree, cOptSelectSpp});
+    } catch (const std::exception& e) {
+        ErrorDlg(QString("Unable to create group name form\r\n") + e.what(), 0);
+    }
+}
+
+void TOndrelMainForm::LookShowAllBnClick()
+{
+    FIniFiler->FShowAll = pressed("LookShowAllBn") ? 1 : 0;
+    FLook->ShowAllBnClick();
+    treeUpdate({cUpdateTree, cOptShowAll});
+}
+
+void TOndrelMainForm::LookTwainBnClick()
+{
+    FIniFiler->FLookTwain = pressed("LookTwainBn") ? 1 : 0;
+    FLook->TwainBnClick();
+}
+
+void TOndrelMainForm::SmallImageBnClick()
+{
+    FIniFiler->FSmallImage = pressed("SmallImageBn") ? 1 : 0;
+    FLook->SmallImageBnClick();
+}
+
+void TOndrelMainForm::UserNotesBnClick()
+{
+    FLook->UserNotesBnClick();
+}
+
+void TOndrelMainForm::LookLocMapBnClick()
+{
+    FIniFiler->FLocStateMap = pressed("LookLocMapBn");
+    FLook->LocMapBnClick();
+}
+
+// The recorded-image buttons act on the compare panel of the mode that shows them.
+template <class SearchOp, class LookOp>
+static void twainCommand(TOndrelMainForm* form, SearchOp searchOp, LookOp lookOp)
+{
+    if (form->FIniFiler->FMode == mdSearch)
+        (form->FSearch->*searchOp)();
+    else if (form->FIniFiler->FMode == mdLook)
+        (form->FLook->*lookOp)();
+}
+
+void TOndrelMainForm::CapBnClick()
+{
+    twainCommand(this, &TSearchForm::CapBnClick, &TLookForm::CapBnClick);
+}
+
+void TOndrelMainForm::EdTwainBnClick()
+{
+    twainCommand(this, &TSearchForm::EdTwainBnClick, &TLookForm::EdTwainBnClick);
+}
+
+void TOndrelMainForm::IdTwainBnClick()
+{
+    twainCommand(this, &TSearchForm::IdTwainBnClick, &TLookForm::IdTwainBnClick);
+}
+
+void TOndrelMainForm::PrevBnClick()
+{
+    twainCommand(this, &TSearchForm::PrevBnClick, &TLookForm::PrevBnClick);
+}
+
+void TOndrelMainForm::NextBnClick()
+{
+    twainCommand(this, &TSearchForm::NextBnClick, &TLookForm::NextBnClick);
+}
+
+void TOndrelMainForm::DelTwainBnClick()
+{
+    twainCommand(this, &TSearchForm::DelTwainBnClick, &TLookForm::DelTwainBnClick);
+}
+
+void TOndrelMainForm::LearnBackBnClick()
+{
+    FLearn->BackBn();
+}
+
+void TOndrelMainForm::LearnFwdBnClick()
+{
+    FLearn->FwdBn();
+}
+
+void TOndrelMainForm::LearnHomeBnClick()
+{
+    FLearn->HomeBn();
+}
+
+void TOndrelMainForm::LearnPrintBnClick()
+{
+    FLearn->PrintBn();
+}
+
+void TOndrelMainForm::ImportMuClick()
+{
+    if (!IsFixedWriteableDrive(FIniFiler->FDataDir)) {
+        ErrorDlg("Unable to import Vellora data file. \r\nYour current data directory " +
+                     FIniFiler->FDataDir + " cannot be written to." + "\r\n" +
+                     "Please contact your system administrator, or run the " +
+                     "Vellora install program again to install the data files " +
+                     "to a writeable drive.",
+                 0);
+        return;
+    }
+    FIdleHandler->Enable(false);
+    // No selection change may run while the tables are closed, however the dialog ends.
+    const std::unique_ptr<TIdleHandler, void (*)(TIdleHandler*)> reenable(
+        FIdleHandler.get(), [](TIdleHandler* handler) { handler->Enable(true); });
+    CloseDataSets();
+    TImportSpeciesForm form(this);
+    form.initialise(FIniFiler.get(), FDefnServer.get());
+    if (form.exec() != QDialog::Accepted)
+        return;
+    QApplication::processEvents();
+    UpdateDisplay({cUpdateTree, cOptImport});
+}
+
+void TOndrelMainForm::PrintMuClick()
+{
+    if (FIniFiler->FMode == mdLearn) {
+        FLearn->PrintBn();
+        return;
+    }
+    TExpOptForm form(this);
+    form.initialise(FIniFiler.get(), FTreeDefnServer.get(), FDefnServer.get());
+    form.exec();
+}
+
+void TOndrelMainForm::GlobalOptionsMuClick()
+{
+    try {
+        TGlobalOptForm form(this);
+        if (!TryClose())
+            throw EVelloraError("Error saving settings");
+        form.Initialise(this, FIniFiler.get());
+        if (form.exec() == QDialog::Accepted)
+            UpdateDisplay(form.RetrieveStatus());
+    } catch (const std::exception& e) {
+        ErrorDlg(QString("TOndrelMainForm.GlobalOptionsMuClick: Error setting options ") + e.what(),
+                 0);
+    }
+}
+
+void TOndrelMainForm::ContentsMuClick()
+{
+    THelpViewer::ShowContents(programFile(cHelpFile), this);
+}
+
+void TOndrelMainForm::TutorialMuClick()
+{
+    THelpViewer::ShowTopic(programFile(cTutorialFile), cHelpTutorial, this);
+}
+
+void TOndrelMainForm::AboutMuClick()
+{
+    TAboutForm about(this);
+    about.exec();
+}
+
+void TOndrelMainForm::Acknowledgements1Click()
+{
+    THelpViewer::ShowTopic(programFile(cHelpFile), cHelpAcknowledge, this);
 }
 
 bool TOndrelMainForm::TryClose()

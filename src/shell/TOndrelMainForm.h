@@ -12,8 +12,8 @@ class QActionGroup;
 class QMenu;
 class QSplitter;
 class QToolBar;
-class QToolButton;
 class TDefnServer;
+class THintMenu;
 class TIdleHandler;
 class TIniFiler;
 class TLearnForm;
@@ -27,7 +27,8 @@ class TTreeDefnServer;
 class TTwainDefnServer;
 
 // The program's main window: toolbar panel, species or Learn tree on the left, the mode's
-// form on the right. It owns every object built at start-up and routes every update.
+// form on the right. It owns every object built at start-up and routes every update. Each call
+// of the central update is traced under the logging category "vellora.update" (debug).
 class TOndrelMainForm : public QMainWindow, public TMainFormLink
 {
     Q_OBJECT
@@ -47,7 +48,40 @@ public:
     void ShowError(const QString& text) override;
     void ForceToRoot();
     void CloseDataSets();
+    // Closes every open table as CloseDataSets does, without moving the selection.
+    void WmCloseDataSets();
     bool TryClose();
+
+    // Toolbar buttons; a check button's state is already the new one.
+    void ExactMatchBnClick();
+    void ResetSearchBnClick();
+    void UsePhotosBnClick();
+    void SearchTwainBnClick();
+    void SearchLocMapBnClick();
+    void GroupBnClick();
+    void LookShowAllBnClick();
+    void LookTwainBnClick();
+    void SmallImageBnClick();
+    void UserNotesBnClick();
+    void LookLocMapBnClick();
+    void CapBnClick();
+    void EdTwainBnClick();
+    void IdTwainBnClick();
+    void PrevBnClick();
+    void NextBnClick();
+    void DelTwainBnClick();
+    void LearnBackBnClick();
+    void LearnFwdBnClick();
+    void LearnHomeBnClick();
+    void LearnPrintBnClick();
+    // Menu commands of their own.
+    void ImportMuClick();
+    void PrintMuClick();
+    void GlobalOptionsMuClick();
+    void ContentsMuClick();
+    void TutorialMuClick();
+    void AboutMuClick();
+    void Acknowledgements1Click();
 
     std::unique_ptr<TIniFiler> FIniFiler;
     TSearchTreeForm* FSearchTree = nullptr;
@@ -74,6 +108,8 @@ public:
 
     // Toolbar buttons and menu items by their names ("SearchBn", "ExitMu", ...).
     QAction* action(const QString& name) const;
+    // The pop-up menus by their names ("ModeMu", "SearchPopup", ...).
+    QMenu* menu(const QString& name) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -83,21 +119,35 @@ private:
     void buildToolBars();
     void buildMenus();
     void placeToolBars();
+    void offerModeHints();
     void releaseObjects();
     void HideToolBars();
     void SaveAndHideForms();
     void ShowSearchTree();
     void ShowLearnTree();
     void SetMenus();
+    void syncMenuChecks(QMenu* popup);
     void pressModeButton(TMode mode);
     void ModeBnClick(TMode mode);
-    void FMouseDown(QToolButton* button);
+    void FMouseDown(TMode mode);
     void HintMuClick();
+    bool pressed(const char* button) const;
     QToolBar* toolBarOf(TMode mode) const;
+
+    // The calls of the central update, each traced.
+    void updatePaths();
+    void updateTree(const TByteSet& codes);
+    void treeUpdate(const TByteSet& codes);
+    void searchUpdate(const TByteSet& codes);
+    void lookUpdate(const TByteSet& codes);
+    void learnTreeUpdate(const TByteSet& codes);
+    void modeFormUpdate(const TByteSet& codes);
+    void resetSelect();
+    void resetMatch();
 
     QActionGroup* FModeGroup = nullptr;
     QMenu* FModeMenus[3] = {};
-    QMenu* HintMenu = nullptr;
+    THintMenu* HintMenu = nullptr;
     // Set once the stored placement has been applied.
     bool FPlaced = false;
 };

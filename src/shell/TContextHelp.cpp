@@ -1,0 +1,55 @@
+#include "TContextHelp.h"
+
+#include "core/Vocabulary.h"
+#include "platform/THelpViewer.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace {
+bool isHelpKey(const QEvent* event)
+{
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier;
+}
+} // namespace
+
+TContextHelp::TContextHelp(const QString& helpFile, QObject* parent)
+    : QObject(parent), FHelpFile(helpFile)
+{
+    qApp->installEventFilter(this);
+}
+
+TContextHelp::~TContextHelp()
+{
+    qApp->removeEventFilter(this);
+}
+
+int TContextHelp::ContextOf(const QWidget* widget)
+{
+    for (; widget; widget = widget->parentWidget()) {
+        const int context = widget->property("helpContext").toInt();
+        if (context > 0)
+            return context;
+    }
+    return cHelpContent;
+}
+
+bool TContextHelp::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride) || !isHelpKey(event))
+        return false;
+    // Claim the key before any shortcut can; act once, when the press reaches a widget.
+    event->accept();
+    if (type == QEvent::ShortcutOverride)
+        return true;
+    if (!watched->isWidgetType())
+        return false;
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        focus = QApplication::activeWindow();
+    THelpViewer::ShowTopic(FHelpFile, ContextOf(focus), focus ? focus->window() : nullptr);
+    return true;
+}

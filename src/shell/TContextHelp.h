@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QWidget;
+
+// F1 anywhere in the program opens the help window at the help context of the focused control:
+// the "helpContext" property of the control, else of the nearest control or window around it
+// that has one, else the contents.
+class TContextHelp : public QObject
+{
+    Q_OBJECT
+public:
+    TContextHelp(const QString& helpFile, QObject* parent);
+    ~TContextHelp() override;
+
+    static int ContextOf(const QWidget* widget);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString FHelpFile;
+};

@@ -1,0 +1,77 @@
+#include "MainWindowFixture.h"
+
+#include "TestFiles.h"
+#include "platform/THelpViewer.h"
+#include "searchsrc/TSearchForm.h"
+#include "shell/TContextHelp.h"
+#include "treesrc/TSearchTreeForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+void writeHelpFile()
+{
+    writeFile(QCoreApplication::applicationDirPath() + "/vellora.hlp",
+              "<html><body><a name=\"100\"></a><h1>Contents</h1><a name=\"120\"></a><h1>Search</h1>"
+              "<a name=\"121\"></a><h1>Groups</h1></body></html>");
+}
+} // namespace
+
+TEST(ContextHelp, ContextOfTheControlOrTheNearestAroundIt)
+{
+    QWidget window;
+    window.setProperty("helpContext", 140);
+    auto* page = new QWidget(&window);
+    auto* own = new QLineEdit(page);
+    own->setProperty("helpContext", 141);
+    auto* inherits = new QLineEdit(page);
+    QWidget alone;
+    EXPECT_EQ(TContextHelp::ContextOf(own), 141);
+    EXPECT_EQ(TContextHelp::ContextOf(inherits), 140);
+    EXPECT_EQ(TContextHelp::ContextOf(&alone), cHelpContent);
+    EXPECT_EQ(TContextHelp::ContextOf(nullptr), cHelpContent);
+}
+
+class ContextHelpKey : public MainWindowFixture
+{
+};
+
+// F1 opens one help window, even though the contents item carries F1 too.
+TEST_F(ContextHelpKey, F1InTheMainWindowOpensOneHelpWindow)
+{
+    writeHelpFile();
+    Open(mdSearch);
+    auto* box = new QLineEdit(FForm->FSearch);
+    box->show();
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_F1);
+    const auto viewers = FForm->findChildren<THelpViewer*>();
+    ASSERT_EQ(viewers.size(), 1);
+    EXPECT_TRUE(viewers.front()->file().endsWith("/vellora.hlp"));
+}
+
+// F1 reaches a modal dialog's controls too; the help window opens over the dialog.
+TEST_F(ContextHelpKey, F1InAModalDialog)
+{
+    writeHelpFile();
+    Open(mdSearch);
+    int viewers = -1;
+    QTimer::singleShot(100, [&] {
+        auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!shown)
+            return;
+        auto* name = shown->findChild<QComboBox*>("SpecListCb");
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_F1);
+        viewers = shown->findChildren<THelpViewer*>().size();
+        shown->reject();
+    });
+    FForm->action("GroupBn")->trigger();
+    EXPECT_EQ(viewers, 1);
+}

@@ -1,0 +1,85 @@
+#include "MainWindowFixture.h"
+
+#include "TestFiles.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QMessageBox>
+#include <QTest>
+
+namespace {
+const QString cDataDir = QStringLiteral(VELLORA_BINARY_DIR "/medium/vellora/Data");
+
+QStringList gCalls;
+QtMessageHandler gPrevious = nullptr;
+
+void collect(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (context.category && QByteArray(context.category) == "vellora.update") {
+        gCalls << text;
+        return;
+    }
+    gPrevious(type, context, text);
+}
+} // namespace
+
+void MainWindowFixture::SetUp()
+{
+    ASSERT_TRUE(QFileInfo::exists(cDataDir + "/Hierarchy/species.dat"))
+        << "build the sample data first";
+    gPrevious = qInstallMessageHandler(collect);
+    QLoggingCategory::setFilterRules("vellora.update.debug=true");
+    QObject::connect(&FModalGuard, &QTimer::timeout, [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ADD_FAILURE() << "unexpected box: "
+                      << (box ? box->text() : modal->windowTitle()).toStdString();
+        modal->close();
+    });
+}
+
+void MainWindowFixture::TearDown()
+{
+    FModalGuard.stop();
+    FForm.reset();
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(gPrevious);
+    qunsetenv("VELLORAUSER");
+}
+
+void MainWindowFixture::Open(TMode mode)
+{
+    for (const char* sub : {"UserData", "PrivateDir", "SpecList", "Import", "Work", "Export"})
+        ASSERT_TRUE(QDir().mkpath(FUser.filePath(sub)));
+    writeFile(FUser.filePath("userprofile.ini"),
+              QString("[PATHS]\nData=%1\n[STARTUP]\nMode=%2\n").arg(cDataDir).arg(mode).toUtf8());
+    qputenv("VELLORAUSER", FUser.path().toUtf8());
+    FModalGuard.start(50);
+    FForm = std::make_unique<TOndrelMainForm>();
+    FForm->initialise();
+    FForm->OpenAndRun();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FForm.get()));
+    ClearCalls();
+}
+
+QStringList MainWindowFixture::Calls() const
+{
+    return gCalls;
+}
+
+void MainWindowFixture::ClearCalls()
+{
+    gCalls.clear();
+}
+
+int MainWindowFixture::CountCalls(const QString& prefix) const
+{
+    int n = 0;
+    for (const QString& call : gCalls)
+        n += call.startsWith(prefix) ? 1 : 0;
+    return n;
+}

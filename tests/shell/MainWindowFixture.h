@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/Vocabulary.h"
+#include "shell/TOndrelMainForm.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The main window built by its own start-up on the sample data of the distribution tree, with a
+// fresh user directory whose profile names the mode to start in. Every call the window traces
+// under "vellora.update" is collected; a modal box that opens unasked fails the test.
+class MainWindowFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    void Open(TMode mode);
+
+    // The calls traced since the last ClearCalls (e.g. "FSearch.UpdateDisplay 20,39").
+    QStringList Calls() const;
+    void ClearCalls();
+    int CountCalls(const QString& prefix) const;
+
+    QTemporaryDir FUser;
+    std::unique_ptr<TOndrelMainForm> FForm;
+    QTimer FModalGuard;
+};
