@@ -3,7 +3,7 @@
 #include <QLabel>
 
 // An address shown as a link: the hand pointer while the pointer is over it, reachable with Tab
-// and followed with Enter or a click.
+// and followed with a click, Enter or Space.
 class TMouseLabel2 : public QLabel
 {
     Q_OBJECT
@@ -14,6 +14,11 @@ public:
 
 signals:
     void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QString FAddress;

@@ -159,8 +159,11 @@ void TOndrelMainForm::buildToolBars()
         act->setObjectName(def.name);
         act->setCheckable(def.checkable);
         act->setToolTip(QString::fromUtf8(def.hint));
-        if (QWidget* button = bars[def.toolBar]->widgetForAction(act))
+        // Tab reaches every button: some commands have no menu item.
+        if (QWidget* button = bars[def.toolBar]->widgetForAction(act)) {
             button->setToolTipDuration(5000);
+            button->setFocusPolicy(Qt::TabFocus);
+        }
         if (def.toolBar == tbMain)
             FModeGroup->addAction(act);
         if (def.click)
@@ -549,6 +552,11 @@ void TOndrelMainForm::SetMode(TMode mode)
             FSearch->EnterMode();
             break;
         case mdLook:
+            // Without "Show all" a species that does not match cannot stay selected.
+            if (FDefnServer->SelectIdNotFound()) {
+                FIniFiler->SetSelectLevelId(0);
+                FSearchTree->ChangeSelect(0);
+            }
             ShowSearchTree();
             FLook->EnterMode(FIniFiler->FStartup);
             FSearchTree->FocusTree();
@@ -581,6 +589,12 @@ void TOndrelMainForm::SetMenus()
     const TMode mode = FIniFiler->FMode;
     if (mode >= mdSearch && mode <= mdLearn)
         FModeMenus[mode]->menuAction()->setVisible(true);
+    if (mode == mdSearch) {
+        action("ExactMu")->setChecked(FIniFiler->FExactMatch == 1);
+        action("UsePhotosMu")->setChecked(FIniFiler->FUsePhotos == 1);
+    } else if (mode == mdLook) {
+        action("LookShowAllMu")->setChecked(FIniFiler->FShowAll == 1);
+    }
 }
 
 void TOndrelMainForm::SelectChanged(int levelId)

@@ -36,15 +36,15 @@ TEST_P(MessageList, WaitsOnTopUntilTheUserFinishes)
     EXPECT_EQ(form.Memo1->toPlainText(), "species: 146 records\nfamily: 27 records");
     EXPECT_FALSE(form.OKBtn->isVisible());
 
+    // The caller waits in Finish; the user acts a moment later.
     bool waited = false;
-    QTimer::singleShot(300, [&] {
+    QTimer user;
+    user.setSingleShot(true);
+    QObject::connect(&user, &QTimer::timeout, [&] {
         waited = form.isVisible() && form.OKBtn->isVisible();
-        form.close(); // the close box does not end the wait
-        QTimer::singleShot(200, [&] {
-            waited = waited && form.isVisible();
-            GetParam().end(form);
-        });
+        GetParam().end(form);
     });
+    user.start(300);
     form.Finish();
     EXPECT_TRUE(waited);
     EXPECT_FALSE(form.isVisible());
@@ -56,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         FinishCase{"FinishButton",
                    [](TShowMsgForm& f) { QTest::mouseClick(f.OKBtn, Qt::LeftButton); }},
         FinishCase{"Enter", [](TShowMsgForm& f) { QTest::keyClick(&f, Qt::Key_Return); }},
-        FinishCase{"Escape", [](TShowMsgForm& f) { QTest::keyClick(&f, Qt::Key_Escape); }}),
+        FinishCase{"Escape", [](TShowMsgForm& f) { QTest::keyClick(&f, Qt::Key_Escape); }},
+        FinishCase{"CloseBox", [](TShowMsgForm& f) { f.close(); }}),
     [](const ::testing::TestParamInfo<FinishCase>& info) { return info.param.name; });
 
 TEST(MessageList, CloseBoxIsRefusedWhileTheOperationRuns)
@@ -109,6 +110,9 @@ TEST(AboutBox, EachAddressOpensItself)
         expected << QUrl("mailto:" + about.FEmailLabels[i]->address() + "?Subject=Vellora");
         expected << QUrl(about.FWebLabels[i]->address());
     }
+    about.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&about));
+    ASSERT_EQ(QApplication::focusWidget(), about.CloseBn);
     for (int tab = 0; tab < 4; ++tab) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_NE(qobject_cast<TMouseLabel2*>(QApplication::focusWidget()), nullptr) << tab;

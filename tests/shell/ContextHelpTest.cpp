@@ -61,6 +61,7 @@ TEST_F(ContextHelpKey, F1InAModalDialog)
 {
     writeHelpFile();
     Open(mdSearch);
+    FModalGuard.stop();
     int viewers = -1;
     QTimer::singleShot(100, [&] {
         auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget());

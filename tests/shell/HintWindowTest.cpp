@@ -41,7 +41,9 @@ TEST_F(HintWindow, RightClickOnModeButtonOffersWhatsThisForThatMode)
 {
     Open(mdSearch);
     QWidget* learnButton = FForm->MainTBar->widgetForAction(FForm->action("LearnBn"));
-    QTest::mouseClick(learnButton, Qt::RightButton);
+    // Through the window, as the desktop delivers it, so the button gets its context menu.
+    const QPoint at = learnButton->mapTo(FForm.get(), learnButton->rect().center());
+    QTest::mouseClick(FForm->windowHandle(), Qt::RightButton, {}, at);
     ASSERT_TRUE(QTest::qWaitFor([] { return gHintMenu->isVisible(); }, 2000));
     ASSERT_EQ(gHintMenu->actions().size(), 1);
     EXPECT_EQ(gHintMu->text(), "What's this?");
@@ -109,6 +111,9 @@ TEST_F(HintWindow, SizesItselfToItsTextWithinLimits)
         EXPECT_LE(size.height(), THintForm::cMaxHeight);
         QScrollArea* box = gHintForm->ScrollBox1;
         EXPECT_EQ(box->verticalScrollBar()->isVisible(), c.scrolls);
+        if (!c.scrolls)
+            EXPECT_LT(size.width(), THintForm::cMaxWidth / 2)
+                << "a short text gives a narrow window";
         if (c.scrolls) {
             EXPECT_EQ(box->height(), THintForm::cMaxTextHeight);
             EXPECT_EQ(box->verticalScrollBar()->value(), 0);
@@ -117,23 +122,23 @@ TEST_F(HintWindow, SizesItselfToItsTextWithinLimits)
                       gHintForm->HintLabel->heightForWidth(box->viewport()->width()) + 5);
         }
     }
-    EXPECT_LT(gHintForm->width(), THintForm::cMaxWidth - 100)
-        << "a short text gives a narrow window";
 }
 
 TEST_F(HintWindow, HidesTwoSecondsAfterThePointerLeaves)
 {
     Open(mdSearch);
     WhatsThisAt({40, 60});
-    QEvent leave(QEvent::Leave);
-    QCoreApplication::sendEvent(gHintForm, &leave);
+    const QPoint inside = QCursor::pos();
+    const QPoint outside =
+        Client()->mapToGlobal(QPoint(Client()->width() - 5, Client()->height() - 5));
+    QTest::qWait(100);
+    QCursor::setPos(outside);
     QTest::qWait(1000);
     ASSERT_TRUE(gHintForm->isVisible());
-    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-    QCoreApplication::sendEvent(gHintForm, &enter); // back in time: it stays
+    QCursor::setPos(inside); // back within the two seconds: it stays
     QTest::qWait(1500);
     EXPECT_TRUE(gHintForm->isVisible());
-    QCoreApplication::sendEvent(gHintForm, &leave);
+    QCursor::setPos(outside);
     EXPECT_TRUE(QTest::qWaitFor([] { return !gHintForm->isVisible(); }, 3000));
 }
 

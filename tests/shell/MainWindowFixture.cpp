@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMessageBox>
@@ -82,4 +83,22 @@ int MainWindowFixture::CountCalls(const QString& prefix) const
     for (const QString& call : gCalls)
         n += call.startsWith(prefix) ? 1 : 0;
     return n;
+}
+
+bool MainWindowFixture::RunLoop(int ms, const std::function<bool()>& done)
+{
+    QEventLoop loop;
+    QTimer end;
+    QObject::connect(&end, &QTimer::timeout, &loop, &QEventLoop::quit);
+    end.start(ms);
+    QTimer check;
+    if (done) {
+        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+            if (done())
+                loop.quit();
+        });
+        check.start(10);
+    }
+    loop.exec();
+    return done && done();
 }

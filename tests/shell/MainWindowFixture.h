@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 // The main window built by its own start-up on the sample data of the distribution tree, with a
@@ -24,6 +25,8 @@ protected:
     QStringList Calls() const;
     void ClearCalls();
     int CountCalls(const QString& prefix) const;
+    // Runs the event loop as the program does (idle passes included) for at most ms, until done.
+    static bool RunLoop(int ms, const std::function<bool()>& done = {});
 
     QTemporaryDir FUser;
     std::unique_ptr<TOndrelMainForm> FForm;

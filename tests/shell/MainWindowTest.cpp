@@ -10,6 +10,7 @@
 #include "treesrc/TSearchTreeForm.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QTest>
 #include <QThread>
@@ -243,9 +244,9 @@ TEST_F(SelectionRoad, OneSelectionChangeAfterThePause)
     QElapsedTimer clock;
     clock.start();
     FForm->FSearchTree->FSelectLevelId = cFamily1;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return SelectCalls() > 0; }, 3000));
+    ASSERT_TRUE(RunLoop(3000, [&] { return SelectCalls() > 0; }));
     EXPECT_GE(clock.elapsed(), 290);
-    QTest::qWait(500);
+    RunLoop(500);
     EXPECT_EQ(Calls(), QStringList{"SelectChanged 196609"});
     EXPECT_EQ(FForm->FIniFiler->FSelectLevelId, cFamily1);
 }
@@ -254,13 +255,13 @@ TEST_F(SelectionRoad, NothingWhileAModeChangeRuns)
 {
     Open(mdLook);
     FForm->FSearchTree->FSelectLevelId = cFamily1;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return SelectTimer()->isActive(); }, 1000));
+    ASSERT_TRUE(RunLoop(1000, [&] { return SelectTimer()->isActive(); }));
     gChangingMode = true;
-    QTest::qWait(600);
+    RunLoop(600);
     gChangingMode = false;
     EXPECT_EQ(SelectCalls(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return SelectCalls() > 0; }, 3000));
-    QTest::qWait(400);
+    ASSERT_TRUE(RunLoop(3000, [&] { return SelectCalls() > 0; }));
+    RunLoop(400);
     EXPECT_EQ(SelectCalls(), 1);
 }
 
