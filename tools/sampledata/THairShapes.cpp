@@ -70,8 +70,19 @@ double Spacing(const QString& distance, double height)
     UnknownKey("DrawScales", distance);
 }
 
+// Inks a scale margin; a photograph gets a light edge beside the dark one (a cast's relief).
+void InkMargin(QPainter& painter, const QPainterPath& path, const THairStyle& style)
+{
+    if (style.photo) {
+        painter.setPen(Pen(QColor(255, 250, 235, 150), style.lineWidth));
+        painter.drawPath(path.translated(1.0, 0.8));
+    }
+    painter.setPen(Pen(style.outline, style.lineWidth));
+    painter.drawPath(path);
+}
+
 // Strokes one scale margin: a curve across the shaft given as x = f(y), y from y0 to y1, with
-// the margin relief added; a photograph gets a light edge beside the dark one (a cast's relief).
+// the margin relief added.
 void StrokeMargin(QPainter& painter, const std::function<double(double)>& f, double y0, double y1,
                   const QString& margin, double unit, const THairStyle& style)
 {
@@ -85,12 +96,7 @@ void StrokeMargin(QPainter& painter, const std::function<double(double)>& f, dou
         else
             path.lineTo(p);
     }
-    if (style.photo) {
-        painter.setPen(Pen(QColor(255, 250, 235, 150), style.lineWidth));
-        painter.drawPath(path.translated(1.0, 0.8));
-    }
-    painter.setPen(Pen(style.outline, style.lineWidth));
-    painter.drawPath(path);
+    InkMargin(painter, path, style);
 }
 
 // Coronal scales: each scale is a ring around the shaft like a stacked crown. Its free margin
@@ -141,12 +147,7 @@ void DrawCrowns(QPainter& painter, const QString& margin, const QRectF& shaft, d
         painter.setBrush(Qt::NoBrush);
         painter.setPen(Pen(back, style.lineWidth * 0.8));
         painter.drawPath(hidden);
-        if (style.photo) {
-            painter.setPen(Pen(QColor(255, 250, 235, 150), style.lineWidth));
-            painter.drawPath(rim.translated(1.0, 0.0));
-        }
-        painter.setPen(Pen(style.outline, style.lineWidth));
-        painter.drawPath(rim);
+        InkMargin(painter, rim, style);
     }
 }
 
@@ -488,12 +489,7 @@ void THairShapes::DrawScales(QPainter& painter, const QString& pattern, const QS
                 QPainterPath path;
                 path.moveTo(x, y + random.Range(-1, 1) - h * 0.08);
                 path.quadTo(x + len * 0.6, y - h * 0.1, x + len, y + random.Range(-1.5, 1.5));
-                if (style.photo) {
-                    painter.setPen(Pen(QColor(255, 250, 235, 150), style.lineWidth));
-                    painter.drawPath(path.translated(0.8, 1.0));
-                }
-                painter.setPen(Pen(style.outline, style.lineWidth));
-                painter.drawPath(path);
+                InkMargin(painter, path, style);
                 x += len + s * 0.4;
             }
         }
