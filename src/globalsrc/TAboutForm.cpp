@@ -108,8 +108,8 @@ QWidget* TAboutForm::ContactPanel(const QString& heading, const QString& address
     grid->addWidget(wrappedLabel(heading, panel), 0, 0, 1, 2);
     grid->addWidget(new QLabel(address, panel), 1, 0, 1, 2);
     grid->addWidget(new QLabel("Email", panel), 2, 0);
-    grid->addWidget(emailLabel, 2, 1);
-    grid->addWidget(webLabel, 3, 1);
+    grid->addWidget(emailLabel, 2, 1, Qt::AlignLeft);
+    grid->addWidget(webLabel, 3, 1, Qt::AlignLeft);
     grid->setColumnStretch(1, 1);
     return panel;
 }
