@@ -24,41 +24,49 @@ double Gauss(TSampleRandom& random)
 
 QImage TMicrograph::BoxBlur(const QImage& image, int radius)
 {
-    // Separable: one pass along the rows, one down the columns.
+    // Separable, with running sums: one pass along the rows, one down the columns; edges
+    // repeat the border pixels.
     const int w = image.width();
     const int h = image.height();
-    QImage across(w, h, QImage::Format_RGB32);
-    QImage result(w, h, QImage::Format_RGB32);
     const int n = 2 * radius + 1;
+    QImage across(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         auto* out = reinterpret_cast<QRgb*>(across.scanLine(y));
+        int r = 0, g = 0, b = 0;
+        for (int k = -radius; k <= radius; ++k) {
+            const QRgb c = in[std::clamp(k, 0, w - 1)];
+            r += qRed(c);
+            g += qGreen(c);
+            b += qBlue(c);
+        }
         for (int x = 0; x < w; ++x) {
-            int r = 0, g = 0, b = 0;
-            for (int k = -radius; k <= radius; ++k) {
-                const QRgb c = in[std::clamp(x + k, 0, w - 1)];
-                r += qRed(c);
-                g += qGreen(c);
-                b += qBlue(c);
-            }
             out[x] = qRgb(r / n, g / n, b / n);
+            const QRgb enter = in[std::min(x + radius + 1, w - 1)];
+            const QRgb leave = in[std::max(x - radius, 0)];
+            r += qRed(enter) - qRed(leave);
+            g += qGreen(enter) - qGreen(leave);
+            b += qBlue(enter) - qBlue(leave);
         }
     }
-    std::vector<int> sums(size_t(w) * 3);
-    for (int y = 0; y < h; ++y) {
-        std::fill(sums.begin(), sums.end(), 0);
-        for (int k = -radius; k <= radius; ++k) {
-            const auto* in =
-                reinterpret_cast<const QRgb*>(across.constScanLine(std::clamp(y + k, 0, h - 1)));
-            for (int x = 0; x < w; ++x) {
-                sums[3 * x] += qRed(in[x]);
-                sums[3 * x + 1] += qGreen(in[x]);
-                sums[3 * x + 2] += qBlue(in[x]);
-            }
+    QImage result(w, h, QImage::Format_RGB32);
+    std::vector<int> sums(size_t(w) * 3, 0);
+    auto add = [&](int row, int sign) {
+        const auto* in = reinterpret_cast<const QRgb*>(across.constScanLine(row));
+        for (int x = 0; x < w; ++x) {
+            sums[3 * x] += sign * qRed(in[x]);
+            sums[3 * x + 1] += sign * qGreen(in[x]);
+            sums[3 * x + 2] += sign * qBlue(in[x]);
         }
+    };
+    for (int k = -radius; k <= radius; ++k)
+        add(std::clamp(k, 0, h - 1), 1);
+    for (int y = 0; y < h; ++y) {
         auto* out = reinterpret_cast<QRgb*>(result.scanLine(y));
         for (int x = 0; x < w; ++x)
             out[x] = qRgb(sums[3 * x] / n, sums[3 * x + 1] / n, sums[3 * x + 2] / n);
+        add(std::min(y + radius + 1, h - 1), 1);
+        add(std::max(y - radius, 0), -1);
     }
     return result;
 }
@@ -85,7 +93,7 @@ void TMicrograph::Defocus(QImage& image, TSampleRandom& random)
         for (int x = 0; x < w; ++x) {
             const double depth = std::abs((x - cx) * nx + (y - cy) * ny) / reach;
             const double mix = SmoothStep(focus, focus + 0.55, depth);
-            auto blend = [&](int p, int q) { return int(std::lround(p + (q - p) * mix)); };
+            auto blend = [&](int p, int q) { return int(p + (q - p) * mix + 0.5); };
             out[x] = qRgb(blend(qRed(a[x]), qRed(b[x])), blend(qGreen(a[x]), qGreen(b[x])),
                           blend(qBlue(a[x]), qBlue(b[x])));
         }
@@ -115,9 +123,10 @@ void TMicrograph::Expose(QImage& image, TSampleRandom& random)
             const QRgb c = line[x];
             const double luma = (qRed(c) * 3 + qGreen(c) * 6 + qBlue(c)) / 2550.0;
             const double grain = Gauss(random) * (3.0 + 4.0 * (1.0 - luma));
+            // Adding a half and truncating rounds like std::lround once clamped, and faster.
             auto channel = [&](int v, double tint) {
-                return std::clamp(int(std::lround(v * light * tint + grain + Gauss(random) * 1.2)),
-                                  0, 255);
+                return std::clamp(int(v * light * tint + grain + Gauss(random) * 1.2 + 0.5), 0,
+                                  255);
             };
             line[x] = qRgb(channel(qRed(c), 1.0), channel(qGreen(c), 1.0 - warm * 0.4),
                            channel(qBlue(c), 1.0 - warm));
