@@ -1,5 +1,10 @@
 #include "MainWindowFixture.h"
 
+#include "core/TIntList.h"
+#include "core/TSpeciesLists.h"
+#include "data/TDefnServer.h"
+#include "data/TSearchDefnServer.h"
+#include "data/TServer.h"
 #include "learnsrc/TLearnForm.h"
 #include "learnsrc/TLearnTreeForm.h"
 #include "looksrc/TLookForm.h"
@@ -122,6 +127,24 @@ TEST_F(MainWindow, MenuTogglesActAsTheirButtons)
         item->trigger();
         EXPECT_EQ(button->isChecked(), before);
         EXPECT_EQ(c.setting(*FForm->FIniFiler), before ? 1 : 0);
+    }
+}
+
+// Without "Show all" a species the search hides cannot stay selected in Look mode.
+TEST_F(MainWindow, LookModeDropsASelectionTheSearchHides)
+{
+    for (const int showAll : {0, 1}) {
+        SCOPED_TRACE(showAll);
+        Open(mdSearch);
+        FForm->FSearchDefnServer->SetMatchAsInt(dfXct, 1);
+        const TIntList& hidden = *FForm->FDefnServer->GetServer()->SpeciesLists()->FHiddenList;
+        ASSERT_GT(hidden.Count(), 0);
+        const int species = hidden.GetInt(0);
+        FForm->FIniFiler->SetSelectLevelId(species);
+        FForm->FIniFiler->FShowAll = showAll;
+        FForm->SetMode(mdLook);
+        EXPECT_EQ(FForm->FIniFiler->FSelectLevelId, showAll ? species : 0);
+        FForm.reset();
     }
 }
 
