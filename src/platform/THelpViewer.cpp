@@ -1,29 +1,50 @@
 #include "THelpViewer.h"
 
 #include "core/ErrorDlg.h"
+#include "core/Vocabulary.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QTextDocumentFragment>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
-THelpViewer::THelpViewer(const QString& file, QWidget* parent)
-    : QWidget(parent, Qt::Window), FFile(file)
+#include <algorithm>
+
+namespace {
+constexpr int cDocumentWidth = 640;
+constexpr int cViewerHeight = 600;
+constexpr int cContentsMargin = 4;
+
+// The window that outlives the caller's dialogs: the top of its chain of parents.
+QWidget* outermostWindow(QWidget* caller)
+{
+    QWidget* window = caller ? caller->window() : nullptr;
+    while (window && window->parentWidget())
+        window = window->parentWidget()->window();
+    return window;
+}
+} // namespace
+
+THelpViewer::THelpViewer(const QString& file) : QWidget(nullptr, Qt::Window), FFile(file)
 {
     setObjectName("HelpViewer");
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QFileInfo(file).fileName());
-    resize(860, 600);
+    // An open help window does not keep the program running once its main window is closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
 
     auto* contents = new QWidget;
     auto* contentsLayout = new QVBoxLayout(contents);
-    contentsLayout->setContentsMargins(4, 4, 0, 4);
+    contentsLayout->setContentsMargins(cContentsMargin, cContentsMargin, 0, cContentsMargin);
     FFilter = new QLineEdit;
     FFilter->setObjectName("HelpFilter");
     FFilter->setPlaceholderText("Type to find a topic");
@@ -37,17 +58,20 @@ THelpViewer::THelpViewer(const QString& file, QWidget* parent)
     FBrowser->setObjectName("HelpBrowser");
     FBrowser->setOpenExternalLinks(true);
     FBrowser->setSource(QUrl::fromLocalFile(file));
+    const QString title = FBrowser->documentTitle().simplified();
+    setWindowTitle(title.isEmpty() ? cVellora + " Help" : title);
 
     auto* split = new QSplitter(Qt::Horizontal, this);
+    split->setObjectName("HelpSplit");
     split->addWidget(contents);
     split->addWidget(FBrowser);
     split->setStretchFactor(1, 1);
-    split->setSizes({220, 640});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(split);
 
     fillTopics();
+    fitTopics();
     connect(FFilter, &QLineEdit::textChanged, this, &THelpViewer::applyFilter);
     connect(FFilter, &QLineEdit::returnPressed, this, [this] {
         for (int i = 0; i < FTopics->count(); ++i)
@@ -84,6 +108,21 @@ void THelpViewer::fillTopics()
     }
 }
 
+// The contents are as wide as their longest title, with room for the vertical scroll bar, so
+// no title is cut and no horizontal scroll bar is needed.
+void THelpViewer::fitTopics()
+{
+    const int titles =
+        std::max(FTopics->sizeHintForColumn(0),
+                 FFilter->fontMetrics().horizontalAdvance(FFilter->placeholderText()));
+    const int width = titles + 2 * FTopics->frameWidth() +
+                      FTopics->verticalScrollBar()->sizeHint().width() + cContentsMargin +
+                      FTopics->spacing() * 2 + 8;
+    auto* split = findChild<QSplitter*>("HelpSplit");
+    split->setSizes({width, cDocumentWidth});
+    resize(width + split->handleWidth() + cDocumentWidth, cViewerHeight);
+}
+
 void THelpViewer::applyFilter(const QString& text)
 {
     for (int i = 0; i < FTopics->count(); ++i) {
@@ -92,22 +131,34 @@ void THelpViewer::applyFilter(const QString& text)
     }
 }
 
-THelpViewer* THelpViewer::ShowTopic(const QString& file, int context, QWidget* parent)
+THelpViewer* THelpViewer::Find(const QString& file)
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* viewer = qobject_cast<THelpViewer*>(window); viewer && viewer->file() == file)
+            return viewer;
+    return nullptr;
+}
+
+THelpViewer* THelpViewer::ShowHelp(int context, QWidget* caller)
+{
+    return ShowTopic(QCoreApplication::applicationDirPath() + "/" + cHelpFile, context, caller);
+}
+
+// One help window per file: asking again brings it forward at the new topic.
+THelpViewer* THelpViewer::ShowTopic(const QString& file, int context, QWidget* caller)
 {
     if (!QFileInfo(file).isFile()) {
         ErrorDlg("The help file " + file + " could not be found.", 0);
         return nullptr;
     }
-    // One viewer per file and parent: asking again brings it forward at the new topic.
-    THelpViewer* viewer = nullptr;
-    if (parent) {
-        for (THelpViewer* open :
-             parent->findChildren<THelpViewer*>(QString(), Qt::FindDirectChildrenOnly))
-            if (open->file() == file)
-                viewer = open;
+    THelpViewer* viewer = Find(file);
+    if (!viewer) {
+        viewer = new THelpViewer(file);
+        if (QWidget* owner = outermostWindow(caller))
+            connect(owner, &QObject::destroyed, viewer, [viewer] { delete viewer; });
+        viewer->placeBeside(caller);
     }
-    if (!viewer)
-        viewer = new THelpViewer(file, parent);
+    viewer->followModalDialog();
     viewer->showContext(context);
     viewer->show();
     viewer->raise();
@@ -115,9 +166,9 @@ THelpViewer* THelpViewer::ShowTopic(const QString& file, int context, QWidget* p
     return viewer;
 }
 
-THelpViewer* THelpViewer::ShowContents(const QString& file, QWidget* parent)
+THelpViewer* THelpViewer::ShowContents(const QString& file, QWidget* caller)
 {
-    THelpViewer* viewer = ShowTopic(file, 0, parent);
+    THelpViewer* viewer = ShowTopic(file, 0, caller);
     if (viewer)
         viewer->FFilter->setFocus();
     return viewer;
@@ -129,4 +180,43 @@ void THelpViewer::showContext(int context)
         FBrowser->scrollToAnchor(QString::number(context));
     else
         FBrowser->moveCursor(QTextCursor::Start);
+}
+
+QRect THelpViewer::Placement(const QRect& caller, const QSize& size, const QRect& screen)
+{
+    QRect placed(QPoint(), size.boundedTo(screen.size()));
+    if (caller.right() + placed.width() <= screen.right())
+        placed.moveTopLeft({caller.right() + 1, caller.top()});
+    else if (caller.left() - placed.width() >= screen.left())
+        placed.moveTopRight({caller.left() - 1, caller.top()});
+    else
+        placed.moveCenter(caller.center());
+    placed.moveLeft(std::clamp(placed.left(), screen.left(), screen.right() - placed.width() + 1));
+    placed.moveTop(std::clamp(placed.top(), screen.top(), screen.bottom() - placed.height() + 1));
+    return placed;
+}
+
+void THelpViewer::placeBeside(QWidget* caller)
+{
+    QWidget* window = caller ? caller->window() : nullptr;
+    QScreen* screen = window ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect beside = window && window->isVisible() ? window->frameGeometry() : area;
+    // The frame counts where the platform tells it before the window is shown.
+    winId();
+    const QSize frame = frameGeometry().size() - size();
+    const QRect placed = Placement(beside, size() + frame, area);
+    resize(placed.size() - frame);
+    move(placed.topLeft());
+}
+
+// A modal dialog blocks every other window but its own transients: while one is up, the help
+// window is made its transient so that it can be used; otherwise it stands on its own.
+void THelpViewer::followModalDialog()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    winId();
+    windowHandle()->setTransientParent(modal && modal != this ? modal->windowHandle() : nullptr);
 }

@@ -8,14 +8,24 @@ class QTextBrowser;
 
 // The program's help window: an HTML help document whose topics are anchors named by their
 // context number ("#100"). Beside the document, the contents: every topic, with a filter box.
+// A window of its own that may go behind the program's windows; only while a modal dialog is
+// up does it stay above that dialog, so that it can be read and used.
 class THelpViewer : public QWidget
 {
     Q_OBJECT
 public:
-    // Opens (or reuses) the viewer for the file at the given topic; 0 shows the start.
-    static THelpViewer* ShowTopic(const QString& file, int context, QWidget* parent);
-    // Opens the viewer with the keyboard in the contents' filter box.
-    static THelpViewer* ShowContents(const QString& file, QWidget* parent);
+    // Opens the program's help file ("vellora.hlp" beside the program) at the help context;
+    // 0 shows its start. The caller is the window asking: the help window is placed beside it.
+    static THelpViewer* ShowHelp(int context, QWidget* caller);
+    // Opens (or brings forward) the help window of the file at the help context.
+    static THelpViewer* ShowTopic(const QString& file, int context, QWidget* caller);
+    // Opens the help window of the file with the keyboard in the contents' filter box.
+    static THelpViewer* ShowContents(const QString& file, QWidget* caller);
+    // The open help window of the file; null when there is none.
+    static THelpViewer* Find(const QString& file);
+    // Where a window of the size goes beside the caller's frame: right of it, else left of
+    // it, else centred over it; always inside the screen area.
+    static QRect Placement(const QRect& caller, const QSize& size, const QRect& screen);
 
     QString file() const { return FFile; }
     QTextBrowser* browser() const { return FBrowser; }
@@ -23,10 +33,13 @@ public:
     QLineEdit* filter() const { return FFilter; }
 
 private:
-    THelpViewer(const QString& file, QWidget* parent);
+    explicit THelpViewer(const QString& file);
     void showContext(int context);
     void fillTopics();
+    void fitTopics();
     void applyFilter(const QString& text);
+    void placeBeside(QWidget* caller);
+    void followModalDialog();
 
     QString FFile;
     QTextBrowser* FBrowser = nullptr;

@@ -4,6 +4,7 @@
 #include "TPickDirectory.h"
 #include "core/Common.h"
 #include "core/EVelloraError.h"
+#include "core/TEnterAccepts.h"
 #include "core/Vocabulary.h"
 #include "platform/THelpViewer.h"
 
@@ -85,7 +86,7 @@ QString pathOf(const QComboBox* box)
 TEditPathsForm::TEditPathsForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName("EditPathsForm");
-    setWindowTitle("Quillmont program paths");
+    setWindowTitle("Vellora program paths");
     setProperty("helpContext", cHelpInstall);
 
     Label4 = new QLabel("Prompt", this);
@@ -158,6 +159,8 @@ TEditPathsForm::TEditPathsForm(QWidget* parent) : QDialog(parent)
     layout->addStretch(1);
     layout->addLayout(buttons);
 
+    TEnterAccepts::Install(DataCb);
+    TEnterAccepts::Install(UserCb);
     setTabOrder(DataCb, SetDataBn);
     setTabOrder(SetDataBn, UserCb);
     setTabOrder(UserCb, SetUserBn);
@@ -193,15 +196,34 @@ void TEditPathsForm::initialise(TIniFiler& iniFiler, const QString& prompt)
     PromptLabel->setText(shown(prompt));
 }
 
-// The copy's data directory when it passes its check; otherwise the program's folder, or
-// nothing when no data directory was set.
+// The copy's data directory when it passes its check; otherwise the data directory of this
+// layout when that one does, so that OK repairs the set-up at once; failing both, the
+// program's folder, or nothing when no data directory was set.
 QString TEditPathsForm::defaultDataDir()
 {
+    const QString set = FLocals->FDataDir;
     try {
         FLocals->CheckDataDir();
         return FLocals->FDataDir;
     } catch (const std::exception&) {
-        return FLocals->FDataDir.isEmpty() ? QString() : FLocals->FProgramPath + "/";
+    }
+    if (const QString layout = layoutDataDir(); !layout.isEmpty())
+        return layout;
+    return set.isEmpty() ? QString() : FLocals->FProgramPath + "/";
+}
+
+// The data directory of this layout when it passes the check, else empty. The check runs on a
+// probe: the copy's recently used directories keep only those the user has had.
+QString TEditPathsForm::layoutDataDir() const
+{
+    TIniFiler probe;
+    probe.assign(FLocals.get());
+    probe.FDataDir = FLocals->DefaultDataDir();
+    try {
+        probe.CheckDataDir();
+        return probe.FDataDir;
+    } catch (const std::exception&) {
+        return {};
     }
 }
 

@@ -54,6 +54,7 @@ protected:
 
 private:
     QString defaultDataDir();
+    QString layoutDataDir() const;
     QString defaultUserDir();
     void fillCombos();
     void SetDataBnClick();

@@ -24,7 +24,7 @@
 TPickDirectory::TPickDirectory(QWidget* parent) : QDialog(parent)
 {
     setObjectName("PickDirectory");
-    setWindowTitle("Select Quillmont directories");
+    setWindowTitle("Select Vellora directories");
 
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName("Edit1");

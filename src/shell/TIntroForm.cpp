@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace {
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect geometry,
                   bool wrap = false)
@@ -43,6 +45,23 @@ bool isModifierKey(int key)
 {
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
            key == Qt::Key_Meta || key == Qt::Key_AltGr || key == Qt::Key_CapsLock;
+}
+
+// +1 for the keys that move the focus on to the next button, -1 back, 0 for any other key.
+int focusStep(int key)
+{
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        return 1;
+    case Qt::Key_Backtab:
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        return -1;
+    default:
+        return 0;
+    }
 }
 } // namespace
 
@@ -150,12 +169,16 @@ void TIntroForm::ReadMeBnClick()
     THelpViewer::ShowContents(helpPath(cHelpFile), this);
 }
 
-// Every key acts, not only Enter: the focused button decides what (modifier keys alone do not
-// count as a key press).
+// Tab, Shift+Tab and the arrow keys move between the buttons. Every other key acts, not only
+// Enter: the focused button decides what (modifier keys alone do not count as a key press).
 void TIntroForm::FormKeyDown(int key)
 {
     if (isModifierKey(key))
         return;
+    if (const int step = focusStep(key)) {
+        moveFocus(step);
+        return;
+    }
     if (key == Qt::Key_Escape) {
         reject();
         return;
@@ -166,6 +189,14 @@ void TIntroForm::FormKeyDown(int key)
         ReadMeBnClick();
     else
         accept();
+}
+
+void TIntroForm::moveFocus(int step)
+{
+    const QList<QPushButton*> order = {RunBn, TutBn, ReadMeBn};
+    const int at = std::max<int>(0, order.indexOf(focusWidget()));
+    const int next = (at + step + order.size()) % order.size();
+    order[next]->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 bool TIntroForm::eventFilter(QObject* watched, QEvent* event)
@@ -187,6 +218,10 @@ void TIntroForm::changeEvent(QEvent* event)
     QDialog::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && isMinimized())
         reject();
+    // The window is driven by the keyboard: the focused button shows its focus frame from the
+    // start, not only after the first Tab (activation clears the flag that draws it).
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void TIntroForm::closeEvent(QCloseEvent* event)

@@ -46,5 +46,7 @@ protected:
 private:
     void FormCreate(const QPixmap& picture);
     void FormKeyDown(int key);
+    // Moves the focus step buttons on (negative: back), round from the last to the first.
+    void moveFocus(int step);
     QList<QWidget*> designControls() const;
 };

@@ -73,10 +73,11 @@ TEST(HelpDocuments, HelpWindowOpensEachFileAtItsTopic)
     ASSERT_NE(viewer, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer));
     QTextBrowser* browser = viewer->browser();
-    EXPECT_EQ(browser->documentTitle(), "Vellora Help");
+    EXPECT_EQ(viewer->windowTitle(), "Vellora Help");
     const int atEnd = browser->verticalScrollBar()->value();
     EXPECT_GT(atEnd, 0);
-    THelpViewer::ShowTopic(file, cHelpContent, nullptr)->close();
+    EXPECT_EQ(THelpViewer::ShowTopic(file, cHelpContent, nullptr), viewer);
+    EXPECT_LT(browser->verticalScrollBar()->value(), atEnd);
     viewer->close();
 }
 

@@ -1,5 +1,6 @@
 #include "settings/TEditPathsForm.h"
 #include "SettingsFixture.h"
+#include "WhenShown.h"
 #include "core/EVelloraError.h"
 #include "settings/TPickDirectory.h"
 #include "shell/TOndrelMainForm.h"
@@ -17,21 +18,6 @@
 namespace {
 const QString cUserPrompt = "Your User directory could not be found.\r\nPlease choose the User "
                             "directory you wish to use.";
-
-// Runs `act` once on the modal dialog of type T as soon as it is showing.
-template <class T> void whenShown(std::function<void(T*)> act)
-{
-    auto* poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            act(dialog);
-        }
-    });
-    poll->start();
-}
 } // namespace
 
 class PathsDialog : public SettingsTest
@@ -63,7 +49,7 @@ TEST_F(PathsDialog, OpensOnTheDirectoriesThatCheckOutAndTheDefaultUserFolder)
 {
     ini->FSaveUserDirs = {"/old/user", "/older/user"};
     open();
-    EXPECT_EQ(form.windowTitle(), "Quillmont program paths");
+    EXPECT_EQ(form.windowTitle(), "Vellora program paths");
     EXPECT_EQ(form.DataCb->currentText(), path("Data"));
     EXPECT_EQ(form.UserCb->currentText(), xdg.data() + "/Vellora/User");
     EXPECT_EQ(form.UserCb->count(), 2);
@@ -86,13 +72,45 @@ TEST_F(PathsDialog, OpensOnTheDirectoriesThatCheckOutAndTheDefaultUserFolder)
     EXPECT_FALSE(QFileInfo::exists(xdg.data() + "/Vellora/User"));
 }
 
-TEST_F(PathsDialog, RejectedDataDirectoryIsReplacedByTheProgramFolder)
+// A rejected data directory is replaced by the data directory of the program's layout when
+// that one checks out, so that OK repairs the set-up at once; otherwise by the program folder.
+TEST_F(PathsDialog, RejectedDataDirectoryIsReplacedByOneThatChecksOut)
 {
-    ini->FDataDir = makeDataDir(path("Bad"), "Learn/Vellora.htm");
-    ini->FUserDir = makeUserDir(path("User"));
-    open();
-    EXPECT_EQ(form.DataCb->currentText(), tmp.path() + "/");
-    EXPECT_EQ(form.UserCb->currentText(), path("User"));
+    const struct
+    {
+        const char* program;
+        const char* data; // where the layout's data directory is made; null: nowhere
+        const char* proposed;
+    } cases[] = {{"", "Data", "Data"},
+                 {"bin", "share/vellora/Data", "share/vellora/Data"},
+                 {"bin", "bin/Data", "bin/Data"},
+                 {"bin", nullptr, "bin/"}};
+    QDir(path("Data")).removeRecursively();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " " + (c.data ? c.data : "no data"));
+        QTemporaryDir root;
+        const auto at = [&root](const QString& name) {
+            return QDir::cleanPath(root.path() + "/" + name);
+        };
+        QDir().mkpath(at(c.program));
+        if (c.data)
+            makeDataDir(at(c.data));
+        TIniFiler settings;
+        settings.initialise(&link);
+        settings.FProgramPath = at(c.program);
+        settings.FDataDir = makeDataDir(at("Bad"), "HairData");
+        settings.FUserDir = makeUserDir(at("User"));
+        TEditPathsForm dialog;
+        dialog.initialise(settings, "prompt");
+        const QString proposed = at(c.proposed) + (QString(c.proposed).endsWith('/') ? "/" : "");
+        EXPECT_EQ(dialog.DataCb->currentText(), proposed);
+        if (!c.data)
+            continue;
+        dialog.show();
+        QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(settings.FDataDir, at(c.data));
+    }
 }
 
 TEST_F(PathsDialog, FailingDataDirectoryKeepsTheDialogOpenUntilCancelled)
@@ -116,6 +134,56 @@ TEST_F(PathsDialog, FailingDataDirectoryKeepsTheDialogOpenUntilCancelled)
     EXPECT_EQ(form.result(), QDialog::Rejected);
     EXPECT_TRUE(ini->FDataDir.isEmpty());
     EXPECT_EQ(ini->FUserDir, path("Missing User"));
+}
+
+// Enter in a directory box, where the dialog puts the keyboard, acts as OK: the same checks,
+// then the dialog closes; it does not complete the text from the list. With the box's list
+// open, Enter picks the entry instead.
+TEST_F(PathsDialog, EnterInADirectoryBoxActsAsOk)
+{
+    ini->FSaveUserDirs = {path("Listed User")};
+    const struct
+    {
+        const char* box;
+        const char* data;
+        bool listOpen;
+        bool closes;
+        const char* title;
+        const char* user;
+    } cases[] = {
+        {"DataCb", "Data", false, true, "Vellora program paths", "Typed User"},
+        {"UserCb", "Data", false, true, "Vellora program paths", "Typed User"},
+        {"UserCb", "Missing Data", false, false, "Set the Reference Data directory", "Typed User"},
+        {"UserCb", "Data", true, false, "Vellora program paths", "Listed User"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.data);
+        ini->FUserDir = path("Missing User");
+        TEditPathsForm dialog;
+        dialog.initialise(*ini, cUserPrompt);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        dialog.DataCb->setEditText(path(c.data));
+        dialog.UserCb->setEditText(path("Typed User"));
+        // As the dialog opens: the keyboard in the box, its text selected, a list below it.
+        auto* box = dialog.findChild<QComboBox*>(c.box);
+        box->setFocus();
+        box->lineEdit()->selectAll();
+        if (c.listOpen) {
+            box->showPopup();
+            QTest::keyClick(box->view(), Qt::Key_Down);
+            QTest::keyClick(box->view(), Qt::Key_Return);
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        EXPECT_EQ(dialog.isVisible(), !c.closes);
+        EXPECT_EQ(dialog.windowTitle(), c.title);
+        EXPECT_EQ(dialog.UserCb->currentText(), path(c.user));
+        EXPECT_EQ(ini->FUserDir == path("Typed User"), c.closes);
+        if (c.closes) {
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        }
+    }
 }
 
 TEST_F(PathsDialog, UnusableUserDirectoryNamesTheProblem)
@@ -189,7 +257,7 @@ TEST_F(SettingsTest, FolderPickerShowsTypedFoldersAndRefusesOthers)
 {
     QDir().mkpath(path("a/b"));
     TPickDirectory picker;
-    EXPECT_EQ(picker.windowTitle(), "Select Quillmont directories");
+    EXPECT_EQ(picker.windowTitle(), "Select Vellora directories");
     EXPECT_THROW(picker.SetDirectory(path("missing")), EVelloraError);
     EXPECT_THROW(picker.SetDirectory(""), EVelloraError);
     picker.SetDirectory(path("a"));

@@ -48,10 +48,11 @@ TEST_P(IntroKeys, KeyActsOnFocusedControl)
 
     if (c.expectedResult < 0) {
         EXPECT_TRUE(form.isVisible());
-        const auto viewers = form.findChildren<THelpViewer*>();
-        ASSERT_EQ(viewers.size(), 1);
-        EXPECT_TRUE(viewers.front()->file().endsWith(c.helpFile));
-        delete viewers.front();
+        THelpViewer* viewer =
+            THelpViewer::Find(QCoreApplication::applicationDirPath() + "/" + c.helpFile);
+        ASSERT_NE(viewer, nullptr);
+        EXPECT_TRUE(viewer->isVisible());
+        delete viewer;
     } else {
         EXPECT_FALSE(form.isVisible());
         EXPECT_EQ(form.result(), c.expectedResult);
@@ -67,6 +68,48 @@ INSTANTIATE_TEST_SUITE_P(AnyKeyNotOnlyEnter, IntroKeys,
                                            KeyCase{"TutBn", Qt::Key_Return, -1, "tutorial.hlp"},
                                            KeyCase{"TutBn", Qt::Key_X, -1, "tutorial.hlp"},
                                            KeyCase{"ReadMeBn", Qt::Key_F5, -1, "vellora.hlp"}));
+
+struct FocusCase
+{
+    const char* focused;
+    int key;
+    const char* next;
+};
+
+class IntroFocusKeys : public ::testing::TestWithParam<FocusCase>
+{
+};
+
+// Tab, Shift+Tab and the arrows move between the three buttons, round from the last to the
+// first, without starting anything; the focused button shows it has the focus.
+TEST_P(IntroFocusKeys, MoveTheFocusAndStartNothing)
+{
+    const FocusCase c = GetParam();
+    TIntroForm form(nullptr);
+    form.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto* from = form.findChild<QPushButton*>(c.focused);
+    auto* to = form.findChild<QPushButton*>(c.next);
+    from->setFocus();
+    const QImage fromFocused = from->grab().toImage();
+    const QImage toUnfocused = to->grab().toImage();
+    QTest::keyClick(from, Qt::Key(c.key));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(to->hasFocus());
+    EXPECT_NE(to->grab().toImage(), toUnfocused);
+    EXPECT_NE(from->grab().toImage(), fromFocused);
+    EXPECT_EQ(THelpViewer::Find(QCoreApplication::applicationDirPath() + "/tutorial.hlp"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(TabAndArrows, IntroFocusKeys,
+                         ::testing::Values(FocusCase{"RunBn", Qt::Key_Tab, "TutBn"},
+                                           FocusCase{"TutBn", Qt::Key_Tab, "ReadMeBn"},
+                                           FocusCase{"ReadMeBn", Qt::Key_Tab, "RunBn"},
+                                           FocusCase{"RunBn", Qt::Key_Backtab, "ReadMeBn"},
+                                           FocusCase{"TutBn", Qt::Key_Up, "RunBn"},
+                                           FocusCase{"TutBn", Qt::Key_Down, "ReadMeBn"},
+                                           FocusCase{"ReadMeBn", Qt::Key_Right, "RunBn"},
+                                           FocusCase{"RunBn", Qt::Key_Left, "ReadMeBn"}));
 
 TEST(IntroForm, ModifierKeyAloneDoesNothing)
 {
