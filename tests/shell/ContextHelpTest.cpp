@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 void writeHelpFile()
@@ -20,6 +21,16 @@ void writeHelpFile()
     writeFile(QCoreApplication::applicationDirPath() + "/vellora.hlp",
               "<html><body><a name=\"100\"></a><h1>Contents</h1><a name=\"120\"></a><h1>Search</h1>"
               "<a name=\"121\"></a><h1>Groups</h1></body></html>");
+}
+
+// The help windows showing: they are windows of their own.
+QList<THelpViewer*> openViewers()
+{
+    QList<THelpViewer*> viewers;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* viewer = qobject_cast<THelpViewer*>(window); viewer && viewer->isVisible())
+            viewers << viewer;
+    return viewers;
 }
 } // namespace
 
@@ -51,7 +62,7 @@ TEST_F(ContextHelpKey, F1InTheMainWindowOpensOneHelpWindow)
     box->show();
     box->setFocus();
     QTest::keyClick(box, Qt::Key_F1);
-    const auto viewers = FForm->findChildren<THelpViewer*>();
+    const auto viewers = openViewers();
     ASSERT_EQ(viewers.size(), 1);
     EXPECT_TRUE(viewers.front()->file().endsWith("/vellora.hlp"));
 }
@@ -63,6 +74,7 @@ TEST_F(ContextHelpKey, F1InAModalDialog)
     Open(mdSearch);
     FModalGuard.stop();
     int viewers = -1;
+    bool overTheDialog = false;
     QTimer::singleShot(100, [&] {
         auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!shown)
@@ -70,9 +82,13 @@ TEST_F(ContextHelpKey, F1InAModalDialog)
         auto* name = shown->findChild<QComboBox*>("SpecListCb");
         name->setFocus();
         QTest::keyClick(name, Qt::Key_F1);
-        viewers = shown->findChildren<THelpViewer*>().size();
+        const auto open = openViewers();
+        viewers = open.size();
+        overTheDialog = viewers == 1 &&
+                        open.front()->windowHandle()->transientParent() == shown->windowHandle();
         shown->reject();
     });
     FForm->action("GroupBn")->trigger();
     EXPECT_EQ(viewers, 1);
+    EXPECT_TRUE(overTheDialog);
 }
