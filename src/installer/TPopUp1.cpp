@@ -11,13 +11,13 @@
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStorageInfo>
@@ -93,7 +93,8 @@ void TPopUp1::FormCreate()
 {
     setObjectName("PopUp1");
     setAutoFillBackground(true);
-    setStyleSheet("TPopUp1 { border: 2px solid rgb(155, 191, 72); }");
+    setStyleSheet(
+        "TPopUp1 { background-color: rgb(246, 244, 234); border: 2px solid rgb(155, 191, 72); }");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     Notebook1 = new QStackedWidget(this);
@@ -124,9 +125,6 @@ void TPopUp1::FormCreate()
     buildCompletePage();
     buildQuestionPages();
 
-    auto* help = new QShortcut(QKeySequence::HelpContents, this);
-    help->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(help, &QShortcut::activated, this, &TPopUp1::showHelp);
     setWindowTitle("Vellora 1.00");
 }
 
@@ -629,6 +627,15 @@ void TPopUp1::NoRestartBnClick()
 {
     FBackWin.Log("ComCtl32.dll will be updated on restart");
     GotoPage(pgComplete);
+}
+
+void TPopUp1::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1) {
+        showHelp();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TPopUp1::reject()

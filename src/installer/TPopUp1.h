@@ -81,6 +81,9 @@ public slots:
     // Escape: the current page's cancelling button, if it has one.
     void reject() override;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     struct TPageParts
     {

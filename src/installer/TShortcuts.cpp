@@ -22,7 +22,7 @@ struct TGroupLink
     const char* target;
 };
 constexpr TGroupLink cGroupLinks[] = {{"/Vellora.desktop", "vellora"},
-                                      {"/Vellora Help.desktop", "Vellora.hlp"},
+                                      {"/Vellora Help.desktop", "vellora.hlp"},
                                       {"/Vellora Manual.desktop", "manual.pdf"},
                                       {"/Read Me.desktop", "readme.txt"}};
 

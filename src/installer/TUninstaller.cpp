@@ -122,7 +122,10 @@ void TUninstaller::removeRegistration(bool removeUserFolder)
         registry.ReadString(TInstallation::cUninstallKey, "UninstallString", QString());
     if (command.endsWith("\"" + FDest + "\"")) {
         registry.EraseSection(TInstallation::cUninstallKey);
-        registry.UpdateFile();
+        if (registry.ReadSections().isEmpty())
+            QFile::remove(registry.fileName());
+        else
+            registry.UpdateFile();
     }
     if (!removeUserFolder)
         return;

@@ -56,7 +56,7 @@ TEST_F(FileTreeTest, KeepsNewerFilesAndOverwritesOlderOnes)
     };
     const Case cases[] = {{"readme.txt", mediumDate().addDays(1), false},
                           {"manual.pdf", mediumDate(), false},
-                          {"Vellora.hlp", mediumDate().addSecs(-3600), true},
+                          {"vellora.hlp", mediumDate().addSecs(-3600), true},
                           {"Data/Hierarchy/species.dat", mediumDate().addYears(-1), true}};
     for (const Case& c : cases)
         writeDated(dest() + "/" + c.file, "the user's copy", c.destDate);
@@ -83,8 +83,8 @@ TEST_F(FileTreeTest, KeepsNewerFilesAndOverwritesOlderOnes)
 
 TEST_F(FileTreeTest, ReadOnlyOlderFileStopsTheCopy)
 {
-    const QString locked = dest() + "/Vellora.hlp";
-    writeDated(locked, "old help", mediumDate().addDays(-10));
+    const QString locked = dest() + "/manual.pdf";
+    writeDated(locked, "old manual", mediumDate().addDays(-10));
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
 
     try {
@@ -94,10 +94,10 @@ TEST_F(FileTreeTest, ReadOnlyOlderFileStopsTheCopy)
         EXPECT_EQ(e.message(),
                   "TFileTree.CopyFileOver.  Cannot overwrite read only file " + locked + ".");
     }
-    EXPECT_EQ(readFile(locked), "old help");
+    EXPECT_EQ(readFile(locked), "old manual");
     EXPECT_EQ(logLinesEndingIn("Cannot overwrite read only file " + locked + ".").size(), 1);
     // Entries after it in the walk were not copied.
-    EXPECT_FALSE(QFileInfo::exists(dest() + "/manual.pdf"));
+    EXPECT_FALSE(QFileInfo::exists(dest() + "/readme.txt"));
 }
 
 TEST_F(FileTreeTest, OldTutorialPagesAreClearedBeforeCopying)

@@ -10,7 +10,7 @@
 
 const QStringList InstallFixture::cMediumFiles{"vellora",
                                                "uninstall",
-                                               "Vellora.hlp",
+                                               "vellora.hlp",
                                                "manual.pdf",
                                                "readme.txt",
                                                "Data/Hierarchy/species.dat",

@@ -9,7 +9,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QUrl>
 
 namespace {
 
@@ -52,6 +54,15 @@ TEST_F(InstallationTest, HardDriveInstallationSetsUpEverything)
     EXPECT_EQ(QDir(shared).entryList(QDir::Files, QDir::Name),
               (QStringList{"Read Me.desktop", "Vellora Help.desktop", "Vellora Manual.desktop",
                            "Vellora.desktop"}));
+    // Every entry opens a file that was installed.
+    for (const QString& name : QDir(shared).entryList(QDir::Files)) {
+        const QStringList lines = QString::fromUtf8(readFile(shared + "/" + name)).split('\n');
+        const QStringList url = lines.filter(QRegularExpression("^URL=file://"));
+        const QString target =
+            url.isEmpty() ? dest() + "/vellora" : QUrl(url.first().mid(4)).toLocalFile();
+        EXPECT_TRUE(QFileInfo::exists(target))
+            << name.toStdString() << " opens " << target.toStdString();
+    }
     const QStringList log = logFileLines();
     EXPECT_TRUE(log.first().startsWith("Vellora 1.00 install log "));
     EXPECT_TRUE(log.contains("Finished successfully"));

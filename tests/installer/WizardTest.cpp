@@ -85,6 +85,11 @@ TEST_F(WizardTest, EnterWalksToTheBrowsePageWithTheDefaultFolder)
     }
     key(Qt::Key_Backtab);
     EXPECT_EQ(focused(), "CancelBtn2");
+
+    answerNextBox(QMessageBox::Ok);
+    key(Qt::Key_F1);
+    EXPECT_TRUE(FBoxText.startsWith("Type the folder to install into")) << FBoxText.toStdString();
+    EXPECT_EQ(page(), "BrowsePg");
 }
 
 // A typed folder is completed as the installer's rules say, and a bad one keeps the user on
