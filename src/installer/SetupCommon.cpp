@@ -80,7 +80,7 @@ void EmptyFolder(const QString& folder)
     }
 }
 
-bool CopyFileAtomic(const QString& src, const QString& dst)
+bool CopyFileAtomic(const QString& src, const QString& dst, const std::function<bool()>& goOn)
 {
     constexpr qint64 chunkSize = 1 << 20;
     QFile in(src);
@@ -88,7 +88,7 @@ bool CopyFileAtomic(const QString& src, const QString& dst)
     bool ok = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly);
     while (ok && !in.atEnd()) {
         const QByteArray chunk = in.read(chunkSize);
-        ok = !chunk.isEmpty() && out.write(chunk) == chunk.size();
+        ok = !chunk.isEmpty() && out.write(chunk) == chunk.size() && (!goOn || goOn());
     }
     if (!ok)
         out.cancelWriting();

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The installer's own helpers. The name and path checks follow the program's, except that an
 // empty name, and so an empty path component, is invalid here.
 namespace Setup {
@@ -32,7 +34,8 @@ void EmptyFolder(const QString& folder);
 
 // Copies src over dst through a new file renamed into place, so dst is either the old file or a
 // whole copy. The copy gets the source's date and permissions, always writable by its owner.
-bool CopyFileAtomic(const QString& src, const QString& dst);
+// goOn is asked between blocks of a long file; false abandons the copy.
+bool CopyFileAtomic(const QString& src, const QString& dst, const std::function<bool()>& goOn = {});
 
 // Points the user profile in userFolder at dataFolder; false when there is no profile. Raises
 // EVelloraError when the profile cannot be written.

@@ -226,7 +226,15 @@ bool TFileTree::makeDir(const QString& folder)
 
 void TFileTree::copyFile(const QString& src, const QString& dst)
 {
-    if (!Setup::CopyFileAtomic(src, dst)) {
+    // Events run between blocks too, so the window stays alive during a long file and a cancel
+    // also stops the file being copied.
+    const auto goOn = [this] {
+        QCoreApplication::processEvents();
+        return !cancelled();
+    };
+    if (!Setup::CopyFileAtomic(src, dst, goOn)) {
+        if (cancelled())
+            throw EAbort();
         FLog.Log("Copy of file " + src + " failed.");
         throw EVelloraError(cClassName + ".CopyFileOver.  Copy failed " + src);
     }

@@ -151,6 +151,20 @@ TEST_F(FileTreeTest, CancelStopsAtTheNextEntry)
     EXPECT_EQ(handled, 2);
 }
 
+// A long file is cancelled in the middle: it is abandoned, not left cut off.
+TEST_F(FileTreeTest, CancelInsideALongFileAbandonsIt)
+{
+    QDir(sourceRoot()).removeRecursively();
+    writeFile(sourceRoot() + "/big.dat", QByteArray(3 << 20, 'x'));
+    int asked = 0;
+    TFileTree& tree = FInstallation->FileTree();
+    tree.SetCancelCheck([&] { return ++asked >= 2; });
+    tree.Prepare(dest(), true);
+    EXPECT_THROW(tree.CopyAll(), EAbort);
+    EXPECT_TRUE(
+        QDir(dest()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
 // A disk that fills up in the middle of a file leaves no cut-off file under the real name and
 // an older copy as it was.
 TEST_F(FileTreeTest, FullDiskLeavesNoPartialFile)
