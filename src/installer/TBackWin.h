@@ -29,6 +29,7 @@ public:
     static void Signal(int kind);
 
     TPopUp1* PopUp() const { return FPopUp; }
+    TInstallation& Installation() { return FInstallation; }
     QString InstallerDir() const { return FInstallerDir; }
     bool Cancelled() const { return FCancelled; }
     bool Finished() const { return FFinished; }

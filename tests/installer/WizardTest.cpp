@@ -142,6 +142,46 @@ TEST_F(WizardTest, EscapeOnTheWelcomePageCancelsWithoutALogOrShortcuts)
     EXPECT_FALSE(QFileInfo::exists(TIniFiler::GetIniFilePath()));
 }
 
+// The pages of the old system-library upgrade and of the two reasons not to install answer
+// Enter with their default button and Escape with their cancelling one.
+TEST_F(WizardTest, EnterAndEscapeOnTheClosingPages)
+{
+    struct Case
+    {
+        int page;
+        Qt::Key key;
+        QString logged;
+        QString nextPage; // empty: the installer closes
+    };
+    const Case cases[] = {
+        {TPopUp1::pgNTReboot, Qt::Key_Return, "ComCtl32.dll will be updated on restart",
+         "CompletePg"},
+        {TPopUp1::pgWin32Reboot, Qt::Key_Escape, "ComCtl32.dll will be updated on restart",
+         "CompletePg"},
+        {TPopUp1::pgUpgradeDll, Qt::Key_Return, "ComCtl32.dll failed to update.  Error: 3",
+         "CompletePg"},
+        {TPopUp1::pgUpgradeDll, Qt::Key_Escape, "ComCtl32.dll has not been updated.", "CompletePg"},
+        {TPopUp1::pgNonWriteWindows, Qt::Key_Return,
+         "Non writeable windows directory found.  Installation aborted.", ""},
+        {TPopUp1::pgNoWritableDrives, Qt::Key_Escape,
+         "Non writeable windows directory found.  Installation aborted.", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(TPopUp1::PageName(c.page).toStdString());
+        FBackWin = std::make_unique<TBackWin>();
+        FBackWin->show();
+        FBackWin->Initialise(installerDir());
+        FPopUp = FBackWin->PopUp();
+        FPopUp->GotoPage(c.page);
+        key(c.key);
+        const QStringList& log = FBackWin->Installation().Log().Lines();
+        EXPECT_EQ(log.last(), c.logged);
+        EXPECT_EQ(FBackWin->Cancelled(), c.nextPage.isEmpty());
+        if (!c.nextPage.isEmpty())
+            EXPECT_EQ(page(), c.nextPage);
+    }
+}
+
 TEST_F(WizardTest, InstallingFromTheKeyboardEndsWithShortcuts)
 {
     FPopUp->GotoPage(TPopUp1::pgStart);
