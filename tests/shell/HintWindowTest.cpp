@@ -111,15 +111,17 @@ TEST_F(HintWindow, SizesItselfToItsTextWithinLimits)
         EXPECT_LE(size.height(), THintForm::cMaxHeight);
         QScrollArea* box = gHintForm->ScrollBox1;
         EXPECT_EQ(box->verticalScrollBar()->isVisible(), c.scrolls);
-        if (!c.scrolls)
-            EXPECT_LT(size.width(), THintForm::cMaxWidth / 2)
-                << "a short text gives a narrow window";
         if (c.scrolls) {
             EXPECT_EQ(box->height(), THintForm::cMaxTextHeight);
-            EXPECT_EQ(box->verticalScrollBar()->value(), 0);
+            box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
+            gHintString = c.text;
+            WhatsThisAt({10, 10});
+            EXPECT_EQ(box->verticalScrollBar()->value(), 0) << "the next hint starts at the top";
         } else {
             EXPECT_EQ(box->height(),
                       gHintForm->HintLabel->heightForWidth(box->viewport()->width()) + 5);
+            EXPECT_LT(size.width(), THintForm::cMaxWidth / 2)
+                << "a short text gives a narrow window";
         }
     }
 }
