@@ -84,6 +84,20 @@ TEST_F(MainWindow, StoredModeOutsideTheThreeStartsInSearchMode)
     EXPECT_TRUE(FForm->TryClose());
 }
 
+// A mode button clicked while a mode change runs changes nothing and does not stay pressed.
+TEST_F(MainWindow, ModeButtonsWaitForARunningModeChange)
+{
+    Open(mdSearch);
+    for (const char* button : {"LookBn", "LearnBn"}) {
+        gChangingMode = true;
+        FForm->action(button)->trigger();
+        gChangingMode = false;
+        EXPECT_FALSE(FForm->action(button)->isChecked()) << button;
+        EXPECT_TRUE(FForm->action("SearchBn")->isChecked());
+        EXPECT_EQ(FForm->FIniFiler->FMode, mdSearch);
+    }
+}
+
 // A toggle in a mode's menu inverts its toolbar button and runs the button's command, which
 // stores the new state; opening the menu shows the button's state as its check mark.
 TEST_F(MainWindow, MenuTogglesActAsTheirButtons)
