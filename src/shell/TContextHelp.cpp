@@ -15,8 +15,7 @@ bool isHelpKey(const QEvent* event)
 }
 } // namespace
 
-TContextHelp::TContextHelp(const QString& helpFile, QObject* parent)
-    : QObject(parent), FHelpFile(helpFile)
+TContextHelp::TContextHelp(QObject* parent) : QObject(parent)
 {
     qApp->installEventFilter(this);
 }
@@ -50,6 +49,6 @@ bool TContextHelp::eventFilter(QObject* watched, QEvent* event)
     QWidget* focus = QApplication::focusWidget();
     if (!focus)
         focus = QApplication::activeWindow();
-    THelpViewer::ShowTopic(FHelpFile, ContextOf(focus), focus ? focus->window() : nullptr);
+    THelpViewer::ShowHelp(ContextOf(focus), focus ? focus->window() : nullptr);
     return true;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QString>
 
 class QWidget;
 
@@ -12,14 +11,11 @@ class TContextHelp : public QObject
 {
     Q_OBJECT
 public:
-    TContextHelp(const QString& helpFile, QObject* parent);
+    explicit TContextHelp(QObject* parent);
     ~TContextHelp() override;
 
     static int ContextOf(const QWidget* widget);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QString FHelpFile;
 };

@@ -96,7 +96,7 @@ void TOndrelMainForm::FormCreate()
     gFontColor = QColor(0, 64, 0);
     gMapColor = QColor(204, 255, 255);
     gHintString.clear();
-    new TContextHelp(programFile(cHelpFile), this);
+    new TContextHelp(this);
 
     auto* central = new QWidget(this);
     central->setObjectName("ClientArea");
@@ -966,7 +966,7 @@ void TOndrelMainForm::AboutMuClick()
 
 void TOndrelMainForm::Acknowledgements1Click()
 {
-    THelpViewer::ShowTopic(programFile(cHelpFile), cHelpAcknowledge, this);
+    THelpViewer::ShowHelp(cHelpAcknowledge, this);
 }
 
 bool TOndrelMainForm::TryClose()
