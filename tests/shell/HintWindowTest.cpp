@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
@@ -135,13 +136,17 @@ TEST_F(HintWindow, HidesTwoSecondsAfterThePointerLeaves)
         Client()->mapToGlobal(QPoint(Client()->width() - 5, Client()->height() - 5));
     QTest::qWait(100);
     QCursor::setPos(outside);
-    QTest::qWait(1000);
-    ASSERT_TRUE(gHintForm->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([] { return gHintForm->FEndHintTimer->isActive(); }, 1000));
     QCursor::setPos(inside); // back within the two seconds: it stays
-    QTest::qWait(1500);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !gHintForm->FEndHintTimer->isActive(); }, 1000));
+    QTest::qWait(2500);
     EXPECT_TRUE(gHintForm->isVisible());
+
+    QElapsedTimer clock;
+    clock.start();
     QCursor::setPos(outside);
-    EXPECT_TRUE(QTest::qWaitFor([] { return !gHintForm->isVisible(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !gHintForm->isVisible(); }, 4000));
+    EXPECT_GE(clock.elapsed(), 1900);
 }
 
 TEST_F(HintWindow, ClickElsewhereCloseBoxAndEscapeHideIt)
