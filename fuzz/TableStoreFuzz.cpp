@@ -26,7 +26,11 @@ const QString cDatabase = QStringLiteral("FuzzDb");
 class TFuzzPlace
 {
 public:
+    // A memory file system where there is one: the store syncs every write to disk.
     TFuzzPlace()
+        : FTemp(QDir(QStringLiteral("/dev/shm")).exists()
+                    ? QStringLiteral("/dev/shm/vellora-fuzz-XXXXXX")
+                    : QDir::tempPath() + QStringLiteral("/vellora-fuzz-XXXXXX"))
     {
         FDbDir = FTemp.path() + QStringLiteral("/db");
         QDir().mkpath(FDbDir);

@@ -172,12 +172,13 @@ void TDataSet::FetchWindow(int position) const
     FWindowHas.fill(false, end - start);
 
     if (!FFetch) {
-        QStringList columns;
-        for (const TFieldDef& field : FLayout->Fields)
-            columns << TTableSchema::Quote(field.Name);
-        FFetch = std::make_unique<TSqliteStatement>(FConnection->Prepare(
-            QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid")
-                .arg(columns.join(QStringLiteral(", ")), TableSql())));
+        // Fields are read by position: a name in the file need not survive the trip into text.
+        auto fetch = std::make_unique<TSqliteStatement>(FConnection->Prepare(
+            QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid")
+                .arg(TableSql())));
+        if (fetch->ColumnCount() != FLayout->Fields.size() + 1)
+            throw TSqliteError(SQLITE_SCHEMA, QStringLiteral("the fields of the table changed"));
+        FFetch = std::move(fetch);
     }
     FFetch->Bind(1, FKeys[start]);
     FFetch->Bind(2, FKeys[end - 1]);

@@ -28,6 +28,13 @@ bool fitsInteger(qlonglong value)
     return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
 }
 
+// Checked before any conversion: converting a value outside the range is undefined.
+bool wholeIntegerValue(double value)
+{
+    return value == std::floor(value) && value >= std::numeric_limits<int>::min() &&
+           value <= std::numeric_limits<int>::max();
+}
+
 QString textOf(const QVariant& value)
 {
     if (value.isNull())
@@ -77,7 +84,7 @@ int TField::ToInteger(const QVariant& value, const char* operation) const
     }
     if (isReal(value)) {
         const double number = value.toDouble();
-        if (number != std::floor(number) || !fitsInteger(qlonglong(number)))
+        if (!wholeIntegerValue(number))
             Fail(operation, QStringLiteral("%1 is not an integer").arg(number));
         return int(number);
     }

@@ -126,8 +126,7 @@ TDatabase& TQuery::BoundDatabase(const char* operation)
 }
 
 QList<TQuery::TAttached> TQuery::AttachTables(TSqliteConnection& connection,
-                                              const TDatabase& database, bool forWriting,
-                                              const char* operation)
+                                              const TDatabase& database, const char* operation)
 {
     const QStringList& tables = FRewriter->Tables();
     if (tables.size() > connection.AttachLimit())
@@ -145,17 +144,14 @@ QList<TQuery::TAttached> TQuery::AttachTables(TSqliteConnection& connection,
             Fail(operation, QStringLiteral("the table \"%1\" is open exclusively elsewhere in "
                                            "the program")
                                 .arg(tables[i]));
-        auto mode = TTableFiles::OpenModeFor(file);
-        if (!forWriting && mode == TSqliteConnection::omReadWrite)
-            mode = TSqliteConnection::omReadOnly;
+        // A writable table is attached writable even to be read: after a crash during a write
+        // only a writable connection can roll back the journal left beside it.
+        const auto mode = TTableFiles::OpenModeFor(file);
         const QString schema = attachedSchema(i);
         std::optional<TTableSchema> layout;
         Guard(operation, [&] {
             try {
-                TSqliteStatement attach = connection.Prepare(
-                    QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(TTableSchema::Quote(schema)));
-                attach.Bind(1, TSqliteConnection::Uri(file, mode));
-                attach.Step();
+                connection.Attach(schema, TSqliteConnection::Uri(file, mode));
                 layout = TTableSchema::Read(connection, schema, tables[i]);
             } catch (const TSqliteError& error) {
                 throw TSqliteError(error.code(),
@@ -228,18 +224,16 @@ TDataSet::TCursor TQuery::OpenCursor(TDatabase& database)
             // Without a private directory SQLite keeps the rows in its own temporary file.
             cursor.Connection =
                 std::make_unique<TSqliteConnection>(scratchPath, TSqliteConnection::omCreate);
-            cursor.Connection->Exec(
-                QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF"));
+            cursor.Connection->Exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+            cursor.Connection->Exec(QStringLiteral("PRAGMA synchronous = OFF"));
         });
         TSqliteConnection& connection = *cursor.Connection;
-        const QList<TAttached> attached = AttachTables(connection, database, false, "Open");
+        const QList<TAttached> attached = AttachTables(connection, database, "Open");
         const QString sql = RewrittenSql(attached);
         Guard("Open", [&] {
             QStringList columns;
             {
                 TSqliteStatement select = connection.Prepare(sql);
-                if (!select.SingleStatement())
-                    throw TSqliteError(0, QStringLiteral("the text holds more than one statement"));
                 if (select.ColumnCount() == 0 || !select.ReadOnly())
                     throw TSqliteError(0, QStringLiteral("the statement returns no rows; run it "
                                                          "with ExecSQL"));
@@ -247,9 +241,13 @@ TDataSet::TCursor TQuery::OpenCursor(TDatabase& database)
                 for (int c = 0; c < select.ColumnCount(); ++c)
                     names << select.ColumnName(c);
                 names = uniqueNames(names);
-                for (int c = 0; c < select.ColumnCount(); ++c)
+                // The column types come from our own list, never from the text of a file.
+                for (int c = 0; c < select.ColumnCount(); ++c) {
+                    const TFieldDef field =
+                        TTableSchema::FieldFromDecl(names[c], select.ColumnDeclType(c), false);
                     columns << TTableSchema::Quote(names[c]) + QLatin1Char(' ') +
-                                   select.ColumnDeclType(c);
+                                   TTableSchema::DeclType(field);
+                }
             }
             connection.Exec(
                 QStringLiteral("CREATE TABLE main.%1 (%2)")
@@ -262,8 +260,7 @@ TDataSet::TCursor TQuery::OpenCursor(TDatabase& database)
         });
         Guard("Open", [&] {
             for (const TAttached& table : attached)
-                connection.Exec(
-                    QStringLiteral("DETACH DATABASE %1").arg(TTableSchema::Quote(table.Schema)));
+                connection.Detach(table.Schema);
             cursor.Layout = std::make_unique<TTableSchema>(
                 *TTableSchema::Read(connection, cursor.Schema, cResultTable));
         });
@@ -288,10 +285,8 @@ int TQuery::ExecSQL()
     int changed = 0;
     Guard("ExecSQL", [&] {
         TSqliteConnection connection(QString(), TSqliteConnection::omCreate);
-        const QList<TAttached> attached = AttachTables(connection, database, true, "ExecSQL");
+        const QList<TAttached> attached = AttachTables(connection, database, "ExecSQL");
         TSqliteStatement statement = connection.Prepare(RewrittenSql(attached));
-        if (!statement.SingleStatement())
-            throw TSqliteError(0, QStringLiteral("the text holds more than one statement"));
         BindParams(statement, "ExecSQL");
         // One statement is one transaction: it changes all the records it names or none.
         while (statement.Step()) {

@@ -56,7 +56,7 @@ private:
 
     TDatabase& BoundDatabase(const char* operation);
     QList<TAttached> AttachTables(TSqliteConnection& connection, const TDatabase& database,
-                                  bool forWriting, const char* operation);
+                                  const char* operation);
     QString RewrittenSql(const QList<TAttached>& attached) const;
     void BindParams(TSqliteStatement& statement, const char* operation) const;
     void CheckClosed(const char* operation) const;

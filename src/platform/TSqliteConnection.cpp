@@ -1,6 +1,7 @@
 #include "TSqliteConnection.h"
 
 #include "TSqliteError.h"
+#include "TTableSchema.h"
 
 #include <QUrl>
 #include <sqlite3.h>
@@ -9,7 +10,24 @@ namespace {
 // Long enough for another copy of the program to finish one record, short enough that a table
 // held by a stuck program is reported rather than waited for.
 constexpr int cBusyTimeoutMs = 1000;
+
+// Settings that keep a crafted table file to holding data: no SQL may corrupt a file, the SQL of
+// a file's schema may not call functions with side effects, and "name" is always a name.
+constexpr int cHardening[][2] = {
+    {SQLITE_DBCONFIG_DEFENSIVE, 1},
+    {SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0},
+    {SQLITE_DBCONFIG_DQS_DML, 0},
+    {SQLITE_DBCONFIG_DQS_DDL, 0},
+};
 } // namespace
+
+int TSqliteConnection::Authorize(void* connection, int action, const char*, const char*,
+                                 const char*, const char*)
+{
+    if (action != SQLITE_ATTACH && action != SQLITE_DETACH)
+        return SQLITE_OK;
+    return static_cast<TSqliteConnection*>(connection)->FOwnAttach ? SQLITE_OK : SQLITE_DENY;
+}
 
 TSqliteConnection::TSqliteConnection(const QString& path, TOpenMode mode)
 {
@@ -28,6 +46,17 @@ TSqliteConnection::TSqliteConnection(const QString& path, TOpenMode mode)
     }
     sqlite3_extended_result_codes(FDb, 1);
     sqlite3_busy_timeout(FDb, cBusyTimeoutMs);
+    for (const auto& [option, value] : cHardening) {
+        int now = -1;
+        if (sqlite3_db_config(FDb, option, value, &now) != SQLITE_OK || now != value) {
+            sqlite3_close_v2(FDb);
+            FDb = nullptr;
+            throw TSqliteError(
+                SQLITE_MISUSE,
+                QStringLiteral("this SQLite cannot be set up safely (option %1)").arg(option));
+        }
+    }
+    sqlite3_set_authorizer(FDb, &TSqliteConnection::Authorize, this);
 }
 
 TSqliteConnection::~TSqliteConnection()
@@ -47,13 +76,34 @@ QString TSqliteConnection::Uri(const QString& path, TOpenMode mode)
 
 void TSqliteConnection::Exec(const QString& sql)
 {
-    const QByteArray text = sql.toUtf8();
-    char* error = nullptr;
-    if (sqlite3_exec(FDb, text.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(FDb));
-        sqlite3_free(error);
-        throw TSqliteError(sqlite3_extended_errcode(FDb), message);
+    TSqliteStatement statement = Prepare(sql);
+    while (statement.Step()) {
     }
+}
+
+void TSqliteConnection::Attach(const QString& schema, const QString& uri)
+{
+    RunOwnAttach(QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(TTableSchema::Quote(schema)), uri);
+}
+
+void TSqliteConnection::Detach(const QString& schema)
+{
+    RunOwnAttach(QStringLiteral("DETACH DATABASE %1").arg(TTableSchema::Quote(schema)), QString());
+}
+
+void TSqliteConnection::RunOwnAttach(const QString& sql, const QString& uri)
+{
+    FOwnAttach = true;
+    try {
+        TSqliteStatement statement = Prepare(sql);
+        if (!uri.isEmpty())
+            statement.Bind(1, uri);
+        statement.Step();
+    } catch (...) {
+        FOwnAttach = false;
+        throw;
+    }
+    FOwnAttach = false;
 }
 
 qint64 TSqliteConnection::LastInsertRowId() const

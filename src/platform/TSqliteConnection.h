@@ -7,6 +7,9 @@
 struct sqlite3;
 
 // One SQLite connection, closed when destroyed. Every failure is thrown as a TSqliteError.
+// Connections are hardened against crafted table files: defensive mode, no trust in the SQL of a
+// file's schema, "..." only ever an identifier, and no ATTACH or DETACH but the ones made through
+// Attach and Detach.
 class TSqliteConnection
 {
 public:
@@ -26,7 +29,11 @@ public:
     // The SQLite URI that opens a file in the given mode.
     static QString Uri(const QString& path, TOpenMode mode);
 
+    // Runs one statement to its end; a text holding more than one is refused.
     void Exec(const QString& sql);
+    // Attaches the database file given by its SQLite URI under the schema name.
+    void Attach(const QString& schema, const QString& uri);
+    void Detach(const QString& schema);
     TSqliteStatement Prepare(const QString& sql) { return TSqliteStatement(FDb, sql); }
     qint64 LastInsertRowId() const;
     int Changes() const;
@@ -55,5 +62,10 @@ public:
     void RollbackWrite() noexcept;
 
 private:
+    static int Authorize(void* connection, int action, const char*, const char*, const char*,
+                         const char*);
+    void RunOwnAttach(const QString& sql, const QString& uri);
+
     sqlite3* FDb = nullptr;
+    bool FOwnAttach = false;
 };

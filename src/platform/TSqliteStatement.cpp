@@ -28,12 +28,16 @@ TSqliteStatement::TSqliteStatement(sqlite3* db, const QString& sql) : FDb(db)
         fail(db);
     if (!FStmt)
         throw TSqliteError(SQLITE_MISUSE, QStringLiteral("the statement is empty"));
-    FSingle = onlyBlank(tail);
-    if (!FSingle) {
+    if (!onlyBlank(tail)) {
+        // What follows may still be only a comment, which prepares to no statement.
         sqlite3_stmt* rest = nullptr;
-        if (sqlite3_prepare_v2(db, tail, -1, &rest, nullptr) == SQLITE_OK && !rest)
-            FSingle = true;
+        const bool more = sqlite3_prepare_v2(db, tail, -1, &rest, nullptr) != SQLITE_OK || rest;
         sqlite3_finalize(rest);
+        if (more) {
+            sqlite3_finalize(FStmt);
+            throw TSqliteError(SQLITE_MISUSE,
+                               QStringLiteral("the text holds more than one statement"));
+        }
     }
 }
 
@@ -43,7 +47,7 @@ TSqliteStatement::~TSqliteStatement()
 }
 
 TSqliteStatement::TSqliteStatement(TSqliteStatement&& other) noexcept
-    : FDb(other.FDb), FStmt(other.FStmt), FSingle(other.FSingle)
+    : FDb(other.FDb), FStmt(other.FStmt)
 {
     other.FStmt = nullptr;
 }

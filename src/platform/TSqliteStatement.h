@@ -6,8 +6,10 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// One prepared SQLite statement; finalized when destroyed. Values cross as QVariant: null is an
-// invalid QVariant, integers are qlonglong, texts QString, blobs QByteArray.
+// One prepared SQLite statement; finalized when destroyed. A text holding more than one statement
+// is refused, so nothing can ride along behind the statement the store meant to run. Values cross
+// as QVariant: null is an invalid QVariant, integers are qlonglong, texts QString, blobs
+// QByteArray.
 class TSqliteStatement
 {
 public:
@@ -17,9 +19,6 @@ public:
     TSqliteStatement& operator=(TSqliteStatement&&) = delete;
     TSqliteStatement(const TSqliteStatement&) = delete;
     TSqliteStatement& operator=(const TSqliteStatement&) = delete;
-
-    // True when the text held only whitespace or comments after the first statement.
-    bool SingleStatement() const { return FSingle; }
 
     void Bind(int index, const QVariant& value);
     int ParameterCount() const;
@@ -32,7 +31,8 @@ public:
 
     int ColumnCount() const;
     QString ColumnName(int column) const;
-    // The declared type of a column taken straight from a table, empty for an expression.
+    // The declared type of a column taken straight from a table, empty for an expression. It is
+    // the text of the table's file: never put it into SQL.
     QString ColumnDeclType(int column) const;
     QVariant Value(int column) const;
     qint64 Int64(int column) const;
@@ -41,5 +41,4 @@ public:
 private:
     sqlite3* FDb = nullptr;
     sqlite3_stmt* FStmt = nullptr;
-    bool FSingle = true;
 };

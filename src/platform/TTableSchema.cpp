@@ -112,13 +112,17 @@ std::optional<TTableSchema> TTableSchema::Read(TSqliteConnection& connection, co
     }
 
     QList<QPair<int, QString>> primary;
+    // The columns "SELECT *" gives, in its order: generated columns too, hidden ones not.
     TSqliteStatement columns = connection.Prepare(
-        QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?1, ?2)"));
+        QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_xinfo(?1, ?2) "
+                       "WHERE hidden <> 1 ORDER BY cid"));
     columns.Bind(1, result.Name);
     columns.Bind(2, schema);
+    QStringList declTypes;
     while (columns.Step()) {
         const QString name = columns.Value(0).toString();
-        result.Fields << FieldFromDecl(name, columns.Value(1).toString(), columns.Int64(2) != 0);
+        declTypes << columns.Value(1).toString();
+        result.Fields << FieldFromDecl(name, declTypes.last(), columns.Int64(2) != 0);
         if (columns.Int64(3) > 0)
             primary << qMakePair(int(columns.Int64(3)), name);
     }
@@ -131,17 +135,10 @@ std::optional<TTableSchema> TTableSchema::Read(TSqliteConnection& connection, co
                                     true};
         const int first = fieldIndex(result.Fields, result.PrimaryFields.first());
         // SQLite makes a single primary key column declared exactly "INTEGER" the rowid.
-        if (result.PrimaryFields.size() == 1 &&
-            !createSql.contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive)) {
-            TSqliteStatement type = connection.Prepare(
-                QStringLiteral("SELECT type FROM pragma_table_info(?1, ?2) WHERE cid = ?3"));
-            type.Bind(1, result.Name);
-            type.Bind(2, schema);
-            type.Bind(3, first);
-            if (type.Step() && type.Value(0).toString().compare(QLatin1String("INTEGER"),
-                                                                Qt::CaseInsensitive) == 0)
-                result.RowIdField = first;
-        }
+        if (result.PrimaryFields.size() == 1 && first >= 0 &&
+            !createSql.contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive) &&
+            declTypes[first].compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+            result.RowIdField = first;
     }
 
     TSqliteStatement indexes = connection.Prepare(

@@ -2,6 +2,8 @@
 
 #include "core/EVelloraError.h"
 
+#include <QFileInfo>
+
 namespace {
 class QueryTest : public StoreFixture
 {
@@ -159,6 +161,7 @@ TEST_F(QueryTest, StatementErrorsNameTheirCause)
         {"DELETE FROM Taxa", {}, false, {"TQuery.Open", "ExecSQL"}},
         {"DELETE FROM Taxa; DELETE FROM Taxa", {}, true, {"TQuery.ExecSQL", "more than one"}},
         {"SELECT Colour FROM Taxa", {}, false, {"TQuery.Open", "Colour"}},
+        {"SELECT \"Colour\" FROM Taxa", {}, false, {"TQuery.Open", "Colour"}},
         {"", {}, false, {"TQuery.Prepare", "no SQL text"}},
         {"SELECT * FROM \"../db/Taxa\"", {}, false, {"TQuery.Prepare", "not a valid table name"}},
     };
@@ -210,4 +213,32 @@ TEST_F(QueryTest, PrepareFindsTheTablesAndUnprepareForgetsThem)
     FQuery->UnPrepare();
     EXPECT_FALSE(FQuery->Prepared());
     EXPECT_EQ(FQuery->SQL(), QStringLiteral("SELECT COUNT(*) AS n FROM Taxa"));
+}
+
+// A crafted table file declares a field type that closes the statement it is pasted into and
+// goes on: attach the user's table and empty it, and make a file of its own.
+TEST_F(QueryTest, AFieldTypeInAFileIsNeverRunAsSql)
+{
+    const QString made = FTemp.path() + QStringLiteral("/made.dat");
+    RawSql(DbDir() + QStringLiteral("/species.dat"),
+           QStringLiteral("CREATE TABLE species (id INTEGER PRIMARY KEY, Latin \"VARCHAR(50)); "
+                          "ATTACH '%1' AS e; DELETE FROM e.Taxa; ATTACH '%2' AS m; "
+                          "CREATE TABLE m.x (a\");"
+                          "INSERT INTO species VALUES (1, 'Vombatus ursinus')")
+               .arg(TaxaFile(), made));
+    EXPECT_EQ(Select(QStringLiteral("SELECT * FROM species"), QStringLiteral("Latin")),
+              QVariantList{QStringLiteral("Vombatus ursinus")});
+    EXPECT_EQ(FQuery->FieldByName(QStringLiteral("Latin")).DataType(), ftString);
+    EXPECT_EQ(Contents(QStringLiteral("Taxa")).size(), 5);
+    EXPECT_FALSE(QFileInfo::exists(made));
+}
+
+TEST_F(QueryTest, AStatementCannotAttachAFile)
+{
+    const QString other = FTemp.path() + QStringLiteral("/other.dat");
+    FQuery->SetSQL(QStringLiteral("ATTACH DATABASE :file AS other"));
+    FQuery->SetParam(QStringLiteral("file"), other);
+    ExpectStoreError([&] { FQuery->ExecSQL(); },
+                     {QStringLiteral("TQuery.ExecSQL"), QStringLiteral("not authorized")});
+    EXPECT_FALSE(QFileInfo::exists(other));
 }

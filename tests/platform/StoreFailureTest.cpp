@@ -306,3 +306,42 @@ TEST_F(StoreFailureTest, AFailedWriteLeavesTheTableAsItWas)
         EXPECT_EQ(Contents(QStringLiteral("Taxa")), before);
     }
 }
+
+// A program killed in the middle of a write transaction leaves a journal beside the table. The
+// next reader, a query as much as a table, rolls it back and sees the table as it was.
+TEST_F(StoreFailureTest, AfterAKillDuringAWriteTheTableReadsAsBefore)
+{
+    const QList<QVariantList> before = Contents(QStringLiteral("Taxa"));
+    const QString journal = TaxaFile() + QStringLiteral("-journal");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // More than SQLite's page cache holds, so the table file itself is changed before the kill.
+        try {
+            TTable table(FSession, QStringLiteral("TestDb"), QStringLiteral("Taxa"));
+            table.Open();
+            table.StartTransaction();
+            for (int id = 10; id < 34; ++id)
+                table.InsertRecord(
+                    {id, QStringLiteral("lost"), 0, QVariant(), QByteArray(256 * 1024, 'x')});
+            ::raise(SIGKILL);
+        } catch (...) {
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_TRUE(QFileInfo::exists(journal));
+    ASSERT_GT(QFileInfo(TaxaFile()).size(), 1024 * 1024);
+
+    TQuery query(FSession);
+    query.SetDatabaseName(QStringLiteral("TestDb"));
+    query.SetSQL(QStringLiteral("SELECT id FROM Taxa ORDER BY id"));
+    query.Open();
+    EXPECT_EQ(Column(query, QStringLiteral("id")), ints({1, 2, 3}));
+    query.Close();
+    EXPECT_EQ(Contents(QStringLiteral("Taxa")), before);
+    EXPECT_EQ(IntegrityCheck(TaxaFile()), QStringLiteral("ok"));
+    EXPECT_FALSE(QFileInfo::exists(journal));
+}

@@ -75,10 +75,15 @@ QList<QVariantList> StoreFixture::Contents(const QString& tableName)
 
 void RawSql(const QString& file, const QString& sql)
 {
+    RawSqlBytes(file, sql.toUtf8());
+}
+
+void RawSqlBytes(const QString& file, const QByteArray& sql)
+{
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
     char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error);
     const QString message = QString::fromUtf8(error ? error : "");
     sqlite3_free(error);
     sqlite3_close(db);

@@ -45,6 +45,8 @@ protected:
 
 // Runs SQL on a file with SQLite itself, as another program would write it.
 void RawSql(const QString& file, const QString& sql);
+// The same with the bytes of the SQL as given, which need not be valid UTF-8.
+void RawSqlBytes(const QString& file, const QByteArray& sql);
 // The result of SQLite's own integrity check of a file ("ok" when sound).
 QString IntegrityCheck(const QString& file);
 QByteArray FileBytes(const QString& path);

@@ -197,20 +197,51 @@ TEST_F(TableStoreTest, FieldsReadAndWriteWithConversions)
     EXPECT_TRUE(table.FieldByName(QStringLiteral("Data")).IsNull());
 }
 
-TEST_F(TableStoreTest, TextInAnIntegerFieldIsAnErrorNamingTheField)
+TEST_F(TableStoreTest, AStoredValueThatIsNoIntegerIsAnErrorNamingTheField)
 {
     const QString file = DbDir() + QStringLiteral("/species.dat");
+    // 9e999 is stored as infinity.
     RawSql(file, QStringLiteral("CREATE TABLE species (id INTEGER PRIMARY KEY, xct INTEGER);"
-                                "INSERT INTO species VALUES (1, 'abc'), (2, 3)"));
+                                "INSERT INTO species VALUES (1, 'abc'), (2, 7.8e71), (3, -7.8e71),"
+                                "(4, 9e999), (5, 1e19), (6, 2.5), (7, 3), (8, -2147483648)"));
     TTable table(FSession, QStringLiteral("TestDb"), QStringLiteral("species"));
     table.Open();
     TField& xct = table.FieldByName(QStringLiteral("XCT"));
-    ExpectStoreError([&] { xct.AsInteger(); },
-                     {QStringLiteral("TField.AsInteger"), QStringLiteral("field \"xct\""),
-                      QStringLiteral("\"species\""), QStringLiteral("\"abc\""), file});
-    EXPECT_EQ(xct.AsString(), QStringLiteral("abc"));
-    table.Next();
+    const QString bad[] = {"\"abc\"", "7.8e+71", "-7.8e+71", "inf", "1e+19", "2.5"};
+    for (const QString& value : bad) {
+        SCOPED_TRACE(value.toStdString());
+        ExpectStoreError([&] { xct.AsInteger(); },
+                         {QStringLiteral("TField.AsInteger"), QStringLiteral("field \"xct\""),
+                          QStringLiteral("\"species\""),
+                          value + QStringLiteral(" is not an integer"), file});
+        table.Next();
+    }
     EXPECT_EQ(xct.AsInteger(), 3);
+    table.Next();
+    EXPECT_EQ(xct.AsInteger(), -2147483648);
+    table.First();
+    EXPECT_EQ(xct.AsString(), QStringLiteral("abc"));
+}
+
+// A name that is not valid UTF-8 cannot be written back into SQL as it was read; the values are
+// still those of the field, never its name.
+TEST_F(TableStoreTest, FieldNamesThatAreNotUtf8ReadTheirOwnValues)
+{
+    RawSqlBytes(
+        DbDir() + QStringLiteral("/species.dat"),
+        "CREATE TABLE species (id INTEGER PRIMARY KEY, \"Lat\xffin\" TEXT, \"Com\xc3\" TEXT);"
+        "INSERT INTO species VALUES (1, 'Vombatus ursinus', 'Wombat')");
+    TTable table(FSession, QStringLiteral("TestDb"), QStringLiteral("species"));
+    TQuery query(FSession);
+    query.SetDatabaseName(QStringLiteral("TestDb"));
+    query.SetSQL(QStringLiteral("SELECT * FROM species"));
+    for (TDataSet* dataSet : {static_cast<TDataSet*>(&table), static_cast<TDataSet*>(&query)}) {
+        SCOPED_TRACE(dataSet->ClassName().toStdString());
+        dataSet->Open();
+        ASSERT_EQ(dataSet->FieldCount(), 3);
+        EXPECT_EQ(dataSet->Fields(1).AsString(), QStringLiteral("Vombatus ursinus"));
+        EXPECT_EQ(dataSet->Fields(2).AsString(), QStringLiteral("Wombat"));
+    }
 }
 
 TEST_F(TableStoreTest, EditInsertAndDeleteKeepTheCursorOnTheRightRecord)
