@@ -61,9 +61,9 @@ void TFileTree::SetCancelCheck(std::function<bool()> cancelled)
 
 void TFileTree::Init(const QString& installerDir)
 {
+    // The folder is made only when something is written to it.
     FWindowsDir = TIniFiler::GetWindowsDir();
-    QDir().mkpath(FWindowsDir);
-    FWindowsWriteable = IsWriteable(FWindowsDir);
+    FWindowsWriteable = IsWriteable(Setup::DeepestExistingDir(FWindowsDir));
     FindSource(installerDir);
 }
 

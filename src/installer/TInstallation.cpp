@@ -77,6 +77,7 @@ void TInstallation::WriteWindowsIni()
     const QString windowsDir = FFileTree.WindowsDir();
     if (windowsDir.isEmpty())
         return;
+    QDir().mkpath(windowsDir);
     TIniFile ini(TIniFiler::GetIniFilePath());
     ini.EraseSection(QStringLiteral("PATHS"));
     ini.WriteString(QStringLiteral("PATHS"), QStringLiteral("User"), UserFolder());

@@ -41,8 +41,7 @@ void InstallFixture::TearDown()
 {
     QDir(TShortcuts::DesktopFolder()).removeRecursively();
     QDir(TShortcuts::ProgramsFolder(false)).removeRecursively();
-    QFile::remove(TIniFiler::GetIniFilePath());
-    QFile::remove(TIniFiler::GetWindowsDir() + "/" + TInstallation::cRegistryFile);
+    QDir(TIniFiler::GetWindowsDir()).removeRecursively();
     qputenv("XDG_DATA_DIRS", FOldDataDirs);
 }
 

@@ -1,3 +1,4 @@
+#include "../core/ReadOnlyDir.h"
 #include "InstallFixture.h"
 #include "TestFiles.h"
 #include "installer/TBackWin.h"
@@ -131,7 +132,7 @@ TEST_F(WizardTest, TypedDestinationsAreCheckedAndCompleted)
     }
 }
 
-TEST_F(WizardTest, EscapeOnTheWelcomePageCancelsWithoutALogOrShortcuts)
+TEST_F(WizardTest, EscapeOnTheWelcomePageCancelsAndCreatesNothing)
 {
     answerNextBox(QMessageBox::Yes);
     key(Qt::Key_Escape);
@@ -139,7 +140,22 @@ TEST_F(WizardTest, EscapeOnTheWelcomePageCancelsWithoutALogOrShortcuts)
     FBackWin.reset();
     EXPECT_FALSE(QFileInfo::exists(dest()));
     EXPECT_FALSE(QFileInfo::exists(TShortcuts::DesktopFolder() + "/Vellora.desktop"));
-    EXPECT_FALSE(QFileInfo::exists(TIniFiler::GetIniFilePath()));
+    EXPECT_FALSE(QFileInfo::exists(TIniFiler::GetWindowsDir()));
+}
+
+TEST_F(WizardTest, UnwritableSettingsFolderLeadsToItsOwnPage)
+{
+    const QString config = QFileInfo(TIniFiler::GetWindowsDir()).absolutePath();
+    const ReadOnlyDir readOnly(config);
+    if (!readOnly.isReadOnly())
+        GTEST_SKIP() << "cannot make the settings folder read-only here";
+    FBackWin = std::make_unique<TBackWin>();
+    FBackWin->show();
+    FBackWin->Initialise(installerDir());
+    FPopUp = FBackWin->PopUp();
+    key(Qt::Key_Return);
+    EXPECT_EQ(page(), "NonWriteWindowsPg");
+    EXPECT_EQ(focused(), "ExitBn");
 }
 
 // The pages of the old system-library upgrade and of the two reasons not to install answer
