@@ -629,10 +629,18 @@ void TPopUp1::NoRestartBnClick()
     GotoPage(pgComplete);
 }
 
+// A dialog inside another window does not track its default button, so Enter is routed here:
+// a focused button has taken it already, anything else acts on the page's default button.
 void TPopUp1::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_F1) {
+    const int key = event->key();
+    if (key == Qt::Key_F1) {
         showHelp();
+        return;
+    }
+    QPushButton* def = FPages[CurrentPage()].defaultButton;
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && def && def->isEnabled()) {
+        def->click();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -27,6 +27,9 @@ protected:
         FBackWin->show();
         FBackWin->Initialise(installerDir());
         FPopUp = FBackWin->PopUp();
+        // Arrow keys move between radio buttons only in the active window.
+        FBackWin->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(FBackWin.get()));
     }
     void TearDown() override
     {
@@ -34,7 +37,7 @@ protected:
         InstallFixture::TearDown();
     }
 
-    // Keys go where the window's focus is; the offscreen window need not be active.
+    // Keys go where the window's focus is.
     void key(int key)
     {
         QWidget* focus = FBackWin->focusWidget();
@@ -72,6 +75,11 @@ TEST_F(WizardTest, EnterWalksToTheBrowsePageWithTheDefaultFolder)
     key(Qt::Key_Return);
     EXPECT_EQ(page(), "StartPg");
     EXPECT_EQ(focused(), "ToHardDriveRb");
+    key(Qt::Key_Down);
+    EXPECT_EQ(focused(), "FromCDRb");
+    EXPECT_FALSE(FPopUp->ToHardDrive());
+    key(Qt::Key_Up);
+    EXPECT_TRUE(FPopUp->ToHardDrive());
     key(Qt::Key_Return);
     EXPECT_EQ(page(), "BrowsePg");
     EXPECT_EQ(focused(), "DestinationDir");
