@@ -32,6 +32,15 @@ bool isStrictlyWithin(const QString& path, const QString& folder)
     return isWithin(path, folder) && cleanPath(path) != cleanPath(folder);
 }
 
+// A settings file left without sections was the installer's own: it goes.
+void saveOrRemove(const TIniFile& ini)
+{
+    if (ini.ReadSections().isEmpty())
+        QFile::remove(ini.fileName());
+    else
+        ini.UpdateFile();
+}
+
 } // namespace
 
 TUninstaller::TUninstaller(const QString& dest) : FDest(cleanPath(dest)) {}
@@ -80,12 +89,14 @@ void TUninstaller::Uninstall(bool removeUserFolder)
     }
     removeFile(FDest + "/" + TInstallManifest::cFileName);
 
-    // Deepest first, and only when nothing of the user's is left in them.
+    // Deepest first, and only when nothing of the user's is left in them; the folders made to
+    // hold the destination go too once they are empty.
     QStringList dirs = FManifest.Entries(TInstallManifest::mkDir);
     std::sort(dirs.begin(), dirs.end(),
               [](const QString& a, const QString& b) { return a.size() > b.size(); });
     for (const QString& dir : std::as_const(dirs)) {
-        if (cleanPath(dir) == FDest || !keeps(dir, removeUserFolder))
+        const bool madeForDest = isWithin(FDest, dir);
+        if (madeForDest || !keeps(dir, removeUserFolder))
             QDir().rmdir(dir);
     }
 }
@@ -122,10 +133,7 @@ void TUninstaller::removeRegistration(bool removeUserFolder)
         registry.ReadString(TInstallation::cUninstallKey, "UninstallString", QString());
     if (command.endsWith("\"" + FDest + "\"")) {
         registry.EraseSection(TInstallation::cUninstallKey);
-        if (registry.ReadSections().isEmpty())
-            QFile::remove(registry.fileName());
-        else
-            registry.UpdateFile();
+        saveOrRemove(registry);
     }
     if (!removeUserFolder)
         return;
@@ -133,6 +141,6 @@ void TUninstaller::removeRegistration(bool removeUserFolder)
     const QString recorded = ini.ReadString("PATHS", "User", QString());
     if (!recorded.isEmpty() && cleanPath(recorded) == UserFolder()) {
         ini.EraseSection("PATHS");
-        ini.UpdateFile();
+        saveOrRemove(ini);
     }
 }

@@ -167,6 +167,21 @@ TEST_F(InstallationTest, UninstallRemovesExactlyWhatWasInstalled)
     }
 }
 
+TEST_F(InstallationTest, UninstallingAUserFolderInstallationLeavesNoTrace)
+{
+    const QString userDest = dest() + "/Vellora/User";
+    FInstallation->Install(userDest, false);
+    FInstallation->Finish(false, true, false);
+    TUninstaller uninstaller(userDest);
+    ASSERT_TRUE(uninstaller.Load());
+    uninstaller.Uninstall(true);
+    EXPECT_TRUE(uninstaller.Failures().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(dest()));
+    EXPECT_FALSE(QFileInfo::exists(TIniFiler::GetIniFilePath()));
+    EXPECT_FALSE(QFileInfo::exists(TIniFiler::GetWindowsDir() + "/registry.ini"));
+    EXPECT_FALSE(QFileInfo::exists(desktopEntry()));
+}
+
 // A record that names files outside the installation (a damaged or crafted record) removes
 // none of them.
 TEST_F(InstallationTest, UninstallNeverRemovesAnythingOutsideTheInstallation)
