@@ -54,6 +54,8 @@ void DoFirstInstance()
         gMIError |= MI_FAIL_CREATE_MUTEX;
     if (!gChannel->listen())
         gMIError |= MI_FAIL_SUBCLASS;
+    else
+        qCInfo(lcInstance) << "listening for later copies";
     QObject::connect(gChannel, &TInstanceChannel::activateRequested, gChannel, BringForward);
 }
 
