@@ -73,10 +73,11 @@ bool TListFileReader::nextLine(QList<int32_t>& numbers, int count)
         while (numbers.size() < count && readNumber(line, pos, number))
             numbers.append(number);
         if (numbers.size() < count)
-            fail(QString("Line %1 of %2 does not hold %3 number(s)")
+            fail(QString("Line %1 of %2 does not start with %3.\r\nPlease correct or remove "
+                         "that line.")
                      .arg(FLine + 1)
-                     .arg(FName)
-                     .arg(count));
+                     .arg(FName,
+                          count == 1 ? QString("a number") : QString("%1 numbers").arg(count)));
         ++FLine;
         return true;
     }
