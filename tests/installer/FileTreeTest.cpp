@@ -9,6 +9,10 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 const QString cDatePattern = QStringLiteral("dd/MM/yyyy hh:mm");
@@ -163,6 +167,32 @@ TEST_F(FileTreeTest, CancelInsideALongFileAbandonsIt)
     EXPECT_THROW(tree.CopyAll(), EAbort);
     EXPECT_TRUE(
         QDir(dest()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// The installer killed in the middle of replacing a file leaves the old file whole.
+TEST_F(FileTreeTest, KillDuringACopyLeavesTheOldFile)
+{
+    QDir(sourceRoot()).removeRecursively();
+    writeDated(sourceRoot() + "/big.dat", QByteArray(3 << 20, 'n'), mediumDate());
+    writeDated(dest() + "/big.dat", "old", mediumDate().addDays(-1));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int asked = 0;
+        TFileTree& tree = FInstallation->FileTree();
+        tree.SetCancelCheck([&] {
+            if (++asked >= 2)
+                raise(SIGKILL);
+            return false;
+        });
+        tree.Prepare(dest(), true);
+        tree.CopyAll();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(readFile(dest() + "/big.dat"), "old");
 }
 
 // A disk that fills up in the middle of a file leaves no cut-off file under the real name and
