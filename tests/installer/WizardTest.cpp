@@ -133,10 +133,11 @@ TEST_F(WizardTest, TypedDestinationsAreCheckedAndCompleted)
         answerNextBox(QMessageBox::Ok);
         key(Qt::Key_Return);
         EXPECT_EQ(page(), c.page);
-        if (c.page == "ConfirmPg")
+        if (c.page == "ConfirmPg") {
             EXPECT_EQ(FPopUp->DestDir(), c.result);
-        else
+        } else {
             EXPECT_TRUE(FBoxText.startsWith(c.result)) << FBoxText.toStdString();
+        }
     }
 }
 
@@ -201,8 +202,9 @@ TEST_F(WizardTest, EnterAndEscapeOnTheClosingPages)
         const QStringList& log = FBackWin->Installation().Log().Lines();
         EXPECT_EQ(log.last(), c.logged);
         EXPECT_EQ(FBackWin->Cancelled(), c.nextPage.isEmpty());
-        if (!c.nextPage.isEmpty())
+        if (!c.nextPage.isEmpty()) {
             EXPECT_EQ(page(), c.nextPage);
+        }
     }
 }
 
