@@ -16,7 +16,6 @@
 #include <QTextDocumentFragment>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <algorithm>
 
@@ -35,7 +34,8 @@ QWidget* outermostWindow(QWidget* caller)
 }
 } // namespace
 
-THelpViewer::THelpViewer(const QString& file) : QWidget(nullptr, Qt::Window), FFile(file)
+THelpViewer::THelpViewer(const QString& file, QWidget* dialog)
+    : QWidget(dialog, Qt::Window), FFile(file)
 {
     setObjectName("HelpViewer");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -144,21 +144,28 @@ THelpViewer* THelpViewer::ShowHelp(int context, QWidget* caller)
     return ShowTopic(QCoreApplication::applicationDirPath() + "/" + cHelpFile, context, caller);
 }
 
-// One help window per file: asking again brings it forward at the new topic.
+// One help window per file: asking again brings it forward at the new topic. Asked for while a
+// modal dialog is up, the help window belongs to that dialog, so that it can be used beside it,
+// and closes with it; otherwise it is a window of its own.
 THelpViewer* THelpViewer::ShowTopic(const QString& file, int context, QWidget* caller)
 {
     if (!QFileInfo(file).isFile()) {
         ErrorDlg("The help file " + file + " could not be found.", 0);
         return nullptr;
     }
+    QWidget* dialog = QApplication::activeModalWidget();
     THelpViewer* viewer = Find(file);
+    if (viewer && viewer->parentWidget() != dialog) {
+        delete viewer;
+        viewer = nullptr;
+    }
     if (!viewer) {
-        viewer = new THelpViewer(file);
-        if (QWidget* owner = outermostWindow(caller))
+        viewer = new THelpViewer(file, dialog);
+        QWidget* owner = outermostWindow(caller);
+        if (!dialog && owner)
             connect(owner, &QObject::destroyed, viewer, [viewer] { delete viewer; });
         viewer->placeBeside(caller);
     }
-    viewer->followModalDialog();
     viewer->showContext(context);
     viewer->show();
     viewer->raise();
@@ -210,13 +217,4 @@ void THelpViewer::placeBeside(QWidget* caller)
     const QRect placed = Placement(beside, size() + frame, area);
     resize(placed.size() - frame);
     move(placed.topLeft());
-}
-
-// A modal dialog blocks every other window but its own transients: while one is up, the help
-// window is made its transient so that it can be used; otherwise it stands on its own.
-void THelpViewer::followModalDialog()
-{
-    QWidget* modal = QApplication::activeModalWidget();
-    winId();
-    windowHandle()->setTransientParent(modal && modal != this ? modal->windowHandle() : nullptr);
 }

@@ -8,8 +8,8 @@ class QTextBrowser;
 
 // The program's help window: an HTML help document whose topics are anchors named by their
 // context number ("#100"). Beside the document, the contents: every topic, with a filter box.
-// A window of its own that may go behind the program's windows; only while a modal dialog is
-// up does it stay above that dialog, so that it can be read and used.
+// A window of its own that may go behind the program's windows; asked for from a modal dialog,
+// it stays above that dialog, so that it can be read and used, and closes with it.
 class THelpViewer : public QWidget
 {
     Q_OBJECT
@@ -33,13 +33,12 @@ public:
     QLineEdit* filter() const { return FFilter; }
 
 private:
-    explicit THelpViewer(const QString& file);
+    THelpViewer(const QString& file, QWidget* dialog);
     void showContext(int context);
     void fillTopics();
     void fitTopics();
     void applyFilter(const QString& text);
     void placeBeside(QWidget* caller);
-    void followModalDialog();
 
     QString FFile;
     QTextBrowser* FBrowser = nullptr;

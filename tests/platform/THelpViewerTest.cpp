@@ -97,8 +97,8 @@ TEST(HelpViewer, StandsBesideTheCallerOnItsOwn)
     EXPECT_TRUE(viewer.isNull());
 }
 
-// Help asked for from a modal dialog takes the keyboard while the dialog is up, and stays
-// open once the dialog has closed.
+// Help asked for from a modal dialog takes the keyboard while the dialog is up, and closes
+// with the dialog.
 TEST(HelpViewer, CanBeUsedWhileAModalDialogIsUp)
 {
     writeHelpFile();
@@ -116,11 +116,10 @@ TEST(HelpViewer, CanBeUsedWhileAModalDialogIsUp)
         shown->reject();
     });
     dialog->exec();
-    delete dialog;
     EXPECT_EQ(typed, "p");
     ASSERT_FALSE(viewer.isNull());
-    EXPECT_TRUE(viewer->isVisible());
-    delete viewer;
+    delete dialog;
+    EXPECT_TRUE(viewer.isNull());
 }
 
 TEST(HelpViewer, PlacementBesideThenCentredInsideTheScreen)
