@@ -15,6 +15,7 @@
 #include "globalsrc/THintForm.h"
 #include "globalsrc/THintMenu.h"
 #include "globalsrc/TModeHint.h"
+#include "globalsrc/TOverrideCursor.h"
 #include "import/TImportSpeciesForm.h"
 #include "learnsrc/TLearnForm.h"
 #include "learnsrc/TLearnTreeForm.h"
@@ -72,12 +73,6 @@ template <class T> void freeWidget(T*& widget)
     widget = nullptr;
 }
 
-// Shows a cursor for the block and restores the previous one however the block is left.
-struct OverrideCursor
-{
-    explicit OverrideCursor(Qt::CursorShape shape) { QApplication::setOverrideCursor(shape); }
-    ~OverrideCursor() { QApplication::restoreOverrideCursor(); }
-};
 } // namespace
 
 TOndrelMainForm::TOndrelMainForm()
@@ -390,7 +385,7 @@ bool TOndrelMainForm::ReadPlacement(TWindowPlacement& placement) const
 bool TOndrelMainForm::EditDirectories(TIniFiler& iniFiler, int which, const QString& prompt)
 {
     // The paths dialog may open while the start-up hourglass is showing.
-    OverrideCursor arrow(Qt::ArrowCursor);
+    TOverrideCursor arrow(Qt::ArrowCursor);
     TEditPathsForm form(this);
     form.initialise(iniFiler, prompt);
     if (which == 0) {
@@ -600,7 +595,7 @@ void TOndrelMainForm::SetMenus()
 void TOndrelMainForm::SelectChanged(int levelId)
 {
     trace("SelectChanged " + QString::number(levelId));
-    OverrideCursor wait(Qt::WaitCursor);
+    TOverrideCursor wait(Qt::WaitCursor);
     try {
         FIniFiler->SetSelectLevelId(levelId);
         const TPackedInt packed = TPackedInt::fromInt(levelId);

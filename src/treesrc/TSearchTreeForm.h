@@ -5,11 +5,16 @@
 #include <QString>
 #include <QWidget>
 
+class TFindForm;
 class TIniFiler;
-class TTreeDefnServer;
 class TMainFormLink;
+class TSelectForm;
+class TSppTreeView;
+class TTreeDefnServer;
 
-// The species tree pane in the main window's left panel.
+// The left pane of Search and Look mode: the group selector (Search) or the species finder
+// (Look) above the species tree. It records the node the user chose; the main window's idle
+// handler turns that into the selection.
 class TSearchTreeForm : public QWidget
 {
     Q_OBJECT
@@ -17,19 +22,30 @@ public:
     explicit TSearchTreeForm(QWidget* parent);
 
     void initialise(TMainFormLink* mainForm, TIniFiler* iniFiler, TTreeDefnServer* treeDefnServer);
-    void FocusTree();
-    void RefreshDisplay() {}
-    void UpdateDisplay(const TByteSet&) {}
-    void ForceToRoot() {}
-    void ChangeSelect(int levelId) { FSelectLevelId = levelId; }
-    void SelectChanged(int) {}
+    void SelectChanged(int levelId);
+    void ChangeSelect(int levelId);
+    void ForceToRoot();
+    void UpdateDisplay(const TByteSet& bs);
+    // "Vellora: " and the selected node's name in Look mode, else "Vellora".
     QString GetSelectedName() const;
+    void RefreshDisplay();
+    void FocusTree();
+    // The tree reports the node the user moved to.
+    void WMSelectChanged(int levelId) { FSelectLevelId = levelId; }
 
+    TSppTreeView* TreeView() const { return FHwTreeView; }
+    TSelectForm* SelectForm() const { return FSelectForm; }
+    TFindForm* FindForm() const { return FFindForm; }
+
+    QWidget* TopPanel = nullptr;
     // The node the user is pointing at; the idle handler turns it into the selection.
     int FSelectLevelId = 0;
 
 private:
-    TMainFormLink* FMainForm = nullptr;
     TIniFiler* FIniFiler = nullptr;
+    TSppTreeView* FHwTreeView = nullptr;
     TTreeDefnServer* FTreeDefnServer = nullptr;
+    TMainFormLink* FOndrelMainForm = nullptr;
+    TFindForm* FFindForm = nullptr;
+    TSelectForm* FSelectForm = nullptr;
 };

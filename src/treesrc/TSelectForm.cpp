@@ -1,0 +1,60 @@
+#include "TSelectForm.h"
+
+#include "core/TMainFormLink.h"
+#include "settings/TIniFiler.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+
+TSelectForm::TSelectForm(QWidget* parent)
+    : TTreeBoxForm(parent, {"SelectForm", "Select", "Apply group selection",
+                            "Select a species group to use", cHelpSearch})
+{
+}
+
+void TSelectForm::initialise(TMainFormLink* mainForm, TIniFiler* iniFiler)
+{
+    FMainForm = mainForm;
+    FIniFiler = iniFiler;
+}
+
+void TSelectForm::FillSelectComboBox()
+{
+    ComboBox2->clear();
+    ComboBox2->clearEditText();
+    QStringList names;
+    const QDir dir(FIniFiler->GetSpecListDir());
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (entry.startsWith('.'))
+            continue;
+        const QString name = entry.section('.', 0, 0);
+        if (!names.contains(name))
+            names << name;
+    }
+    names.sort(Qt::CaseInsensitive);
+    ComboBox2->addItems(names);
+    ComboBox2->setEditText(FIniFiler->FSpecFile);
+}
+
+// A typed name must name a file inside the group folder, never a path leading out of it.
+void TSelectForm::GoBnClick()
+{
+    const QString name = ComboBox2->currentText();
+    if (name.isEmpty() || name.startsWith('.') || name.contains('/') || name.contains('\\'))
+        return;
+    if (!QFileInfo(FIniFiler->GetSpecListDir() + '/' + name + cIds).isFile())
+        return;
+    FIniFiler->SetSpecFile(name);
+    if (FIniFiler->FSpecIds.InList(FIniFiler->FSelectLevelId & 0xFFFF) < 0)
+        FIniFiler->SetSelectLevelId(0);
+    FMainForm->UpdateDisplay({cUpdateTree, cOptSelectSpp});
+}
+
+void TSelectForm::UpdateDisplay(const TByteSet& bs)
+{
+    if (bs.contains(cUpdateDesk) && bs.contains(cOptStdFont))
+        SetBoxFont(FIniFiler->FStdFont);
+    if (bs.contains(cUpdateTree) || bs.contains(cUpdatePaths))
+        FillSelectComboBox();
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "THwNodeData.h"
+
+#include <QAbstractItemModel>
+#include <QFont>
+#include <QHash>
+#include <QIcon>
+#include <QList>
+#include <vector>
+
+class QCollator;
+
+// One node of the species tree. Nodes are numbered; node 0 is the invisible root whose
+// children are the tree's root nodes.
+struct TSppTreeNode
+{
+    THwNodeData Data;
+    QString Text;
+    int Parent = 0;
+    std::vector<int> Children; // in display order
+    std::vector<int> Shown;    // the children that are not hidden, in display order
+    int Row = -1;              // position among the parent's shown children
+    bool Hidden = false;
+    bool Open = false;
+};
+
+// The nodes of the species tree as a model for the tree view. Hidden nodes are filtered out
+// here rather than hidden row by row in the view: a re-hide recomputes the shown children
+// and moves the view's few persistent indexes in one layout change, whatever the tree size.
+class TSppTreeModel : public QAbstractItemModel
+{
+    Q_OBJECT
+public:
+    static constexpr int cRoot = 0;
+
+    explicit TSppTreeModel(QObject* parent);
+
+    // A fill starts from an empty tree and ends with every node shown.
+    void BeginFill();
+    void EndFill();
+    // Between BeginFill and EndFill: adds a child of parent (cRoot for a root node).
+    int AddNode(int parent, const THwNodeData& data, const QString& text);
+    // Puts the children of every node in ascending order of their texts.
+    void Sort(const QCollator& collator);
+
+    int Count() const { return int(FNodes.size()); }
+    TSppTreeNode& Node(int node) { return FNodes[size_t(node)]; }
+    const TSppTreeNode& Node(int node) const { return FNodes[size_t(node)]; }
+    // The node with that level id, -1 when there is none.
+    int FindLevelId(int32_t levelId) const { return FByLevelId.value(levelId, -1); }
+    // Shows the nodes whose hidden flags are clear and takes the others out of the view.
+    void ApplyHidden();
+
+    // Invalid for a hidden node or one below a hidden node.
+    QModelIndex IndexOf(int node) const;
+    // -1 for an invalid index.
+    int NodeOf(const QModelIndex& index) const;
+
+    void SetOpen(int node, bool open);
+    // Closed and open picture of each level, from sub-class to species.
+    void SetPictures(const QList<QIcon>& pictures);
+    void SetSpeciesFont(const QFont& font) { FSpeciesFont = font; }
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    bool hasChildren(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    void updateShown();
+    int picture(const TSppTreeNode& node) const;
+
+    std::vector<TSppTreeNode> FNodes;
+    QHash<int32_t, int> FByLevelId;
+    QList<QIcon> FPictures;
+    QFont FSpeciesFont;
+};

@@ -1,0 +1,339 @@
+#include "TSppTreeView.h"
+
+#include "TSearchTreeForm.h"
+#include "TSppTreeModel.h"
+#include "core/TSpeciesList.h"
+#include "data/TTreeDefnServer.h"
+#include "globalsrc/THintMenu.h"
+#include "globalsrc/TOverrideCursor.h"
+#include "platform/TProgramPictures.h"
+#include "settings/TIniFiler.h"
+#include "shell/Globals.h"
+
+#include <QMouseEvent>
+#include <QScopeGuard>
+
+namespace {
+
+const QString cLookHint = QStringLiteral(
+    "In Look Mode the Species Explorer lists the species in the Vellora database and allows you "
+    "to choose which species to view.\r\n\r\nIf the 'Show All' button is selected, then all the "
+    "species in the database will be visible in the Explorer. \r\nIf the 'Show All' button is "
+    "not selected then only those species that match the current search key will be visible. "
+    "\r\n\r\nSpecies can be selected by clicking with the left mouse button or scrolling with "
+    "the arrow keys on your keyboard. Species can also be quickly located by entering the name "
+    "in the Species Finder at the top of this Explorer. \r\n\r\nThe currently selected species "
+    "will be shown with a blue highlight, and information about that species will be displayed "
+    "in the Look View to the right.\r\n");
+const QString cSearchHint = QStringLiteral(
+    "In Search Mode the Species Explorer lists the species in the Vellora database that match "
+    "the current Search key.\r\nAs the Search key is defined the Explorer will update to show "
+    "only the matching species.  If the Search key is undefined then all species will be "
+    "listed.\r\n\r\nSelecting a species while in Search mode will switch Vellora into Look mode "
+    "and display the information about that species in the Look View. \r\n");
+
+} // namespace
+
+TSppTreeView::TSppTreeView(QWidget* owner) : QTreeView(owner)
+{
+    setObjectName("HwTreeView");
+    setHeaderHidden(true);
+    setUniformRowHeights(true);
+    setRootIsDecorated(true);
+    setItemsExpandable(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSortingEnabled(false);
+    setFrameShape(QFrame::StyledPanel);
+    FModel = new TSppTreeModel(this);
+    setModel(FModel);
+    FCompare.setCaseSensitivity(Qt::CaseSensitive);
+    connect(this, &QTreeView::expanded, this, &TSppTreeView::FExpanding);
+    connect(this, &QTreeView::collapsed, this, &TSppTreeView::FOnCollapse);
+}
+
+void TSppTreeView::Initialise(TSearchTreeForm* searchTree, TIniFiler* iniFiler,
+                              TTreeDefnServer* treeDefnServer)
+{
+    FSearchTree = searchTree;
+    FTreeDefnServer = treeDefnServer;
+    FIniFiler = iniFiler;
+    FModel->SetPictures(
+        TProgramPictures::ImageList({"SUBCLASS", "SUBCLASSOPEN", "ORDER", "ORDEROPEN", "FAMILY",
+                                     "FAMILYOPEN", "SPECIES", "SPECIESOPEN"}));
+    FillNodes();
+    HideSpecies();
+    if (FIniFiler->FMode != mdSearch) {
+        if (FIniFiler->FSelectLevelId != 0)
+            ChangeSelect(FIniFiler->FSelectLevelId);
+        else if (FModel->rowCount() > 0)
+            setCurrentIndex(FModel->index(0, 0));
+    }
+    FHandlersOn = true;
+    THintMenu::Offer(this, [this](const QPoint&) { FMouseDown(); });
+}
+
+// Latin species names are italic, common names upright.
+void TSppTreeView::applyFont()
+{
+    setFont(FIniFiler->FStdFont);
+    QFont species = font();
+    species.setItalic(FIniFiler->FComName == 0);
+    FModel->SetSpeciesFont(species);
+}
+
+// ---- Fill ----
+
+void TSppTreeView::FillNodes()
+{
+    TOverrideCursor wait(Qt::WaitCursor);
+    applyFont();
+    FModel->BeginFill();
+    auto finish = qScopeGuard([this] {
+        FModel->Sort(FCompare);
+        FModel->EndFill();
+    });
+    const TSpeciesList* species = FTreeDefnServer->GetSpeciesList();
+    const TLevelTypeSet& levels = FIniFiler->FLevelTypeSet;
+    for (int i = 0; i < species->Count(); ++i) {
+        int parent = groupNode(TSppTreeModel::cRoot, species->GetSubClass(i));
+        if (levels.contains(ltOrder))
+            parent = groupNode(parent, species->GetOrder(i));
+        if (levels.contains(ltFamily))
+            parent = groupNode(parent, species->GetFamily(i));
+        AddChildNode(parent, species->GetLevelId(i), species->GetName(i));
+    }
+}
+
+// The node of a sub-class, order or family, added under parent when the tree lacks it.
+int TSppTreeView::groupNode(int parent, int32_t levelId)
+{
+    const int node = LevelIdToNode(levelId);
+    if (node >= 0)
+        return node;
+    return AddChildNode(parent, levelId, FTreeDefnServer->LevelIdToName(levelId));
+}
+
+int TSppTreeView::AddChildNode(int parent, int32_t levelId, const QString& name)
+{
+    TLevelType level;
+    int id;
+    TIniFiler::UnPackLevelId(levelId, level, id);
+    THwNodeData data;
+    data.initialise(id, level,
+                    parent == TSppTreeModel::cRoot ? nullptr : &FModel->Node(parent).Data);
+    return FModel->AddNode(parent, data, name);
+}
+
+int TSppTreeView::LevelIdToNode(int32_t levelId) const
+{
+    return levelId < 0 ? -1 : FModel->FindLevelId(levelId);
+}
+
+// ---- Hide ----
+
+void TSppTreeView::HideSpecies()
+{
+    hideNodes(FModel->Node(TSppTreeModel::cRoot).Children);
+    FModel->ApplyHidden();
+    reopenNodes();
+}
+
+// Sets the hidden flags of the nodes and everything below them; true when one stays shown.
+bool TSppTreeView::hideNodes(const std::vector<int>& nodes)
+{
+    bool anyShown = false;
+    for (int n : nodes) {
+        TSppTreeNode& node = FModel->Node(n);
+        if (!node.Children.empty())
+            node.Hidden = !hideNodes(node.Children);
+        else if (node.Data.FLevel == ltSpecies)
+            node.Hidden = FTreeDefnServer->SpeciesHidden(node.Data.FId);
+        else
+            node.Hidden = hideEmptyGroup(n);
+        anyShown = anyShown || !node.Hidden;
+    }
+    return anyShown;
+}
+
+// A group without species is hidden unless species are being edited; a selection on it moves
+// to its parent.
+bool TSppTreeView::hideEmptyGroup(int node)
+{
+    if (FIniFiler->FEditSettor.FEditingSpp)
+        return false;
+    const TSppTreeNode& group = FModel->Node(node);
+    if (group.Data.GetLevelId() == FIniFiler->FSelectLevelId) {
+        const std::vector<int>& roots = FModel->Node(TSppTreeModel::cRoot).Children;
+        const int parent = group.Parent != TSppTreeModel::cRoot ? group.Parent
+                           : roots.empty()                      ? -1
+                                                                : roots.front();
+        FIniFiler->SetSelectLevelId(parent < 0 ? 0 : FModel->Node(parent).Data.GetLevelId());
+    }
+    return true;
+}
+
+// A group that was open when it was hidden opens again when it comes back.
+void TSppTreeView::reopenNodes()
+{
+    for (int n = 1; n < FModel->Count(); ++n)
+        if (FModel->Node(n).Open && !FModel->Node(n).Hidden)
+            setExpanded(FModel->IndexOf(n), true);
+}
+
+// ---- Rebuild and selection ----
+
+void TSppTreeView::RebuildTree(bool refill)
+{
+    TOverrideCursor wait(Qt::WaitCursor);
+    setUpdatesEnabled(false);
+    const bool handlers = FHandlersOn;
+    FHandlersOn = false;
+    auto resume = qScopeGuard([this, handlers] {
+        FHandlersOn = handlers;
+        setUpdatesEnabled(true);
+    });
+    if (refill)
+        FillNodes();
+    HideSpecies();
+    switch (FIniFiler->FMode) {
+    case mdSearch:
+        for (int row = 0; row < FModel->rowCount(); ++row)
+            collapse(FModel->index(row, 0));
+        break;
+    case mdLook:
+    case mdEdit:
+        ChangeSelect(FIniFiler->FSelectLevelId);
+        break;
+    default:
+        break;
+    }
+}
+
+void TSppTreeView::ChangeSelect(int32_t levelId)
+{
+    if (levelId == 0)
+        return;
+    if (FIniFiler->GetSelectLevel() == ltSpecies && !FTreeDefnServer->NodeInSelect(levelId))
+        return;
+    TOverrideCursor wait(Qt::WaitCursor);
+    const QModelIndex index = FModel->IndexOf(LevelIdToNode(levelId));
+    if (index.isValid()) {
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        EnsureParentVisible(index);
+    }
+    if (isVisible())
+        setFocus();
+}
+
+void TSppTreeView::EnsureParentVisible(const QModelIndex& index)
+{
+    for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
+        expand(p);
+    scrollTo(index);
+    const int rowHeight = qMax(1, sizeHintForRow(0));
+    const int rows = qMax(1, viewport()->height() / rowHeight);
+    QModelIndex top = index;
+    for (int step = 1; step < rows && top.parent().isValid(); ++step)
+        top = top.parent();
+    scrollTo(top, QAbstractItemView::PositionAtTop);
+    scrollTo(index, QAbstractItemView::EnsureVisible);
+    selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+}
+
+void TSppTreeView::ForceToRoot()
+{
+    if (FModel->rowCount() == 0)
+        return;
+    selectionModel()->select(FModel->index(0, 0), QItemSelectionModel::ClearAndSelect);
+    for (int row = 0; row < FModel->rowCount(); ++row)
+        collapse(FModel->index(row, 0));
+}
+
+int TSppTreeView::SelectedNode() const
+{
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : FModel->NodeOf(selected.first());
+}
+
+void TSppTreeView::UpdateDisplay(const TByteSet& bs)
+{
+    if (bs.contains(cUpdateDesk) && bs.contains(cOptStdFont)) {
+        applyFont();
+        viewport()->update();
+    }
+    if (bs.contains(cUpdateTree))
+        RebuildTree(bs.contains(cOptLevelSet) || bs.contains(cOptComName) ||
+                    bs.contains(cOptImport) || bs.contains(cOptSelectSpp));
+    if (bs.contains(cUpdatePaths))
+        RebuildTree(true);
+}
+
+// ---- Events ----
+
+void TSppTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTreeView::currentChanged(current, previous);
+    if (FHandlersOn)
+        FItemFocused(current);
+}
+
+void TSppTreeView::FItemFocused(const QModelIndex& current)
+{
+    if (!current.isValid())
+        return;
+    const int32_t levelId = FModel->Node(FModel->NodeOf(current)).Data.GetLevelId();
+    if (levelId != FIniFiler->FSelectLevelId)
+        FSearchTree->WMSelectChanged(levelId);
+}
+
+// The pictures follow the node's state even while handlers are off.
+void TSppTreeView::FExpanding(const QModelIndex& index)
+{
+    FModel->SetOpen(FModel->NodeOf(index), true);
+}
+
+void TSppTreeView::FOnCollapse(const QModelIndex& index)
+{
+    FModel->SetOpen(FModel->NodeOf(index), false);
+    if (FHandlersOn)
+        SelectParent(index);
+}
+
+void TSppTreeView::SelectParent(const QModelIndex& collapsed)
+{
+    for (QModelIndex p = currentIndex().parent(); p.isValid(); p = p.parent()) {
+        if (p == collapsed) {
+            selectionModel()->setCurrentIndex(collapsed, QItemSelectionModel::ClearAndSelect);
+            return;
+        }
+    }
+}
+
+// In Search mode a click on a species, even the selected one, is a choice: the selection is
+// cleared first so that the main window sees a change and shows the species in Look mode.
+void TSppTreeView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTreeView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton || FIniFiler->FMode != mdSearch)
+        return;
+    const int node = FModel->NodeOf(indexAt(event->position().toPoint()));
+    if (node < 0 || FModel->Node(node).Data.FLevel != ltSpecies)
+        return;
+    FIniFiler->SetSelectLevelId(0);
+    FSearchTree->WMSelectChanged(FModel->Node(node).Data.GetLevelId());
+}
+
+void TSppTreeView::FMouseDown()
+{
+    if (!FHandlersOn)
+        return;
+    if (FIniFiler->FMode == mdLook) {
+        gHintCaption = QStringLiteral("Species Explorer");
+        gHintString = cLookHint;
+    } else if (FIniFiler->FMode == mdSearch) {
+        gHintCaption = QStringLiteral("Species Explorer");
+        gHintString = cSearchHint;
+    }
+}
