@@ -1,0 +1,63 @@
+#include "MainWindowFixture.h"
+
+#include "core/TSpeciesList.h"
+#include "data/TDefnServer.h"
+#include "data/TSearchDefnServer.h"
+#include "data/TTreeDefnServer.h"
+#include "settings/TIniFiler.h"
+#include "treesrc/TSearchTreeForm.h"
+#include "treesrc/TSppTreeModel.h"
+#include "treesrc/TSppTreeView.h"
+
+#include <QTest>
+
+namespace {
+
+// The species nodes of the tree that are not hidden.
+QModelIndexList ShownSpecies(const TSppTreeView& view, const QModelIndex& parent = {})
+{
+    QModelIndexList species;
+    for (int row = 0; row < view.model()->rowCount(parent); ++row) {
+        const QModelIndex index = view.model()->index(row, 0, parent);
+        const int node = view.Model()->NodeOf(index);
+        if (view.Model()->Node(node).Data.FLevel == ltSpecies)
+            species << index;
+        species << ShownSpecies(view, index);
+    }
+    return species;
+}
+
+class SpeciesTreeRoad : public MainWindowFixture
+{
+};
+
+// On the sample data: a cross-section criterion leaves some species in the tree; a click on one
+// of them takes the program to Look mode with that species selected and named in the caption.
+TEST_F(SpeciesTreeRoad, ACriterionHidesSpeciesAndAClickShowsOneInLookMode)
+{
+    Open(mdSearch);
+    TSppTreeView* view = FForm->FSearchTree->TreeView();
+    const int all = FForm->FTreeDefnServer->GetSpeciesList()->Count();
+    ASSERT_EQ(ShownSpecies(*view).size(), all);
+    int state = 1;
+    for (; state <= cNumXct; ++state) {
+        FForm->FSearchDefnServer->SetMatchAsInt(dfXct, state);
+        const int matching = FForm->FDefnServer->GetMatchCount();
+        if (matching > 0 && matching < all)
+            break;
+    }
+    ASSERT_LE(state, cNumXct) << "no cross-section state splits the sample species";
+    const QModelIndexList shown = ShownSpecies(*view);
+    EXPECT_EQ(shown.size(), FForm->FDefnServer->GetMatchCount());
+
+    const QModelIndex species = shown.last();
+    const TSppTreeNode& node = view->Model()->Node(view->Model()->NodeOf(species));
+    view->scrollTo(species);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(species).center());
+    ASSERT_TRUE(RunLoop(5000, [this] { return FForm->FIniFiler->FMode == mdLook; }));
+    EXPECT_EQ(FForm->FIniFiler->FSelectLevelId, node.Data.GetLevelId());
+    EXPECT_EQ(view->Model()->NodeOf(view->currentIndex()), view->Model()->NodeOf(species));
+    EXPECT_EQ(FForm->windowTitle(), "Vellora: " + node.Text);
+}
+
+} // namespace
