@@ -8,6 +8,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 const QByteArray cOld = "[S]\nA=1\n";
 
@@ -63,6 +67,31 @@ TEST(AtomicWrite, AFullDiskFailsTheSaveAndKeepsTheOldFile)
     if (outcome == "skip")
         GTEST_SKIP() << "mounting is not allowed here";
     EXPECT_EQ(outcome.toStdString(), "ok");
+}
+
+// A program killed at any moment of a save leaves the old file or the new one, never a mix.
+TEST(AtomicWrite, AKillDuringASaveLeavesTheOldOrTheNewFileWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("userprofile.ini");
+    const QByteArray before(256 * 1024, 'o');
+    const QByteArray after(300 * 1024, 'n');
+    for (int round = 0; round < 20; ++round) {
+        writeFile(path, before);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;) {
+                WriteFileAtomic(path, after, "test");
+                WriteFileAtomic(path, before, "test");
+            }
+        }
+        ::usleep(useconds_t(500 + round * 400));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        const QByteArray now = readFile(path);
+        EXPECT_TRUE(now == before || now == after) << "round " << round << ": " << now.size();
+    }
 }
 
 TEST(AtomicWrite, ReplacesTheFileWhole)
