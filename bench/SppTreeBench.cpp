@@ -42,6 +42,7 @@ public:
         const QString user = FTemp.filePath("User");
         for (const char* sub : {"UserData", "PrivateDir", "SpecList"})
             QDir().mkpath(user + '/' + sub);
+        QDir().mkpath(data + "/Learn");
         TSampleSources sources;
         sources.Load(QStringLiteral(VELLORA_SOURCE_DIR "/data"));
         TSyntheticData(sources).Write(data, count, 1);
