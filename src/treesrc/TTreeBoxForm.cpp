@@ -31,10 +31,11 @@ TTreeBoxForm::TTreeBoxForm(QWidget* parent, const TTexts& texts) : QWidget(paren
     ComboBox2->lineEdit()->installEventFilter(this);
     connect(GoBn, &QPushButton::clicked, this, [this] { GoBnClick(); });
     setTabOrder(ComboBox2, GoBn);
-    GoBn->move(cMargin, cMargin);
-    ComboBox2->move(GoBn->sizeHint().width() + 2 * cMargin, cMargin);
+    // The button only as wide as its caption: the pane is narrow and the box needs the room.
+    const int goWidth = GoBn->fontMetrics().horizontalAdvance(texts.goCaption) + 4 * cMargin;
     const int height = qMax(GoBn->sizeHint().height(), ComboBox2->sizeHint().height());
-    GoBn->resize(GoBn->sizeHint().width(), height);
+    GoBn->setGeometry(cMargin, cMargin, goWidth, height);
+    ComboBox2->move(goWidth + 2 * cMargin, cMargin);
     setFixedHeight(height + 2 * cMargin);
 }
 
