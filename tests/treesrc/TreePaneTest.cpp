@@ -5,9 +5,11 @@
 #include "treesrc/TSelectForm.h"
 #include "treesrc/TSppTreeView.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -147,6 +149,28 @@ TEST_F(TreePaneTest, AGroupNameWithoutAFileInTheGroupFolderChangesNothing)
     }
     EXPECT_EQ(FIniFiler.FSelectLevelId, SpeciesLevelId(5));
     EXPECT_TRUE(FMainForm.FUpdates.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Tab goes from the box to its button and on to the tree; arrow keys in the tree report the
+// focused node.
+TEST_F(TreePaneTest, TheKeyboardAloneReachesAndMovesEveryControl)
+{
+    Open(mdLook);
+    FPane->activateWindow();
+    QComboBox* box = FPane->FindForm()->ComboBox2;
+    box->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), FPane->FindForm()->GoBn);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), FView);
+    const int before = CurrentLevelId();
+    QTest::keyClick(FView, Qt::Key_Down);
+    EXPECT_NE(CurrentLevelId(), before);
+    EXPECT_EQ(FPane->FSelectLevelId, CurrentLevelId());
 }
 
 } // namespace
