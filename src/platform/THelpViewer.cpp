@@ -192,12 +192,14 @@ void THelpViewer::showContext(int context)
 QRect THelpViewer::Placement(const QRect& caller, const QSize& size, const QRect& screen)
 {
     QRect placed(QPoint(), size.boundedTo(screen.size()));
-    if (caller.right() + placed.width() <= screen.right())
-        placed.moveTopLeft({caller.right() + 1, caller.top()});
-    else if (caller.left() - placed.width() >= screen.left())
-        placed.moveTopRight({caller.left() - 1, caller.top()});
-    else
+    const int right = screen.right() - caller.right();
+    const int left = caller.left() - screen.left();
+    if (std::max(right, left) < placed.width() / 2)
         placed.moveCenter(caller.center());
+    else if (right >= left)
+        placed.moveTopLeft({caller.right() + 1, caller.top()});
+    else
+        placed.moveTopRight({caller.left() - 1, caller.top()});
     placed.moveLeft(std::clamp(placed.left(), screen.left(), screen.right() - placed.width() + 1));
     placed.moveTop(std::clamp(placed.top(), screen.top(), screen.bottom() - placed.height() + 1));
     return placed;

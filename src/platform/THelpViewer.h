@@ -23,8 +23,9 @@ public:
     static THelpViewer* ShowContents(const QString& file, QWidget* caller);
     // The open help window of the file; null when there is none.
     static THelpViewer* Find(const QString& file);
-    // Where a window of the size goes beside the caller's frame: right of it, else left of
-    // it, else centred over it; always inside the screen area.
+    // Where a window of the size goes beside the caller's frame: on the side with more room,
+    // when that holds at least half of it, else centred over the caller; always inside the
+    // screen area, overlapping the caller where the side is too narrow.
     static QRect Placement(const QRect& caller, const QSize& size, const QRect& screen);
 
     QString file() const { return FFile; }

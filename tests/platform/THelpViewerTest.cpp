@@ -133,6 +133,8 @@ TEST(HelpViewer, PlacementBesideThenCentredInsideTheScreen)
     } cases[] = {
         {{0, 100, 700, 500}, {700, 100, 800, 600}},   // room on the right
         {{850, 100, 700, 500}, {50, 100, 800, 600}},  // room on the left only
+        {{0, 0, 1000, 500}, {800, 0, 800, 600}},      // the right holds half: overlaps a little
+        {{700, 0, 800, 500}, {0, 0, 800, 600}},       // more room on the left than the right
         {{100, 50, 1400, 900}, {400, 200, 800, 600}}, // no room: centred over it
         {{850, 700, 700, 300}, {50, 400, 800, 600}},  // kept above the screen's bottom
         {{0, 0, 1600, 1000}, {400, 200, 800, 600}},   // nothing to stand beside
