@@ -4,11 +4,14 @@
 
 #include <QWidget>
 
+class QFrame;
 class TIniFiler;
+class TLearnFindForm;
 class TLearnForm;
+class TLearnTreeView;
 class TMainFormLink;
 
-// The tree of tutorial pages in the main window's left panel.
+// The left pane of Learn mode: the finder above the tree of tutorial pages.
 class TLearnTreeForm : public QWidget
 {
     Q_OBJECT
@@ -16,11 +19,23 @@ public:
     explicit TLearnTreeForm(QWidget* parent);
 
     void initialise(TMainFormLink* mainForm, TLearnForm* learn, TIniFiler* iniFiler);
-    void RefreshDisplay() {}
-    void UpdateDisplay(const TByteSet&) {}
+    // Opens the page of a node, given its name path, in the viewer.
+    void LearnChanged(const QString& namePath);
+    // Selects the node of the page the viewer has opened.
+    void ChangeLearn(const QString& path, const QString& name);
+    void UpdateDisplay(const TByteSet& codes);
+    void RefreshDisplay();
+
+    TLearnTreeView* TreeView() const { return FLearnTreeView; }
+    TLearnFindForm* FindLearn() const { return FFindLearn; }
+
+    QFrame* TopPanel = nullptr;
+    QFrame* BotPanel = nullptr;
 
 private:
-    TMainFormLink* FMainForm = nullptr;
-    TLearnForm* FLearn = nullptr;
     TIniFiler* FIniFiler = nullptr;
+    TLearnTreeView* FLearnTreeView = nullptr;
+    TMainFormLink* FOndrelMainForm = nullptr;
+    TLearnForm* FLearn = nullptr;
+    TLearnFindForm* FFindLearn = nullptr;
 };

@@ -322,7 +322,8 @@ void TOndrelMainForm::initialise()
         LeftPanel->layout()->addWidget(FLearnTree);
         FLearnTree->initialise(this, FLearn, FIniFiler.get());
         FLearnTree->hide();
-        FLearn->initialise(this, FIniFiler.get(), LearnTBar, FLearnTree);
+        FLearn->initialise(this, FIniFiler.get(), LearnTBar, FLearnTree,
+                           FDefnServer->GetServer()->Session());
 
         FIdleHandler->Enable(true);
         ShowMode();

@@ -166,6 +166,7 @@ TEST_F(MainWindow, LearnMenuItemsFollowTheirButtonsEnabledState)
 {
     Open(mdLearn);
     FForm->action("LearnBackBn")->setEnabled(false);
+    FForm->action("LearnFwdBn")->setEnabled(true);
     emit FForm->menu("LearnPopup")->aboutToShow();
     EXPECT_FALSE(FForm->action("BackMu")->isEnabled());
     EXPECT_TRUE(FForm->action("ForwardMu")->isEnabled());

@@ -1,0 +1,6 @@
+#include "TLearnNodeData.h"
+
+QString TLearnNodeData::GetNamePath() const
+{
+    return FName.isEmpty() ? FPath : FPath + "/" + FName;
+}
