@@ -13,9 +13,14 @@ TLearnBrowser::TLearnBrowser(QWidget* parent) : QTextBrowser(parent)
     setOpenLinks(false);
     setOpenExternalLinks(false);
     document()->setDefaultFont(QFont(QStringLiteral("Times New Roman")));
+    // Pages give their link colours as body attributes, which this viewer does not read.
+    document()->setDefaultStyleSheet(QStringLiteral("a { color: red; }"));
+    // A word found from the finder stays marked while the finder keeps the keyboard.
     QPalette colours = palette();
-    colours.setColor(QPalette::Link, Qt::red);
-    colours.setColor(QPalette::LinkVisited, Qt::darkGreen);
+    colours.setBrush(QPalette::Inactive, QPalette::Highlight,
+                     colours.brush(QPalette::Active, QPalette::Highlight));
+    colours.setBrush(QPalette::Inactive, QPalette::HighlightedText,
+                     colours.brush(QPalette::Active, QPalette::HighlightedText));
     setPalette(colours);
     connect(this, &QTextBrowser::anchorClicked, this, &TLearnBrowser::FAnchorClicked);
 }

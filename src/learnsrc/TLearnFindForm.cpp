@@ -53,12 +53,14 @@ TLearnFindForm::TLearnFindForm(QWidget* parent) : QWidget(parent)
 
     auto* grid = new QGridLayout(TopPanel);
     grid->setContentsMargins(4, 4, fontMetrics().horizontalAdvance('w'), 4);
-    grid->addWidget(Label1, 0, 0);
-    grid->addWidget(TopicRb, 0, 1);
-    grid->addWidget(PageRb, 0, 2);
-    grid->addWidget(ComboBox2, 1, 0, 1, 3);
-    grid->addWidget(GoBn, 1, 3);
-    grid->setColumnStretch(2, 1);
+    // One control a row: the pane is narrow.
+    grid->addWidget(Label1, 0, 0, 1, 2);
+    grid->addWidget(TopicRb, 1, 0, 1, 2);
+    grid->addWidget(PageRb, 2, 0, 1, 2);
+    grid->addWidget(ComboBox2, 3, 0);
+    grid->addWidget(GoBn, 3, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setVerticalSpacing(2);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(TopPanel);

@@ -4,6 +4,7 @@
 #include "TLearnBrowser.h"
 #include "TLearnFindForm.h"
 #include "TLearnTreeForm.h"
+#include "TLearnTreeView.h"
 #include "core/ErrorDlg.h"
 #include "core/Vocabulary.h"
 #include "platform/TField.h"
@@ -45,6 +46,8 @@ void TLearnForm::initialise(TMainFormLink* mainForm, TIniFiler* iniFiler, QToolB
     FIniFiler = iniFiler;
     FLearnTBar = learnTBar;
     FLearnTree = learnTree;
+    // The keyboard goes from the tree pane on to the page.
+    setTabOrder(FLearnTree->TreeView(), WebBrowser);
     FTable = std::make_unique<TTable>(session, cLearnDataDb, QStringLiteral("Learn"));
     WebBrowser->SetBaseDir(FIniFiler->GetLearnDataPath());
     const QList<QAction*> buttons = FLearnTBar->actions();

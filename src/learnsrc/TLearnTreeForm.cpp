@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QFrame>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -24,6 +25,7 @@ QFrame* panel(QWidget* parent, const char* name)
 TLearnTreeForm::TLearnTreeForm(QWidget* parent) : QWidget(parent)
 {
     setObjectName("LearnTreeForm");
+    setProperty("helpContext", cHelpLearn);
     TopPanel = panel(this, "TopPanel");
     BotPanel = panel(this, "BotPanel");
     auto* layout = new QVBoxLayout(this);
@@ -46,6 +48,7 @@ void TLearnTreeForm::initialise(TMainFormLink* mainForm, TLearnForm* learn, TIni
         TopPanel->layout()->addWidget(FFindLearn);
         FFindLearn->initialise(FLearn, FIniFiler, FLearnTreeView);
         TopPanel->setFixedHeight(FFindLearn->TopPanel->sizeHint().height());
+        setTabOrder(FFindLearn->GoBn, FLearnTreeView);
         setFocusProxy(FLearnTreeView);
     } catch (...) {
         delete FLearnTreeView;
