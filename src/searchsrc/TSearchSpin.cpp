@@ -1,0 +1,72 @@
+#include "TSearchSpin.h"
+
+#include "TSpinEdit.h"
+#include "core/EVelloraError.h"
+#include "data/TSearchDefnServer.h"
+
+#include <QGroupBox>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int cSpinHeight = 26;
+constexpr int cSpinMax = 500;
+
+QVBoxLayout* TopLayout(QWidget* panel)
+{
+    if (auto* layout = qobject_cast<QVBoxLayout*>(panel->layout()))
+        return layout;
+    auto* layout = new QVBoxLayout(panel);
+    layout->setAlignment(Qt::AlignTop);
+    return layout;
+}
+} // namespace
+
+TSearchSpin::~TSearchSpin()
+{
+    delete FGBox;
+}
+
+void TSearchSpin::initialise(TSearchDefnServer* searchDefnServer, QWidget* panel,
+                             TDiagFeature feature)
+{
+    FPanel = panel;
+    FSearchDefnServer = searchDefnServer;
+    FDiagFeature = feature;
+
+    const QString unit =
+        feature == dfDiameter ? QStringLiteral(" microns") : QStringLiteral(" millimeters");
+    FGBox = new QGroupBox(searchDefnServer->FeatureToLong(feature) + unit, panel);
+    FGBox->setStyleSheet(QStringLiteral("QGroupBox::title { color: blue; }"));
+    TopLayout(panel)->addWidget(FGBox);
+    const int border = FGBox->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    // Wide enough for the whole title inside the frame's borders.
+    FWidth = FGBox->fontMetrics().horizontalAdvance(FGBox->title()) + 2 * border;
+    FGBox->setFixedWidth(FWidth);
+
+    FSpin = new TSpinEdit(FGBox);
+    auto* layout = new QVBoxLayout(FGBox);
+    layout->setAlignment(Qt::AlignTop);
+    layout->addWidget(FSpin);
+    FSpin->setFixedHeight(cSpinHeight);
+    FSpin->setRange(0, cSpinMax);
+    FSpin->setSingleStep(1);
+    FSpin->setValue(searchDefnServer->GetMatchAsInt(feature));
+
+    // The spin box reports Enter as a change even when the value stays, so Enter re-applies it.
+    connect(FSpin, &QSpinBox::valueChanged, this, &TSearchSpin::FChange);
+}
+
+void TSearchSpin::ResetSearch()
+{
+    FSpin->setValue(0);
+}
+
+void TSearchSpin::FChange()
+{
+    try {
+        FSearchDefnServer->SetMatchAsInt(FDiagFeature, FSpin->value());
+    } catch (const EVelloraError&) {
+        // The criterion keeps its previous value; the entry keeps what the user typed.
+    }
+}
