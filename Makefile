@@ -9,7 +9,7 @@ PROGRAM := $(BUILD_DIR)/medium/vellora/vellora
 SANITIZER_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: run test build sanitized deps clean
+.PHONY: run test build sanitized deps deb clean
 
 deps:
 	@scripts/install-deps.sh
@@ -30,6 +30,10 @@ test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory sanitized
 	@cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+
+# The Debian package, built by CPack from the plain build into build/.
+deb: build
+	@cd $(BUILD_DIR) && cpack -G DEB
 
 run: build
 	@scripts/run.sh $(PROGRAM)

@@ -4,6 +4,7 @@
 #include "core/Vocabulary.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -144,11 +145,24 @@ THelpViewer* THelpViewer::ShowHelp(int context, QWidget* caller)
     return ShowTopic(QCoreApplication::applicationDirPath() + "/" + cHelpFile, context, caller);
 }
 
+// An installed program keeps its help files apart from the program, under
+// ../share/vellora; a program run from its distribution tree has them beside it.
+QString THelpViewer::installedCopy(const QString& file)
+{
+    const QFileInfo info(file);
+    if (info.isFile())
+        return file;
+    const QString shared =
+        QDir::cleanPath(info.absolutePath() + "/../share/vellora/" + info.fileName());
+    return QFileInfo(shared).isFile() ? shared : file;
+}
+
 // One help window per file: asking again brings it forward at the new topic. Asked for while a
 // modal dialog is up, the help window belongs to that dialog, so that it can be used beside it,
 // and closes with it; otherwise it is a window of its own.
-THelpViewer* THelpViewer::ShowTopic(const QString& file, int context, QWidget* caller)
+THelpViewer* THelpViewer::ShowTopic(const QString& helpFile, int context, QWidget* caller)
 {
+    const QString file = installedCopy(helpFile);
     if (!QFileInfo(file).isFile()) {
         ErrorDlg("The help file " + file + " could not be found.", 0);
         return nullptr;

@@ -21,6 +21,9 @@ public:
     static THelpViewer* ShowTopic(const QString& file, int context, QWidget* caller);
     // Opens the help window of the file with the keyboard in the contents' filter box.
     static THelpViewer* ShowContents(const QString& file, QWidget* caller);
+    // The file itself when it exists, else its namesake in ../share/vellora beside its folder
+    // when that exists (the installed layout), else the file unchanged.
+    static QString installedCopy(const QString& file);
     // The open help window of the file; null when there is none.
     static THelpViewer* Find(const QString& file);
     // Where a window of the size goes beside the caller's frame: on the side with more room,

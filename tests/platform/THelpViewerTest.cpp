@@ -1,6 +1,7 @@
 #include "platform/THelpViewer.h"
 
 #include "TestFiles.h"
+#include "TestMain.h"
 #include "WhenShown.h"
 
 #include <QCoreApplication>
@@ -143,4 +144,18 @@ TEST(HelpViewer, PlacementBesideThenCentredInsideTheScreen)
         EXPECT_EQ(THelpViewer::Placement(c.caller, size, screen), c.placed)
             << c.caller.x() << "," << c.caller.y();
     EXPECT_EQ(THelpViewer::Placement({0, 0, 10, 10}, {2000, 1200}, screen), screen);
+}
+
+// A program run from its distribution tree has its help beside it; an installed one under
+// ../share/vellora. The copy beside the program wins when both are there.
+TEST(HelpViewer, FindsTheHelpBesideTheProgramElseInTheInstalledShare)
+{
+    const QString root = testHome() + "/installed";
+    const QString bin = root + "/bin/vellora.hlp";
+    const QString shared = root + "/share/vellora/vellora.hlp";
+    writeFile(shared, "<html></html>");
+    EXPECT_EQ(THelpViewer::installedCopy(bin), shared);
+    EXPECT_EQ(THelpViewer::installedCopy(root + "/bin/tutorial.hlp"), root + "/bin/tutorial.hlp");
+    writeFile(bin, "<html></html>");
+    EXPECT_EQ(THelpViewer::installedCopy(bin), bin);
 }

@@ -1,0 +1,140 @@
+#include "TestMain.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QSettings>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+const QString cAppId = QStringLiteral("org.vellora.Vellora");
+
+struct TRun
+{
+    int exitCode = -1;
+    QString output;
+};
+
+TRun run(const QString& program, const QStringList& args, const QString& workDir = QString())
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setWorkingDirectory(workDir);
+    process.start(program, args);
+    if (!process.waitForFinished(240000))
+        process.kill();
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAll())};
+}
+
+// The package is built and unpacked once for all tests; building it is the slow part.
+class PackageTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        const QString packages = testHome() + "/packages";
+        QDir().mkpath(packages);
+        const TRun built =
+            run(VELLORA_CPACK, {"--config", VELLORA_CPACK_CONFIG, "-G", "DEB", "-B", packages});
+        ASSERT_EQ(built.exitCode, 0) << built.output.toStdString();
+        const QStringList debs = QDir(packages).entryList({"vellora_*.deb"}, QDir::Files);
+        ASSERT_EQ(debs.size(), 1) << built.output.toStdString();
+        deb = packages + "/" + debs.first();
+        root = testHome() + "/root";
+        const TRun unpacked = run("dpkg-deb", {"-x", deb, root});
+        ASSERT_EQ(unpacked.exitCode, 0) << unpacked.output.toStdString();
+    }
+
+    static QString installed(const QString& path) { return root + "/usr/" + path; }
+
+    static inline QString deb;
+    static inline QString root;
+};
+
+TEST_F(PackageTest, InstallsProgramDataHelpAndDesktopFiles)
+{
+    ASSERT_FALSE(root.isEmpty());
+    const QStringList files{"bin/vellora",
+                            "share/vellora/vellora.hlp",
+                            "share/vellora/tutorial.hlp",
+                            "share/vellora/readme.txt",
+                            "share/vellora/manual.pdf",
+                            "share/vellora/Data/Learn/Learn.dat",
+                            "share/applications/" + cAppId + ".desktop",
+                            "share/metainfo/" + cAppId + ".metainfo.xml",
+                            "share/icons/hicolor/scalable/apps/" + cAppId + ".svg"};
+    for (const QString& file : files)
+        EXPECT_TRUE(QFileInfo(installed(file)).isFile()) << file.toStdString();
+    EXPECT_TRUE(QFileInfo(installed("bin/vellora")).isExecutable());
+    EXPECT_FALSE(QDir(installed("share/vellora/Data/HairData")).isEmpty());
+}
+
+TEST_F(PackageTest, IconsAreRenderedAtTheirHicolorSize)
+{
+    ASSERT_FALSE(root.isEmpty());
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString dir = QString("share/icons/hicolor/%1x%1/apps/").arg(size);
+        const QImage icon(installed(dir + cAppId + ".png"));
+        EXPECT_EQ(icon.size(), QSize(size, size)) << size;
+    }
+}
+
+TEST_F(PackageTest, DesktopEntryAndMetainfoValidate)
+{
+    ASSERT_FALSE(root.isEmpty());
+    const TRun desktop =
+        run("desktop-file-validate", {installed("share/applications/" + cAppId + ".desktop")});
+    EXPECT_EQ(desktop.exitCode, 0) << desktop.output.toStdString();
+    EXPECT_TRUE(desktop.output.trimmed().isEmpty()) << desktop.output.toStdString();
+    const TRun metainfo =
+        run("appstreamcli",
+            {"validate", "--no-net", installed("share/metainfo/" + cAppId + ".metainfo.xml")});
+    EXPECT_EQ(metainfo.exitCode, 0) << metainfo.output.toStdString();
+}
+
+TEST_F(PackageTest, DependsOnTheLibrariesItLinksAndThePluginsItLoads)
+{
+    ASSERT_FALSE(deb.isEmpty());
+    const QString depends = run("dpkg-deb", {"-f", deb, "Depends"}).output;
+    for (const char* package :
+         {"libqt6widgets6", "libqt6printsupport6", "libqt6multimedia6", "libsqlite3-0", "libzip4",
+          "libsane1", "libqt6svg6", "qt6-qpa-plugins", "qt6-image-formats-plugins"})
+        EXPECT_TRUE(depends.contains(package))
+            << package << " missing from " << depends.toStdString();
+}
+
+// The unpacked program finds its reference data under share/vellora, records it in the
+// user's profile and waits at its introduction window over the main window.
+TEST_F(PackageTest, UnpackedProgramStartsOnItsInstalledData)
+{
+    ASSERT_FALSE(root.isEmpty());
+    const QString home = testHome() + "/home";
+    const QString user = home + "/User";
+    for (const char* sub : {"UserData", "PrivateDir", "SpecList"})
+        QDir().mkpath(user + "/" + sub);
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_DATA_HOME", home + "/data");
+    env.insert("XDG_CONFIG_HOME", home + "/config");
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(installed("bin/vellora"), {user});
+    ASSERT_TRUE(program.waitForStarted(30000));
+
+    const QString profile = user + "/userprofile.ini";
+    for (int waited = 0; waited < 60000 && !QFileInfo::exists(profile); waited += 200)
+        QTest::qWait(200);
+    QTest::qWait(1000);
+    EXPECT_EQ(program.state(), QProcess::Running) << program.readAll().toStdString();
+    program.kill();
+    program.waitForFinished(5000);
+
+    const QSettings settings(profile, QSettings::IniFormat);
+    EXPECT_EQ(QDir::cleanPath(settings.value("PATHS/Data").toString()),
+              installed("share/vellora/Data"));
+}
+} // namespace
