@@ -37,10 +37,10 @@ QString TrimSpaces(const QString& s)
 }
 } // namespace
 
-TRichDrawPanel::TRichDrawPanel(QWidget* owner) : QWidget(owner)
+TRichDrawPanel::TRichDrawPanel(QWidget* owner) : TDrawPanel(owner)
 {
-    setAutoFillBackground(true);
-    setBackgroundRole(QPalette::Base);
+    // The summary is read, not operated: it is no stop on the way through the form.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void TRichDrawPanel::initialise(TIniFiler* iniFiler)
@@ -108,9 +108,8 @@ QList<TRichDrawPanel::TRow> TRichDrawPanel::Rows()
     return FRows;
 }
 
-void TRichDrawPanel::paintEvent(QPaintEvent*)
+void TRichDrawPanel::Paint(QPainter& painter)
 {
-    QPainter painter(this);
     for (const TRow& row : Rows()) {
         QFont font = FIniFiler->FStdFont;
         font.setBold(row.bold);
@@ -122,7 +121,7 @@ void TRichDrawPanel::paintEvent(QPaintEvent*)
 
 void TRichDrawPanel::resizeEvent(QResizeEvent* event)
 {
-    QWidget::resizeEvent(event);
+    TDrawPanel::resizeEvent(event);
     if (FIniFiler && event->size().width() != event->oldSize().width())
         SetDocHigh(rect());
 }

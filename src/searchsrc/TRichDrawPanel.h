@@ -1,18 +1,19 @@
 #pragma once
 
+#include "TDrawPanel.h"
+
 #include <QColor>
 #include <QFont>
 #include <QList>
 #include <QRect>
 #include <QStringList>
-#include <QWidget>
 
 class TIniFiler;
 
 // A summary text laid out in rows of two columns: a label of fixed width and a value wrapped
 // word by word. A tab separates label from value; a tag "<x>" at the start of a line sets its
 // look: "<w>" red, "<t>" a bold title, any other letter the program's text colour.
-class TRichDrawPanel : public QWidget
+class TRichDrawPanel : public TDrawPanel
 {
     Q_OBJECT
 public:
@@ -40,7 +41,7 @@ public:
     QList<TRow> Rows();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void Paint(QPainter& canvas) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
