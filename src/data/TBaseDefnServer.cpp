@@ -2,6 +2,7 @@
 
 #include "TDefnServer.h"
 #include "TServer.h"
+#include "core/ClassName.h"
 #include "core/EVelloraError.h"
 #include "core/FeatureCode.h"
 #include "core/TDefn.h"
@@ -11,8 +12,6 @@
 #include "platform/TTable.h"
 #include "settings/TIniFiler.h"
 
-#include <cstdlib>
-#include <cxxabi.h>
 #include <typeinfo>
 
 namespace {
@@ -30,11 +29,7 @@ TBaseDefnServer::~TBaseDefnServer() = default;
 
 QString TBaseDefnServer::ClassName() const
 {
-    const char* mangled = typeid(*this).name();
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(
-        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-    return QString::fromLatin1(status == 0 ? name.get() : mangled);
+    return ClassNameOf(typeid(*this));
 }
 
 void TBaseDefnServer::initialise(TMainFormLink* MainForm, TIniFiler* iniFiler,

@@ -1,0 +1,3 @@
+#include "TBaseNotesTab.h"
+
+void TBaseNotesTab::AddNotes(QTextEdit*) {}
