@@ -1,4 +1,5 @@
 #include "core/ErrorDlg.h"
+#include "core/ShowMessage.h"
 #include "core/Vocabulary.h"
 #include "platform/THelpViewer.h"
 
@@ -76,3 +77,31 @@ INSTANTIATE_TEST_SUITE_P(ButtonAndKey, ErrorBoxHelp,
                                            HelpCase{cHelpInstall, true, true},
                                            HelpCase{cHelpContent, false, true},
                                            HelpCase{0, true, false}, HelpCase{0, false, false}));
+
+class InformationBoxKeys : public ::testing::TestWithParam<Qt::Key>
+{
+};
+
+// The information box shows the text with its icon and only OK, which both keys press.
+TEST_P(InformationBoxKeys, ShowsTheTextAndClosesOnTheKey)
+{
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    qsizetype buttons = 0;
+    bool closed = false;
+    whenShown<QMessageBox>([&](QMessageBox* box) {
+        text = box->text();
+        icon = box->icon();
+        buttons = box->buttons().size();
+        QTest::keyClick(box, GetParam());
+        closed = !box->isVisible();
+    });
+    ShowMessage("Searching ignores the location");
+    EXPECT_EQ(text, "Searching ignores the location");
+    EXPECT_EQ(icon, QMessageBox::Information);
+    EXPECT_EQ(buttons, 1);
+    EXPECT_TRUE(closed);
+}
+
+INSTANTIATE_TEST_SUITE_P(EnterAndEscape, InformationBoxKeys,
+                         ::testing::Values(Qt::Key_Return, Qt::Key_Escape));
