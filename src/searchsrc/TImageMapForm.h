@@ -1,0 +1,95 @@
+#pragma once
+
+#include "core/Vocabulary.h"
+
+#include <QImage>
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+class QPainter;
+class TBaseDefnServer;
+class TDefn;
+class TDrawPanel;
+class TIniFiler;
+
+// The map of Australia on which the user picks where a sample was found: the states or the
+// habitat regions, as the settings say. Places are told apart by the flat colour of the map
+// under the pointer; the status bar names the place, and a click makes it the location
+// criterion. Clicking beside the map picks the whole country, clicking the status bar
+// "Unknown". With the map focused, the arrow keys step through the places and Space or Enter
+// picks the one named.
+class TImageMapForm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TImageMapForm(QWidget* owner);
+
+    void Initialise(QWidget* form, TIniFiler* iniFiler, TBaseDefnServer* baseDefnServer);
+    void SelectChanged();
+    void Layout();
+    QString GetDefnStrings() const;
+    bool PostEdits();
+
+    // Sizes the map to the picture's proportions and centres it above the status bar.
+    void ResizeMap();
+
+    TLocation Loc() const { return FLoc; }
+    const TLocationSet& CurSet() const { return FCurSet; }
+
+    TDrawPanel* DrawPanel1 = nullptr;
+    QFrame* StatusPanel = nullptr;
+    QLabel* UnknownLabel = nullptr;
+    QLabel* Image1 = nullptr;
+    QLabel* Statuslabel = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateStatusPanel();
+    bool SearchMode() const;
+    bool StateMapShown() const;
+    const QImage& ShownMap() const;
+    QColor CanvasColor(const QPoint& pos) const;
+
+    void DrawPanel1Paint(QPainter& canvas);
+    void DrawPanel1MouseMove(const QPoint& pos);
+    void DrawPanel1MouseDown(Qt::MouseButton button);
+    void DrawPanel1KeyDown(int& key);
+    void FormMouseMove();
+    void FormMouseDown(const QMouseEvent* event);
+    void FormRightPress();
+    void Image1MouseMove();
+    void Image1Click();
+    bool StatusPanelEvent(const QEvent* event);
+    void Point(TLocation loc);
+    void Choose(bool tellFuzzy);
+
+    TIniFiler* FIniFiler = nullptr;             // not owned
+    TBaseDefnServer* FBaseDefnServer = nullptr; // not owned
+    TDefn* FDefn = nullptr;                     // not owned
+    QWidget* FForm = nullptr;                   // not owned
+    double FProp = 0;
+    // The pictures as loaded, the sea made transparent; null when they could not be loaded.
+    QImage FStateBitMap;
+    QImage FRegionBitMap;
+    QRect FRect;
+    TLocationSet FCurSet;
+    TLocationSet FSelSet;
+    TLocation FLoc = lsNone;
+
+    // The map in use scaled to the panel's device pixels without smoothing, so every pixel
+    // keeps a colour of the picture; rebuilt when the map, the size or the pixel ratio change.
+    struct TScaledMap
+    {
+        QImage image;
+        bool stateMap = false;
+        QSize size;
+        qreal ratio = 0;
+    };
+    mutable TScaledMap FScaled;
+};
