@@ -1,15 +1,10 @@
-#include "TestMain.h"
+#include "SampleServices.h"
 
 #include "core/EVelloraError.h"
 #include "core/FeatureCode.h"
-#include "data/TDefnServer.h"
-#include "data/TSearchDefnServer.h"
 #include "data/TServer.h"
 #include "platform/TQuery.h"
-#include "settings/TIniFiler.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <iostream>
 
@@ -17,18 +12,6 @@
 // each state in turn, and the service's match count is compared with a count made directly
 // over the species table.
 namespace {
-const QString cDataDir = QStringLiteral(VELLORA_BINARY_DIR "/medium/vellora/Data");
-
-class TQuietMainForm : public TMainFormLink
-{
-public:
-    void UpdateDisplay(const TByteSet&) override {}
-    void RestorePlacement(const TWindowPlacement&) override {}
-    bool ReadPlacement(TWindowPlacement&) const override { return false; }
-    bool EditDirectories(TIniFiler&, int, const QString&) override { return false; }
-    void ShowError(const QString& text) override { ADD_FAILURE() << text.toStdString(); }
-};
-
 // Species whose primary cross-section is the state, or, in fuzzy matching, whose variations
 // include it.
 int DirectCount(TServer& server, int state, bool fuzzy)
@@ -48,27 +31,11 @@ int DirectCount(TServer& server, int state, bool fuzzy)
 
 TEST(SampleMatch, CrossSectionCountsAgreeWithTheSpeciesTable)
 {
-    ASSERT_TRUE(QFileInfo::exists(cDataDir + QStringLiteral("/Hierarchy/species.dat")))
-        << "build the sample data first";
-    const QString userDir = testHome() + QStringLiteral("/SampleUser");
-    for (const char* sub : {"UserData", "PrivateDir", "SpecList"})
-        ASSERT_TRUE(QDir().mkpath(userDir + QLatin1Char('/') + QLatin1String(sub)));
-
-    TQuietMainForm mainForm;
-    TIniFiler iniFiler;
-    iniFiler.initialise(&mainForm);
-    iniFiler.FDataDir = cDataDir;
-    iniFiler.FUserDir = userDir;
-    iniFiler.FMode = mdSearch;
-    TDefnServer defnServer;
-    defnServer.initialise(&mainForm, &iniFiler);
-    iniFiler.SetSpecListService(&defnServer);
-    iniFiler.UpdateSpecListFile(false);
-    defnServer.CheckUserDataTables();
-    defnServer.ResetSelectSpecies();
-    defnServer.ResetMatchSpecies();
-    TSearchDefnServer search;
-    search.initialise(&mainForm, &iniFiler, &defnServer);
+    TSampleServices sample;
+    ASSERT_TRUE(sample.Start(mdSearch));
+    TIniFiler& iniFiler = sample.FIniFiler;
+    TDefnServer& defnServer = sample.FDefnServer;
+    TSearchDefnServer& search = sample.FSearch;
 
     TServer& server = *defnServer.GetServer();
     const int total = defnServer.GetMatchCount();

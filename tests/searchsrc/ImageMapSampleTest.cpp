@@ -1,37 +1,19 @@
 #include "MapSpots.h"
-#include "TestMain.h"
+#include "SampleServices.h"
 
 #include "core/FeatureCode.h"
 #include "core/TDefn.h"
-#include "core/TSpeciesLists.h"
-#include "data/TDefnServer.h"
-#include "data/TSearchDefnServer.h"
 #include "data/TServer.h"
 #include "platform/TField.h"
 #include "platform/TQuery.h"
 #include "searchsrc/TDrawPanel.h"
 #include "searchsrc/TImageMapForm.h"
-#include "settings/TIniFiler.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QTest>
 #include <gtest/gtest.h>
 
 // The sample data set built into the distribution tree, searched by clicking the real maps.
 namespace {
-const QString cDataDir = QStringLiteral(VELLORA_BINARY_DIR "/medium/vellora/Data");
-
-class TQuietMainForm : public TMainFormLink
-{
-public:
-    void UpdateDisplay(const TByteSet&) override {}
-    void RestorePlacement(const TWindowPlacement&) override {}
-    bool ReadPlacement(TWindowPlacement&) const override { return false; }
-    bool EditDirectories(TIniFiler&, int, const QString&) override { return false; }
-    void ShowError(const QString& text) override { ADD_FAILURE() << text.toStdString(); }
-};
-
 // The species whose recorded distribution holds the place, straight from the species table.
 QList<int> DirectQuery(TServer& server, TLocation place)
 {
@@ -47,53 +29,20 @@ QList<int> DirectQuery(TServer& server, TLocation place)
         ids << query.FieldByName(QStringLiteral("id")).AsInteger();
     return ids;
 }
-
-QList<int> AllSpecies(TServer& server)
-{
-    TQuery query(server.Session());
-    query.SetDatabaseName(cHierarchyDb);
-    query.SetSQL(QStringLiteral("SELECT id FROM species ORDER BY id"));
-    query.Open();
-    QList<int> ids;
-    for (query.First(); !query.Eof(); query.Next())
-        ids << query.FieldByName(QStringLiteral("id")).AsInteger();
-    return ids;
-}
-
 } // namespace
 
-// In exact matching a click on each state or region keeps exactly the species that a direct
+// In exact matching a click on a state or a region keeps exactly the species that a direct
 // query of the species table finds in that place.
 TEST(ImageMapSample, ClickOnAPlaceKeepsTheSpeciesRecordedThere)
 {
-    ASSERT_TRUE(QFileInfo::exists(cDataDir + QStringLiteral("/Hierarchy/species.dat")))
-        << "build the sample data first";
-    const QString userDir = testHome() + QStringLiteral("/SampleUser");
-    for (const char* sub : {"UserData", "PrivateDir", "SpecList"})
-        ASSERT_TRUE(QDir().mkpath(userDir + QLatin1Char('/') + QLatin1String(sub)));
-
-    TQuietMainForm mainForm;
-    TIniFiler iniFiler;
-    iniFiler.initialise(&mainForm);
-    iniFiler.FDataDir = cDataDir;
-    iniFiler.FUserDir = userDir;
-    iniFiler.FMode = mdSearch;
-    iniFiler.FExactMatch = 1;
-    TDefnServer defnServer;
-    defnServer.initialise(&mainForm, &iniFiler);
-    iniFiler.SetSpecListService(&defnServer);
-    iniFiler.UpdateSpecListFile(false);
-    defnServer.CheckUserDataTables();
-    defnServer.ResetSelectSpecies();
-    defnServer.ResetMatchSpecies();
-    TSearchDefnServer search;
-    search.initialise(&mainForm, &iniFiler, &defnServer);
-    TServer& server = *defnServer.GetServer();
-    const QList<int> all = AllSpecies(server);
-    ASSERT_EQ(defnServer.GetMatchCount(), all.size());
+    TSampleServices sample;
+    ASSERT_TRUE(sample.Start(mdSearch));
+    sample.FIniFiler.FExactMatch = 1;
+    const QList<int> all = sample.AllSpecies();
+    ASSERT_EQ(sample.Visible(), all);
 
     TImageMapForm form(nullptr);
-    form.Initialise(nullptr, &iniFiler, &search);
+    form.Initialise(nullptr, &sample.FIniFiler, &sample.FSearch);
     form.SelectChanged();
     form.resize(800, 600);
     form.show();
@@ -112,7 +61,7 @@ TEST(ImageMapSample, ClickOnAPlaceKeepsTheSpeciesRecordedThere)
     };
     int narrowed = 0;
     for (const auto& c : cases) {
-        iniFiler.FLocStateMap = c.stateMap;
+        sample.FIniFiler.FLocStateMap = c.stateMap;
         form.SelectChanged();
         const std::optional<QPoint> spot =
             PointOf(MapPicture(c.stateMap), c.colour, form.DrawPanel1->size(), 3);
@@ -122,16 +71,11 @@ TEST(ImageMapSample, ClickOnAPlaceKeepsTheSpeciesRecordedThere)
         QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, at);
         EXPECT_EQ(form.Loc(), c.place);
 
-        QList<int> visible;
-        for (int id : all)
-            if (server.SpeciesLists()->IsVisible(id))
-                visible << id;
-        const QList<int> expected = DirectQuery(server, c.place);
-        EXPECT_EQ(visible, expected) << search.Defn()->LocationToName(c.place).toStdString();
+        const QList<int> expected = DirectQuery(*sample.FDefnServer.GetServer(), c.place);
+        EXPECT_EQ(sample.Visible(), expected)
+            << sample.FSearch.Defn()->LocationToName(c.place).toStdString();
         narrowed += expected.size() < all.size() && !expected.isEmpty();
     }
     // The sample data records real distributions: most places hold some species, not all.
     EXPECT_GE(narrowed, 5);
-    search.DefaultSearch();
-    search.CloseDataSets();
 }
