@@ -59,6 +59,15 @@ void TRichDrawPanel::InitSizes()
     FRowHigh = metrics.height() + FRowSep;
 }
 
+void TRichDrawPanel::UpdateDisplay(const TByteSet& codes)
+{
+    if (!FIniFiler || !codes.contains(cUpdateDesk) || !codes.contains(cOptStdFont))
+        return;
+    InitSizes();
+    SetDocHigh(rect());
+    update();
+}
+
 int TRichDrawPanel::TabWidth() const
 {
     return QFontMetrics(FIniFiler->FStdFont).horizontalAdvance(cTabText);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TDrawPanel.h"
+#include "core/TByteSet.h"
 
 #include <QColor>
 #include <QFont>
@@ -32,6 +33,8 @@ public:
     void initialise(TIniFiler* iniFiler);
     void AddString(const QString& text);
     void InitSizes();
+    // A new standard font (cUpdateDesk with cOptStdFont) gives new sizes and a new layout.
+    void UpdateDisplay(const TByteSet& codes);
 
     const QStringList& TextList() const { return FTextList; }
     int DocHigh() const { return FDocHigh; }

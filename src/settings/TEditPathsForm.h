@@ -9,6 +9,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class TIniFiler;
+class TPathsPanel;
 
 // The paths dialog: lets the user set the data and user directories when one of them is
 // missing or invalid. It works on a private copy of the settings and hands the copy back only
@@ -56,7 +57,6 @@ private:
     QString defaultDataDir();
     QString layoutDataDir() const;
     QString defaultUserDir();
-    void fillCombos();
     void SetDataBnClick();
     void SetUserBnClick();
     void browse(QComboBox* box);
@@ -66,4 +66,6 @@ private:
     // Runs a check of the copy; a failure is shown with the caption and keeps the dialog open.
     bool passes(const std::function<void()>& check, const QString& caption, QComboBox* box);
     void showFailure(const QString& caption, const QString& message, QComboBox* box);
+
+    TPathsPanel* FPaths = nullptr;
 };

@@ -794,7 +794,7 @@ void TOndrelMainForm::GroupBnClick()
         form.initialise(FIniFiler.get(), 0);
         if (form.exec() != QDialog::Accepted)
             return;
-        const QString name = form.SpecListCb->currentText();
+        const QString name = form.GroupName();
         if (!FDefnServer->CreateSpecListFile(name))
             return;
         FIniFiler->SetSpecFile(name);
@@ -935,7 +935,7 @@ void TOndrelMainForm::GlobalOptionsMuClick()
         TGlobalOptForm form(this);
         if (!TryClose())
             throw EVelloraError("Error saving settings");
-        form.Initialise(this, FIniFiler.get());
+        form.Initialise(this, FIniFiler.get(), FTreeDefnServer.get());
         if (form.exec() == QDialog::Accepted)
             UpdateDisplay(form.RetrieveStatus());
     } catch (const std::exception& e) {

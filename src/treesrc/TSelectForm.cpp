@@ -1,11 +1,11 @@
 #include "TSelectForm.h"
 
+#include "TGroupFiles.h"
+
 #include "core/TMainFormLink.h"
 #include "settings/TIniFiler.h"
 
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 
 TSelectForm::TSelectForm(QWidget* parent)
     : TTreeBoxForm(parent, {"SelectForm", "Select", "Apply group selection",
@@ -23,16 +23,7 @@ void TSelectForm::FillSelectComboBox()
 {
     ComboBox2->clear();
     ComboBox2->clearEditText();
-    QStringList names;
-    const QDir dir(FIniFiler->GetSpecListDir());
-    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (entry.startsWith('.'))
-            continue;
-        const QString name = entry.section('.', 0, 0);
-        if (!names.contains(name))
-            names << name;
-    }
-    names.sort(Qt::CaseInsensitive);
+    const QStringList names = TGroupFiles::Names(*FIniFiler);
     ComboBox2->addItems(names);
     ComboBox2->setEditText(FIniFiler->FSpecFile);
 }
@@ -43,7 +34,7 @@ void TSelectForm::GoBnClick()
     const QString name = ComboBox2->currentText();
     if (name.isEmpty() || name.startsWith('.') || name.contains('/') || name.contains('\\'))
         return;
-    if (!QFileInfo(FIniFiler->GetSpecListDir() + '/' + name + cIds).isFile())
+    if (!TGroupFiles::Exists(*FIniFiler, name))
         return;
     FIniFiler->SetSpecFile(name);
     if (FIniFiler->FSpecIds.InList(FIniFiler->FSelectLevelId & 0xFFFF) < 0)

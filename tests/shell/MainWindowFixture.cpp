@@ -1,6 +1,10 @@
 #include "MainWindowFixture.h"
 
 #include "TestFiles.h"
+#include "core/TSpeciesList.h"
+#include "data/TDefnServer.h"
+#include "data/TSearchDefnServer.h"
+#include "data/TTreeDefnServer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -65,6 +69,18 @@ void MainWindowFixture::Open(TMode mode)
     FForm->OpenAndRun();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(FForm.get()));
     ClearCalls();
+}
+
+int MainWindowFixture::SplitByCrossSection()
+{
+    const int all = FForm->FTreeDefnServer->GetSpeciesList()->Count();
+    for (int state = 1; state <= cNumXct; ++state) {
+        FForm->FSearchDefnServer->SetMatchAsInt(dfXct, state);
+        const int matching = FForm->FDefnServer->GetMatchCount();
+        if (matching > 0 && matching < all)
+            return state;
+    }
+    return 0;
 }
 
 QStringList MainWindowFixture::Calls() const

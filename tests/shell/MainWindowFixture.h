@@ -25,6 +25,9 @@ protected:
     QStringList Calls() const;
     void ClearCalls();
     int CountCalls(const QString& prefix) const;
+    // Sets the first cross-section criterion that leaves some but not all species shown; the
+    // state, or 0 when none splits them.
+    int SplitByCrossSection();
     // Runs the event loop as the program does (idle passes included) for at most ms, until done.
     static bool RunLoop(int ms, const std::function<bool()>& done = {});
 

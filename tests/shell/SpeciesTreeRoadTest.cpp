@@ -39,14 +39,7 @@ TEST_F(SpeciesTreeRoad, ACriterionHidesSpeciesAndAClickShowsOneInLookMode)
     TSppTreeView* view = FForm->FSearchTree->TreeView();
     const int all = FForm->FTreeDefnServer->GetSpeciesList()->Count();
     ASSERT_EQ(ShownSpecies(*view).size(), all);
-    int state = 1;
-    for (; state <= cNumXct; ++state) {
-        FForm->FSearchDefnServer->SetMatchAsInt(dfXct, state);
-        const int matching = FForm->FDefnServer->GetMatchCount();
-        if (matching > 0 && matching < all)
-            break;
-    }
-    ASSERT_LE(state, cNumXct) << "no cross-section state splits the sample species";
+    ASSERT_GT(SplitByCrossSection(), 0) << "no cross-section state splits the sample species";
     const QModelIndexList shown = ShownSpecies(*view);
     EXPECT_EQ(shown.size(), FForm->FDefnServer->GetMatchCount());
 

@@ -1,0 +1,65 @@
+#include "TGroupFiles.h"
+
+#include "core/Common.h"
+#include "core/EVelloraError.h"
+#include "settings/TIniFiler.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+QStringList TGroupFiles::Names(const TIniFiler& iniFiler)
+{
+    QStringList names;
+    const QDir dir(iniFiler.GetSpecListDir());
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (entry.startsWith(u'.'))
+            continue;
+        const QString name = entry.section(u'.', 0, 0);
+        if (!names.contains(name))
+            names << name;
+    }
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+QString TGroupFiles::PathOf(const TIniFiler& iniFiler, const QString& name)
+{
+    return iniFiler.GetSpecListDir() + u'/' + name + cIds;
+}
+
+bool TGroupFiles::Exists(const TIniFiler& iniFiler, const QString& name)
+{
+    return QFileInfo(PathOf(iniFiler, name)).isFile();
+}
+
+bool TGroupFiles::IsDefault(const QString& name)
+{
+    return equals(name, cDefault);
+}
+
+QString TGroupFiles::NameProblem(const QString& name)
+{
+    if (!name.contains(u'.'))
+        return {};
+    return "The group name \"" + name +
+           "\" cannot be used.\r\nA group name may not contain a full stop (\".\").";
+}
+
+// rename(2) rather than QFile::rename: it replaces the target in one step, so the user's answer
+// to "overwrite?" never leaves both groups gone.
+void TGroupFiles::Rename(const TIniFiler& iniFiler, const QString& from, const QString& to)
+{
+    const QString oldPath = PathOf(iniFiler, from);
+    if (!QFileInfo::exists(oldPath))
+        return;
+    const QString newPath = PathOf(iniFiler, to);
+    if (std::rename(QFile::encodeName(oldPath).constData(),
+                    QFile::encodeName(newPath).constData()) != 0)
+        throw EVelloraError("TSelectSppForm.RenameBnClick: Unable to rename the group " + from +
+                            " to " + to + ":\r\n" + QString::fromLocal8Bit(std::strerror(errno)));
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class TIniFiler;
+
+// The species groups of the user directory: one list file "<name>.ids" per group in the
+// settings' group folder.
+class TGroupFiles
+{
+public:
+    // The names of the group files, in alphabetical order whatever the letter case. A file
+    // whose name begins with "." is not a group.
+    static QStringList Names(const TIniFiler& iniFiler);
+    static QString PathOf(const TIniFiler& iniFiler, const QString& name);
+    static bool Exists(const TIniFiler& iniFiler, const QString& name);
+    // "Default", in any letter case and with any surrounding spaces.
+    static bool IsDefault(const QString& name);
+    // Why a name that CheckValidName accepts still cannot name a group: a group is listed by
+    // the part of its file name before the first ".", so a name holding one would come back
+    // under another name, or not at all. Empty when the name can be used.
+    static QString NameProblem(const QString& name);
+    // Gives the group's file the new name, replacing a group of that name. A group never saved
+    // has no file and needs nothing done. Raises with the system's reason when it fails.
+    static void Rename(const TIniFiler& iniFiler, const QString& from, const QString& to);
+};
