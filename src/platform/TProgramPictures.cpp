@@ -3,6 +3,7 @@
 #include "core/EVelloraError.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -10,7 +11,8 @@ namespace {
 const QString cBitmapFolder = QStringLiteral(":/bitmaps/");
 const QString cCursorFolder = QStringLiteral(":/cursors/");
 const int cCursorSize = 32;
-const int cIconSizes[] = {16, 20, 24, 32, 48, 64};
+// Twice the usual toolbar and tree sizes too, so a screen at scale 2 never enlarges a picture.
+const int cIconSizes[] = {16, 20, 24, 32, 48, 64, 96, 128};
 
 // The drawing of a name in a folder: SVG first, then PNG; empty when there is none.
 QString findPicture(const QString& folder, const QString& name)
@@ -28,6 +30,12 @@ QSize drawnSize(const QString& path)
     if (path.endsWith(".svg"))
         return QSvgRenderer(path).defaultSize();
     return QPixmap(path).size();
+}
+
+// Pictures are drawn for the sharpest screen, so they stay crisp when the desktop scales.
+qreal screenRatio()
+{
+    return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
 }
 
 QSize scaledToHeight(const QSize& drawn, int height)
@@ -52,31 +60,35 @@ QString TProgramPictures::BitmapPath(const QString& name)
     return path;
 }
 
-QPixmap TProgramPictures::render(const QString& path, const QSize& size)
+QPixmap TProgramPictures::render(const QString& path, const QSize& size, qreal ratio)
 {
+    const QSize pixels = (QSizeF(size) * ratio).toSize();
     if (!path.endsWith(".svg")) {
         // A painted bitmap at its own size keeps its exact colours (the location maps are read
         // by colour); only other sizes are smoothed.
         const QPixmap bitmap(path);
-        return bitmap.size() == size
-                   ? bitmap
-                   : bitmap.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (bitmap.size() == size)
+            return bitmap;
+        QPixmap scaled = bitmap.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(ratio);
+        return scaled;
     }
     QSvgRenderer svg(path);
     if (!svg.isValid())
         throw EVelloraError("TProgramPictures.Bitmap: cannot read the picture " + path);
-    QPixmap pixmap(size);
+    QPixmap pixmap(pixels);
+    pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    svg.render(&painter);
+    svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
     return pixmap;
 }
 
 QPixmap TProgramPictures::Bitmap(const QString& name, int height)
 {
     const QString path = BitmapPath(name);
-    return render(path, scaledToHeight(drawnSize(path), height));
+    return render(path, scaledToHeight(drawnSize(path), height), screenRatio());
 }
 
 QIcon TProgramPictures::Icon(const QString& name)
@@ -100,10 +112,14 @@ QList<QIcon> TProgramPictures::ImageList(const QStringList& names)
 QList<QPixmap> TProgramPictures::Strip(const QString& name, int height)
 {
     const QPixmap strip = Bitmap(name, height);
+    // Cut in device pixels: the strip may be drawn for a scaled screen.
     const int side = strip.height();
     QList<QPixmap> pictures;
-    for (int x = 0; side > 0 && x + side <= strip.width(); x += side)
-        pictures.append(strip.copy(x, 0, side, side));
+    for (int x = 0; side > 0 && x + side <= strip.width(); x += side) {
+        QPixmap picture = strip.copy(x, 0, side, side);
+        picture.setDevicePixelRatio(strip.devicePixelRatio());
+        pictures.append(picture);
+    }
     return pictures;
 }
 
@@ -128,7 +144,7 @@ QCursor TProgramPictures::Cursor(const QString& name)
 QPixmap TProgramPictures::Picture(const QString& name)
 {
     const QString path = ":/pictures/" + name + ".svg";
-    return render(path, drawnSize(path));
+    return render(path, drawnSize(path), screenRatio());
 }
 
 QPixmap TProgramPictures::About()

@@ -34,5 +34,6 @@ public:
 
 private:
     static QPixmap Picture(const QString& name);
-    static QPixmap render(const QString& path, const QSize& size);
+    // The picture at size (device-independent pixels), drawn with ratio device pixels to each.
+    static QPixmap render(const QString& path, const QSize& size, qreal ratio = 1.0);
 };

@@ -2,6 +2,7 @@
 #include "platform/TProgramPictures.h"
 
 #include <QCryptographicHash>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMap>
 #include <QPainter>
@@ -56,7 +57,9 @@ double visibleShare(const QPixmap& picture, const QColor& background)
 {
     QImage image(picture.size(), QImage::Format_RGB32);
     image.fill(background);
-    QPainter(&image).drawPixmap(0, 0, picture);
+    QImage pixels = picture.toImage();
+    pixels.setDevicePixelRatio(1); // every device pixel counts
+    QPainter(&image).drawImage(0, 0, pixels);
     int visible = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
@@ -68,6 +71,22 @@ double visibleShare(const QPixmap& picture, const QColor& background)
                 ++visible;
         }
     return double(visible) / (image.width() * image.height());
+}
+
+QSize logicalSize(const QPixmap& picture)
+{
+    return picture.deviceIndependentSize().toSize();
+}
+
+// The drawing rendered straight from its source at a size in device pixels.
+QImage drawnAt(const QString& name, const QSize& pixels)
+{
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QSvgRenderer(TProgramPictures::BitmapPath(name)).render(&painter, QRectF(image.rect()));
+    return image;
 }
 
 QByteArray fingerprint(const QPixmap& picture)
@@ -90,14 +109,14 @@ TEST_P(PictureSetTest, EveryNameLoadsAtItsSizeAndAsIcon)
         ASSERT_TRUE(TProgramPictures::Exists(name));
         const QPixmap natural = TProgramPictures::Bitmap(name);
         ASSERT_FALSE(natural.isNull());
-        EXPECT_EQ(natural.size(), set.drawn);
-        EXPECT_EQ(TProgramPictures::Bitmap(name, 24).height(), 24);
+        EXPECT_EQ(logicalSize(natural), set.drawn);
+        EXPECT_EQ(logicalSize(TProgramPictures::Bitmap(name, 24)).height(), 24);
 
         const QIcon icon = TProgramPictures::Icon(name);
         ASSERT_FALSE(icon.isNull());
         const QPixmap atToolbarSize = icon.pixmap(QSize(24, 24));
         EXPECT_FALSE(atToolbarSize.isNull());
-        EXPECT_LE(atToolbarSize.width(), 24);
+        EXPECT_LE(logicalSize(atToolbarSize).width(), 24);
     }
     EXPECT_EQ(TProgramPictures::ImageList(set.names).size(), set.names.size());
 }
@@ -111,6 +130,30 @@ TEST_P(PictureSetTest, PicturesShowOnLightAndDarkBackgrounds)
         const QPixmap picture = TProgramPictures::Bitmap(name, set.drawn.height() == 16 ? 16 : 24);
         EXPECT_GT(visibleShare(picture, QColor(245, 245, 240)), 0.12);
         EXPECT_GT(visibleShare(picture, QColor(40, 42, 46)), 0.12);
+    }
+}
+
+// On a scaled screen (the suite runs again with QT_SCALE_FACTOR=2) every picture is drawn from
+// its source at the screen's device pixels, never enlarged from a small one.
+TEST_P(PictureSetTest, PicturesAreDrawnSharpForTheScreen)
+{
+    const qreal ratio = qGuiApp->devicePixelRatio();
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+        ASSERT_EQ(ratio, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+    for (const QString& name : GetParam().names) {
+        SCOPED_TRACE(name.toStdString());
+        const QPixmap bitmap = TProgramPictures::Bitmap(name, 24);
+        EXPECT_EQ(bitmap.devicePixelRatio(), ratio);
+        EXPECT_EQ(bitmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  drawnAt(name, bitmap.size()));
+
+        // Strips are cut into pictures, never shown as one icon.
+        if (GetParam().drawn.width() != GetParam().drawn.height())
+            continue;
+        const QPixmap icon = TProgramPictures::Icon(name).pixmap(QSize(32, 32), ratio);
+        ASSERT_EQ(icon.size(), (QSizeF(32, 32) * ratio).toSize());
+        EXPECT_EQ(icon.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  drawnAt(name, icon.size()));
     }
 }
 
@@ -140,7 +183,7 @@ TEST(ProgramPictures, StripsSplitIntoDifferentSquarePictures)
             const int side = height ? height : 16;
             QSet<QByteArray> distinct;
             for (const QPixmap& picture : pictures) {
-                EXPECT_EQ(picture.size(), QSize(side, side));
+                EXPECT_EQ(logicalSize(picture), QSize(side, side));
                 distinct.insert(fingerprint(picture));
             }
             EXPECT_EQ(distinct.size(), count);
@@ -183,7 +226,7 @@ TEST(ProgramPictures, UnknownNamesAreReportedNotDrawnBlank)
 
 TEST(ProgramPictures, WindowPicturesKeepTheirSizes)
 {
-    EXPECT_EQ(TProgramPictures::About().size(), QSize(180, 180));
+    EXPECT_EQ(logicalSize(TProgramPictures::About()), QSize(180, 180));
     EXPECT_EQ(QSvgRenderer(QString(":/pictures/splash.svg")).defaultSize(), QSize(490, 420));
     EXPECT_EQ(QSvgRenderer(QString(":/pictures/intro.svg")).defaultSize(), QSize(489, 410));
 }
@@ -202,7 +245,8 @@ TEST(ProgramPictures, LocationMapsLoadByName)
             map.toImage(),
             QImage(TProgramPictures::BitmapPath(name)).convertToFormat(map.toImage().format()))
             << "colours changed at the drawn size";
-        EXPECT_NEAR(TProgramPictures::Bitmap(name, map.height() / 2).width(), map.width() / 2, 1);
+        EXPECT_NEAR(logicalSize(TProgramPictures::Bitmap(name, map.height() / 2)).width(),
+                    map.width() / 2, 1);
         EXPECT_NE(fingerprint(map), previous);
         previous = fingerprint(map);
     }
