@@ -121,9 +121,8 @@ void TImageMapForm::CreateStatusPanel()
     layout->addWidget(UnknownLabel);
     layout->addWidget(Image1);
     // The labels pass the pointer on to the status bar, which handles it for all of them.
-    for (QWidget* child : {static_cast<QWidget*>(StatusPanel), static_cast<QWidget*>(Statuslabel),
-                           static_cast<QWidget*>(UnknownLabel), static_cast<QWidget*>(Image1)})
-        child->setMouseTracking(true);
+    for (QWidget* part : QList<QWidget*>{StatusPanel, Statuslabel, UnknownLabel, Image1})
+        part->setMouseTracking(true);
 }
 
 void TImageMapForm::Initialise(QWidget* form, TIniFiler* iniFiler, TBaseDefnServer* baseDefnServer)
@@ -193,7 +192,8 @@ void TImageMapForm::ResizeMap()
     const int statusHigh = StatusPanel->isHidden() ? 0 : StatusPanel->height();
     const int W = width();
     const int H = std::max(0, height() - statusHigh);
-    int w = int(std::trunc(H * FProp));
+    // Without a picture there are no proportions to keep: the empty panel takes the room.
+    int w = FProp > 0 ? int(std::trunc(H * FProp)) : W;
     int h = H;
     if (W < w) {
         w = W;
@@ -351,19 +351,19 @@ void TImageMapForm::mousePressEvent(QMouseEvent* event)
 
 bool TImageMapForm::StatusPanelEvent(const QEvent* event)
 {
-    const auto* mouse = static_cast<const QMouseEvent*>(event);
     switch (event->type()) {
     case QEvent::MouseMove:
         Image1MouseMove();
         return true;
     case QEvent::MouseButtonPress:
         return true;
-    case QEvent::MouseButtonRelease:
-        if (mouse->button() == Qt::LeftButton &&
-            StatusPanel->rect().contains(
-                StatusPanel->mapFromGlobal(mouse->globalPosition()).toPoint()))
+    case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<const QMouseEvent*>(event);
+        const QPoint at = StatusPanel->mapFromGlobal(mouse->globalPosition()).toPoint();
+        if (mouse->button() == Qt::LeftButton && StatusPanel->rect().contains(at))
             Image1Click();
         return true;
+    }
     default:
         return false;
     }

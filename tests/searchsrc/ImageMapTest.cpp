@@ -12,6 +12,7 @@
 #include "shell/Globals.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -236,9 +237,7 @@ TEST_F(ImageMapTest, PointingNamesThePlaceOfTheColourUnderThePointer)
             QTest::mouseMove(Window(), QPoint(5, 5));
             EXPECT_EQ(FForm->Loc(), lsAust);
             EXPECT_EQ(FForm->Statuslabel->text(), defn.LocationToName(lsAust));
-            for (QWidget* part : {static_cast<QWidget*>(FForm->Statuslabel),
-                                  static_cast<QWidget*>(FForm->UnknownLabel),
-                                  static_cast<QWidget*>(FForm->Image1)}) {
+            for (QLabel* part : {FForm->Statuslabel, FForm->UnknownLabel, FForm->Image1}) {
                 QTest::mouseMove(Window(), InWindow(part, part->rect().center()));
                 EXPECT_EQ(FForm->Loc(), lsNone) << part->objectName().toStdString();
                 EXPECT_EQ(FForm->Statuslabel->text(), defn.LocationToName(lsNone));
@@ -452,4 +451,29 @@ TEST_F(ImageMapTest, KeyboardStepsThroughThePlacesAndChoosesOne)
         EXPECT_EQ(c.stateMap ? FIniFiler.FLocState : FIniFiler.FLocRegion, c.named);
         EXPECT_TRUE(form->DrawPanel1->hasFocus());
     }
+}
+
+// Without its pictures the form shows no map and raises nothing; the whole panel reads as
+// its own colour, which names the whole country.
+TEST_F(ImageMapTest, MissingMapPicturesLeaveAnEmptyMapThatPointsAtTheWholeCountry)
+{
+    FForm.reset();
+    Q_CLEANUP_RESOURCE(maps);
+    ASSERT_FALSE(QFile::exists(":/bitmaps/STATES.png"));
+    FForm = std::make_unique<TImageMapForm>(nullptr);
+    FForm->Initialise(nullptr, &FIniFiler, &FSearch);
+    Q_INIT_RESOURCE(maps);
+    FForm->SelectChanged();
+    ShowSized(QSize(600, 500));
+    FForm->DrawPanel1->clearFocus();
+    EXPECT_EQ(FForm->DrawPanel1->geometry(), QRect(0, 0, 600, 500));
+    const QImage shown = FForm->DrawPanel1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < shown.height(); y += 7)
+        for (int x = 0; x < shown.width(); x += 7)
+            ASSERT_EQ(shown.pixel(x, y) | 0xFF000000u, gMapColor.rgb()) << x << "," << y;
+    const QPoint inside = InWindow(FForm->DrawPanel1, FForm->DrawPanel1->rect().center());
+    QTest::mouseMove(Window(), inside);
+    EXPECT_EQ(FForm->Statuslabel->text(), FSearch.Defn()->LocationToName(lsAust));
+    ClickAt(inside);
+    EXPECT_EQ(FIniFiler.FLocState, lsAust);
 }
