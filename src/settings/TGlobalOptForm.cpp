@@ -123,8 +123,8 @@ void TGlobalOptForm::buildLayout()
     PathsTab = page(FPaths, "PathsTab");
     qobject_cast<QVBoxLayout*>(PathsTab->layout())->addStretch(1);
     PrefPgCtrl->addTab(GeneralTab, "&Desktop");
-    PrefPgCtrl->addTab(SelectSppTab, "S&pecies groups");
-    PrefPgCtrl->addTab(PathsTab, "P&aths");
+    PrefPgCtrl->addTab(SelectSppTab, "&Species groups");
+    PrefPgCtrl->addTab(PathsTab, "&Paths");
 
     OkBn = control<QPushButton>(this, "&OK", "OkBn");
     OkBn->setDefault(true);

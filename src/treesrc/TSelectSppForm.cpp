@@ -69,7 +69,7 @@ void TSelectSppForm::buildLayout()
     Label1 = label(GroupBox1, "Current &group: ", "Label1", SpecListCB);
     NewBn = button(GroupBox1, "&New", "NewBn", "Create a new group by giving it a name");
     RenameBn = button(GroupBox1, "&Rename", "RenameBn", "Rename the current group");
-    DeleteBn = button(GroupBox1, "&Delete", "DeleteBn", "Delete the current group");
+    DeleteBn = button(GroupBox1, "De&lete", "DeleteBn", "Delete the current group");
     auto* top = new QHBoxLayout(GroupBox1);
     top->addWidget(Label1);
     top->addWidget(SpecListCB, 1);
@@ -87,7 +87,7 @@ void TSelectSppForm::buildLayout()
     ExAllBtn = button(GroupBox2, "<<", "ExAllBtn", "Remove every species from the group");
     DstList = speciesList(GroupBox2, "DstList");
     DstLabel = label(GroupBox2, "Species in the c&urrent group:", "DstLabel", DstList);
-    SaveBn = button(GroupBox2, "&Save changes to the current group", "SaveBn",
+    SaveBn = button(GroupBox2, "Sa&ve changes to the current group", "SaveBn",
                     "Write the species of the current group to its file");
     NoteLabel = new QLabel(GroupBox2);
     NoteLabel->setObjectName("NoteLabel");

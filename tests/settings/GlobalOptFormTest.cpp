@@ -413,6 +413,37 @@ TEST_F(GlobalOptions, EnterInABoxIsOk)
     EXPECT_EQ(FIniFiler.FPrefPage, cPathsPage);
 }
 
+// Alt with the underlined letter works the control of the page shown.
+TEST_F(GlobalOptions, MnemonicsWorkTheControlsOfThePageShown)
+{
+    TGlobalOptForm& form = Open();
+    const struct
+    {
+        Qt::Key key;
+        std::function<bool()> done;
+    } cases[] = {
+        {Qt::Key_R, [&form] { return !form.OrderCb->isChecked(); }},
+        {Qt::Key_F, [&form] { return !form.FamilyCb->isChecked(); }},
+        {Qt::Key_M, [&form] { return form.SpNameButtons->button(1)->isChecked(); }},
+        {Qt::Key_B, [&form] { return form.TabBotRb->isChecked(); }},
+        {Qt::Key_S, [&form] { return form.PrefPgCtrl->currentWidget() == form.SelectSppTab; }},
+        {Qt::Key_A, [&form] { return form.FSelectSppForm->SrcList->hasFocus(); }},
+        {Qt::Key_G, [&form] { return form.FSelectSppForm->SpecListCB->hasFocus(); }},
+        {Qt::Key_P, [&form] { return form.PrefPgCtrl->currentWidget() == form.PathsTab; }},
+        {Qt::Key_D, [&form] { return form.PrefPgCtrl->currentWidget() == form.GeneralTab; }},
+    };
+    for (const auto& c : cases) {
+        QTest::keyClick(&form, c.key, Qt::AltModifier);
+        // A button pressed by its mnemonic clicks after a short animation.
+        EXPECT_TRUE(QTest::qWaitFor(c.done, 2000)) << QKeySequence(c.key).toString().toStdString();
+    }
+    EXPECT_EQ(FIniFiler.FComName, 0);
+    QTest::keyClick(&form, Qt::Key_O, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&form] { return !form.isVisible(); }, 2000));
+    EXPECT_EQ(form.RetrieveStatus(),
+              TByteSet({cUpdateTree, cOptLevelSet, cOptComName, cUpdateDesk, cOptTabPos}));
+}
+
 // F1 and Help open the help file at the page's topic: the groups page has its own.
 TEST_F(GlobalOptions, HelpFollowsThePage)
 {

@@ -441,6 +441,34 @@ TEST_F(Groups, AFailedSaveKeepsTheOldFileAndSaysSo)
     }
 }
 
+// In a folder that cannot be changed, renaming and deleting fail with the system's reason and
+// leave the group as it was.
+TEST_F(Groups, RenameAndDeleteInAFolderThatCannotChangeLeaveTheGroup)
+{
+    WriteGroup("mine", IdsText({2}), true);
+    TSelectSppForm& form = Open();
+    const ReadOnlyDir readOnly(UserDir() + "/SpecList");
+    ASSERT_TRUE(readOnly.isReadOnly());
+    NameDialogScript script("ours");
+    const QStringList errors = Errors([&] {
+        script.Arm();
+        Click(form.RenameBn);
+        Click(form.DeleteBn);
+    });
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_TRUE(errors[0].startsWith("TSelectSppForm.RenameBnClick: Unable to rename the group "
+                                     "mine to ours"))
+        << errors[0].toStdString();
+    EXPECT_TRUE(errors[1].startsWith("TSelectSppForm.DeleteBnClick: Unable to delete the group "
+                                     "mine"))
+        << errors[1].toStdString();
+    EXPECT_EQ(GroupFile("mine"), IdsText({2}));
+    EXPECT_FALSE(HasGroupFile("ours"));
+    EXPECT_EQ(form.SpecListCB->currentText(), "mine");
+    EXPECT_EQ(GroupNames(), QStringList({"Default", "mine"}));
+    EXPECT_EQ(Texts(form.DstList), QStringList({"Species 2"}));
+}
+
 TEST_F(Groups, TheNameDialogPromptsByModeAndListsTheGroups)
 {
     WriteGroup("mine", IdsText({2}));
