@@ -1,5 +1,4 @@
-#include "TSampleSources.h"
-#include "TSyntheticData.h"
+#include "BenchData.h"
 #include "core/TMainFormLink.h"
 #include "core/TSpeciesList.h"
 #include "data/TDefnServer.h"
@@ -9,7 +8,6 @@
 #include "treesrc/TSppTreeView.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -38,14 +36,8 @@ class TTreeBench
 public:
     explicit TTreeBench(int count)
     {
-        const QString data = FTemp.filePath("Data");
+        const QString data = WriteBenchData(FTemp.path(), count);
         const QString user = FTemp.filePath("User");
-        for (const char* sub : {"UserData", "PrivateDir", "SpecList"})
-            QDir().mkpath(user + '/' + sub);
-        QDir().mkpath(data + "/Learn");
-        TSampleSources sources;
-        sources.Load(QStringLiteral(VELLORA_SOURCE_DIR "/data"));
-        TSyntheticData(sources).Write(data, count, 1);
 
         FIniFiler.initialise(&FMainForm);
         FIniFiler.FDataDir = data;

@@ -1,5 +1,6 @@
 #include "TLookForm.h"
 
+#include "core/TMainFormLink.h"
 #include "core/Vocabulary.h"
 
 TLookForm::TLookForm(QWidget* parent) : QWidget(parent)
@@ -16,4 +17,11 @@ void TLookForm::initialise(TMainFormLink* mainForm, TLookDefnServer* lookDefnSer
     FLookDefnServer = lookDefnServer;
     FTwainDefnServer = twainDefnServer;
     FIniFiler = iniFiler;
+}
+
+void TLookForm::EnterMode(bool)
+{
+    // Search mode parks "Show all"; the tree shows Look mode's choice again.
+    FMainForm->UpdateDisplay({cUpdateTree, cOptShowAll});
+    show();
 }

@@ -20,7 +20,7 @@ public:
     void initialise(TMainFormLink* mainForm, TLookDefnServer* lookDefnServer,
                     TTwainDefnServer* twainDefnServer, QToolBar* twainTBar, TIniFiler* iniFiler,
                     QToolBar* lookTBar);
-    void EnterMode(bool) { show(); }
+    void EnterMode(bool startup);
     void ExitMode() { hide(); }
     bool WriteIniFiler() { return true; }
     void UpdateDisplay(const TByteSet&) {}

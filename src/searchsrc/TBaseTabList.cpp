@@ -1,5 +1,6 @@
 #include "TBaseTabList.h"
 
+#include "TBaseLocationTab.h"
 #include "TBaseNotesTab.h"
 #include "TBaseTab.h"
 #include "core/ClassName.h"
@@ -51,6 +52,14 @@ int TBaseTabList::AddNotesTab(QTextEdit* notesEdit)
     tab->initialise(FForm, FBaseDefnServer);
     tab->AddNotes(notesEdit);
     return Append(std::move(tab));
+}
+
+void TBaseTabList::AddLocationTab(QWidget* locationTab)
+{
+    auto tab = std::make_unique<TBaseLocationTab>();
+    tab->initialise(FForm, FBaseDefnServer);
+    tab->CreateBitMap(locationTab);
+    Append(std::move(tab));
 }
 
 void TBaseTabList::SelectChanged(int index)

@@ -29,6 +29,8 @@ public:
 
     virtual int AddTab();
     virtual int AddNotesTab(QTextEdit* notesEdit);
+    // A page showing the map, which fills locationTab.
+    virtual void AddLocationTab(QWidget* locationTab);
     virtual void SelectChanged(int index);
     // False during start-up without asking the tab; a failure is shown and answers false.
     virtual bool PostEdits(int index);

@@ -4,32 +4,60 @@
 
 #include <QWidget>
 
+#include <memory>
+
+class QAction;
+class QScrollArea;
+class QSplitter;
 class QToolBar;
+class THidPageControl;
+class THwScrollBox;
 class TIniFiler;
 class TMainFormLink;
+class TRichDrawPanel;
 class TSearchDefnServer;
+class TSearchTabList;
 class TTwainDefnServer;
 
-// Search mode: the pages on which the user describes a sample.
+// Search mode: above, one page per diagnostic characteristic of hair on which the user
+// describes the sample (the Search key view); below, the number of matching species and the
+// key in words (the Key summary). It keeps the Search toolbar's buttons in step with the
+// settings.
 class TSearchForm : public QWidget
 {
     Q_OBJECT
 public:
+    // The pages, in page order.
+    enum
+    {
+        cXctTab = 0,
+        cMedTab,
+        cCutTab,
+        cProfTab,
+        cLocTab
+    };
+
     explicit TSearchForm(QWidget* parent);
+    ~TSearchForm() override;
 
     void initialise(TMainFormLink* mainForm, TSearchDefnServer* searchDefnServer,
                     TTwainDefnServer* twainDefnServer, QToolBar* twainTBar, TIniFiler* iniFiler,
                     QToolBar* searchTBar);
-    void EnterMode() { show(); }
-    void ExitMode() { hide(); }
-    bool WriteIniFiler() { return true; }
-    void UpdateDisplay(const TByteSet&) {}
+    void EnterMode();
+    bool ExitMode();
+    bool WriteIniFiler();
+    void ReadIniFiler();
+    // After the settings were written while Search mode stays current, the tree again shows
+    // only the matching species.
+    void KeepShowAllParked();
+    void UpdateDisplay(const TByteSet& codes);
     // The toolbar buttons of Search mode, after the main window stored their state.
-    void ExactMatchBnClick() {}
-    void UsePhotosBnClick() {}
-    void TwainBnClick() {}
-    void LocMapBnClick() {}
-    // The strip of recorded images beside the pages.
+    void ExactMatchBnClick();
+    void UsePhotosBnClick();
+    void TwainBnClick();
+    void LocMapBnClick();
+    // The recorded-image commands belong to the compare panel, which Search pages do not show
+    // yet.
     void CapBnClick() {}
     void EdTwainBnClick() {}
     void IdTwainBnClick() {}
@@ -37,9 +65,63 @@ public:
     void NextBnClick() {}
     void DelTwainBnClick() {}
 
+    // WM_UPDATERICHEDIT: the key summary is rebuilt once the posts of the current event are in.
+    void PostUpdateRichEdit();
+    void WmUpdateRichEdit();
+    // WM_TWAINRESIZE: the compare panel changed its size.
+    void WMTwainResize();
+
+    TSearchTabList* TabList() const { return FTabList.get(); }
+    TRichDrawPanel* RichDraw() const { return FRichDraw; }
+
+    QWidget* TopPanel = nullptr;
+    THidPageControl* SearchPageControl = nullptr;
+    QWidget* XctTab = nullptr;
+    QWidget* MedTab = nullptr;
+    QWidget* CutTab = nullptr;
+    QWidget* ProfileTab = nullptr;
+    QWidget* LocationTab = nullptr;
+    QWidget* ProfSpinPanel = nullptr;
+    THwScrollBox* ProfScroll = nullptr;
+    QSplitter* SearchSplit = nullptr;
+    QWidget* BottomPanel = nullptr;
+    QScrollArea* RichDrawScroll = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
-    TMainFormLink* FMainForm = nullptr;
-    TSearchDefnServer* FSearchDefnServer = nullptr;
-    TTwainDefnServer* FTwainDefnServer = nullptr;
-    TIniFiler* FIniFiler = nullptr;
+    void FormCreate();
+    QWidget* AddPage(const QString& name, const QString& caption);
+    void SetToolButtons();
+    void SetButtonState();
+    void ShowTwainBar();
+    void FillTabList();
+    void SummaryLastInTabOrder();
+    void SearchPageControlChanging(int oldIndex);
+    void SearchPageControlChange();
+    void StoreActivePage();
+    void SetTabPos();
+    void FMouseDown(const QString& control);
+    void FormResize();
+    bool ComparePage() const;
+    int Page() const;
+
+    std::unique_ptr<TSearchTabList> FTabList;
+    TSearchDefnServer* FSearchDefnServer = nullptr; // not owned
+    TMainFormLink* FOndrelMainForm = nullptr;       // not owned
+    TIniFiler* FIniFiler = nullptr;                 // not owned
+    int FShowAll = 0;
+    QToolBar* FSearchTBar = nullptr;
+    QAction* FLocMapBn = nullptr;
+    QAction* FResetBn = nullptr;
+    QAction* FGroupBn = nullptr;
+    QAction* FExactMatchBn = nullptr;
+    QAction* FUsePhotosBn = nullptr;
+    QAction* FTwainBn = nullptr;
+    TRichDrawPanel* FRichDraw = nullptr; // a child of RichDrawScroll
+    QToolBar* FTwainTBar = nullptr;
+    TTwainDefnServer* FTwainDefnServer = nullptr; // not owned
+    bool FRichEditPosted = false;
+    bool FResizePosted = false;
 };

@@ -53,6 +53,12 @@ QString programFile(const QString& name)
     return QCoreApplication::applicationDirPath() + "/" + name;
 }
 
+// A hidden action reports itself disabled; only one disabled while shown is out of use.
+bool usable(const QAction* button)
+{
+    return button->isEnabled() || !button->isVisible();
+}
+
 QString codesText(const TByteSet& codes)
 {
     QStringList members;
@@ -194,7 +200,7 @@ void TOndrelMainForm::buildMenus()
         item->setCheckable(button->isCheckable());
         item->setProperty("button", def.button);
         connect(item, &QAction::triggered, button, [button, item] {
-            if (button->isEnabled())
+            if (usable(button))
                 button->trigger();
             item->setChecked(button->isChecked());
         });
@@ -204,14 +210,15 @@ void TOndrelMainForm::buildMenus()
 }
 
 // A menu, when opened, shows the pressed state of the buttons its items stand for (the "&Mode"
-// menu thus checks the current mode); items of disabled buttons are disabled.
+// menu thus checks the current mode); items of disabled buttons are disabled. A button that a
+// page hides (Photos on the profile page) stays usable through its menu item.
 void TOndrelMainForm::syncMenuChecks(QMenu* popup)
 {
     for (QAction* item : popup->actions()) {
         const QString button = item->property("button").toString();
         if (button.isEmpty())
             continue;
-        item->setEnabled(action(button)->isEnabled());
+        item->setEnabled(usable(action(button)));
         item->setChecked(action(button)->isChecked());
     }
 }
@@ -984,6 +991,9 @@ bool TOndrelMainForm::TryClose()
     if (ok)
         FIniFiler->WriteUserProfile();
     FIniFiler->FlushPrivateDir();
+    // The profile got Look mode's "Show all"; Search mode still shows only the matches.
+    if (FIniFiler->FMode == mdSearch)
+        FSearch->KeepShowAllParked();
     return ok;
 }
 

@@ -5,6 +5,8 @@
 #include "data/TDefnServer.h"
 #include "data/TSearchDefnServer.h"
 #include "data/TTreeDefnServer.h"
+#include "treesrc/TSppTreeModel.h"
+#include "treesrc/TSppTreeView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,12 +20,17 @@ namespace {
 const QString cDataDir = QStringLiteral(VELLORA_BINARY_DIR "/medium/vellora/Data");
 
 QStringList gCalls;
+int gSummaries = 0;
 QtMessageHandler gPrevious = nullptr;
 
 void collect(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (context.category && QByteArray(context.category) == "vellora.update") {
         gCalls << text;
+        return;
+    }
+    if (context.category && QByteArray(context.category) == "vellora.summary") {
+        ++gSummaries;
         return;
     }
     gPrevious(type, context, text);
@@ -35,7 +42,7 @@ void MainWindowFixture::SetUp()
     ASSERT_TRUE(QFileInfo::exists(cDataDir + "/Hierarchy/species.dat"))
         << "build the sample data first";
     gPrevious = qInstallMessageHandler(collect);
-    QLoggingCategory::setFilterRules("vellora.update.debug=true");
+    QLoggingCategory::setFilterRules("vellora.update.debug=true\nvellora.summary.debug=true");
     QObject::connect(&FModalGuard, &QTimer::timeout, [] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal)
@@ -91,6 +98,12 @@ QStringList MainWindowFixture::Calls() const
 void MainWindowFixture::ClearCalls()
 {
     gCalls.clear();
+    gSummaries = 0;
+}
+
+int MainWindowFixture::SummaryRebuilds() const
+{
+    return gSummaries;
 }
 
 int MainWindowFixture::CountCalls(const QString& prefix) const
@@ -117,4 +130,17 @@ bool MainWindowFixture::RunLoop(int ms, const std::function<bool()>& done)
     }
     loop.exec();
     return done && done();
+}
+
+QModelIndexList MainWindowFixture::ShownSpecies(const TSppTreeView& view, const QModelIndex& parent)
+{
+    QModelIndexList species;
+    for (int row = 0; row < view.model()->rowCount(parent); ++row) {
+        const QModelIndex index = view.model()->index(row, 0, parent);
+        const int node = view.Model()->NodeOf(index);
+        if (view.Model()->Node(node).Data.FLevel == ltSpecies)
+            species << index;
+        species << ShownSpecies(view, index);
+    }
+    return species;
 }

@@ -3,6 +3,7 @@
 #include "core/Vocabulary.h"
 #include "shell/TOndrelMainForm.h"
 
+#include <QModelIndexList>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -13,10 +14,16 @@
 
 // The main window built by its own start-up on the sample data of the distribution tree, with a
 // fresh user directory whose profile names the mode to start in. Every call the window traces
-// under "vellora.update" is collected; a modal box that opens unasked fails the test.
+// under "vellora.update" is collected, and each rebuild of the key summary counted; a modal box
+// that opens unasked fails the test.
+class TSppTreeView;
+
 class MainWindowFixture : public ::testing::Test
 {
 protected:
+    // The species nodes of the tree that are not hidden, in tree order.
+    static QModelIndexList ShownSpecies(const TSppTreeView& view, const QModelIndex& parent = {});
+
     void SetUp() override;
     void TearDown() override;
     void Open(TMode mode);
@@ -28,6 +35,8 @@ protected:
     // Sets the first cross-section criterion that leaves some but not all species shown; the
     // state, or 0 when none splits them.
     int SplitByCrossSection();
+    // How often the key summary of the Search form was rebuilt since the last ClearCalls.
+    int SummaryRebuilds() const;
     // Runs the event loop as the program does (idle passes included) for at most ms, until done.
     static bool RunLoop(int ms, const std::function<bool()>& done = {});
 

@@ -149,13 +149,15 @@ TEST_F(MainWindow, LookModeDropsASelectionTheSearchHides)
 {
     for (const int showAll : {0, 1}) {
         SCOPED_TRACE(showAll);
-        Open(mdSearch);
+        // Search mode keeps Look mode's "Show all" aside and gives it back on leaving.
+        Open(mdLook);
+        FForm->FIniFiler->FShowAll = showAll;
+        FForm->SetMode(mdSearch);
         FForm->FSearchDefnServer->SetMatchAsInt(dfXct, 1);
         const TIntList& hidden = *FForm->FDefnServer->GetServer()->SpeciesLists()->FHiddenList;
         ASSERT_GT(hidden.Count(), 0);
         const int species = hidden.GetInt(0);
         FForm->FIniFiler->SetSelectLevelId(species);
-        FForm->FIniFiler->FShowAll = showAll;
         FForm->SetMode(mdLook);
         EXPECT_EQ(FForm->FIniFiler->FSelectLevelId, showAll ? species : 0);
         FForm.reset();

@@ -13,20 +13,6 @@
 
 namespace {
 
-// The species nodes of the tree that are not hidden.
-QModelIndexList ShownSpecies(const TSppTreeView& view, const QModelIndex& parent = {})
-{
-    QModelIndexList species;
-    for (int row = 0; row < view.model()->rowCount(parent); ++row) {
-        const QModelIndex index = view.model()->index(row, 0, parent);
-        const int node = view.Model()->NodeOf(index);
-        if (view.Model()->Node(node).Data.FLevel == ltSpecies)
-            species << index;
-        species << ShownSpecies(view, index);
-    }
-    return species;
-}
-
 class SpeciesTreeRoad : public MainWindowFixture
 {
 };

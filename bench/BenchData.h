@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+
+// The sample-data tool's synthetic reference data of count species, written to dir/Data (with
+// an empty Learn folder), and a user directory dir/User with its sub-folders. Returns the data
+// directory.
+QString WriteBenchData(const QString& dir, int count);

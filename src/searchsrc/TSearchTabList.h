@@ -1,0 +1,30 @@
+#pragma once
+
+#include "TBaseTabList.h"
+#include "core/Vocabulary.h"
+
+#include <QList>
+
+class QToolBar;
+class THwScrollBox;
+class TSearchDefnServer;
+class TTwainDefnServer;
+
+// The tabs of the Search form's pages.
+class TSearchTabList : public TBaseTabList
+{
+public:
+    void initialise(QWidget* form, TSearchDefnServer* searchDefnServer);
+
+    // A picture page that can show recorded images beside its pictures.
+    int AddTwainTab(QWidget* page, TIniFiler* iniFiler, TTwainDefnServer* twainDefnServer,
+                    QToolBar* twainTBar, const QList<TDiagFeature>& features);
+    // The profile page: entries on spinPanel, pictures in imageScroll.
+    int AddProfileTab(QWidget* spinPanel, const QList<TDiagFeature>& spinFeatures,
+                      THwScrollBox* imageScroll, const QList<TDiagFeature>& pictureFeatures);
+    // The compare side of the picture page at index follows the Compare setting.
+    void TwainBnClick(int index);
+
+private:
+    TSearchDefnServer* FSearchDefnServer = nullptr; // not owned
+};

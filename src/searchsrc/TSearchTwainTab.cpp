@@ -1,0 +1,48 @@
+#include "TSearchTwainTab.h"
+
+#include "twainsrc/TSearchTwainTabForm.h"
+
+#include <QLayout>
+
+TSearchTwainTab::~TSearchTwainTab()
+{
+    delete FTwainTab;
+}
+
+void TSearchTwainTab::CreateTwainTab(QWidget* page, TIniFiler* iniFiler,
+                                     TTwainDefnServer* twainDefnServer, QToolBar* twainTBar,
+                                     const QList<TDiagFeature>& features)
+{
+    SetDiagFeatures(features);
+    auto form = std::make_unique<TSearchTwainTabForm>(page);
+    form->initialise(FParentForm, iniFiler, features, FSearchDefnServer, twainTBar,
+                     twainDefnServer);
+    page->layout()->addWidget(form.get());
+    FTwainTab = form.release();
+}
+
+void TSearchTwainTab::Hide(bool hideit)
+{
+    FTwainTab->Hide(hideit);
+}
+
+void TSearchTwainTab::Layout()
+{
+    TBaseTab::Layout();
+    FTwainTab->Layout();
+}
+
+void TSearchTwainTab::ResetSearch()
+{
+    FTwainTab->ResetSearch();
+}
+
+void TSearchTwainTab::ResetImages()
+{
+    FTwainTab->ResetImages();
+}
+
+void TSearchTwainTab::TwainBnClick()
+{
+    FTwainTab->TwainBnClick();
+}
