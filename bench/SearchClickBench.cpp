@@ -1,4 +1,5 @@
 #include "BenchData.h"
+#include "data/TDefnServer.h"
 #include "searchsrc/TImagePanelList.h"
 #include "searchsrc/TImagePanelLists.h"
 #include "searchsrc/TRichDrawPanel.h"
@@ -65,10 +66,12 @@ public:
     TImagePanelList* FList = nullptr;
 };
 
+// The windows of each species count, made once and freed before the application ends.
+std::map<int, std::unique_ptr<TSearchBench>> gBenches;
+
 TSearchBench& Bench(int count)
 {
-    static std::map<int, std::unique_ptr<TSearchBench>> benches;
-    auto& bench = benches[count];
+    auto& bench = gBenches[count];
     if (!bench)
         bench = std::make_unique<TSearchBench>(count);
     return *bench;
@@ -84,7 +87,7 @@ void BM_CriterionClick(benchmark::State& state)
         bench.Frame();
         picture = 3 - picture;
     }
-    state.counters["shown"] = bench.FForm->FSearchTree->TreeView()->model()->rowCount();
+    state.counters["matching"] = bench.FForm->FDefnServer->GetMatchCount();
 }
 
 } // namespace
@@ -99,11 +102,18 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The program's settings folders of this run, away from the user's own.
+    QTemporaryDir home;
+    for (const char* folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
+        QDir().mkpath(home.filePath(folder));
+        qputenv(folder, home.filePath(folder).toUtf8());
+    }
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    gBenches.clear();
     return 0;
 }
