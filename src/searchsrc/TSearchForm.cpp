@@ -364,7 +364,7 @@ void TSearchForm::UpdateDisplay(const TByteSet& codes)
     if (codes.contains(cUpdateDesk)) {
         if (codes.contains(cOptStdFont)) {
             // The rows are measured in the new font.
-            FRichDraw->InitSizes();
+            FRichDraw->UpdateDisplay(codes);
             PostUpdateRichEdit();
         }
         if (codes.contains(cOptTabPos))
