@@ -1,8 +1,7 @@
 #include "TBaseLocationTab.h"
 
+#include "FillPage.h"
 #include "TImageMapForm.h"
-
-#include <QLayout>
 
 TBaseLocationTab::~TBaseLocationTab()
 {
@@ -14,7 +13,7 @@ void TBaseLocationTab::CreateBitMap(QWidget* page)
     SetDiagFeatures({dfLocation});
     auto map = std::make_unique<TImageMapForm>(page);
     map->Initialise(FParentForm, FIniFiler, FBaseDefnServer);
-    page->layout()->addWidget(map.get());
+    FillPage(page, map.get());
     map->show();
     FImageMap = map.release();
 }
@@ -40,4 +39,9 @@ void TBaseLocationTab::Layout()
 QString TBaseLocationTab::GetDefnStrings()
 {
     return FImageMap->GetDefnStrings();
+}
+
+TImageMapForm* TBaseLocationTab::ImageMap() const
+{
+    return FImageMap;
 }

@@ -2,6 +2,8 @@
 
 #include "TBaseTab.h"
 
+#include <QPointer>
+
 class TImageMapForm;
 
 // A page that shows the map of Australia, filling the page.
@@ -18,8 +20,9 @@ public:
     void Layout() override;
     QString GetDefnStrings() override;
 
-    TImageMapForm* ImageMap() const { return FImageMap; }
+    TImageMapForm* ImageMap() const;
 
 private:
-    TImageMapForm* FImageMap = nullptr; // owned; a child of its page
+    // Owned; the guard sees the page take it down first.
+    QPointer<TImageMapForm> FImageMap;
 };

@@ -1,8 +1,7 @@
 #include "TSearchTwainTab.h"
 
+#include "FillPage.h"
 #include "twainsrc/TSearchTwainTabForm.h"
-
-#include <QLayout>
 
 TSearchTwainTab::~TSearchTwainTab()
 {
@@ -17,7 +16,7 @@ void TSearchTwainTab::CreateTwainTab(QWidget* page, TIniFiler* iniFiler,
     auto form = std::make_unique<TSearchTwainTabForm>(page);
     form->initialise(FParentForm, iniFiler, features, FSearchDefnServer, twainTBar,
                      twainDefnServer);
-    page->layout()->addWidget(form.get());
+    FillPage(page, form.get());
     FTwainTab = form.release();
 }
 
@@ -45,4 +44,9 @@ void TSearchTwainTab::ResetImages()
 void TSearchTwainTab::TwainBnClick()
 {
     FTwainTab->TwainBnClick();
+}
+
+TSearchTwainTabForm* TSearchTwainTab::TwainTab() const
+{
+    return FTwainTab;
 }

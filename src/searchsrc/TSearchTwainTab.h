@@ -2,6 +2,8 @@
 
 #include "TSearchTab.h"
 
+#include <QPointer>
+
 class QToolBar;
 class TSearchTwainTabForm;
 class TTwainDefnServer;
@@ -23,8 +25,9 @@ public:
     void ResetImages() override;
     void TwainBnClick();
 
-    TSearchTwainTabForm* TwainTab() const { return FTwainTab; }
+    TSearchTwainTabForm* TwainTab() const;
 
 private:
-    TSearchTwainTabForm* FTwainTab = nullptr; // owned; a child of its page
+    // Owned; the guard sees the page take it down first.
+    QPointer<TSearchTwainTabForm> FTwainTab;
 };

@@ -2,12 +2,17 @@
 
 #include "WhenShown.h"
 #include "core/EVelloraError.h"
+#include "core/TDefn.h"
 #include "data/TSearchDefnServer.h"
+#include "searchsrc/TBaseLocationTab.h"
 #include "searchsrc/TBaseNotesTab.h"
 #include "searchsrc/TBaseTab.h"
 #include "searchsrc/TBaseTabList.h"
+#include "searchsrc/TImageMapForm.h"
 
+#include <QLayout>
 #include <QMessageBox>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -262,4 +267,34 @@ TEST_F(TabFrameworkTest, PlainTabsAnswerEveryOperationHarmlessly)
     FList.ResetSearch();
     EXPECT_EQ(FIniFiler.FSelectLevelId, (ltSpecies << 16) | 9);
     EXPECT_TRUE(notes.toPlainText().isEmpty());
+}
+
+// The map page: the map fills its page, lays itself out every time it is asked, and describes
+// the selected species' distribution.
+TEST_F(TabFrameworkTest, ALocationTabShowsTheMapInItsPage)
+{
+    FIniFiler.FMode = mdSearch;
+    FIniFiler.FLocStateMap = true;
+    QWidget page;
+    page.resize(400, 300);
+    const int index = FList.Count();
+    FList.AddLocationTab(&page);
+    ASSERT_EQ(FList.Count(), index + 1);
+    auto* tab = dynamic_cast<TBaseLocationTab*>(FList.Tab(index));
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->DiagFeatures(), QList<TDiagFeature>{dfLocation});
+    ASSERT_NE(tab->ImageMap(), nullptr);
+    EXPECT_EQ(tab->ImageMap()->parentWidget(), &page);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    EXPECT_EQ(tab->ImageMap()->geometry(), page.rect());
+
+    for (int i = 0; i < 2; ++i) {
+        FList.Layout(index, false);
+        EXPECT_FALSE(tab->Laid()) << "the map is repainted at every layout";
+    }
+    EXPECT_FALSE(FList.PostEdits(index));
+    const QString location = FServer.Defn()->FeatureToLong(dfLocation);
+    EXPECT_EQ(tab->GetDefnStrings(),
+              location + "\t" + FServer.Defn()->LocationSetToString({}) + "\n");
 }
