@@ -25,6 +25,12 @@ QString sanitise(QString name)
 TInstanceChannel::TInstanceChannel(const QString& name, QObject* parent)
     : QObject(parent), FServerName(sanitise(name) + "-" + QString::number(getuid()))
 {
+    // Lock and socket both live in the session's runtime folder: a bare socket name would be made
+    // in the shared temporary folder, where a copy of another session would take it over and
+    // receive this session's requests.
+    FRuntimeDir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (FRuntimeDir.isEmpty())
+        FRuntimeDir = QDir::tempPath();
     connect(&FServer, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = FServer.nextPendingConnection())
             serve(socket);
@@ -37,7 +43,8 @@ void TInstanceChannel::serve(QLocalSocket* socket)
 {
     auto buffer = std::make_shared<QByteArray>();
     const auto readRequest = [this, socket, buffer] {
-        *buffer += socket->readAll();
+        if (socket->isOpen())
+            *buffer += socket->readAll();
         if (!buffer->contains(cActivate))
             return;
         buffer->clear();
@@ -55,10 +62,12 @@ TInstanceChannel::~TInstanceChannel() = default;
 
 QString TInstanceChannel::lockPath() const
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
-    return dir + "/" + FServerName + ".lock";
+    return FRuntimeDir + "/" + FServerName + ".lock";
+}
+
+QString TInstanceChannel::socketPath() const
+{
+    return FRuntimeDir + "/" + FServerName + ".socket";
 }
 
 bool TInstanceChannel::tryBecomeFirst()
@@ -76,9 +85,9 @@ bool TInstanceChannel::tryBecomeFirst()
 
 bool TInstanceChannel::listen()
 {
-    QLocalServer::removeServer(FServerName);
+    QLocalServer::removeServer(socketPath());
     FServer.setSocketOptions(QLocalServer::UserAccessOption);
-    return FServer.listen(FServerName);
+    return FServer.listen(socketPath());
 }
 
 bool TInstanceChannel::notifyFirst(int timeoutMs) const
@@ -87,7 +96,7 @@ bool TInstanceChannel::notifyFirst(int timeoutMs) const
     QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
         QLocalSocket socket;
-        socket.connectToServer(FServerName);
+        socket.connectToServer(socketPath());
         if (socket.waitForConnected(int(std::min<qint64>(200, deadline.remainingTime())))) {
             socket.write(cActivate);
             const bool sent = socket.waitForBytesWritten(500);

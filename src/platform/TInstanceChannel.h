@@ -28,7 +28,7 @@ public:
     bool notifyFirst(int timeoutMs) const;
 
     QString lockPath() const;
-    QString serverName() const { return FServerName; }
+    QString socketPath() const;
 
 signals:
     void activateRequested();
@@ -37,6 +37,7 @@ private:
     void serve(QLocalSocket* socket);
 
     QString FServerName;
+    QString FRuntimeDir;
     std::unique_ptr<QLockFile> FLock;
     QLocalServer FServer;
 };
