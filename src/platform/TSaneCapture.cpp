@@ -44,12 +44,17 @@ private:
     SANE_Status FStatus;
 };
 
-// An open device, closed when done.
+// An open device, closed when done. Cancelling first ends any reader the backend still runs
+// (after a failed read, say), which must be gone before sane_exit unloads the backend's code.
 class TSaneDevice
 {
 public:
     explicit TSaneDevice(SANE_Handle handle) : FHandle(handle) {}
-    ~TSaneDevice() { sane_close(FHandle); }
+    ~TSaneDevice()
+    {
+        sane_cancel(FHandle);
+        sane_close(FHandle);
+    }
     TSaneDevice(const TSaneDevice&) = delete;
     TSaneDevice& operator=(const TSaneDevice&) = delete;
     SANE_Handle Handle() const { return FHandle; }
