@@ -3,8 +3,11 @@
 #include "TSampleSources.h"
 #include "TSyntheticData.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 
 QString WriteBenchData(const QString& dir, int count)
 {
@@ -21,4 +24,23 @@ QString WriteBenchData(const QString& dir, int count)
     sources.Load(QStringLiteral(VELLORA_SOURCE_DIR "/data"));
     TSyntheticData(sources).Write(data, count, 1);
     return data;
+}
+
+int RunWidgetBenchmarks(int argc, char** argv, const std::function<void()>& freeBenches)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    for (const char* folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
+        QDir().mkpath(home.filePath(folder));
+        qputenv(folder, home.filePath(folder).toUtf8());
+    }
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    freeBenches();
+    return 0;
 }

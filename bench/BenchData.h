@@ -2,7 +2,33 @@
 
 #include <QString>
 
+#include <functional>
+#include <map>
+#include <memory>
+
 // The sample-data tool's synthetic reference data of count species, written to dir/Data (with
 // a Learn folder holding an empty start page), and a user directory dir/User with its
 // sub-folders. Returns the data directory.
 QString WriteBenchData(const QString& dir, int count);
+
+// Runs the benchmarks named on the command line in an application with widgets (offscreen
+// unless a platform is named) whose settings folders are temporary; freeBenches runs before
+// the application ends, so that no window outlives it.
+int RunWidgetBenchmarks(int argc, char** argv, const std::function<void()>& freeBenches);
+
+// One bench per species count, made at its first use and kept for the later runs.
+template <class TBench> class TBenchCache
+{
+public:
+    TBench& Of(int count)
+    {
+        auto& bench = FBenches[count];
+        if (!bench)
+            bench = std::make_unique<TBench>(count);
+        return *bench;
+    }
+    void Clear() { FBenches.clear(); }
+
+private:
+    std::map<int, std::unique_ptr<TBench>> FBenches;
+};

@@ -17,7 +17,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <map>
 #include <memory>
 
 // A criterion click in Search mode through the real main window, from the click to the tree and
@@ -66,21 +65,12 @@ public:
     TImagePanelList* FList = nullptr;
 };
 
-// The windows of each species count, made once and freed before the application ends.
-std::map<int, std::unique_ptr<TSearchBench>> gBenches;
-
-TSearchBench& Bench(int count)
-{
-    auto& bench = gBenches[count];
-    if (!bench)
-        bench = std::make_unique<TSearchBench>(count);
-    return *bench;
-}
+TBenchCache<TSearchBench> gBenches;
 
 // Argument: species count. Each click alternates between two cross-section states.
 void BM_CriterionClick(benchmark::State& state)
 {
-    TSearchBench& bench = Bench(int(state.range(0)));
+    TSearchBench& bench = gBenches.Of(int(state.range(0)));
     int picture = 1;
     for (auto _ : state) {
         bench.FList->SetActiveIndex(picture, true);
@@ -100,20 +90,5 @@ BENCHMARK(BM_CriterionClick)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The program's settings folders of this run, away from the user's own.
-    QTemporaryDir home;
-    for (const char* folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
-        QDir().mkpath(home.filePath(folder));
-        qputenv(folder, home.filePath(folder).toUtf8());
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    gBenches.clear();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv, [] { gBenches.Clear(); });
 }

@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <map>
 #include <memory>
 
 // The species tree on the sample-data tool's synthetic data, in an offscreen window: re-hiding
@@ -82,20 +81,13 @@ public:
     std::unique_ptr<TSearchTreeForm> FPane;
 };
 
-TTreeBench& Bench(int count)
-{
-    static std::map<int, std::unique_ptr<TTreeBench>> benches;
-    auto& bench = benches[count];
-    if (!bench)
-        bench = std::make_unique<TTreeBench>(count);
-    return *bench;
-}
+TBenchCache<TTreeBench> gBenches;
 
 // Arguments: species count, expanded (0: Search mode, the roots folded by each rebuild;
 // 1: Look mode with every group expanded).
 void BM_RehideHalf(benchmark::State& state)
 {
-    TTreeBench& bench = Bench(int(state.range(0)));
+    TTreeBench& bench = gBenches.Of(int(state.range(0)));
     const bool expanded = state.range(1) != 0;
     bench.FIniFiler.FMode = expanded ? mdLook : mdSearch;
     bench.FIniFiler.SetSelectLevelId(0);
@@ -123,7 +115,7 @@ void BM_RehideHalf(benchmark::State& state)
 
 void BM_Refill(benchmark::State& state)
 {
-    TTreeBench& bench = Bench(int(state.range(0)));
+    TTreeBench& bench = gBenches.Of(int(state.range(0)));
     bench.FIniFiler.FMode = mdSearch;
     bench.HideHalf(0);
     TSppTreeView* view = bench.FPane->TreeView();
@@ -143,13 +135,5 @@ BENCHMARK(BM_Refill)->ArgNames({"species"})->Arg(146)->Arg(65535)->Unit(benchmar
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv, [] { gBenches.Clear(); });
 }
