@@ -17,7 +17,7 @@ QByteArray TRtfWriter::Escape(const QString& text)
         if (u == '\\' || u == '{' || u == '}') {
             out += '\\';
             out += char(u);
-        } else if (u == '\n') {
+        } else if (u == '\n' || u == QChar::LineSeparator) {
             out += "\\line ";
         } else if (u == '\t') {
             out += "\\tab ";
