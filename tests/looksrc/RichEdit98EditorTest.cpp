@@ -101,8 +101,9 @@ TEST_F(RichEdit98EditorTest, AlignmentsAndBulletsApplyToTheParagraph)
         Select(8, 8);
         QTest::mouseClick(Button(c.button), Qt::LeftButton);
         EXPECT_EQ(FEditor->document()->findBlockByNumber(1).blockFormat().alignment(), c.align);
-        if (c.align != Qt::AlignLeft)
+        if (c.align != Qt::AlignLeft) {
             EXPECT_NE(FEditor->document()->findBlockByNumber(0).blockFormat().alignment(), c.align);
+        }
         Select(0, 0);
         Select(8, 8);
         EXPECT_TRUE(Button(c.button)->isChecked()) << c.button;
