@@ -271,10 +271,10 @@ void TSelectSppForm::ShowNote()
                      "\nThe species read before the fault are shown; saving changes to this "
                      "group keeps only the species shown.";
     if (unknown > 0)
-        notes << QStringLiteral("%1 species of the group %2 are no longer in the reference data "
-                                "and are not shown; saving changes to the group leaves them out.")
+        notes << QStringLiteral("%1 species of the group %2 %3 no longer in the reference data "
+                                "and not shown; saving changes to the group leaves them out.")
                      .arg(unknown)
-                     .arg(FSpecFile);
+                     .arg(FSpecFile, unknown == 1 ? "is" : "are");
     NoteLabel->setText(notes.join("\n"));
     NoteLabel->setVisible(!notes.isEmpty());
 }

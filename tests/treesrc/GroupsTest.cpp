@@ -390,6 +390,10 @@ INSTANTIATE_TEST_SUITE_P(
     , DamagedGroups,
     ::testing::Values(
         Damaged{"bad_line", "2\r\n4\r\nwombat\r\n5\r\n", {"Species 2", "Species 4"}, "Line 3 of"},
+        Damaged{"one_unknown_id",
+                "2\r\n4\r\n77\r\n",
+                {"Species 2", "Species 4"},
+                "1 species of the group Damaged is no longer in the reference data"},
         Damaged{"unknown_ids",
                 "2\r\n77\r\n99\r\n",
                 {"Species 2"},
