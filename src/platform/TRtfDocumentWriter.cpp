@@ -97,7 +97,7 @@ QByteArray TRtfDocumentWriter::Header() const
     QByteArray header = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
     for (int i = 0; i < FFonts.size(); ++i)
         header += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 " +
-                  TRtfWriter::Escape(FFonts[i]) + ";}";
+                  TRtfWriter::Escape(FFonts[i]).replace(';', "\\'3b") + ";}";
     header += "}\n{\\colortbl;";
     for (const QColor& color : FColors)
         header += "\\red" + QByteArray::number(color.red()) + "\\green" +

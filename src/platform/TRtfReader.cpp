@@ -210,6 +210,7 @@ private:
     bool ConsumeFallback();
     void Text(char c);
     void Byte(char c);
+    void EndTableEntry();
     void Character(char16_t c);
     void Binary(int64_t count);
     void FlushBytes();
@@ -568,6 +569,12 @@ void TRtfParser::Text(char c)
         return;
     case TDest::FontTable:
     case TDest::ColorTable:
+        // Only a written semicolon ends an entry; an escaped one is part of a name.
+        if (c == ';')
+            EndTableEntry();
+        else
+            Byte(c);
+        return;
     case TDest::Text:
         Byte(c);
         return;
@@ -576,26 +583,24 @@ void TRtfParser::Text(char c)
     }
 }
 
-void TRtfParser::Byte(char c)
+void TRtfParser::EndTableEntry()
 {
-    const TDest dest = State().Dest;
-    if (dest == TDest::ColorTable) {
-        if (c != ';')
-            return;
+    if (State().Dest == TDest::ColorTable) {
         FColors.append(FColorSet ? QColor(FRed, FGreen, FBlue) : QColor());
         FRed = FGreen = FBlue = 0;
         FColorSet = false;
         return;
     }
-    if (dest == TDest::FontTable && c == ';') {
-        FlushBytes();
-        FFonts[FTableFont] = FFontName.trimmed();
-        FFontName.clear();
-        return;
-    }
-    if (dest != TDest::Text && dest != TDest::FontTable)
-        return;
-    FBytes += c;
+    FlushBytes();
+    FFonts[FTableFont] = FFontName.trimmed();
+    FFontName.clear();
+}
+
+void TRtfParser::Byte(char c)
+{
+    const TDest dest = State().Dest;
+    if (dest == TDest::Text || dest == TDest::FontTable)
+        FBytes += c;
 }
 
 void TRtfParser::FlushBytes()

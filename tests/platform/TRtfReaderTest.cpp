@@ -126,6 +126,9 @@ TEST(RtfReader, RoundTripKeepsTextAndFormatting)
              red.setForeground(Qt::red);
              red.setFontPointSize(8);
              c.insertText(QStringLiteral(" red"), red);
+             QTextCharFormat odd = Chars();
+             odd.setFontFamilies({QStringLiteral("Semi;colon {Font}")});
+             c.insertText(QStringLiteral(" odd font name"), odd);
          }},
         {"alignments and bullets",
          [](QTextCursor& c) {
