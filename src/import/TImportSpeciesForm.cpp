@@ -1,16 +1,258 @@
 #include "TImportSpeciesForm.h"
 
+#include "TImportServer.h"
+#include "core/EVelloraError.h"
+#include "core/TIntList.h"
 #include "core/Vocabulary.h"
+#include "platform/THelpViewer.h"
+#include "settings/TIniFiler.h"
+#include "treesrc/TGroupFiles.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileSystemModel>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
 
 TImportSpeciesForm::TImportSpeciesForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName("ImportSpeciesForm");
     setWindowTitle("Select species to Import");
     setProperty("helpContext", cHelpImport);
+
+    auto* box = new QGroupBox("Select the Vellora data file to import", this);
+    FDirModel = new QFileSystemModel(this);
+    FDirModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    FDirModel->setRootPath(QDir::rootPath());
+    DirectoryListBox1 = new QTreeView(box);
+    DirectoryListBox1->setModel(FDirModel);
+    for (int column = 1; column < FDirModel->columnCount(); ++column)
+        DirectoryListBox1->hideColumn(column);
+    DirectoryListBox1->header()->hide();
+    FFileModel = new QFileSystemModel(this);
+    FFileModel->setFilter(QDir::Files);
+    FFileModel->setNameFilters({QStringLiteral("*.vpk")});
+    FFileModel->setNameFilterDisables(false);
+    FileListBox1 = new QListView(box);
+    FileListBox1->setModel(FFileModel);
+    auto* boxLayout = new QHBoxLayout(box);
+    boxLayout->addWidget(DirectoryListBox1, 3);
+    boxLayout->addWidget(FileListBox1, 2);
+
+    auto* DstLabel = new QLabel(
+        "Select user defined species &groups to which the new species will be added.", this);
+    DstLabel->setWordWrap(true);
+    GroupLB = new QListWidget(this);
+    GroupLB->setSortingEnabled(true);
+    GroupLB->setSelectionMode(QAbstractItemView::MultiSelection);
+    DstLabel->setBuddy(GroupLB);
+    auto* Label2 = new QLabel("&Messages", this);
+    MsgMemo = new QPlainTextEdit(this);
+    MsgMemo->setReadOnly(true);
+    MsgMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Label2->setBuddy(MsgMemo);
+    OverwriteCb = new QCheckBox("&Overwrite existing records", this);
+    OverwriteCb->setStyleSheet("QCheckBox { color: red; font-weight: bold; }");
+    Gauge1 = new QProgressBar(this);
+    Gauge1->setRange(0, 100);
+    Gauge1->setValue(0);
+
+    ImportBn = new QPushButton("&Import", this);
+    ImportBn->setEnabled(false);
+    HelpBn = new QPushButton("&Help", this);
+    OKBtn = new QPushButton("&Close", this);
+    OKBtn->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* button : {ImportBn, HelpBn, OKBtn})
+        buttons->addWidget(button);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(box, 3);
+    layout->addWidget(DstLabel);
+    layout->addWidget(GroupLB, 1);
+    layout->addWidget(Label2);
+    layout->addWidget(MsgMemo, 2);
+    layout->addWidget(OverwriteCb);
+    layout->addWidget(Gauge1);
+    layout->addLayout(buttons);
+    resize(560, 620);
+
+    connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& index) {
+                FileListBox1->setRootIndex(FFileModel->setRootPath(FDirModel->filePath(index)));
+            });
+    // The model reads folders in the background: keep the chosen one in view as they arrive.
+    connect(FDirModel, &QFileSystemModel::directoryLoaded, this, [this] {
+        DirectoryListBox1->scrollTo(DirectoryListBox1->currentIndex(),
+                                    QAbstractItemView::PositionAtCenter);
+    });
+    connect(FileListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TImportSpeciesForm::FileChosen);
+    connect(ImportBn, &QPushButton::clicked, this, &TImportSpeciesForm::ImportBnClick);
+    connect(HelpBn, &QPushButton::clicked, this, &TImportSpeciesForm::HelpBnClick);
+    connect(OKBtn, &QPushButton::clicked, this, &TImportSpeciesForm::OKBtnClick);
 }
+
+TImportSpeciesForm::~TImportSpeciesForm() = default;
 
 void TImportSpeciesForm::initialise(TIniFiler* iniFiler, TDefnServer* defnServer)
 {
     FIniFiler = iniFiler;
     FDefnServer = defnServer;
+    FImportServer = std::make_unique<TImportServer>();
+    FImportServer->initialise(defnServer, iniFiler);
+    ShowFolder(FIniFiler->GetImportDir());
+    FillGroupLB();
+    MsgMemo->clear();
+}
+
+void TImportSpeciesForm::SetImportName(const QString& path)
+{
+    const QFileInfo info(path);
+    ShowFolder(info.absolutePath());
+    FImportName = info.absoluteFilePath();
+    ImportBn->setEnabled(!FImportName.isEmpty());
+}
+
+void TImportSpeciesForm::ShowFolder(const QString& dir)
+{
+    const QModelIndex index = FDirModel->index(dir);
+    for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
+        DirectoryListBox1->expand(up);
+    DirectoryListBox1->setCurrentIndex(index);
+    DirectoryListBox1->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+void TImportSpeciesForm::FileChosen()
+{
+    const QModelIndex index = FileListBox1->currentIndex();
+    FImportName = index.isValid() ? FFileModel->filePath(index) : QString();
+    ImportBn->setEnabled(!FImportName.isEmpty() && !FRunning);
+}
+
+void TImportSpeciesForm::FillGroupLB()
+{
+    GroupLB->clear();
+    for (const QString& name : TGroupFiles::Names(*FIniFiler)) {
+        if (!TGroupFiles::IsDefault(name))
+            GroupLB->addItem(name);
+    }
+}
+
+void TImportSpeciesForm::SetRunning(bool running)
+{
+    FRunning = running;
+    ImportBn->setEnabled(!running && !FImportName.isEmpty());
+    HelpBn->setEnabled(!running);
+    OKBtn->setText(running ? QStringLiteral("&Cancel") : QStringLiteral("&Done"));
+    if (running)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void TImportSpeciesForm::ImportBnClick()
+{
+    Gauge1->setValue(0);
+    MsgMemo->clear();
+    FImportServer->SetCancel(false);
+    SetRunning(true);
+    TIntList ids;
+    ids.SetSorted(true);
+    const TImportOutput output{[this] { MsgMemo->clear(); },
+                               [this](const QString& line) { MsgMemo->appendPlainText(line); },
+                               [this](int value) {
+                                   Gauge1->setValue(value);
+                                   QApplication::processEvents();
+                               }};
+    try {
+        FImported = true;
+        FImportServer->DoImport(ids, FImportName, OverwriteCb->isChecked(), output);
+        if (FImportServer->Cancel()) {
+            MsgMemo->clear();
+            MsgMemo->appendPlainText("Import cancelled.");
+            for (const QString& line : FImportServer->Summary())
+                MsgMemo->appendPlainText(line);
+        } else {
+            MsgMemo->appendPlainText("Updating species group files");
+            const QString current = FIniFiler->FSpecFile;
+            FIniFiler->UpdateSpecListFile(true);
+            FIniFiler->SetSpecFile(current);
+            UpdateGroups(ids);
+            Gauge1->setValue(95);
+            for (const QString& line : FImportServer->Summary())
+                MsgMemo->appendPlainText(line);
+            MsgMemo->appendPlainText("Updating Species Explorer");
+            MsgMemo->appendPlainText(QString());
+            MsgMemo->appendPlainText("Import finished successfully.");
+        }
+    } catch (const EVelloraError& error) {
+        MsgMemo->clear();
+        MsgMemo->appendPlainText("Import failed with error: \r\n" + error.message());
+        for (const QString& line : FImportServer->Summary())
+            MsgMemo->appendPlainText(line);
+    }
+    Gauge1->setValue(0);
+    SetRunning(false);
+}
+
+void TImportSpeciesForm::UpdateGroups(const TIntList& ids)
+{
+    for (const QListWidgetItem* item : GroupLB->selectedItems()) {
+        const QString file = TGroupFiles::PathOf(*FIniFiler, item->text());
+        TIntList group;
+        group.SetSorted(true);
+        group.ReadFromFile(file);
+        for (int i = 0; i < ids.Count(); ++i)
+            group.AddInt(ids.GetInt(i));
+        group.WriteToFile(file);
+    }
+}
+
+void TImportSpeciesForm::OKBtnClick()
+{
+    if (FRunning) {
+        FImportServer->SetCancel(true);
+        return;
+    }
+    accept();
+}
+
+void TImportSpeciesForm::reject()
+{
+    if (FRunning) {
+        FImportServer->SetCancel(true);
+        return;
+    }
+    // Records already merged change what the main window shows, however the dialog closes.
+    if (FImported)
+        accept();
+    else
+        QDialog::reject();
+}
+
+void TImportSpeciesForm::HelpBnClick()
+{
+    THelpViewer::ShowTopic(FIniFiler->GetHelpFile(), cHelpImport, this);
+}
+
+void TImportSpeciesForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        HelpBnClick();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

@@ -1,0 +1,108 @@
+#include "BenchData.h"
+#include "PackageBuilder.h"
+#include "core/TIntList.h"
+#include "core/TMainFormLink.h"
+#include "data/TDefnServer.h"
+#include "data/TServer.h"
+#include "data/TTableLayouts.h"
+#include "import/TImportServer.h"
+#include "settings/TIniFiler.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+// Import of a package of new species into the sample-data tool's synthetic data: expanding,
+// checking and merging every table, and filling the image records of the new species.
+namespace {
+
+class TQuietMainForm : public TMainFormLink
+{
+public:
+    void UpdateDisplay(const TByteSet&) override {}
+    void RestorePlacement(const TWindowPlacement&) override {}
+    bool ReadPlacement(TWindowPlacement&) const override { return false; }
+    bool EditDirectories(TIniFiler&, int, const QString&) override { return false; }
+    void ShowError(const QString&) override {}
+};
+
+// A package of count species numbered from first, with notes, an xct image and a map each.
+QString WritePackage(const QString& dir, int first, int count)
+{
+    const QString folder = dir + "/package";
+    QDir().mkpath(folder);
+    QList<PackageBuilder::TValues> species, notes, images, maps;
+    for (int id = first; id < first + count; ++id) {
+        const int packed = TIniFiler::PackLevelId(ltSpecies, id);
+        species << PackageBuilder::TValues{{"id", id},
+                                           {"Latin", QStringLiteral("Genus novus %1").arg(id)},
+                                           {"Common", QStringLiteral("New species %1").arg(id)},
+                                           {"SubClass", 1},
+                                           {"Order", 1},
+                                           {"Family", 1},
+                                           {"Species", id},
+                                           {"xct", id % 14 + 1}};
+        notes << PackageBuilder::TValues{{"id", packed}, {"Notes", QByteArray(200, 'n')}};
+        images << PackageBuilder::TValues{{"id", packed}, {"Image0", QByteArray(2000, 'i')}};
+        maps << PackageBuilder::TValues{{"id", packed}, {"Image", QByteArray(500, 'm')}};
+    }
+    PackageBuilder builder(folder);
+    builder.AddTable(TTableLayouts::Species(), species);
+    for (TLevelType level : {ltSubClass, ltOrder, ltFamily})
+        builder.AddTable(TTableLayouts::Level(level), {{{"id", 1}, {"Latin", "Level"}}});
+    builder.AddTable(TTableLayouts::Notes(), notes);
+    builder.AddTable(TTableLayouts::ReferenceImage(dfXct), images);
+    builder.AddTable(TTableLayouts::LocationImage(), maps);
+    const QString path = dir + "/bench.vpk";
+    builder.Write(path);
+    return path;
+}
+
+void BM_Import(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir temp;
+        const QString data = WriteBenchData(temp.path(), 146);
+        const QString package = WritePackage(temp.path(), 1000, count);
+        TQuietMainForm mainForm;
+        TIniFiler iniFiler;
+        iniFiler.initialise(&mainForm);
+        iniFiler.FDataDir = data;
+        iniFiler.FUserDir = temp.filePath("User");
+        TDefnServer defnServer;
+        defnServer.initialise(&mainForm, &iniFiler);
+        iniFiler.SetSpecListService(&defnServer);
+        defnServer.CheckUserDataTables();
+        defnServer.GetServer()->CloseDataSets();
+        TImportServer server;
+        server.initialise(&defnServer, &iniFiler);
+        TIntList ids;
+        state.ResumeTiming();
+        server.DoImport(ids, package, false, TImportOutput{});
+        state.PauseTiming();
+        if (ids.Count() != count)
+            state.SkipWithError("not every species was imported");
+        state.ResumeTiming();
+    }
+    state.counters["species/s"] =
+        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate);
+}
+} // namespace
+
+BENCHMARK(BM_Import)
+    ->ArgNames({"species"})
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,128 @@
+#include "ImportFixture.h"
+#include "import/TImportSpeciesForm.h"
+#include "treesrc/TGroupFiles.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+TIntList Group(const TIniFiler& iniFiler, const QString& name)
+{
+    TIntList list;
+    list.ReadFromFile(TGroupFiles::PathOf(iniFiler, name));
+    return list;
+}
+
+QList<int> Ints(const TIntList& list)
+{
+    QList<int> ints;
+    for (int i = 0; i < list.Count(); ++i)
+        ints << list.GetInt(i);
+    return ints;
+}
+} // namespace
+
+class ImportFormTest : public ImportFixture
+{
+protected:
+    void SetUp() override
+    {
+        ImportFixture::SetUp();
+        for (const QString& name :
+             {QStringLiteral("Default"), QStringLiteral("Mine"), QStringLiteral("Other")}) {
+            TIntList list;
+            list.AddInt(1);
+            list.WriteToFile(TGroupFiles::PathOf(FIniFiler, name));
+        }
+        FForm = std::make_unique<TImportSpeciesForm>(nullptr);
+        FForm->initialise(&FIniFiler, FDefnServer.get());
+        FForm->show();
+    }
+    void TearDown() override
+    {
+        FForm.reset();
+        ImportFixture::TearDown();
+    }
+    QListWidgetItem* GroupItem(const QString& name) const
+    {
+        const auto items = FForm->GroupList()->findItems(name, Qt::MatchExactly);
+        return items.isEmpty() ? nullptr : items.first();
+    }
+
+    std::unique_ptr<TImportSpeciesForm> FForm;
+};
+
+TEST_F(ImportFormTest, ImportAddsTheNewSpeciesToTheChosenGroupsOnly)
+{
+    EXPECT_EQ(FForm->GroupList()->count(), 2);
+    EXPECT_EQ(GroupItem("Default"), nullptr);
+    ASSERT_NE(GroupItem("Mine"), nullptr);
+    GroupItem("Mine")->setSelected(true);
+    EXPECT_FALSE(FForm->ImportButton()->isEnabled());
+    FForm->SetImportName(Package({1, 4, 2}));
+    ASSERT_TRUE(FForm->ImportButton()->isEnabled());
+    QTest::mouseClick(FForm->ImportButton(), Qt::LeftButton);
+
+    const QString messages = FForm->Messages()->toPlainText();
+    EXPECT_TRUE(messages.endsWith("Import finished successfully.")) << messages.toStdString();
+    EXPECT_TRUE(messages.contains("species: 2 added, 0 replaced, 1 left as they were."));
+    EXPECT_EQ(Ints(Group(FIniFiler, "Mine")), (QList<int>{1, 2, 4}));
+    EXPECT_EQ(Ints(Group(FIniFiler, "Other")), (QList<int>{1}));
+    EXPECT_EQ(FForm->CloseButton()->text(), "&Done");
+    QDir().mkpath("/tmp/shots");
+    FForm->grab().save("/tmp/shots/import_done.png");
+}
+
+TEST_F(ImportFormTest, CancelDuringImportLeavesTheGroupsAndShowsOnlyTheCancel)
+{
+    GroupItem("Mine")->setSelected(true);
+    FForm->SetImportName(Package({20, 21, 22}));
+    // The close button turns into Cancel while the import runs; pressing it stops the import.
+    bool pressed = false;
+    QMetaObject::invokeMethod(
+        FForm.get(),
+        [&] {
+            pressed = FForm->CloseButton()->text() == "&Cancel";
+            QTest::mouseClick(FForm->CloseButton(), Qt::LeftButton);
+        },
+        Qt::QueuedConnection);
+    QTest::mouseClick(FForm->ImportButton(), Qt::LeftButton);
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(FForm->Messages()->toPlainText().startsWith("Import cancelled."));
+    EXPECT_EQ(Ints(Group(FIniFiler, "Mine")), (QList<int>{1}));
+    EXPECT_TRUE(FForm->isVisible());
+}
+
+TEST_F(ImportFormTest, KeyboardReachesEveryControlAndEscapeCloses)
+{
+    QList<QWidget*> reached;
+    QWidget* start = FForm->focusWidget() ? FForm->focusWidget() : FForm->nextInFocusChain();
+    QWidget* w = start;
+    for (int i = 0; i < 40; ++i) {
+        w = w->nextInFocusChain();
+        if (w->focusPolicy() & Qt::TabFocus && w->isVisibleTo(FForm.get()))
+            reached << w;
+        if (w == start)
+            break;
+    }
+    for (QWidget* control : QList<QWidget*>{FForm->GroupList(), FForm->Overwrite(),
+                                            FForm->Messages(), FForm->CloseButton()})
+        EXPECT_TRUE(reached.contains(control)) << control->metaObject()->className();
+    EXPECT_LT(reached.indexOf(FForm->GroupList()), reached.indexOf(FForm->Overwrite()));
+    EXPECT_LT(reached.indexOf(FForm->Overwrite()), reached.indexOf(FForm->CloseButton()));
+    QTest::keyClick(FForm.get(), Qt::Key_Escape);
+    EXPECT_FALSE(FForm->isVisible());
+    EXPECT_EQ(FForm->result(), QDialog::Rejected);
+}
+
+TEST_F(ImportFormTest, EnterFromTheGroupListClosesWithOk)
+{
+    FForm->GroupList()->setFocus();
+    QTest::keyClick(FForm->GroupList(), Qt::Key_Return);
+    EXPECT_FALSE(FForm->isVisible());
+    EXPECT_EQ(FForm->result(), QDialog::Accepted);
+}

@@ -1,0 +1,255 @@
+#include "FileSizeLimit.h"
+#include "ImportFixture.h"
+#include "core/EVelloraError.h"
+#include "data/TTableLayouts.h"
+#include "platform/TUnZip.h"
+
+#include <QDir>
+#include <QFile>
+#include <sys/stat.h>
+
+namespace {
+const QString cHierarchy = cHierarchyDb;
+
+bool WorkDirEmpty(TIniFiler& iniFiler)
+{
+    return QDir(iniFiler.GetWorkDir())
+        .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+} // namespace
+
+TEST_F(ImportFixture, AddsNewSpeciesAndKeepsExistingRecordsWithoutOverwrite)
+{
+    Import(Package({1, 2, 3}), false);
+
+    EXPECT_EQ(FIds.Count(), 3);
+    EXPECT_EQ(Value(cHierarchy, "species", 1, "Latin").toString(), "Species 1");
+    EXPECT_EQ(Value(cHierarchy, "species", 1, "xct").toInt(), 3);
+    for (int id : {2, 3}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(Value(cHierarchy, "species", id, "Latin").toString(),
+                  QStringLiteral("Imported %1").arg(id));
+        EXPECT_EQ(Value(cHierarchy, "species", id, "Medulla").toInt(), 4);
+        // Fields the package leaves out are written as 0.
+        EXPECT_EQ(Value(cHierarchy, "species", id, "xct"), QVariant(0));
+        EXPECT_EQ(Value(cHierarchy, "species", id, "fuzMedulla"), QVariant(0));
+        EXPECT_EQ(Value(cHairDataDb, "Notes", Packed(id), "Notes").toByteArray(),
+                  QStringLiteral("note %1").arg(id).toUtf8());
+        EXPECT_TRUE(Has(cUserDataDb, "UserNotes", Packed(id)));
+        EXPECT_EQ(Value(cHairDataDb, "xctImage", Packed(id), "Image0").toByteArray(), "new0");
+        // Image tables the package does not bring still get a record for every species.
+        EXPECT_TRUE(Has(cHairDataDb, "MedullaImage", Packed(id)));
+        EXPECT_TRUE(Has(cHairDataDb, "CuticleImage", Packed(id)));
+        EXPECT_EQ(Value(cHairDataDb, "LocationImage", Packed(id), "Image").toByteArray(), "newmap");
+    }
+    EXPECT_EQ(Value(cHierarchy, "SubClass", 1, "Latin").toString(), "Old level");
+    EXPECT_EQ(Value(cHierarchy, "SubClass", 2, "Latin").toString(), "New level");
+    EXPECT_EQ(Value(cHairDataDb, "Notes", Packed(1), "Notes").toByteArray(), "old note");
+    EXPECT_EQ(Value(cHairDataDb, "xctImage", Packed(1), "Image0").toByteArray(), "old0");
+    EXPECT_EQ(Value(cHairDataDb, "LocationImage", Packed(1), "Image").toByteArray(), "map");
+    EXPECT_TRUE(FMessages.contains("Imported 2"));
+    EXPECT_TRUE(FServer.Summary().contains("species: 2 added, 0 replaced, 1 left as they were."));
+    EXPECT_TRUE(WorkDirEmpty(FIniFiler));
+}
+
+TEST_F(ImportFixture, OverwriteReplacesRecordsButKeepsSlotsThePackageLeavesEmpty)
+{
+    const QString package = Package({1, 2});
+    Import(package, false);
+    Import(package, true);
+
+    EXPECT_EQ(Value(cHierarchy, "species", 1, "Latin").toString(), "Imported 1");
+    EXPECT_EQ(Value(cHierarchy, "species", 1, "xct"), QVariant(0));
+    EXPECT_EQ(Value(cHierarchy, "SubClass", 1, "Latin").toString(), "Old level");
+    EXPECT_EQ(Value(cHairDataDb, "Notes", Packed(1), "Notes").toByteArray(), "note 1");
+    EXPECT_EQ(Value(cHairDataDb, "xctImage", Packed(1), "Image0").toByteArray(), "new0");
+    EXPECT_EQ(Value(cHairDataDb, "xctImage", Packed(1), "Image1").toByteArray(), "old1");
+    EXPECT_EQ(Value(cHairDataDb, "LocationImage", Packed(1), "Image").toByteArray(), "newmap");
+    EXPECT_TRUE(FServer.Summary().contains("species: 0 added, 2 replaced, 0 left as they were."));
+}
+
+TEST_F(ImportFixture, CancelDropsTheTableInProgressWhole)
+{
+    struct Case
+    {
+        int cancelFrom; // the first gauge value at which the user cancels
+        bool speciesKept;
+    };
+    for (const Case& c : {Case{21, false}, Case{41, true}}) {
+        SCOPED_TRACE(c.cancelFrom);
+        const QString package = Package({10 + c.cancelFrom, 11 + c.cancelFrom, 12 + c.cancelFrom});
+        const int first = 10 + c.cancelFrom;
+        const QByteArray before = DataHash();
+        Import(package, false, [&](int value) {
+            if (value >= c.cancelFrom)
+                FServer.SetCancel(true);
+        });
+        EXPECT_TRUE(FServer.Cancel());
+        EXPECT_EQ(Has(cHierarchy, "species", first), c.speciesKept);
+        EXPECT_EQ(Has(cHierarchy, "species", first + 2), c.speciesKept);
+        EXPECT_FALSE(Has(cHairDataDb, "Notes", Packed(first)));
+        EXPECT_FALSE(Has(cUserDataDb, "UserNotes", Packed(first)));
+        if (!c.speciesKept) {
+            EXPECT_EQ(DataHash(), before);
+        }
+        EXPECT_TRUE(FServer.Summary().last().endsWith("not imported (cancelled)."));
+        EXPECT_TRUE(WorkDirEmpty(FIniFiler));
+    }
+}
+
+TEST_F(ImportFixture, RefusesCraftedPackagesWithoutChangingAnything)
+{
+    using Entry = PackageBuilder::TEntry;
+    const auto withTables = [](const QStringList& skip) {
+        return [skip](PackageBuilder& b) { AddStandardTables(b, {5}, skip); };
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void(PackageBuilder&)> shape;
+        QList<Entry> extra;
+        QString message;
+    };
+    const QList<Case> cases{
+        {"zip slip", {}, {Entry{"../species.dat", "x"}}, "leads out of its folder"},
+        {"deep zip slip", {}, {Entry{"a/../../evil.dat", "x"}}, "leads out of its folder"},
+        {"absolute", {}, {Entry{"/tmp/evil.dat", "x"}}, "has an absolute path"},
+        {"backslash", {}, {Entry{"..\\evil.dat", "x"}}, "holds a backslash"},
+        {"drive", {}, {Entry{"C:evil.dat", "x"}}, "names a drive"},
+        {"symlink", {}, {Entry{"link.dat", "/etc/passwd", true}}, "is a symbolic link"},
+        {"encrypted", {}, {Entry{"secret.dat", "hidden", false, true}}, "is encrypted"},
+        {"bomb", {}, {Entry{"filler.dat", QByteArray(16 << 20, '\0')}}, "expands far more"},
+        {"no species", withTables({"species"}), {}, "Import Species Table not found in"},
+        {"no notes", withTables({"Notes"}), {}, "Import Notes Table not found in"},
+        {"no family", withTables({"Family"}), {}, "has no table \"Family\""},
+        {"foreign field",
+         [](PackageBuilder& b) {
+             AddStandardTables(b, {5}, {"species"});
+             b.AddTable(TTableLayouts::Species(), {{{"id", 5}}}, {}, {{"Bogus", ftInteger}});
+         },
+         {},
+         "has a field \"Bogus\""},
+        {"field missing",
+         [](PackageBuilder& b) {
+             AddStandardTables(b, {5}, {"species"});
+             b.AddTable(TTableLayouts::Species(), {{{"id", 5}}}, {"Latin"});
+         },
+         {},
+         "has no field \"Latin\""},
+        {"empty species",
+         [](PackageBuilder& b) {
+             AddStandardTables(b, {5}, {"species"});
+             b.AddTable(TTableLayouts::Species(), {});
+         },
+         {},
+         "\"species\" is empty"},
+        {"not a table",
+         withTables({"Notes"}),
+         {Entry{"Notes.dat", QByteArray(4096, 'n')}},
+         "\"Notes\" cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString package = Package({5}, c.shape, c.extra);
+        const QByteArray before = DataHash();
+        try {
+            Import(package, true);
+            ADD_FAILURE() << "imported";
+        } catch (const EVelloraError& error) {
+            EXPECT_TRUE(error.message().contains(c.message)) << error.message().toStdString();
+        }
+        EXPECT_EQ(DataHash(), before);
+        EXPECT_TRUE(WorkDirEmpty(FIniFiler));
+        EXPECT_FALSE(QFile::exists(UserDir() + "/evil.dat"));
+        EXPECT_FALSE(QFile::exists(UserDir() + "/species.dat"));
+    }
+}
+
+TEST_F(ImportFixture, RefusesDamagedOrMissingArchives)
+{
+    const QString package = Package({5});
+    QFile file(package);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const qint64 size = file.size();
+    struct Case
+    {
+        const char* name;
+        qint64 keep;
+        QString message;
+    };
+    const Case cases[] = {
+        {"truncated", size / 2, "is not a readable ZIP archive"},
+        {"directory cut off", size - 10, "is not a readable ZIP archive"},
+        {"empty", 0, "is not a readable ZIP archive"},
+    };
+    const QByteArray whole = file.readAll();
+    file.close();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString cut = FTemp.filePath(QString("%1.vpk").arg(c.name).replace(' ', '_'));
+        QFile out(cut);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(whole.left(c.keep));
+        out.close();
+        const QByteArray before = DataHash();
+        try {
+            Import(cut, false);
+            ADD_FAILURE() << "imported";
+        } catch (const EVelloraError& error) {
+            EXPECT_TRUE(error.message().contains(c.message)) << error.message().toStdString();
+        }
+        EXPECT_EQ(DataHash(), before);
+    }
+    try {
+        Import(FTemp.filePath("missing.vpk"), false);
+        ADD_FAILURE() << "imported";
+    } catch (const EVelloraError& error) {
+        EXPECT_TRUE(error.message().startsWith("Unable to expand the Vellora data file "));
+    }
+}
+
+TEST_F(ImportFixture, ReadOnlyDataFolderOrFullDiskLeavesTheDataAsItWas)
+{
+    const QString package = Package({7, 8});
+    const QString hierarchy = Dir(cHierarchyDb);
+    const QString speciesFile = hierarchy + "/species.dat";
+    {
+        const QByteArray before = DataHash();
+        FileSizeLimit full(QFileInfo(speciesFile).size());
+        EXPECT_THROW(Import(package, true), EVelloraError);
+        EXPECT_EQ(DataHash(), before);
+    }
+    const QFileDevice::Permissions readOnly =
+        QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const QByteArray before = DataHash();
+    ASSERT_TRUE(QFile::setPermissions(speciesFile, readOnly));
+    ASSERT_TRUE(QFile::setPermissions(hierarchy, readOnly | QFileDevice::ExeOwner));
+    EXPECT_THROW(Import(package, true), EVelloraError);
+    QFile::setPermissions(hierarchy, readOnly | QFileDevice::ExeOwner | QFileDevice::WriteOwner);
+    QFile::setPermissions(speciesFile, readOnly | QFileDevice::WriteOwner);
+    EXPECT_EQ(DataHash(), before);
+    Import(package, false);
+    EXPECT_TRUE(Has(cHierarchy, "species", 8));
+}
+
+TEST(UnZipNames, RefusesNamesThatLeaveTheFolder)
+{
+    struct Case
+    {
+        QString name;
+        bool ok;
+    };
+    const Case cases[] = {{"species.dat", true},
+                          {"sub/species.dat", true},
+                          {"..x.dat", true},
+                          {"../x.dat", false},
+                          {"a/../x", false},
+                          {"a/..", false},
+                          {"/etc/passwd", false},
+                          {"a\\b.dat", false},
+                          {"c:x.dat", false},
+                          {"Z:/x.dat", false},
+                          {"", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(TUnZip::NameProblem(c.name).isEmpty(), c.ok) << c.name.toStdString();
+}
