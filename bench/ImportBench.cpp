@@ -96,7 +96,8 @@ BENCHMARK(BM_Import)
     ->ArgNames({"species"})
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(3)
+    ->UseRealTime();
 
 int main(int argc, char** argv)
 {
