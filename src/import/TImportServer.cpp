@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 namespace {
 QString Dat(const QString& table)
@@ -304,10 +305,16 @@ void TImportServer::ValidateTable(const QString& name)
     TTable table(session, cHairDataDb, name);
     table.SetExclusive(true);
     table.Open();
+    // One pass over the ids is far quicker than a look-up for every species.
+    QSet<int> present;
+    const TField& tableId = table.FieldByName("id");
+    for (table.First(); !table.Eof(); table.Next())
+        present.insert(tableId.AsInteger());
     TTransaction transaction(table);
+    const TField& speciesId = species.FieldByName("id");
     for (species.First(); !species.Eof(); species.Next()) {
-        const int id = TIniFiler::PackLevelId(ltSpecies, species.FieldByName("id").AsInteger());
-        if (!table.FindKey({id}))
+        const int id = TIniFiler::PackLevelId(ltSpecies, speciesId.AsInteger());
+        if (!present.contains(id))
             table.InsertRecord({id});
     }
     table.Commit();
