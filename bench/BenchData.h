@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/TMainFormLink.h"
+
 #include <QString>
 
 #include <functional>
@@ -31,4 +33,15 @@ public:
 
 private:
     std::map<int, std::unique_ptr<TBench>> FBenches;
+};
+
+// The main window as the benchmarks need it: asks nothing and shows nothing.
+class TQuietMainForm : public TMainFormLink
+{
+public:
+    void UpdateDisplay(const TByteSet&) override {}
+    void RestorePlacement(const TWindowPlacement&) override {}
+    bool ReadPlacement(TWindowPlacement&) const override { return false; }
+    bool EditDirectories(TIniFiler&, int, const QString&) override { return false; }
+    void ShowError(const QString&) override {}
 };

@@ -17,16 +17,6 @@
 // checking and merging every table, and filling the image records of the new species.
 namespace {
 
-class TQuietMainForm : public TMainFormLink
-{
-public:
-    void UpdateDisplay(const TByteSet&) override {}
-    void RestorePlacement(const TWindowPlacement&) override {}
-    bool ReadPlacement(TWindowPlacement&) const override { return false; }
-    bool EditDirectories(TIniFiler&, int, const QString&) override { return false; }
-    void ShowError(const QString&) override {}
-};
-
 // A package of count species numbered from first, with notes, an xct image and a map each.
 QString WritePackage(const QString& dir, int first, int count)
 {

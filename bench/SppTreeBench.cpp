@@ -18,16 +18,6 @@
 // synchronous repaint, so that the view's own layout of the rows is counted too.
 namespace {
 
-class TQuietMainForm : public TMainFormLink
-{
-public:
-    void UpdateDisplay(const TByteSet&) override {}
-    void RestorePlacement(const TWindowPlacement&) override {}
-    bool ReadPlacement(TWindowPlacement&) const override { return false; }
-    bool EditDirectories(TIniFiler&, int, const QString&) override { return false; }
-    void ShowError(const QString&) override {}
-};
-
 // Synthetic reference data of count species with every species in the group, the services
 // started as the main window starts them, and the tree pane shown.
 class TTreeBench
