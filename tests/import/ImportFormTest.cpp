@@ -3,7 +3,6 @@
 #include "treesrc/TGroupFiles.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -73,8 +72,6 @@ TEST_F(ImportFormTest, ImportAddsTheNewSpeciesToTheChosenGroupsOnly)
     EXPECT_EQ(Ints(Group(FIniFiler, "Mine")), (QList<int>{1, 2, 4}));
     EXPECT_EQ(Ints(Group(FIniFiler, "Other")), (QList<int>{1}));
     EXPECT_EQ(FForm->CloseButton()->text(), "&Done");
-    QDir().mkpath("/tmp/shots");
-    FForm->grab().save("/tmp/shots/import_done.png");
 }
 
 TEST_F(ImportFormTest, CancelDuringImportLeavesTheGroupsAndShowsOnlyTheCancel)
