@@ -1,5 +1,6 @@
 #include "TAboutForm.h"
 
+#include "TLegibleColours.h"
 #include "TMouseLabel2.h"
 #include "core/ErrorDlg.h"
 #include "platform/TProgramPictures.h"
@@ -42,9 +43,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent)
     setObjectName("AboutForm");
     setWindowTitle("Vellora");
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, gBgColor);
-    setPalette(colours);
+    TLegibleColours::OwnBackground(this, QPalette::Window, gBgColor);
     setAutoFillBackground(true);
 
     auto* picture = new QLabel(this);
@@ -78,7 +77,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent)
     DemoLabel->setObjectName("DemoLabel");
     text->addWidget(DemoLabel);
 
-    CloseBn = new QPushButton("Close", this);
+    CloseBn = new QPushButton("&Close", this);
     CloseBn->setObjectName("CloseBn");
     CloseBn->setDefault(true);
     connect(CloseBn, &QPushButton::clicked, this, &QDialog::accept);

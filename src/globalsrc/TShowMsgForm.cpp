@@ -21,7 +21,7 @@ TShowMsgForm::TShowMsgForm(QWidget* parent) : QDialog(parent)
     Memo1->setObjectName("Memo1");
     Memo1->setReadOnly(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    OKBtn = new QPushButton("Finish", this);
+    OKBtn = new QPushButton("&Finish", this);
     OKBtn->setObjectName("OKBtn");
     OKBtn->setDefault(true);
     OKBtn->hide();

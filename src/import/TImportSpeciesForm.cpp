@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -113,9 +115,18 @@ void TImportSpeciesForm::initialise(TIniFiler* iniFiler, TDefnServer* defnServer
     FDefnServer = defnServer;
     FImportServer = std::make_unique<TImportServer>();
     FImportServer->initialise(defnServer, iniFiler);
-    ShowFolder(FIniFiler->GetImportDir());
+    ShowFolder(StartFolder());
     FillGroupLB();
     MsgMemo->clear();
+}
+
+// Packages are kept in the user directory's import folder (the sample comes there), so that is
+// where a user without a chosen import folder starts.
+QString TImportSpeciesForm::StartFolder() const
+{
+    const QString dir = FIniFiler->GetImportDir();
+    const QString own = QDir(FIniFiler->FUserDir).filePath(QStringLiteral("Import"));
+    return dir == FIniFiler->FUserDir && QFileInfo(own).isDir() ? own : dir;
 }
 
 void TImportSpeciesForm::SetImportName(const QString& path)
@@ -124,6 +135,11 @@ void TImportSpeciesForm::SetImportName(const QString& path)
     ShowFolder(info.absolutePath());
     FImportName = info.absoluteFilePath();
     ImportBn->setEnabled(!FImportName.isEmpty());
+}
+
+QString TImportSpeciesForm::FileFolder() const
+{
+    return FFileModel->rootPath();
 }
 
 void TImportSpeciesForm::ShowFolder(const QString& dir)
@@ -177,6 +193,7 @@ void TImportSpeciesForm::ImportBnClick()
                                    Gauge1->setValue(value);
                                    QApplication::processEvents();
                                }};
+    FIniFiler->FImportDir = QFileInfo(FImportName).absolutePath();
     try {
         FImported = true;
         FImportServer->DoImport(ids, FImportName, OverwriteCb->isChecked(), output);

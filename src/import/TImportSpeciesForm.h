@@ -31,6 +31,8 @@ public:
     QPlainTextEdit* Messages() const { return MsgMemo; }
     QPushButton* ImportButton() const { return ImportBn; }
     QPushButton* CloseButton() const { return OKBtn; }
+    // The folder whose packages the file list shows.
+    QString FileFolder() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -40,6 +42,7 @@ private:
     void ImportBnClick();
     void OKBtnClick();
     void HelpBnClick();
+    QString StartFolder() const;
     void ShowFolder(const QString& dir);
     void FileChosen();
     void FillGroupLB();

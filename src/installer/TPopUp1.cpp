@@ -194,10 +194,10 @@ void TPopUp1::buildStartPage()
     ToHddLabel->setObjectName("ToHddLabel");
     SpaceLabel = wrappedLabel(QString(), panel);
     SpaceLabel->setObjectName("SpaceLabel");
-    ToHardDriveRb = new QRadioButton(" Install on hard drive", panel);
+    ToHardDriveRb = new QRadioButton(" &Install on hard drive", panel);
     ToHardDriveRb->setObjectName("ToHardDriveRb");
     ToHardDriveRb->setChecked(true);
-    FromCDRb = new QRadioButton(" Run from CD-ROM", panel);
+    FromCDRb = new QRadioButton(" &Run from CD-ROM", panel);
     FromCDRb->setObjectName("FromCDRb");
     for (QWidget* w :
          std::initializer_list<QWidget*>{SpaceLabel, ToHardDriveRb, ToHddLabel, FromCDRb})
@@ -283,16 +283,16 @@ void TPopUp1::buildCompletePage()
     FinishLabel->setStyleSheet("font-size: 13pt; font-weight: bold;");
     ReadmeLabel = wrappedLabel(QString(), panel);
     ReadmeLabel->setObjectName("ReadmeLabel");
-    AddIconCb = new QCheckBox("Add the Vellora icon to your desktop", panel);
+    AddIconCb = new QCheckBox("Add the Vellora icon to your &desktop", panel);
     AddIconCb->setObjectName("AddIconCb");
-    AllUsersCb = new QCheckBox("Install Vellora to be available for all users", panel);
+    AllUsersCb = new QCheckBox("Install Vellora to be available for &all users", panel);
     AllUsersCb->setObjectName("AllUsersCb");
     for (QWidget* w :
          std::initializer_list<QWidget*>{FinishLabel, ReadmeLabel, AddIconCb, AllUsersCb})
         panel->layout()->addWidget(w);
     connect(AddIconCb, &QCheckBox::clicked, this, &TPopUp1::AddIconCbClick);
     connect(AllUsersCb, &QCheckBox::clicked, this, &TPopUp1::AllUsersCbClick);
-    QPushButton* finished = addButton(pgComplete, "Finished", "FinishedBn");
+    QPushButton* finished = addButton(pgComplete, "&Finished", "FinishedBn");
     connect(finished, &QPushButton::clicked, this, &TPopUp1::FinishedBnClick);
     FPages[pgComplete].defaultButton = finished;
     FPages[pgComplete].escapeButton = finished;
@@ -304,7 +304,7 @@ void TPopUp1::buildQuestionPages()
     const QString ask = QStringLiteral("If you experience problems please ask your system "
                                        "administrator to upgrade this file.");
     addPage(pgNTReboot, cOldComCtl, {cOldComCtlText, cOldComCtlEffect, ask});
-    QPushButton* ok = addButton(pgNTReboot, "Ok", "NTRebootOkBn");
+    QPushButton* ok = addButton(pgNTReboot, "&Ok", "NTRebootOkBn");
     connect(ok, &QPushButton::clicked, this, &TPopUp1::NoRestartBnClick);
     FPages[pgNTReboot].defaultButton = FPages[pgNTReboot].escapeButton = ok;
 
@@ -312,8 +312,8 @@ void TPopUp1::buildQuestionPages()
             {"The installation has made some changes to your system. ",
              "These changes will only take effect after you restart your computer.",
              "Do you wish to restart now?"});
-    QPushButton* reboot = addButton(pgWin32Reboot, "Yes", "RebootBtn");
-    QPushButton* noRestart = addButton(pgWin32Reboot, "No", "NoRestartBn");
+    QPushButton* reboot = addButton(pgWin32Reboot, "&Yes", "RebootBtn");
+    QPushButton* noRestart = addButton(pgWin32Reboot, "&No", "NoRestartBn");
     connect(reboot, &QPushButton::clicked, this, &TPopUp1::RebootBtnClick);
     connect(noRestart, &QPushButton::clicked, this, &TPopUp1::NoRestartBnClick);
     FPages[pgWin32Reboot].defaultButton = reboot;
@@ -321,8 +321,8 @@ void TPopUp1::buildQuestionPages()
 
     addPage(pgUpgradeDll, cOldComCtl,
             {cOldComCtlText, cOldComCtlEffect, "Do you wish to upgrade this file now ?"});
-    QPushButton* upgrade = addButton(pgUpgradeDll, "Yes", "UpgradeDllBn");
-    QPushButton* noUpgrade = addButton(pgUpgradeDll, "No", "NoUpgrade");
+    QPushButton* upgrade = addButton(pgUpgradeDll, "&Yes", "UpgradeDllBn");
+    QPushButton* noUpgrade = addButton(pgUpgradeDll, "&No", "NoUpgrade");
     connect(upgrade, &QPushButton::clicked, this, &TPopUp1::UpgradeDllBnClick);
     connect(noUpgrade, &QPushButton::clicked, this, &TPopUp1::NoUpgradeClick);
     FPages[pgUpgradeDll].defaultButton = upgrade;

@@ -7,6 +7,7 @@
 #include "core/TDefn.h"
 #include "data/TBaseDefnServer.h"
 #include "globalsrc/THintMenu.h"
+#include "globalsrc/TLegibleColours.h"
 #include "platform/TProgramPictures.h"
 #include "settings/TIniFiler.h"
 #include "shell/Globals.h"
@@ -79,7 +80,7 @@ TImageMapForm::TImageMapForm(QWidget* owner) : QWidget(owner)
 {
     setObjectName("ImageMapForm");
     setAutoFillBackground(true);
-    SetColor(this, QPalette::Window, gMapColor);
+    TLegibleColours::OwnBackground(this, QPalette::Window, gMapColor);
     setMouseTracking(true);
 
     DrawPanel1 = new TDrawPanel(this);

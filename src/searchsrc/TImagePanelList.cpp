@@ -5,6 +5,7 @@
 #include "core/EVelloraError.h"
 #include "data/TSearchDefnServer.h"
 #include "globalsrc/THintMenu.h"
+#include "globalsrc/TLegibleColours.h"
 #include "globalsrc/TOverrideCursor.h"
 #include "platform/TTable.h"
 #include "shell/Globals.h"
@@ -65,6 +66,7 @@ void TImagePanelList::initialise(QWidget* form, TIniFiler* iniFiler, THwScrollBo
     FPanel->setObjectName(QStringLiteral("ImagePanelList"));
     FPanel->setAutoFillBackground(true);
     FPanel->setBackgroundRole(QPalette::Base);
+    TLegibleColours::LightSurface(FPanel);
     OfferSearchKeyHint(FPanel);
     FScroll->AddTop(FPanel);
     FPanel->show();

@@ -9,6 +9,7 @@
 #include "core/ErrorDlg.h"
 #include "data/TSearchDefnServer.h"
 #include "globalsrc/THintMenu.h"
+#include "globalsrc/TLegibleColours.h"
 #include "settings/TIniFiler.h"
 #include "shell/Globals.h"
 
@@ -77,9 +78,7 @@ void TSearchForm::FormCreate()
     ProfSpinPanel->setObjectName("ProfSpinPanel");
     ProfSpinPanel->setFixedWidth(268);
     ProfSpinPanel->setAutoFillBackground(true);
-    QPalette spinColours = ProfSpinPanel->palette();
-    spinColours.setColor(QPalette::Window, gBgColor);
-    ProfSpinPanel->setPalette(spinColours);
+    TLegibleColours::OwnBackground(ProfSpinPanel, QPalette::Window, gBgColor);
     ProfScroll = new THwScrollBox(ProfileTab);
     ProfScroll->setObjectName("ProfScroll");
     ProfScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -97,6 +96,8 @@ void TSearchForm::FormCreate()
     RichDrawScroll->setObjectName("RichDrawScroll");
     RichDrawScroll->setWidgetResizable(true);
     RichDrawScroll->setBackgroundRole(QPalette::Base);
+    // The summary is drawn in the program's own text colours.
+    TLegibleColours::LightSurface(RichDrawScroll);
     NoMargins(new QVBoxLayout(BottomPanel))->addWidget(RichDrawScroll);
     // A taller window gives the room to the pages; the summary keeps its height.
     SearchSplit->setStretchFactor(0, 1);

@@ -65,6 +65,27 @@ QString madeDir(const QString& base, const QString& path, const QString& getter)
     return path;
 }
 
+// The named folder beside the program (its distribution tree), or the installed one.
+QString besideOrInstalled(const QString& programPath, const QString& name)
+{
+    const QString beside = programPath + "/" + name;
+    if (isDir(beside))
+        return beside;
+    const QString installed = QDir::cleanPath(programPath + "/../share/vellora/" + name);
+    return isDir(installed) ? installed : beside;
+}
+
+// A new user finds the packages shipped with the program (the sample of new species) where the
+// import dialog opens. They are a convenience: one that cannot be copied is left behind.
+void copyShippedPackages(const QString& shippedDir, const QString& importDir)
+{
+    const QDir shipped(shippedDir);
+    for (const QString& name : shipped.entryList({"*.vpk"}, QDir::Files)) {
+        if (!QFileInfo::exists(importDir + "/" + name))
+            QFile::copy(shipped.filePath(name), importDir + "/" + name);
+    }
+}
+
 // A group name from the profile names a file inside the species-group directory.
 bool isPlainFileName(const QString& name)
 {
@@ -548,11 +569,7 @@ QString TIniFiler::DefaultUserDir()
 
 QString TIniFiler::DefaultDataDir() const
 {
-    const QString beside = FProgramPath + "/Data";
-    if (isDir(beside))
-        return beside;
-    const QString installed = QDir::cleanPath(FProgramPath + "/../share/vellora/Data");
-    return isDir(installed) ? installed : beside;
+    return besideOrInstalled(FProgramPath, "Data");
 }
 
 // ---- Finding and checking the directories ----
@@ -648,6 +665,8 @@ bool TIniFiler::CreateUserDir(const QString& path)
     if (!made)
         failUserDir("Unable to create your user directory " + FUserDir + "\r\n" +
                     "ERROR: " + error);
+    copyShippedPackages(besideOrInstalled(FProgramPath, "User/" + cImportDir),
+                        userPath(cImportDir));
     if (!QFileInfo::exists(GetProfilePath())) {
         FProfileLoaded = true;
         WriteUserProfile();

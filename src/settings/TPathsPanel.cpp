@@ -61,7 +61,7 @@ QComboBox* pathBox(QWidget* parent, const char* name)
 
 QPushButton* browseButton(QWidget* parent, const char* name)
 {
-    auto* bn = new QPushButton("Browse...", parent);
+    auto* bn = new QPushButton("&Browse...", parent);
     bn->setObjectName(name);
     return bn;
 }

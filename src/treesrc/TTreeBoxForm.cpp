@@ -1,4 +1,5 @@
 #include "TTreeBoxForm.h"
+#include "globalsrc/TLegibleColours.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -19,9 +20,7 @@ TTreeBoxForm::TTreeBoxForm(QWidget* parent, const TTexts& texts) : QWidget(paren
     GoBn = new QPushButton(texts.goCaption, Panel1);
     GoBn->setObjectName("GoBn");
     GoBn->setToolTip(texts.goHint);
-    QPalette blue = GoBn->palette();
-    blue.setColor(QPalette::ButtonText, Qt::blue);
-    GoBn->setPalette(blue);
+    TLegibleColours::OwnText(GoBn, QPalette::ButtonText, Qt::blue);
     ComboBox2 = new QComboBox(Panel1);
     ComboBox2->setObjectName("ComboBox2");
     ComboBox2->setToolTip(texts.boxHint);

@@ -1,3 +1,4 @@
+#include "Mnemonics.h"
 #include "globalsrc/TAboutForm.h"
 #include "globalsrc/TMouseLabel2.h"
 #include "globalsrc/TShowMsgForm.h"
@@ -41,7 +42,8 @@ TEST_P(MessageList, WaitsOnTopUntilTheUserFinishes)
     QTimer user;
     user.setSingleShot(true);
     QObject::connect(&user, &QTimer::timeout, [&] {
-        waited = form.isVisible() && form.OKBtn->isVisible();
+        waited =
+            form.isVisible() && form.OKBtn->isVisible() && ButtonsWithoutMnemonic(&form).isEmpty();
         GetParam().end(form);
     });
     user.start(300);
@@ -92,6 +94,7 @@ TEST(AboutBox, TextsAndOnlyDemonstrationData)
     EXPECT_TRUE(about.windowFlags() & Qt::WindowStaysOnTopHint);
     about.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    EXPECT_EQ(ButtonsWithoutMnemonic(&about), QStringList());
     QTest::keyClick(&about, Qt::Key_Return);
     EXPECT_FALSE(about.isVisible()) << "Enter acts on Close";
 }

@@ -1,8 +1,11 @@
 #include "ImportFixture.h"
+#include "Mnemonics.h"
 #include "import/TImportSpeciesForm.h"
 #include "treesrc/TGroupFiles.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -94,6 +97,27 @@ TEST_F(ImportFormTest, CancelDuringImportLeavesTheGroupsAndShowsOnlyTheCancel)
     EXPECT_TRUE(FForm->isVisible());
 }
 
+// The dialog starts in the user folder, in its import folder once there is one, and then where
+// the last imported package came from.
+TEST_F(ImportFormTest, OpensAtTheImportFolderThenWhereTheLastPackageCameFrom)
+{
+    EXPECT_EQ(FForm->FileFolder(), UserDir());
+    ASSERT_TRUE(QDir().mkpath(UserDir() + "/Import"));
+    const auto reopen = [this] {
+        FForm = std::make_unique<TImportSpeciesForm>(nullptr);
+        FForm->initialise(&FIniFiler, FDefnServer.get());
+        FForm->show();
+    };
+    reopen();
+    EXPECT_EQ(FForm->FileFolder(), UserDir() + "/Import");
+
+    const QString package = Package({30});
+    FForm->SetImportName(package);
+    QTest::mouseClick(FForm->ImportButton(), Qt::LeftButton);
+    reopen();
+    EXPECT_EQ(FForm->FileFolder(), QFileInfo(package).absolutePath());
+}
+
 TEST_F(ImportFormTest, KeyboardReachesEveryControlAndEscapeCloses)
 {
     QList<QWidget*> reached;
@@ -111,6 +135,7 @@ TEST_F(ImportFormTest, KeyboardReachesEveryControlAndEscapeCloses)
         EXPECT_TRUE(reached.contains(control)) << control->metaObject()->className();
     EXPECT_LT(reached.indexOf(FForm->GroupList()), reached.indexOf(FForm->Overwrite()));
     EXPECT_LT(reached.indexOf(FForm->Overwrite()), reached.indexOf(FForm->CloseButton()));
+    EXPECT_EQ(ButtonsWithoutMnemonic(FForm.get()), QStringList());
     QTest::keyClick(FForm.get(), Qt::Key_Escape);
     EXPECT_FALSE(FForm->isVisible());
     EXPECT_EQ(FForm->result(), QDialog::Rejected);

@@ -1,5 +1,6 @@
 #include "../core/ReadOnlyDir.h"
 #include "InstallFixture.h"
+#include "Mnemonics.h"
 #include "TestFiles.h"
 #include "installer/TBackWin.h"
 #include "installer/TPopUp1.h"
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -206,6 +208,22 @@ TEST_F(WizardTest, EnterAndEscapeOnTheClosingPages)
             EXPECT_EQ(page(), c.nextPage);
         }
     }
+}
+
+// Every button and choice of every page answers to Alt and its letter.
+TEST_F(WizardTest, EveryPageHasMnemonicsAndAltChoosesARadioButton)
+{
+    for (int page = TPopUp1::pgWelcome; page <= TPopUp1::pgNoWritableDrives; ++page) {
+        SCOPED_TRACE(TPopUp1::PageName(page).toStdString());
+        FPopUp->GotoPage(page);
+        EXPECT_EQ(ButtonsWithoutMnemonic(FPopUp), QStringList());
+    }
+    FPopUp->GotoPage(TPopUp1::pgStart);
+    auto* fromCd = FPopUp->findChild<QRadioButton*>("FromCDRb");
+    ASSERT_NE(fromCd, nullptr);
+    ASSERT_FALSE(fromCd->isChecked());
+    QTest::keyClick(FBackWin->focusWidget(), Qt::Key_R, Qt::AltModifier);
+    EXPECT_TRUE(fromCd->isChecked());
 }
 
 TEST_F(WizardTest, InstallingFromTheKeyboardEndsWithShortcuts)

@@ -62,6 +62,7 @@ TEST_F(PackageTest, InstallsProgramDataHelpAndDesktopFiles)
                             "share/vellora/readme.txt",
                             "share/vellora/manual.pdf",
                             "share/vellora/Data/Learn/Learn.dat",
+                            "share/vellora/User/Import/sample.vpk",
                             "share/applications/" + cAppId + ".desktop",
                             "share/metainfo/" + cAppId + ".metainfo.xml",
                             "share/icons/hicolor/scalable/apps/" + cAppId + ".svg"};

@@ -324,6 +324,34 @@ TEST_F(SettingsTest, CreatingAUserDirectoryMakesItsFoldersProfileAndMachineFile)
     EXPECT_TRUE(QFileInfo(dir + "/PrivateDir").isDir());
 }
 
+// Packages shipped with the program reach a new user's import folder, from the distribution tree
+// or from an installed share folder, and never replace a package of the same name.
+TEST_F(SettingsTest, NewUserDirectoryGetsTheShippedPackages)
+{
+    const struct
+    {
+        const char* program;
+        const char* shipped;
+    } cases[] = {{"medium", "medium/User/Import"}, {"usr/bin", "usr/share/vellora/User/Import"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ini->FProgramPath = path(c.program);
+        QDir().mkpath(ini->FProgramPath);
+        QDir().mkpath(path(c.shipped));
+        writeFile(path(c.shipped) + "/sample.vpk", "sample");
+        writeFile(path(c.shipped) + "/notes.txt", "not a package");
+        const QString dir = path(QString(c.program) + "-user");
+        QDir().mkpath(dir + "/Import");
+        writeFile(dir + "/Import/sample.vpk", "the user's own");
+        writeFile(path(c.shipped) + "/second.vpk", "second");
+        ini->FUserDir = dir;
+        EXPECT_TRUE(ini->CheckUserDir(true));
+        EXPECT_EQ(readFile(dir + "/Import/sample.vpk"), QByteArray("the user's own"));
+        EXPECT_EQ(readFile(dir + "/Import/second.vpk"), QByteArray("second"));
+        EXPECT_FALSE(QFileInfo::exists(dir + "/Import/notes.txt"));
+    }
+}
+
 TEST_F(SettingsTest, UserDirectoryThatCannotBeWrittenIsRefused)
 {
     const QString parent = path("locked");

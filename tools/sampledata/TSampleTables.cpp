@@ -94,6 +94,14 @@ QByteArray TSampleTables::Jpeg(const QImage& image)
     return bytes;
 }
 
+std::unique_ptr<TTable> TSampleTables::Create(TSampleDatabase& database,
+                                              const TTableLayout& layout) const
+{
+    if (FProgress)
+        FProgress(QDir(database.Directory()).dirName() + QLatin1Char('/') + layout.Name);
+    return database.Create(layout);
+}
+
 void TSampleTables::WriteReference(const QString& dataDir) const
 {
     const QDir dir(dataDir);
@@ -144,7 +152,7 @@ void TSampleTables::WriteHierarchy(const QString& directory, const QList<TSpecie
 {
     TSampleDatabase database(cHierarchyDb, directory);
     {
-        const std::unique_ptr<TTable> table = database.Create(TTableLayouts::Species());
+        const std::unique_ptr<TTable> table = Create(database, TTableLayouts::Species());
         for (const TSpeciesSource& record : species)
             WriteSpeciesRecord(*table, record);
     }
@@ -158,7 +166,7 @@ void TSampleTables::WriteHierarchy(const QString& directory, const QList<TSpecie
         QList<TTaxonSource> taxa = level == ltSubClass ? FSources.SubClasses
                                    : level == ltOrder  ? FSources.Orders
                                                        : FSources.Families + families;
-        const std::unique_ptr<TTable> table = database.Create(TTableLayouts::Level(level));
+        const std::unique_ptr<TTable> table = Create(database, TTableLayouts::Level(level));
         QList<int> written;
         for (const TTaxonSource& taxon : taxa) {
             if ((!allLevels && !wanted.contains(taxon.id)) || written.contains(taxon.id))
@@ -178,7 +186,7 @@ void TSampleTables::WriteDefinitions(const QString& directory, bool pictures) co
     TSampleDatabase database(cHairDefnDb, directory);
     for (const TFeatureSource& feature : FSources.Features()) {
         const std::unique_ptr<TTable> table =
-            database.Create(TTableLayouts::Definition(feature.feature));
+            Create(database, TTableLayouts::Definition(feature.feature));
         for (const TStateSource& state : feature.states) {
             table->Insert();
             table->FieldByName(QStringLiteral("feature")).SetAsInteger(state.state);
@@ -202,7 +210,7 @@ void TSampleTables::WriteHairData(const QString& directory, const QList<TSpecies
     TSampleDatabase database(cHairDataDb, directory);
     const TSampleNotes notes(FSources);
     {
-        const std::unique_ptr<TTable> table = database.Create(TTableLayouts::Notes());
+        const std::unique_ptr<TTable> table = Create(database, TTableLayouts::Notes());
         for (const TTaxonSource& family : families) {
             // Only the species written beside the notes: the package's species join the
             // reference families' lists when they are imported, not before.
@@ -225,7 +233,7 @@ void TSampleTables::WriteHairData(const QString& directory, const QList<TSpecies
     const TSpeciesArtist artist(FSources);
     for (const TDiagFeature feature : cImageFeatures) {
         const std::unique_ptr<TTable> table =
-            database.Create(TTableLayouts::ReferenceImage(feature));
+            Create(database, TTableLayouts::ReferenceImage(feature));
         for (const TSpeciesSource& record : species) {
             table->Insert();
             table->FieldByName(QStringLiteral("id")).SetAsInteger(LevelId(ltSpecies, record.id));
@@ -240,7 +248,7 @@ void TSampleTables::WriteHairData(const QString& directory, const QList<TSpecies
         }
     }
     const TMapPainter maps(FOutline);
-    const std::unique_ptr<TTable> table = database.Create(TTableLayouts::LocationImage());
+    const std::unique_ptr<TTable> table = Create(database, TTableLayouts::LocationImage());
     for (const TSpeciesSource& record : species) {
         table->Insert();
         table->FieldByName(QStringLiteral("id")).SetAsInteger(LevelId(ltSpecies, record.id));

@@ -6,8 +6,12 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <functional>
+#include <memory>
 
+class TSampleDatabase;
 class TTable;
+struct TTableLayout;
 
 // Writes the sample reference data into the store: the databases "Hierarchy", "HairDefn" and
 // "HairData" of a data directory, and the sample import package. The same sources always give
@@ -18,6 +22,12 @@ public:
     TSampleTables(const TSampleSources& sources, const TGeoOutline& outline)
         : FSources(sources), FOutline(outline)
     {
+    }
+
+    // Told the folder and name of each table as it is begun; it may throw to stop the writing.
+    void SetProgress(std::function<void(const QString&)> progress)
+    {
+        FProgress = std::move(progress);
     }
 
     void WriteReference(const QString& dataDir) const;
@@ -38,8 +48,10 @@ public:
     static QByteArray Jpeg(const QImage& image);
 
 private:
+    std::unique_ptr<TTable> Create(TSampleDatabase& database, const TTableLayout& layout) const;
     static void WriteSpeciesRecord(TTable& table, const TSpeciesSource& species);
 
     const TSampleSources& FSources;
     const TGeoOutline& FOutline;
+    std::function<void(const QString&)> FProgress;
 };

@@ -19,9 +19,27 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <csignal>
 #include <cstdio>
 
 namespace {
+
+volatile std::sig_atomic_t gInterrupted = 0;
+
+void Interrupt(int)
+{
+    gInterrupted = 1;
+}
+
+// Tells which table is being written and, after Ctrl+C or a stop by the build, ends the tool
+// before anything reaches the Data folder; the staging folder goes with the error.
+void Progress(const QString& table)
+{
+    if (gInterrupted)
+        throw EVelloraError(QStringLiteral("interrupted; the Data folder is left as it was"));
+    std::printf("vellora_sampledata: %s\n", qPrintable(table));
+    std::fflush(stdout);
+}
 
 int Usage()
 {
@@ -61,20 +79,27 @@ int main(int argc, char* argv[])
         sources.Load(args.at(0));
         TGeoOutline outline;
         outline.Load(QDir(args.at(0)).filePath(QStringLiteral("maps/australia.txt")));
-        const TSampleTables tables(sources, outline);
+        TSampleTables tables(sources, outline);
+        tables.SetProgress(Progress);
+        std::signal(SIGINT, Interrupt);
+        std::signal(SIGTERM, Interrupt);
         QTemporaryDir staging(TSampleDatabase::StagingBase() +
                               QStringLiteral("/vellora-sampledata-XXXXXX"));
         if (!staging.isValid())
             throw EVelloraError(QStringLiteral("cannot make a staging folder in ") +
                                 TSampleDatabase::StagingBase());
+        Progress(QStringLiteral("staging in ") + staging.path());
         tables.WriteReference(staging.path());
+        if (args.size() == 3)
+            tables.WritePackage(staging.filePath(QFileInfo(args.at(2)).fileName()),
+                                staging.filePath(QStringLiteral("package")));
+        Progress(QStringLiteral("installing into ") + args.at(1));
         for (const QString& database :
              {QStringLiteral("Hierarchy"), QStringLiteral("HairDefn"), QStringLiteral("HairData")})
             TSampleDatabase::Install(staging.filePath(database),
                                      QDir(args.at(1)).filePath(database));
         if (args.size() == 3) {
             const QString package = staging.filePath(QFileInfo(args.at(2)).fileName());
-            tables.WritePackage(package, staging.filePath(QStringLiteral("package")));
             QFile::remove(args.at(2));
             if (!QDir().mkpath(QFileInfo(args.at(2)).path()) || !QFile::copy(package, args.at(2)))
                 throw EVelloraError(QStringLiteral("cannot write ") + args.at(2));
