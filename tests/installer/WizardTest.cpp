@@ -223,7 +223,8 @@ TEST_F(WizardTest, EveryPageHasMnemonicsAndAltChoosesARadioButton)
     ASSERT_NE(fromCd, nullptr);
     ASSERT_FALSE(fromCd->isChecked());
     QTest::keyClick(FBackWin->focusWidget(), Qt::Key_R, Qt::AltModifier);
-    EXPECT_TRUE(fromCd->isChecked());
+    // A mnemonic clicks the way a mouse does, a moment after the key.
+    EXPECT_TRUE(QTest::qWaitFor([fromCd] { return fromCd->isChecked(); }, 2000));
 }
 
 TEST_F(WizardTest, InstallingFromTheKeyboardEndsWithShortcuts)
