@@ -17,10 +17,19 @@ THidPageControl::THidPageControl(QWidget* owner) : QTabWidget(owner)
     for (const auto& [keys, step] : steps) {
         auto* shortcut = new QShortcut(QKeySequence(keys), this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, step = step] {
-            if (count() > 0)
-                setCurrentIndex((currentIndex() + step + count()) % count());
-        });
+        connect(shortcut, &QShortcut::activated, this, [this, step = step] { StepPage(step); });
+    }
+}
+
+// Pages whose tabs are hidden are passed over.
+void THidPageControl::StepPage(int step)
+{
+    for (int page = currentIndex(), n = 0; n < count(); ++n) {
+        page = (page + step + count()) % count();
+        if (isTabVisible(page)) {
+            setCurrentIndex(page);
+            return;
+        }
     }
 }
 

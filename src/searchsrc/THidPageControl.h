@@ -24,6 +24,7 @@ signals:
 
 private:
     void FCurrentChanged(int index);
+    void StepPage(int step);
 
     int FShownIndex = -1;
 };

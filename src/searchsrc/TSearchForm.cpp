@@ -1,5 +1,6 @@
 #include "TSearchForm.h"
 
+#include "ModeFormParts.h"
 #include "THidPageControl.h"
 #include "THwScrollBox.h"
 #include "TImagePanelList.h"
@@ -34,16 +35,11 @@ int PageIndexOf(TActivePage page)
             return i;
     return TSearchForm::cXctTab;
 }
-
-QBoxLayout* NoMargins(QBoxLayout* layout)
-{
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    return layout;
-}
 } // namespace
 
-TSearchForm::TSearchForm(QWidget* parent) : QWidget(parent)
+TSearchForm::TSearchForm(QWidget* parent)
+    : QWidget(parent), FRichEditPost(this, [this] { WmUpdateRichEdit(); }),
+      FResizePost(this, [this] { FormResize(); })
 {
     FormCreate();
 }
@@ -68,11 +64,11 @@ void TSearchForm::FormCreate()
     SearchPageControl = new THidPageControl(TopPanel);
     SearchPageControl->setObjectName("SearchPageControl");
     NoMargins(new QVBoxLayout(TopPanel))->addWidget(SearchPageControl);
-    XctTab = AddPage("XctTab", "Cross-section");
-    MedTab = AddPage("MedTab", "Medulla");
-    CutTab = AddPage("CutTab", "Cuticle scale ");
-    ProfileTab = AddPage("ProfileTab", "Hair profile");
-    LocationTab = AddPage("LocationTab", "Origin of sample");
+    XctTab = AddPage(SearchPageControl, "XctTab", "Cross-section");
+    MedTab = AddPage(SearchPageControl, "MedTab", "Medulla");
+    CutTab = AddPage(SearchPageControl, "CutTab", "Cuticle scale ");
+    ProfileTab = AddPage(SearchPageControl, "ProfileTab", "Hair profile");
+    LocationTab = AddPage(SearchPageControl, "LocationTab", "Origin of sample");
 
     ProfSpinPanel = new QWidget(ProfileTab);
     ProfSpinPanel->setObjectName("ProfSpinPanel");
@@ -104,15 +100,6 @@ void TSearchForm::FormCreate()
     SearchSplit->setStretchFactor(1, 0);
 }
 
-QWidget* TSearchForm::AddPage(const QString& name, const QString& caption)
-{
-    auto* page = new QWidget(SearchPageControl);
-    page->setObjectName(name);
-    NoMargins(new QVBoxLayout(page));
-    SearchPageControl->addTab(page, caption);
-    return page;
-}
-
 void TSearchForm::initialise(TMainFormLink* mainForm, TSearchDefnServer* searchDefnServer,
                              TTwainDefnServer* twainDefnServer, QToolBar* twainTBar,
                              TIniFiler* iniFiler, QToolBar* searchTBar)
@@ -125,16 +112,11 @@ void TSearchForm::initialise(TMainFormLink* mainForm, TSearchDefnServer* searchD
     FSearchTBar = searchTBar;
     try {
         SetToolButtons();
-        FRichDraw = new TRichDrawPanel(RichDrawScroll);
-        FRichDraw->setObjectName("RichDraw");
-        RichDrawScroll->setWidget(FRichDraw);
-        FRichDraw->initialise(iniFiler);
-        for (QWidget* summary : {static_cast<QWidget*>(FRichDraw), RichDrawScroll->viewport()})
-            THintMenu::Offer(summary, [this](const QPoint&) { FMouseDown("RichDraw"); });
+        FRichDraw = CreateSummary(RichDrawScroll, iniFiler, [this] { FMouseDown("RichDraw"); });
         FTabList = std::make_unique<TSearchTabList>();
         FTabList->initialise(this, searchDefnServer);
         FillTabList();
-        SummaryLastInTabOrder();
+        SummaryLastInTabOrder(TopPanel, RichDrawScroll);
         ReadIniFiler();
         for (QWidget* view : {static_cast<QWidget*>(SearchPageControl), TopPanel})
             THintMenu::Offer(view, [this](const QPoint&) { FMouseDown("SearchPageControl"); });
@@ -146,17 +128,6 @@ void TSearchForm::initialise(TMainFormLink* mainForm, TSearchDefnServer* searchD
         FTabList.reset();
         throw;
     }
-}
-
-// The pages' controls were made after the summary; Tab reaches them first.
-void TSearchForm::SummaryLastInTabOrder()
-{
-    QWidget* last = nullptr;
-    for (QWidget* w = TopPanel->nextInFocusChain(); w != TopPanel; w = w->nextInFocusChain())
-        if (TopPanel->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus))
-            last = w;
-    if (last)
-        setTabOrder(last, RichDrawScroll);
 }
 
 // The buttons by their place on the Search toolbar: Group, Exact, Reset, Photos, Where, Compare.
@@ -189,13 +160,7 @@ void TSearchForm::FMouseDown(const QString& control)
 // Each button's hint names what its next click does.
 void TSearchForm::SetButtonState()
 {
-    const struct
-    {
-        QAction* button;
-        bool pressed;
-        const char* pressedHint;
-        const char* raisedHint;
-    } states[] = {
+    SetButtonStates({
         {FExactMatchBn, FIniFiler->FExactMatch == 1,
          "Select species based on APPROXIMATE match of search criteria.",
          "Select species based on EXACT match of search criteria."},
@@ -205,11 +170,7 @@ void TSearchForm::SetButtonState()
          "Show the microscope images"},
         {FLocMapBn, FIniFiler->FLocStateMap, "Specify search location by region",
          "Specify search location by Australian states"},
-    };
-    for (const auto& state : states) {
-        state.button->setChecked(state.pressed);
-        state.button->setToolTip(state.pressed ? state.pressedHint : state.raisedHint);
-    }
+    });
     ShowTwainBar();
 }
 
@@ -318,9 +279,7 @@ void TSearchForm::KeepShowAllParked()
 
 void TSearchForm::ReadIniFiler()
 {
-    const int total =
-        qMax(SearchSplit->height(), FIniFiler->FSearchSplit + TopPanel->minimumHeight());
-    SearchSplit->setSizes({total - FIniFiler->FSearchSplit, FIniFiler->FSearchSplit});
+    SetBottomHeight(SearchSplit, FIniFiler->FSearchSplit);
     FTabList->ReadIniFiler();
     SetTabPos();
 }
@@ -333,15 +292,11 @@ void TSearchForm::SetTabPos()
 
 void TSearchForm::PostUpdateRichEdit()
 {
-    if (FRichEditPosted)
-        return;
-    FRichEditPosted = true;
-    QMetaObject::invokeMethod(this, &TSearchForm::WmUpdateRichEdit, Qt::QueuedConnection);
+    FRichEditPost.Post();
 }
 
 void TSearchForm::WmUpdateRichEdit()
 {
-    FRichEditPosted = false;
     qCDebug(lcSummary) << "WmUpdateRichEdit";
     try {
         FRichDraw->AddString(FSearchDefnServer->GetDefnString());
@@ -415,15 +370,11 @@ void TSearchForm::WMTwainResize()
 void TSearchForm::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (FResizePosted)
-        return;
-    FResizePosted = true;
-    QMetaObject::invokeMethod(this, &TSearchForm::FormResize, Qt::QueuedConnection);
+    FResizePost.Post();
 }
 
 void TSearchForm::FormResize()
 {
-    FResizePosted = false;
     if (!FTabList)
         return;
     if (FIniFiler->FStartup && window()->windowState() != Qt::WindowNoState)

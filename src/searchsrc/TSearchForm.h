@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TByteSet.h"
+#include "core/TPostedCall.h"
 
 #include <QWidget>
 
@@ -92,12 +93,10 @@ protected:
 
 private:
     void FormCreate();
-    QWidget* AddPage(const QString& name, const QString& caption);
     void SetToolButtons();
     void SetButtonState();
     void ShowTwainBar();
     void FillTabList();
-    void SummaryLastInTabOrder();
     void SearchPageControlChanging(int oldIndex);
     void SearchPageControlChange();
     void StoreActivePage();
@@ -122,6 +121,6 @@ private:
     TRichDrawPanel* FRichDraw = nullptr; // a child of RichDrawScroll
     QToolBar* FTwainTBar = nullptr;
     TTwainDefnServer* FTwainDefnServer = nullptr; // not owned
-    bool FRichEditPosted = false;
-    bool FResizePosted = false;
+    TPostedCall FRichEditPost;
+    TPostedCall FResizePost;
 };

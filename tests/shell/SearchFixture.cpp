@@ -127,6 +127,17 @@ void SearchFixture::Click(const char* name)
     Settle();
 }
 
+void SearchFixture::ExpectHintFollowsClicks(const char* name, const char* raised,
+                                            const char* pressed)
+{
+    const bool before = FForm->action(name)->isChecked();
+    for (bool down : {!before, before}) {
+        Click(name);
+        EXPECT_EQ(FForm->action(name)->isChecked(), down) << name;
+        EXPECT_EQ(FForm->action(name)->toolTip(), down ? pressed : raised) << name;
+    }
+}
+
 QList<int> SearchFixture::ShownIds() const
 {
     TSppTreeView* view = FForm->FSearchTree->TreeView();

@@ -32,6 +32,9 @@ protected:
     QToolButton* Button(const char* name) const;
     // Clicks a toolbar button as the user does.
     void Click(const char* name);
+    // Clicks the button twice: each click presses or raises it, and its hint then names what
+    // the next click does.
+    void ExpectHintFollowsClicks(const char* name, const char* raised, const char* pressed);
     // The ids of the species the tree shows, ascending.
     QList<int> ShownIds() const;
     // Lets every posted update run.

@@ -130,13 +130,7 @@ TEST_F(SearchForm, ButtonHintsFollowThePressedState)
     };
     for (const auto& b : buttons) {
         ShowPage(b.page);
-        const bool before = FForm->action(b.button)->isChecked();
-        for (bool pressed : {!before, before}) {
-            Click(b.button);
-            EXPECT_EQ(FForm->action(b.button)->isChecked(), pressed) << b.button;
-            EXPECT_EQ(FForm->action(b.button)->toolTip(), pressed ? b.pressed : b.raised)
-                << b.button;
-        }
+        ExpectHintFollowsClicks(b.button, b.raised, b.pressed);
     }
 }
 

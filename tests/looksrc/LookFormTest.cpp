@@ -1,0 +1,503 @@
+#include "LookFixture.h"
+
+#include "FileSizeLimit.h"
+#include "WhenShown.h"
+#include "data/TDefnServer.h"
+#include "data/TSearchDefnServer.h"
+#include "looksrc/TLookForm.h"
+#include "looksrc/TRichEdit98Editor.h"
+#include "searchsrc/THidPageControl.h"
+#include "searchsrc/TRichDrawPanel.h"
+#include "settings/TIniFiler.h"
+#include "shell/Globals.h"
+#include "treesrc/TSearchTreeForm.h"
+#include "treesrc/TSppTreeModel.h"
+#include "treesrc/TSppTreeView.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextList>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+class LookForm : public LookFixture
+{
+protected:
+    bool PagesShown() const
+    {
+        return Look()->LookPageControl->isVisible() && !Look()->MsgLabel()->isVisible();
+    }
+    QString Message() const
+    {
+        return Look()->MsgLabel()->isVisible() ? Look()->MsgLabel()->text() : QString();
+    }
+    static QString Shown(const QString& message) { return QString(message).replace("\r\n", "\n"); }
+    QList<bool> VisibleTabs() const
+    {
+        QList<bool> visible;
+        for (int page = 0; page < Look()->LookPageControl->count(); ++page)
+            visible << Look()->LookPageControl->isTabVisible(page);
+        return visible;
+    }
+    bool ButtonShown(const char* name) const { return FForm->action(name)->isVisible(); }
+};
+
+const QList<bool> cAllTabs = {true, true, true, true, true, true};
+const QList<bool> cNotesOnly = {true, false, false, false, false, false};
+
+// Above family level a message stands in for the pages; a family shows its notes only, a
+// species every page. The message sits in the middle of the view, fifty "w" wide.
+TEST_F(LookForm, TheSelectionsLevelDecidesBetweenPagesAndTheGroupMessage)
+{
+    Open(mdLook);
+    EXPECT_EQ(Message(), Shown(Look()->TaxGroupMsg())); // nothing selected yet
+    const struct
+    {
+        TLevelType level;
+        bool pages;
+        QList<bool> tabs;
+    } cases[] = {
+        {ltSubClass, false, {}},     {ltOrder, false, {}}, {ltFamily, true, cNotesOnly},
+        {ltSpecies, true, cAllTabs}, {ltOrder, false, {}}, {ltFamily, true, cNotesOnly},
+    };
+    for (const auto& c : cases) {
+        Select(NthOf(c.level));
+        EXPECT_EQ(PagesShown(), c.pages) << c.level;
+        if (c.pages) {
+            EXPECT_EQ(VisibleTabs(), c.tabs) << c.level;
+            EXPECT_FALSE(Look()->NotesEdit->toPlainText().isEmpty()) << c.level;
+            continue;
+        }
+        EXPECT_EQ(Message(), Shown(Look()->TaxGroupMsg())) << c.level;
+        const QRect label = Look()->MsgLabel()->geometry();
+        const QWidget* panel = Look()->TopPanel;
+        EXPECT_EQ(label.width(), 50 * Look()->fontMetrics().horizontalAdvance('w'));
+        EXPECT_LE(qAbs(label.left() - (panel->width() - label.right() - 1)), 1);
+        EXPECT_EQ(label.height(), panel->height());
+    }
+    EXPECT_TRUE(Look()->TaxGroupMsg().startsWith(
+        "The species in the Vellora database are shown in \r\ntaxonomic groupings"));
+
+    // A view narrower than the message gives the message all of its width.
+    FForm->resize(500, FForm->height());
+    FForm->MainSplit->setSizes({300, 200});
+    Select(NthOf(ltOrder, 1));
+    Settle();
+    EXPECT_EQ(Look()->MsgLabel()->geometry(), Look()->TopPanel->rect());
+}
+
+// When no species matches the search key the view says so whatever is selected, until
+// "Show all" lets every species be looked at.
+TEST_F(LookForm, NoMatchingSpeciesShowsTheEmptyMessageUntilShowAll)
+{
+    Open(mdLook);
+    Select(NthOf(ltFamily));
+    Click("SearchBn");
+    // Each feature in turn takes the state that leaves the fewest species.
+    for (TDiagFeature feature : {dfXct, dfMedulla, dfProfile, dfHairTip, dfScPattern}) {
+        int best = 0;
+        int fewest = FForm->FDefnServer->GetMatchCount();
+        for (int state = 1; state <= 3 && fewest > 0; ++state) {
+            FForm->FSearchDefnServer->SetMatchAsInt(feature, state);
+            if (FForm->FDefnServer->GetMatchCount() < fewest) {
+                best = state;
+                fewest = FForm->FDefnServer->GetMatchCount();
+            }
+        }
+        FForm->FSearchDefnServer->SetMatchAsInt(feature, best);
+    }
+    ASSERT_EQ(FForm->FDefnServer->GetMatchCount(), 0) << "no key leaves the sample empty";
+    Click("LookBn");
+    EXPECT_EQ(Message(), Shown(Look()->EmptyMsg()));
+    EXPECT_FALSE(Look()->LookPageControl->isVisible());
+    EXPECT_TRUE(Look()->EmptyMsg().endsWith("show all of the species in the database.\r\n"));
+
+    Click("LookShowAllBn");
+    const int32_t species = NthOf(ltSpecies, 2);
+    Select(species);
+    EXPECT_TRUE(PagesShown());
+    EXPECT_EQ(VisibleTabs(), cAllTabs);
+}
+
+// A family shows only its notes and leaves the page chosen for species stored; the next
+// species opens on that page again.
+TEST_F(LookForm, AFamilyKeepsTheStoredPageForTheNextSpecies)
+{
+    Open(mdLook);
+    Select(NthOf(ltSpecies));
+    ShowLookPage(TLookForm::cMedTab);
+    EXPECT_EQ(FForm->FIniFiler->FActivePage, apMed);
+
+    Select(NthOf(ltFamily, 1));
+    EXPECT_EQ(Look()->LookPageControl->currentIndex(), TLookForm::cNotesTab);
+    EXPECT_EQ(VisibleTabs(), cNotesOnly);
+    EXPECT_EQ(FForm->FIniFiler->FActivePage, apMed);
+    Click("SearchBn"); // leaving the mode with a family selected stores no page either
+    Click("LookBn");
+    EXPECT_EQ(Look()->LookPageControl->currentIndex(), TLookForm::cNotesTab);
+
+    Select(NthOf(ltSpecies, 3));
+    EXPECT_EQ(Look()->LookPageControl->currentIndex(), TLookForm::cMedTab);
+    EXPECT_EQ(VisibleTabs(), cAllTabs);
+}
+
+// The page stored in the profile is the page a species opens on after a start; no page, or
+// the Notes page, opens the notes.
+TEST_F(LookForm, StartingUpOpensTheStoredPage)
+{
+    Open(mdLook);
+    const int32_t species = NthOf(ltSpecies, 1);
+    Select(species);
+    const struct
+    {
+        TActivePage stored;
+        int page;
+    } cases[] = {{apNone, TLookForm::cNotesTab}, {apNotes, TLookForm::cNotesTab},
+                 {apXct, TLookForm::cXctTab},    {apCut, TLookForm::cCutTab},
+                 {apLoc, TLookForm::cLocTab},    {TActivePage(9), TLookForm::cNotesTab}};
+    for (const auto& c : cases) {
+        Click("SearchBn"); // Look mode keeps the page it shows; Search mode writes none
+        FForm->FIniFiler->FActivePage = c.stored;
+        FForm->FIniFiler->FMode = mdLook;
+        Restart();
+        EXPECT_EQ(FForm->FIniFiler->FSelectLevelId, species);
+        EXPECT_EQ(Look()->LookPageControl->currentIndex(), c.page) << c.stored;
+        EXPECT_TRUE(PagesShown()) << c.stored;
+    }
+}
+
+// Each page shows the buttons that act on it; the recorded-images toolbar shows only beside
+// the cross-section, medulla and cuticle pages, and only with Compare down.
+TEST_F(LookForm, EachPageShowsItsButtonsAndTheRecordedImagesToolbar)
+{
+    Open(mdLook);
+    Select(NthOf(ltSpecies));
+    for (bool compare : {false, true}) {
+        if (compare) {
+            ShowLookPage(TLookForm::cXctTab);
+            Click("LookTwainBn");
+            EXPECT_EQ(FForm->FIniFiler->FLookTwain, 1);
+        }
+        for (int page = TLookForm::cNotesTab; page <= TLookForm::cLocTab; ++page) {
+            ShowLookPage(page);
+            const bool imagePage = page >= TLookForm::cXctTab && page <= TLookForm::cCutTab;
+            EXPECT_EQ(ButtonShown("UserNotesBn"), page == TLookForm::cNotesTab) << page;
+            EXPECT_EQ(ButtonShown("SmallImageBn"), imagePage) << page;
+            EXPECT_EQ(ButtonShown("LookTwainBn"), imagePage) << page;
+            EXPECT_EQ(ButtonShown("LookLocMapBn"), page == TLookForm::cLocTab) << page;
+            EXPECT_TRUE(ButtonShown("LookShowAllBn")) << page;
+            EXPECT_EQ(FForm->TwainTBar->isVisible(), compare && imagePage) << page;
+        }
+    }
+    ShowLookPage(TLookForm::cMedTab);
+    Click("LookTwainBn");
+    EXPECT_FALSE(FForm->TwainTBar->isVisible());
+    EXPECT_EQ(FForm->action("LookTwainBn")->toolTip(), "Show the microscope images");
+
+    Select(NthOf(ltFamily));
+    EXPECT_TRUE(ButtonShown("UserNotesBn"));
+    EXPECT_FALSE(ButtonShown("SmallImageBn"));
+    Select(NthOf(ltOrder));
+    EXPECT_FALSE(ButtonShown("UserNotesBn"));
+}
+
+// Each button's hint names what its next click does.
+TEST_F(LookForm, ButtonHintsFollowThePressedState)
+{
+    Open(mdLook);
+    Select(NthOf(ltSpecies));
+    const struct
+    {
+        const char* button;
+        int page;
+        const char* raised;
+        const char* pressed;
+    } buttons[] = {
+        {"LookShowAllBn", TLookForm::cNotesTab, "Show all species", "Show matching species only"},
+        {"SmallImageBn", TLookForm::cXctTab, "Show small images", "Show images at full size"},
+        {"LookLocMapBn", TLookForm::cLocTab, "Show location by state", "Show location by region"},
+    };
+    for (const auto& b : buttons) {
+        ShowLookPage(b.page);
+        ExpectHintFollowsClicks(b.button, b.raised, b.pressed);
+    }
+}
+
+// However the editor is left, the notes typed in it are saved under the species they were
+// opened for, and the other species gets none of them.
+TEST_F(LookForm, NotesAreSavedUnderTheirSpeciesHoweverTheEditorIsLeft)
+{
+    Open(mdLook);
+    const struct
+    {
+        const char* way;
+        std::function<void(int32_t other)> leave;
+    } ways[] = {
+        {"another species", [this](int32_t other) { Select(other); }},
+        {"another page", [this](int32_t) { ShowLookPage(TLookForm::cProfTab); }},
+        {"Search mode", [this](int32_t) { Click("SearchBn"); }},
+        {"the Notes button", [this](int32_t) { Click("UserNotesBn"); }},
+        {"closing the program", [this](int32_t) { Restart(); }},
+        {"a family", [this](int32_t) { Select(NthOf(ltFamily, 2)); }},
+    };
+    int n = 0;
+    for (const auto& w : ways) {
+        const int32_t species = NthOf(ltSpecies, 2 * n);
+        const int32_t other = NthOf(ltSpecies, 2 * n + 1);
+        ++n;
+        if (FForm->FIniFiler->FMode != mdLook)
+            Click("LookBn");
+        Select(species);
+        ShowLookPage(TLookForm::cNotesTab);
+        const QString text = QString("Seen by %1 under the scope").arg(n);
+        WriteNotes(text);
+        w.leave(other);
+        EXPECT_EQ(SavedNotes(species), text) << w.way;
+        EXPECT_FALSE(SavedNotes(other).contains(text)) << w.way;
+        if (w.way != std::string("closing the program")) {
+            EXPECT_FALSE(Look()->NotesEditor()->isVisible()) << w.way;
+            EXPECT_FALSE(FForm->action("UserNotesBn")->isChecked()) << w.way;
+        }
+    }
+}
+
+// Notes closed with the button are shown after the reference notes under a "Notes" heading;
+// opening and closing the editor without typing leaves no heading.
+TEST_F(LookForm, ClosedNotesFollowTheReferenceNotesUnderAHeading)
+{
+    Open(mdLook);
+    const int32_t species = NthOf(ltSpecies, 4);
+    Select(species);
+    const QString reference = Look()->NotesEdit->toPlainText();
+    ASSERT_FALSE(reference.isEmpty());
+    Click("UserNotesBn");
+    Click("UserNotesBn");
+    EXPECT_EQ(Look()->NotesEdit->toPlainText(), reference);
+    EXPECT_TRUE(Look()->NotesEdit->isVisible());
+
+    WriteNotes("Tip tapers abruptly");
+    Click("UserNotesBn");
+    EXPECT_EQ(Look()->NotesEdit->toPlainText(), reference + "\n \nNotes\nTip tapers abruptly");
+
+    Click("UserNotesBn"); // the editor opens on the saved notes
+    EXPECT_EQ(Editor()->toPlainText(), "Tip tapers abruptly");
+}
+
+// Notes that cannot be saved stay in the editor, tied to their species; once saving works
+// again they go under that species, not under the one selected meanwhile.
+TEST_F(LookForm, NotesThatCannotBeSavedStayInTheEditor)
+{
+    Open(mdLook);
+    const int32_t species = NthOf(ltSpecies, 5);
+    const int32_t other = NthOf(ltSpecies, 6);
+    Select(other); // its notes record exists: showing it again writes nothing
+    Select(species);
+    WriteNotes("Kept through a full disk");
+    FModalGuard.stop();
+    QString error;
+    {
+        const FileSizeLimit full(0);
+        whenShown<QMessageBox>([&](QMessageBox* box) {
+            error = box->text();
+            box->accept();
+        });
+        TSppTreeView* view = FForm->FSearchTree->TreeView();
+        const QModelIndex index = view->Model()->IndexOf(view->Model()->FindLevelId(other));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+        ASSERT_TRUE(RunLoop(5000, [&] { return !error.isEmpty(); }));
+        Settle();
+    }
+    EXPECT_EQ(FForm->FIniFiler->FSelectLevelId, other);
+    EXPECT_TRUE(error.contains("still in the editor")) << error.toStdString();
+    EXPECT_TRUE(Look()->NotesEditor()->isVisible());
+    EXPECT_EQ(Editor()->toPlainText(), "Kept through a full disk");
+    EXPECT_TRUE(FForm->action("UserNotesBn")->isChecked());
+    EXPECT_EQ(Look()->CurrentId(), species);
+    EXPECT_EQ(SavedNotes(species), "");
+
+    Click("UserNotesBn");
+    EXPECT_EQ(SavedNotes(species), "Kept through a full disk");
+    EXPECT_EQ(SavedNotes(other), "");
+    EXPECT_FALSE(Look()->NotesEditor()->isVisible());
+}
+
+// Closing the program while the notes cannot be saved asks first; keeping them keeps the
+// program open.
+TEST_F(LookForm, ClosingWithNotesThatCannotBeSavedAsks)
+{
+    Open(mdLook);
+    const int32_t species = NthOf(ltSpecies, 7);
+    Select(species);
+    WriteNotes("Not to be lost");
+    FModalGuard.stop();
+    QStringList boxes;
+    {
+        const FileSizeLimit full(0);
+        whenShown<QMessageBox>([&](QMessageBox* error) {
+            boxes << error->text();
+            whenShown<QMessageBox>([&](QMessageBox* question) {
+                boxes << question->text();
+                question->done(QMessageBox::No);
+            });
+            error->accept();
+        });
+        EXPECT_FALSE(FForm->close());
+    }
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_TRUE(boxes[1].contains("Go on without them?"));
+    EXPECT_TRUE(FForm->isVisible());
+    EXPECT_EQ(Editor()->toPlainText(), "Not to be lost");
+    FModalGuard.start();
+    Restart();
+    EXPECT_EQ(SavedNotes(species), "Not to be lost");
+}
+
+// The user's notes keep their bold words and bullets through a change of species and a
+// restart of the program, and come after the reference notes under the "Notes" heading.
+TEST_F(LookForm, RoadOfNotesWithBoldAndABulletThroughARestart)
+{
+    Open(mdLook);
+    const int32_t species = NthOf(ltSpecies, 8);
+    const int32_t other = NthOf(ltSpecies, 9);
+    Select(species);
+    EXPECT_FALSE(Look()->NotesEdit->toPlainText().isEmpty());
+
+    Click("UserNotesBn");
+    ASSERT_TRUE(Editor()->hasFocus());
+    QTest::keyClicks(Editor(), "Plain then ");
+    QTest::keyClick(Editor(), Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClicks(Editor(), "bold");
+    QTest::keyClick(Editor(), Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClick(Editor(), Qt::Key_Return);
+    QTest::keyClick(Editor(), Qt::Key_F12, Qt::ShiftModifier);
+    QTest::keyClicks(Editor(), "A bulleted point");
+    Click("UserNotesBn");
+
+    Select(other);
+    EXPECT_FALSE(Look()->NotesEdit->toPlainText().contains("A bulleted point"));
+    Select(species);
+    EXPECT_TRUE(Look()->NotesEdit->toPlainText().contains("A bulleted point"));
+    Restart();
+    if (FForm->FIniFiler->FSelectLevelId != species)
+        Select(species);
+
+    QTextDocument* notes = Look()->NotesEdit->document();
+    const QTextBlock heading = notes->find("Notes", 0, QTextDocument::FindWholeWords).block();
+    ASSERT_TRUE(heading.isValid());
+    EXPECT_EQ(heading.text(), "Notes");
+    EXPECT_EQ(heading.charFormat().fontWeight(), QFont::Bold);
+    EXPECT_EQ(heading.charFormat().foreground().color(), QColor(0, 0, 128));
+    const QTextBlock first = heading.next();
+    EXPECT_EQ(first.text(), "Plain then bold");
+    const QTextCursor bold = notes->find("bold", first.position());
+    ASSERT_FALSE(bold.isNull());
+    EXPECT_EQ(bold.charFormat().fontWeight(), QFont::Bold);
+    const QTextCursor plain = notes->find("Plain", first.position());
+    EXPECT_NE(plain.charFormat().fontWeight(), QFont::Bold);
+    const QTextBlock bullet = first.next();
+    EXPECT_EQ(bullet.text(), "A bulleted point");
+    ASSERT_NE(bullet.textList(), nullptr);
+    EXPECT_EQ(bullet.textList()->format().style(), QTextListFormat::ListDisc);
+}
+
+// The summary shows the species' characteristics, rebuilt once after several changes.
+TEST_F(LookForm, TheSummaryDescribesTheSelectedSpecies)
+{
+    Open(mdLook);
+    Select(NthOf(ltSpecies));
+    ASSERT_TRUE(RunLoop(2000, [this] { return !Look()->RichDraw()->TextList().isEmpty(); }));
+    const QStringList before = Look()->RichDraw()->TextList();
+    ShowLookPage(TLookForm::cLocTab);
+    ClearCalls();
+    Click("LookLocMapBn");
+    ASSERT_TRUE(RunLoop(2000, [this] { return SummaryRebuilds() > 0; }));
+    EXPECT_EQ(SummaryRebuilds(), 1);
+    EXPECT_NE(Look()->RichDraw()->TextList(), before); // by state rather than by region
+}
+
+// A right click names the part of the view clicked for "What's this?".
+TEST_F(LookForm, RightClickOffersTheTextOfThePartClicked)
+{
+    Open(mdLook);
+    Select(NthOf(ltSpecies));
+    QTabBar* tabs = Look()->LookPageControl->tabBar();
+    const struct
+    {
+        QWidget* control;
+        QPoint at;
+        const char* caption;
+        const char* starts;
+    } parts[] = {
+        {Look()->RichDraw(), {20, 5}, "Look Summary", "This shows a summary of how the species"},
+        {tabs, tabs->tabRect(1).center(), "Look View", "The Look view displays information"},
+        {Look()->NotesEdit->viewport(), {20, 20}, "Look View", "The Look view displays"},
+        {Button("LookShowAllBn"), {5, 5}, "Show all species button", "This toggles between"},
+        {Button("UserNotesBn"), {5, 5}, "User notes button", "This allows you to enter"},
+    };
+    for (const auto& p : parts) {
+        gHintCaption.clear();
+        QContextMenuEvent press(QContextMenuEvent::Mouse, p.at, p.control->mapToGlobal(p.at));
+        QApplication::sendEvent(p.control, &press);
+        if (gHintMenu)
+            gHintMenu->close();
+        EXPECT_EQ(gHintCaption, p.caption);
+        EXPECT_TRUE(gHintString.startsWith(p.starts)) << p.caption;
+    }
+}
+
+// The keyboard reaches the whole view: Ctrl+PgDn and Ctrl+PgUp step through the pages shown,
+// Tab goes from the page tabs into the notes and on to the summary, and the notes editor is
+// opened, written in and closed without the mouse.
+TEST_F(LookForm, TheKeyboardReachesPagesNotesAndTheEditor)
+{
+    Open(mdLook);
+    Select(NthOf(ltSpecies));
+    QTabBar* tabs = Look()->LookPageControl->tabBar();
+    tabs->setFocus();
+    for (int page : {1, 2, 3, 4, 5, 0}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+        Settle();
+        EXPECT_EQ(Look()->LookPageControl->currentIndex(), page);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(Look()->LookPageControl->currentIndex(), TLookForm::cLocTab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+    Settle();
+
+    tabs->setFocus();
+    QTest::keyClick(tabs, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(Look()->NotesEdit));
+    QTest::keyClick(Look()->NotesEdit, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(Look()->RichDrawScroll));
+
+    Select(NthOf(ltFamily));
+    tabs->setFocus();
+    QTest::keyClick(tabs, Qt::Key_PageDown, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(Look()->LookPageControl->currentIndex(), TLookForm::cNotesTab);
+
+    QWidget* notesButton = Button("UserNotesBn");
+    notesButton->setFocus();
+    QTest::keyClick(notesButton, Qt::Key_Space);
+    Settle();
+    ASSERT_TRUE(Editor()->hasFocus());
+    QTest::keyClicks(Editor(), "Typed only");
+    QTest::keyClick(Editor(), Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), Editor()); // Tab leaves the editor
+    notesButton->setFocus();
+    QTest::keyClick(notesButton, Qt::Key_Space);
+    Settle();
+    EXPECT_EQ(SavedNotes(NthOf(ltFamily)), "Typed only");
+}
+
+} // namespace
