@@ -1,4 +1,5 @@
 #include "settings/TEditPathsForm.h"
+#include "Mnemonics.h"
 #include "SettingsFixture.h"
 #include "WhenShown.h"
 #include "core/EVelloraError.h"
@@ -63,6 +64,7 @@ TEST_F(PathsDialog, OpensOnTheDirectoriesThatCheckOutAndTheDefaultUserFolder)
     EXPECT_TRUE(form.UserMemo->text().contains("\nEach client machine"));
     EXPECT_TRUE(form.ExeMemo->text().startsWith("The Exe directory"));
     EXPECT_TRUE(form.OKBtn->isDefault());
+    EXPECT_EQ(ButtonsWithoutMnemonic(&form), QStringList());
     EXPECT_TRUE(form.DataCb->isEnabled() && form.SetUserBn->isEnabled());
     for (const char* name :
          {"Label4", "Label1", "Label2", "Label3", "SetDataBn", "CancelBn", "Button2", "UserMemo"})
