@@ -4,6 +4,7 @@
 #include "core/EVelloraError.h"
 #include "data/TSearchDefnServer.h"
 
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -40,8 +41,11 @@ void TSearchSpin::initialise(TSearchDefnServer* searchDefnServer, QWidget* panel
     FGBox->setStyleSheet(QStringLiteral("QGroupBox::title { color: blue; }"));
     TopLayout(panel)->addWidget(FGBox);
     const int border = FGBox->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-    // Wide enough for the whole title inside the frame's borders.
-    FWidth = FGBox->fontMetrics().horizontalAdvance(FGBox->title()) + 2 * border;
+    // Wide enough for the whole title inside the frame's borders, measured bold because some
+    // desktop styles draw group titles bold.
+    QFont bold = FGBox->font();
+    bold.setBold(true);
+    FWidth = QFontMetrics(bold).horizontalAdvance(FGBox->title()) + 2 * border;
     FGBox->setFixedWidth(FWidth);
 
     FSpin = new TSpinEdit(FGBox);
