@@ -3,39 +3,13 @@
 #include "searchsrc/THwScrollBox.h"
 #include "searchsrc/TImagePanelLists.h"
 
-#include <QHBoxLayout>
-#include <QSplitter>
-#include <QVBoxLayout>
-
-TSearchTwainTabForm::TSearchTwainTabForm(QWidget* parent) : QWidget(parent)
+TSearchTwainTabForm::TSearchTwainTabForm(QWidget* parent)
+    : TTwainSplitForm(parent, "SearchTwainTabForm", {50, 100})
 {
-    setObjectName("SearchTwainTabForm");
-    setMinimumSize(50, 100);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    TwainSplit = new QSplitter(Qt::Horizontal, this);
-    TwainSplit->setObjectName("TwainSplit");
-    TwainSplit->setChildrenCollapsible(false);
-    layout->addWidget(TwainSplit);
-
-    ScrollPanel = new QWidget(TwainSplit);
-    ScrollPanel->setObjectName("ScrollPanel");
-    auto* scrollLayout = new QVBoxLayout(ScrollPanel);
-    scrollLayout->setContentsMargins(0, 0, 0, 0);
-    Scroll = new THwScrollBox(ScrollPanel);
-    Scroll->setObjectName("Scroll");
     Scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Tab goes from the page tabs straight to the pictures.
     Scroll->setFocusPolicy(Qt::NoFocus);
     Scroll->setBackgroundRole(QPalette::Base);
-    scrollLayout->addWidget(Scroll);
-
-    TwainPanel = new QWidget(TwainSplit);
-    TwainPanel->setObjectName("TwainPanel");
-    TwainPanel->setMinimumWidth(50);
-    TwainSplit->setStretchFactor(0, 1);
-    TwainSplit->setStretchFactor(1, 0);
-    TwainPanel->hide();
 }
 
 TSearchTwainTabForm::~TSearchTwainTabForm() = default;

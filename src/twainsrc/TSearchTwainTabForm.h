@@ -1,24 +1,21 @@
 #pragma once
 
+#include "TTwainSplitForm.h"
 #include "core/Vocabulary.h"
 
 #include <QList>
-#include <QWidget>
 
 #include <memory>
 
-class QSplitter;
 class QToolBar;
-class THwScrollBox;
 class TImagePanelLists;
 class TIniFiler;
 class TSearchDefnServer;
 class TTwainDefnServer;
 
-// The content of a Search picture page: the state pictures of the page's features on the left
-// and, beside them behind a splitter, the place of the recorded-image panel (TwainPanel), which
-// stays closed until that panel exists.
-class TSearchTwainTabForm : public QWidget
+// The content of a Search picture page: the state pictures of the page's features beside the
+// place of the recorded-image panel.
+class TSearchTwainTabForm : public TTwainSplitForm
 {
     Q_OBJECT
 public:
@@ -36,11 +33,6 @@ public:
     void Hide(bool hideit);
 
     TImagePanelLists* ImagePanelLists() const { return FImagePanelLists.get(); }
-
-    QWidget* ScrollPanel = nullptr;
-    THwScrollBox* Scroll = nullptr;
-    QSplitter* TwainSplit = nullptr;
-    QWidget* TwainPanel = nullptr;
 
 private:
     std::unique_ptr<TImagePanelLists> FImagePanelLists;

@@ -1,5 +1,6 @@
 #include "SampleServices.h"
 #include "ServerFixture.h"
+#include "TestFiles.h"
 #include "core/EVelloraError.h"
 #include "core/TDefn.h"
 #include "data/TSearchDefnServer.h"
@@ -23,22 +24,6 @@
 #include <map>
 
 namespace {
-QByteArray Jpeg(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 100);
-    return bytes;
-}
-
-QByteArray Jpeg(QSize size, QColor color)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(color);
-    return Jpeg(image);
-}
-
 // Photographs are red, drawings blue, so a test can tell which one a panel shows.
 const QColor cPhoto(220, 0, 0);
 const QColor cDrawing(0, 0, 220);
@@ -55,13 +40,13 @@ struct TStateRow
 const QList<TStateRow>& CrossSections()
 {
     static const QList<TStateRow> rows{
-        {"Unknown", Jpeg({60, 40}, cPhoto), Jpeg({60, 40}, cDrawing)},
-        {"Round", Jpeg({90, 50}, cPhoto), Jpeg({50, 30}, cDrawing)},
-        {"Oval", {}, Jpeg({60, 40}, cDrawing)},
-        {"Flat and long name", Jpeg({60, 70}, cPhoto), {}},
-        {"Kidney", Jpeg({60, 40}, cPhoto), Jpeg({60, 40}, cDrawing)},
-        {"Crafted", QByteArray("not a picture at all"), Jpeg({60, 40}, cDrawing)},
-        {"Truncated", Jpeg({60, 40}, cPhoto).left(40), {}},
+        {"Unknown", jpegBytes({60, 40}, cPhoto), jpegBytes({60, 40}, cDrawing)},
+        {"Round", jpegBytes({90, 50}, cPhoto), jpegBytes({50, 30}, cDrawing)},
+        {"Oval", {}, jpegBytes({60, 40}, cDrawing)},
+        {"Flat and long name", jpegBytes({60, 70}, cPhoto), {}},
+        {"Kidney", jpegBytes({60, 40}, cPhoto), jpegBytes({60, 40}, cDrawing)},
+        {"Crafted", QByteArray("not a picture at all"), jpegBytes({60, 40}, cDrawing)},
+        {"Truncated", jpegBytes({60, 40}, cPhoto).left(40), {}},
     };
     return rows;
 }
@@ -89,9 +74,10 @@ protected:
     {
         ServerFixture::SetUp();
         ReplaceTable(dfXct, CrossSections());
-        ReplaceTable(dfMedulla, {{"None", Jpeg({50, 50}, cPhoto), Jpeg({50, 50}, cDrawing)},
-                                 {"Ladder", Jpeg({50, 50}, cPhoto), Jpeg({50, 50}, cDrawing)},
-                                 {"Lattice", Jpeg({50, 50}, cPhoto), Jpeg({50, 50}, cDrawing)}});
+        ReplaceTable(dfMedulla,
+                     {{"None", jpegBytes({50, 50}, cPhoto), jpegBytes({50, 50}, cDrawing)},
+                      {"Ladder", jpegBytes({50, 50}, cPhoto), jpegBytes({50, 50}, cDrawing)},
+                      {"Lattice", jpegBytes({50, 50}, cPhoto), jpegBytes({50, 50}, cDrawing)}});
         gHintCaption.clear();
         gHintString.clear();
         FIniFiler.FUsePhotos = 1;
@@ -541,7 +527,7 @@ TEST_F(ImagePanelsTest, PicturesStaySharpAtTwiceTheDeviceResolution)
     for (int y = 0; y < checks.height(); ++y)
         for (int x = 0; x < checks.width(); ++x)
             checks.setPixel(x, y, (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
-    ReplaceTable(dfMedulla, {{"Checked", Jpeg(checks), {}}});
+    ReplaceTable(dfMedulla, {{"Checked", jpegBytes(checks), {}}});
     Build({dfMedulla});
     QLabel& image = *FLists->List(0)->Panel(0)->Image();
     const QImage source = image.pixmap().toImage();

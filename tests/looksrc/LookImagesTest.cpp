@@ -1,0 +1,488 @@
+#include "ServerFixture.h"
+#include "TestFiles.h"
+#include "core/EVelloraError.h"
+#include "core/TDefn.h"
+#include "data/TTableLayouts.h"
+#include "looksrc/TLookDefnServer.h"
+#include "looksrc/TLookFormLink.h"
+#include "looksrc/TLookImage.h"
+#include "looksrc/TLookImageList.h"
+#include "looksrc/TLookMapImage.h"
+#include "platform/TProgramPictures.h"
+#include "searchsrc/THwScrollBox.h"
+#include "shell/Globals.h"
+#include "twainsrc/TLookTwainTabForm.h"
+
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSet>
+#include <QSplitter>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+const int cPair = TIniFiler::PackLevelId(ltSpecies, 1);   // slots 0 and 2 only
+const int cBare = TIniFiler::PackLevelId(ltSpecies, 2);   // a record with every field null
+const int cNone = TIniFiler::PackLevelId(ltSpecies, 3);   // no record at all
+const int cMany = TIniFiler::PackLevelId(ltSpecies, 4);   // every slot, two of them unreadable
+const int cBadMap = TIniFiler::PackLevelId(ltSpecies, 5); // a map that is no JPEG
+const int cFamily = TIniFiler::PackLevelId(ltFamily, 7);
+
+QByteArray Jpeg(QSize size)
+{
+    return jpegBytes(size, QColor(180, 120, 60));
+}
+
+// A grey map of 8 x 8 cells of black and white, aligned to the JPEG blocks so that it decodes
+// to exactly those flat colours; scaling with any smoothing would add greys between them.
+QByteArray CheckerMap(QSize size)
+{
+    QImage image(size, QImage::Format_Grayscale8);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, ((x / 8 + y / 8) % 2) ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    return jpegBytes(image);
+}
+
+const QByteArray cNotAPicture("not a picture at all");
+
+// The Look form as the pictures meet it: the click on a photograph comes back here, and the
+// form lays its picture pages out again, as the real form does.
+class TTestLookForm : public TLookFormLink
+{
+public:
+    void SmallImageBnClick() override
+    {
+        ++FClicks;
+        for (TLookImageList* list : std::as_const(FLists))
+            list->Layout();
+    }
+    int FClicks = 0;
+    QList<TLookImageList*> FLists;
+};
+
+class LookImagesTest : public ServerFixture
+{
+protected:
+    void SetUp() override
+    {
+        ServerFixture::SetUp();
+        AddSpecies({Species(1), Species(2), Species(3), Species(4), Species(5)});
+        AddTable(TTableLayouts::Level(ltFamily), {{{"id", 7}, {"Latin", "Vombatidae"}}});
+        QList<TRecord> many;
+        TRecord crossSections{{"id", cMany}};
+        TRecord medullas{{"id", cMany}};
+        for (int slot = 0; slot < cMaxImages; ++slot) {
+            const QString image = QStringLiteral("Image%1").arg(slot);
+            const QString label = QStringLiteral("Label%1").arg(slot);
+            const QByteArray picture = slot == 5   ? cNotAPicture
+                                       : slot == 7 ? Jpeg({101, 61}).left(40)
+                                                   : Jpeg({101, 61});
+            crossSections << TRecord{{image, picture},
+                                     {label, QStringLiteral("Slot %1").arg(slot)}};
+            medullas << TRecord{{image, Jpeg({81, 41})}, {label, label}};
+        }
+        AddTable(TTableLayouts::ReferenceImage(dfXct), {{{"id", cPair},
+                                                         {"Image0", Jpeg({120, 90})},
+                                                         {"Label0", "First"},
+                                                         {"Label1", "A caption without a picture"},
+                                                         {"Image2", Jpeg({100, 80})},
+                                                         {"Label2", "Third"}},
+                                                        {{"id", cBare}},
+                                                        crossSections});
+        AddTable(TTableLayouts::ReferenceImage(dfMedulla), {{{"id", cBare}}, medullas});
+        AddTable(TTableLayouts::ReferenceImage(dfCuticle), {{{"id", cBare}}});
+        AddTable(
+            TTableLayouts::ReferenceImage(dfProfile),
+            {{{"id", cPair}, {"Image0", Jpeg({150, 50})}, {"Label0", "Profile"}}, {{"id", cBare}}});
+        AddTable(TTableLayouts::LocationImage(),
+                 {{{"id", cPair}, {"Image", CheckerMap({400, 100})}},
+                  {{"id", cBare}},
+                  {{"id", cMany}, {"Image", CheckerMap({100, 400})}},
+                  {{"id", cBadMap}, {"Image", cNotAPicture}}});
+        SetGroup({1, 2, 3, 4, 5});
+        Start();
+        FLook.initialise(&FMainForm, &FIniFiler, FDefnServer.get());
+        FHost.resize(800, 600);
+        FHost.show();
+        gHintCaption.clear();
+    }
+    void TearDown() override
+    {
+        FLists.clear();
+        FLook.CloseDataSets();
+        ServerFixture::TearDown();
+    }
+    void Select(int levelId)
+    {
+        FIniFiler.SetSelectLevelId(levelId);
+        FLook.SelectChanged();
+    }
+    // An image list of the feature in a scrolling area of the given size.
+    TLookImageList& List(TDiagFeature df, QSize size)
+    {
+        auto* scroll = new THwScrollBox(&FHost);
+        scroll->setGeometry(QRect(QPoint(0, 0), size));
+        scroll->show();
+        FLists.push_back(std::make_unique<TLookImageList>());
+        FLists.back()->initialise(&FForm, &FLook, scroll, &FIniFiler, df);
+        FForm.FLists << FLists.back().get();
+        return *FLists.back();
+    }
+    // The photographs of the selected species, placed and shown.
+    static void Show(TLookImageList& list)
+    {
+        ASSERT_TRUE(list.SelectChanged());
+        list.Layout();
+        list.Hide(false);
+    }
+    static THwScrollBox* ScrollOf(const TLookImageList& list)
+    {
+        return qobject_cast<THwScrollBox*>(
+            list.EmptyLabel()->parentWidget()->parentWidget()->parentWidget());
+    }
+    static QList<int> Shown(const TLookImageList& list)
+    {
+        QList<int> shown;
+        for (int i = 0; i < list.Count(); ++i)
+            if (list.Item(i)->isVisible())
+                shown << i;
+        return shown;
+    }
+    static QString ImageTableName(TDiagFeature df)
+    {
+        return TDefn::Words().FeatureToName(df) + QStringLiteral("Image");
+    }
+
+    TLookDefnServer FLook;
+    TTestLookForm FForm;
+    QWidget FHost;
+    std::vector<std::unique_ptr<TLookImageList>> FLists;
+};
+
+TEST_F(LookImagesTest, PicturesInSlotsZeroAndTwoShowSideBySideOrWrapped)
+{
+    const struct
+    {
+        int width;
+        bool wrapped;
+    } cases[] = {{600, false}, {200, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        Select(cPair);
+        TLookImageList& list = List(dfXct, {c.width, 400});
+        Show(list);
+        EXPECT_EQ(Shown(list), QList<int>({0, 2}));
+        EXPECT_FALSE(list.Item(1)->HasImage()) << "a caption alone is no photograph";
+        EXPECT_EQ(list.Item(0)->Memo()->toPlainText(), QStringLiteral("First"));
+        const QRect first = list.Item(0)->geometry();
+        const QRect third = list.Item(2)->geometry();
+        EXPECT_EQ(first.topLeft(), QPoint(0, 0));
+        EXPECT_EQ(list.Item(0)->Image()->geometry(), QRect(2, 2, 120, 90));
+        EXPECT_EQ(list.Item(0)->Memo()->geometry().top(), 2 + 90 + 2);
+        EXPECT_EQ(first.width(), 124);
+        if (c.wrapped)
+            EXPECT_EQ(third.topLeft(), QPoint(0, first.height()));
+        else
+            EXPECT_EQ(third.topLeft(), QPoint(first.width(), 0));
+        EXPECT_FALSE(first.intersects(third));
+        EXPECT_FALSE(list.EmptyLabel()->isVisible());
+    }
+}
+
+TEST_F(LookImagesTest, RowsWrapAtTheWidthAndNeverOverlap)
+{
+    Select(cMany);
+    for (const int width : {150, 260, 370, 480, 900}) {
+        SCOPED_TRACE(width);
+        TLookImageList& list = List(dfXct, {width, 300});
+        Show(list);
+        const QList<int> shown = Shown(list);
+        EXPECT_EQ(shown, QList<int>({0, 1, 2, 3, 4, 6})) << "unreadable pictures stay empty";
+        const int usable = ScrollOf(list)->UsableWidth();
+        for (int i = 0; i < shown.size(); ++i) {
+            const QRect here = list.Item(shown[i])->geometry();
+            EXPECT_TRUE(here.left() == 0 || here.right() < usable) << shown[i];
+            for (int j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(here.intersects(list.Item(shown[j])->geometry()))
+                    << shown[i] << " and " << shown[j];
+        }
+    }
+}
+
+TEST_F(LookImagesTest, NoRecordIsTheServersErrorAndNoSpeciesShowsNothing)
+{
+    Select(cNone);
+    TLookImageList& list = List(dfXct, {400, 300});
+    EXPECT_ERROR(list.SelectChanged(),
+                 QStringLiteral("TLookDefnServer.OpenImageTable: Id %1 not found in table %2")
+                     .arg(cNone)
+                     .arg(ImageTableName(dfXct)));
+    EXPECT_EQ(list.Count(), 0);
+
+    Select(cPair);
+    ASSERT_TRUE(list.SelectChanged());
+    Select(cFamily);
+    EXPECT_FALSE(list.SelectChanged()) << "a family has no photographs";
+    EXPECT_EQ(list.Count(), 0);
+}
+
+TEST_F(LookImagesTest, ARecordWithoutPicturesShowsTheEmptyMessage)
+{
+    Select(cBare);
+    for (const TDiagFeature df : {dfXct, dfMedulla, dfCuticle, dfProfile}) {
+        SCOPED_TRACE(df);
+        TLookImageList& list = List(df, {400, 300});
+        Show(list);
+        EXPECT_TRUE(Shown(list).isEmpty());
+        EXPECT_TRUE(list.EmptyLabel()->isVisible());
+        EXPECT_EQ(list.EmptyLabel()->text(), QStringLiteral("There are no ") +
+                                                 TDefn::Words().FeatureToLong(df) +
+                                                 QStringLiteral(" images for this species."));
+        EXPECT_EQ(list.EmptyLabel()->geometry(), ScrollOf(list)->Box()->rect());
+        list.Hide(true);
+        EXPECT_FALSE(list.EmptyLabel()->isVisible());
+    }
+}
+
+TEST_F(LookImagesTest, AClickSwitchesEveryFeatureBetweenHalfAndFullSize)
+{
+    Select(cMany);
+    TLookImageList& crossSections = List(dfXct, {200, 160});
+    TLookImageList& medullas = List(dfMedulla, {200, 160});
+    for (TLookImageList* list : {&crossSections, &medullas}) {
+        Show(*list);
+    }
+    const struct
+    {
+        int slot;
+        int smallImage;
+        QSize crossSection;
+        QSize medulla;
+    } steps[] = {{3, 1, {50, 30}, {40, 20}}, {4, 0, {101, 61}, {81, 41}}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.slot);
+        QTest::mouseClick(crossSections.Item(step.slot)->Image(), Qt::LeftButton);
+        EXPECT_EQ(FIniFiler.FSmallImage, step.smallImage);
+        EXPECT_EQ(crossSections.Selected(), step.slot);
+        for (const int slot : Shown(crossSections))
+            EXPECT_EQ(crossSections.Item(slot)->Image()->size(), step.crossSection);
+        for (const int slot : Shown(medullas))
+            EXPECT_EQ(medullas.Item(slot)->Image()->size(), step.medulla);
+        // The view follows the photograph clicked.
+        const QScrollBar* bar = ScrollOf(crossSections)->verticalScrollBar();
+        EXPECT_EQ(bar->value(), std::min(crossSections.Item(step.slot)->y(), bar->maximum()));
+    }
+    EXPECT_EQ(FForm.FClicks, 2);
+    // At full size one photograph fits a row, so the fifth shown starts well down the view.
+    EXPECT_GT(ScrollOf(crossSections)->verticalScrollBar()->value(), 0);
+}
+
+TEST_F(LookImagesTest, TheCaptionTakesClicksAndKeysToo)
+{
+    Select(cPair);
+    TLookImageList& list = List(dfXct, {600, 400});
+    Show(list);
+    QPlainTextEdit* caption = list.Item(2)->Memo();
+    QTest::mouseClick(caption->viewport(), Qt::LeftButton);
+    EXPECT_EQ(FIniFiler.FSmallImage, 1);
+    EXPECT_EQ(list.Item(2)->Image()->size(), QSize(50, 40));
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        const int before = FIniFiler.FSmallImage;
+        QTest::keyClick(caption, key);
+        EXPECT_NE(FIniFiler.FSmallImage, before) << key;
+    }
+    QTest::keyClick(caption, Qt::Key_A);
+    EXPECT_EQ(FForm.FClicks, 3) << "other keys leave the size alone";
+}
+
+TEST_F(LookImagesTest, ProfilesAlwaysShowAtFullSizeAndIgnoreClicks)
+{
+    Select(cPair);
+    FIniFiler.FSmallImage = 1;
+    TLookImageList& profiles = List(dfProfile, {600, 400});
+    TLookImageList& crossSections = List(dfXct, {600, 400});
+    for (TLookImageList* list : {&profiles, &crossSections}) {
+        Show(*list);
+    }
+    TLookImage* profile = profiles.Item(0);
+    EXPECT_EQ(profile->Image()->size(), QSize(150, 50));
+    QTest::mouseClick(profile->Image(), Qt::LeftButton);
+    QTest::mouseClick(profile->Memo()->viewport(), Qt::LeftButton);
+    QTest::keyClick(profile->Memo(), Qt::Key_Space);
+    EXPECT_EQ(FIniFiler.FSmallImage, 1);
+    EXPECT_EQ(FForm.FClicks, 0);
+    EXPECT_EQ(profile->Image()->size(), QSize(150, 50));
+    EXPECT_FALSE(profile->Image()->testAttribute(Qt::WA_SetCursor)) << "no zoom over a profile";
+    // Profiles carry twice the caption lines of the other features.
+    const int profileText = profile->Memo()->height() - 2 * profile->Memo()->frameWidth();
+    const QPlainTextEdit* other = crossSections.Item(0)->Memo();
+    const int otherText = other->height() - 2 * other->frameWidth();
+    EXPECT_NEAR(profileText, 2 * otherText, 2);
+}
+
+TEST_F(LookImagesTest, TheZoomCursorShowsWhatAClickWillDo)
+{
+    const QImage zoomIn = TProgramPictures::Cursor(QStringLiteral("ZOOMIN")).pixmap().toImage();
+    const QImage zoomOut = TProgramPictures::Cursor(QStringLiteral("ZOOMOUT")).pixmap().toImage();
+    ASSERT_NE(zoomIn, zoomOut);
+    Select(cPair);
+    TLookImageList& list = List(dfXct, {600, 400});
+    ASSERT_TRUE(list.SelectChanged());
+    list.Layout();
+    const QLabel* picture = list.Item(0)->Image();
+    EXPECT_EQ(picture->cursor().pixmap().toImage(), zoomOut);
+    QTest::mouseClick(list.Item(0)->Image(), Qt::LeftButton);
+    EXPECT_EQ(picture->cursor().pixmap().toImage(), zoomIn);
+    EXPECT_FALSE(list.Item(0)->Memo()->viewport()->cursor().pixmap().toImage() == zoomIn);
+}
+
+TEST_F(LookImagesTest, ARightClickAnywhereOffersTheLookViewHelp)
+{
+    Select(cBare);
+    TLookImageList& empty = List(dfXct, {400, 300});
+    Show(empty);
+    Select(cPair);
+    TLookImageList& list = List(dfXct, {400, 300});
+    Show(list);
+    QWidget* const controls[] = {list.Item(0)->Image(), list.Item(0)->Memo()->viewport(),
+                                 ScrollOf(list)->viewport(), empty.EmptyLabel()};
+    for (QWidget* control : controls) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        gHintCaption.clear();
+        QContextMenuEvent press(QContextMenuEvent::Mouse, QPoint(3, 3),
+                                control->mapToGlobal(QPoint(3, 3)));
+        QCoreApplication::sendEvent(control, &press);
+        EXPECT_EQ(gHintCaption, QStringLiteral("Look View"));
+        EXPECT_TRUE(gHintString.startsWith(QStringLiteral("The Look view displays")));
+    }
+    QTest::mouseClick(list.Item(0)->Image(), Qt::RightButton);
+    EXPECT_EQ(FIniFiler.FSmallImage, 0) << "the right button does not zoom";
+}
+
+// The map panel and the map, with the panel's size set by each case.
+class LookMapTest : public LookImagesTest
+{
+protected:
+    TLookMapImage& Map(QSize panelSize)
+    {
+        FPanel = new QWidget(&FHost);
+        FPanel->setGeometry(QRect(QPoint(10, 10), panelSize));
+        FPanel->show();
+        auto* map = new TLookMapImage(nullptr);
+        map->initialise(&FLook, &FIniFiler, FPanel);
+        return *map;
+    }
+    QWidget* FPanel = nullptr;
+};
+
+TEST_F(LookMapTest, TheMapFillsItsPanelInProportionCentredAndClearOfTheEdge)
+{
+    const struct
+    {
+        int levelId;
+        QSize panel;
+        QRect expected;
+    } cases[] = {
+        {cPair, {200, 200}, {1, 75, 200, 50}},    // wider than the panel: full width
+        {cPair, {1000, 200}, {100, 1, 800, 200}}, // room to spare: full height
+        {cMany, {200, 200}, {75, 1, 50, 200}},    // taller: full height, centred across
+        {cMany, {100, 600}, {1, 100, 100, 400}},  // narrow panel: full width again
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.panel.width());
+        Select(c.levelId);
+        TLookMapImage& map = Map(c.panel);
+        ASSERT_TRUE(map.SelectChanged());
+        map.Layout();
+        EXPECT_TRUE(map.isVisible());
+        EXPECT_EQ(map.parentWidget(), FPanel);
+        EXPECT_EQ(map.geometry(), c.expected);
+        EXPECT_GE(map.x(), 1);
+        EXPECT_GE(map.y(), 1);
+    }
+}
+
+TEST_F(LookMapTest, ScalingKeepsTheMapsFlatColours)
+{
+    Select(cPair);
+    TLookMapImage& map = Map({333, 250});
+    ASSERT_TRUE(map.SelectChanged());
+    map.Layout();
+    QSet<QRgb> source;
+    const QImage& picture = map.Picture();
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            source.insert(picture.pixel(x, y) | 0xFF000000u);
+    ASSERT_LE(source.size(), 4) << "the fixture decodes to flat colours";
+
+    const QImage shown = map.grab().toImage();
+    EXPECT_EQ(shown.size(), (QSizeF(map.size()) * map.devicePixelRatioF()).toSize());
+    int foreign = 0;
+    QSet<QRgb> seen;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb pixel = shown.pixel(x, y) | 0xFF000000u;
+            seen.insert(pixel);
+            foreign += source.contains(pixel) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(foreign, 0) << "pixels in colours the map does not have";
+    EXPECT_GE(seen.size(), 2) << "the map's cells show";
+}
+
+TEST_F(LookMapTest, NoMapOrAnUnreadableOneLeavesThePanelEmpty)
+{
+    TLookMapImage& map = Map({300, 300});
+    for (const int levelId : {cPair, cBare, cMany, cBadMap, cFamily}) {
+        SCOPED_TRACE(levelId);
+        Select(levelId);
+        const bool expected = levelId == cPair || levelId == cMany;
+        EXPECT_EQ(map.SelectChanged(), expected);
+        map.Layout();
+        EXPECT_EQ(map.isVisible(), expected);
+    }
+    Select(cNone);
+    EXPECT_ERROR(map.SelectChanged(),
+                 QStringLiteral("TLookDefnServer.OpenImageTable: Id %1 not found in table %2")
+                     .arg(cNone)
+                     .arg(ImageTableName(dfLocation)));
+    map.Layout();
+    EXPECT_FALSE(map.isVisible()) << "the last species' map is not left standing";
+}
+
+TEST_F(LookImagesTest, APicturePageKeepsItsCompareSideClosed)
+{
+    TLookTwainTabForm form(&FHost);
+    form.setGeometry(0, 0, 500, 400);
+    form.show();
+    form.initialise(&FForm, &FIniFiler, dfXct, &FLook, nullptr, nullptr);
+    FForm.FLists << form.ImageList();
+    Select(cPair);
+    EXPECT_FALSE(form.SelectChanged(false));
+    EXPECT_EQ(form.ImageList()->Count(), 0) << "an unchanged selection is left alone";
+    EXPECT_TRUE(form.SelectChanged(true));
+    form.Layout();
+    form.Hide(false);
+    EXPECT_EQ(Shown(*form.ImageList()), QList<int>({0, 2}));
+    form.Hide(true);
+    EXPECT_TRUE(Shown(*form.ImageList()).isEmpty());
+    form.Hide(false);
+
+    FIniFiler.FLookTwain = 1;
+    FIniFiler.FActivePage = apXct;
+    FIniFiler.FLookTwainSplit = 123;
+    form.TwainBnClick();
+    form.ReadIniFiler();
+    form.WriteIniFiler();
+    EXPECT_FALSE(form.TwainPanel->isVisible());
+    EXPECT_EQ(FIniFiler.FLookTwainSplit, 123);
+    EXPECT_EQ(form.Scroll->width(), form.width()) << "the photographs take the whole page";
+    // The page's background is the program's own.
+    const QImage page = form.grab().toImage();
+    EXPECT_EQ(page.pixelColor(page.width() - 5, page.height() - 5), gBgColor);
+}
+} // namespace
