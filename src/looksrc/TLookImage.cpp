@@ -5,6 +5,7 @@
 #include "TLookHint.h"
 #include "TLookImageList.h"
 #include "globalsrc/THintMenu.h"
+#include "globalsrc/TLegibleColours.h"
 #include "platform/TField.h"
 #include "platform/TProgramPictures.h"
 #include "platform/TTable.h"
@@ -28,6 +29,7 @@ TLookImage::TLookImage(QWidget* parent) : QWidget(parent)
     hide();
     // A white card with black text of its own, whatever the page around it uses.
     setAutoFillBackground(true);
+    TLegibleColours::LightSurface(this);
     QPalette own = palette();
     own.setColor(QPalette::Window, own.color(QPalette::Base));
     own.setColor(QPalette::WindowText, Qt::black);
@@ -51,9 +53,7 @@ void TLookImage::initialise(TLookFormLink* form, TLookDefnServer* lookDefnServer
     FMemo->setReadOnly(true);
     FMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     FMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QPalette text = FMemo->palette();
-    text.setColor(QPalette::Text, gFontColor);
-    FMemo->setPalette(text);
+    TLegibleColours::OwnText(FMemo, QPalette::Text, gFontColor);
     FImage = new QLabel(this);
     FImage->setObjectName(QStringLiteral("Image"));
 

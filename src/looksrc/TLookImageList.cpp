@@ -4,6 +4,7 @@
 #include "TLookHint.h"
 #include "TLookImage.h"
 #include "globalsrc/THintMenu.h"
+#include "globalsrc/TLegibleColours.h"
 #include "searchsrc/THwScrollBox.h"
 #include "settings/TIniFiler.h"
 #include "shell/Globals.h"
@@ -40,9 +41,7 @@ void TLookImageList::initialise(TLookFormLink* form, TLookDefnServer* lookDefnSe
     font.setPointSize(10);
     font.setBold(true);
     FEmptyLabel->setFont(font);
-    QPalette palette = FEmptyLabel->palette();
-    palette.setColor(QPalette::WindowText, gFontColor);
-    FEmptyLabel->setPalette(palette);
+    TLegibleColours::OwnText(FEmptyLabel, QPalette::WindowText, gFontColor);
     FEmptyLabel->setAlignment(Qt::AlignCenter);
     FEmptyLabel->setWordWrap(true);
     FEmptyLabel->hide();

@@ -1,5 +1,6 @@
 #include "TLookTwainTabForm.h"
 
+#include "globalsrc/TLegibleColours.h"
 #include "looksrc/TLookImageList.h"
 #include "searchsrc/THwScrollBox.h"
 #include "settings/TIniFiler.h"
@@ -11,9 +12,7 @@ TLookTwainTabForm::TLookTwainTabForm(QWidget* parent)
     : TTwainSplitForm(parent, "LookTwainTabForm", {100, 100})
 {
     // The scrolling area's content fills with the window colour: the program's background.
-    QPalette palette = Scroll->palette();
-    palette.setColor(QPalette::Window, gBgColor);
-    Scroll->setPalette(palette);
+    TLegibleColours::OwnBackground(Scroll, QPalette::Window, gBgColor);
 }
 
 TLookTwainTabForm::~TLookTwainTabForm() = default;
