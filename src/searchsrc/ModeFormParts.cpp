@@ -2,6 +2,7 @@
 
 #include "TRichDrawPanel.h"
 #include "globalsrc/THintMenu.h"
+#include "globalsrc/TLegibleColours.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -28,6 +29,8 @@ QWidget* AddPage(QTabWidget* pages, const QString& name, const QString& caption)
 TRichDrawPanel* CreateSummary(QScrollArea* scroll, TIniFiler* iniFiler,
                               const std::function<void()>& mouseDown)
 {
+    // The summary is drawn in the program's own text colours.
+    TLegibleColours::LightSurface(scroll);
     auto* summary = new TRichDrawPanel(scroll);
     summary->setObjectName("RichDraw");
     scroll->setWidget(summary);

@@ -92,8 +92,6 @@ void TSearchForm::FormCreate()
     RichDrawScroll->setObjectName("RichDrawScroll");
     RichDrawScroll->setWidgetResizable(true);
     RichDrawScroll->setBackgroundRole(QPalette::Base);
-    // The summary is drawn in the program's own text colours.
-    TLegibleColours::LightSurface(RichDrawScroll);
     NoMargins(new QVBoxLayout(BottomPanel))->addWidget(RichDrawScroll);
     // A taller window gives the room to the pages; the summary keeps its height.
     SearchSplit->setStretchFactor(0, 1);

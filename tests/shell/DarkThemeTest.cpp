@@ -4,6 +4,7 @@
 
 #include "globalsrc/TAboutForm.h"
 #include "globalsrc/TLegibleColours.h"
+#include "looksrc/TLookForm.h"
 #include "searchsrc/THidPageControl.h"
 #include "searchsrc/TRichDrawPanel.h"
 #include "searchsrc/TSearchForm.h"
@@ -17,7 +18,6 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
-#include <algorithm>
 
 namespace {
 // The palette a dark desktop gives a Qt program (the Adwaita-dark colours on the Fusion style).
@@ -91,6 +91,27 @@ QStringList Illegible(const QWidget* root)
     return failures;
 }
 
+// The summary is painted: each row's colour against the panel's background. The program's own
+// text colour must be among them, or the check proves nothing.
+QStringList IllegibleRows(TRichDrawPanel* summary)
+{
+    const QColor paper = Surface(summary, QPalette::Text);
+    const QList<TRichDrawPanel::TRow> rows = summary->Rows();
+    QStringList failures;
+    bool ownColour = false;
+    for (const TRichDrawPanel::TRow& row : rows) {
+        ownColour = ownColour || row.color == QColor(0, 64, 0);
+        const double contrast = TLegibleColours::Contrast(row.color, paper);
+        if (contrast < TLegibleColours::cLegible)
+            failures << QString("\"%1\" %2 on %3: %4")
+                            .arg(row.text, row.color.name(), paper.name())
+                            .arg(contrast, 0, 'f', 1);
+    }
+    if (!ownColour)
+        failures << "no row in the program's text colour";
+    return failures;
+}
+
 class DarkTheme : public SearchFixture
 {
 protected:
@@ -143,19 +164,23 @@ TEST_F(DarkTheme, EverySearchPageAndTheSummaryStayReadable)
         const QStringList failures = Illegible(FForm.get());
         EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
     }
-    // The summary is painted: each row's colour against the panel's background.
-    TRichDrawPanel* summary = Search()->RichDraw();
-    const QColor paper = Surface(summary, QPalette::Text);
-    const QList<TRichDrawPanel::TRow> rows = summary->Rows();
-    ASSERT_FALSE(rows.isEmpty());
-    for (const TRichDrawPanel::TRow& row : rows)
-        EXPECT_GE(TLegibleColours::Contrast(row.color, paper), TLegibleColours::cLegible)
-            << row.text.toStdString() << " " << row.color.name().toStdString() << " on "
-            << paper.name().toStdString();
-    // The program's own colours stay where it sets them.
-    EXPECT_TRUE(rows.end() != std::find_if(rows.begin(), rows.end(), [](const auto& row) {
-                    return row.color == QColor(0, 64, 0);
-                }));
+    EXPECT_EQ(IllegibleRows(Search()->RichDraw()), QStringList());
+}
+
+// Look mode before a species is chosen (its message on the program's panel colour) and with one.
+TEST_F(DarkTheme, LookModeStaysReadable)
+{
+    Open(mdLook);
+    EXPECT_EQ(Illegible(FForm.get()), QStringList());
+    FForm->SelectChanged(ltSpecies << 16 | 1);
+    Settle();
+    for (int page = 0; page < FForm->FLook->LookPageControl->count(); ++page) {
+        SCOPED_TRACE(page);
+        FForm->FLook->LookPageControl->setCurrentIndex(page);
+        Settle();
+        EXPECT_EQ(Illegible(FForm.get()), QStringList());
+    }
+    EXPECT_EQ(IllegibleRows(FForm->FLook->RichDraw()), QStringList());
 }
 
 TEST_F(DarkTheme, AboutBoxKeepsItsColoursReadable)
