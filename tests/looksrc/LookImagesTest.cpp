@@ -13,6 +13,7 @@
 #include "shell/Globals.h"
 #include "twainsrc/TLookTwainTabForm.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -297,6 +298,36 @@ TEST_F(LookImagesTest, TheCaptionTakesClicksAndKeysToo)
     }
     QTest::keyClick(caption, Qt::Key_A);
     EXPECT_EQ(FForm.FClicks, 3) << "other keys leave the size alone";
+}
+
+// Tab walks the captions of the photographs shown, the view following, and Space on one does
+// what a click does.
+TEST_F(LookImagesTest, TheKeyboardReachesEveryPhotographShown)
+{
+    TLookTwainTabForm page(&FHost);
+    page.setGeometry(0, 0, 200, 200);
+    page.show();
+    page.initialise(&FForm, &FIniFiler, dfXct, &FLook, nullptr, nullptr);
+    FForm.FLists << page.ImageList();
+    Select(cMany);
+    ASSERT_TRUE(page.SelectChanged(true));
+    page.Layout();
+    page.Hide(false);
+    FHost.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&FHost));
+    const TLookImageList& list = *page.ImageList();
+    page.Scroll->setFocus();
+    for (const int slot : {0, 1, 2, 3, 4, 6}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), list.Item(slot)->Memo()) << slot;
+        EXPECT_TRUE(page.Scroll->viewport()->rect().intersects(
+            list.Item(slot)->geometry().translated(-page.Scroll->horizontalScrollBar()->value(),
+                                                   -page.Scroll->verticalScrollBar()->value())))
+            << "the view follows the focus";
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(FIniFiler.FSmallImage, 1);
+    EXPECT_EQ(list.Selected(), 6);
 }
 
 TEST_F(LookImagesTest, ProfilesAlwaysShowAtFullSizeAndIgnoreClicks)
