@@ -53,6 +53,8 @@ void TLookImage::initialise(TLookFormLink* form, TLookDefnServer* lookDefnServer
     FMemo->setReadOnly(true);
     FMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     FMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The caption's height counts its lines and one pixel above and below them.
+    FMemo->document()->setDocumentMargin(1);
     TLegibleColours::OwnText(FMemo, QPalette::Text, gFontColor);
     FImage = new QLabel(this);
     FImage->setObjectName(QStringLiteral("Image"));

@@ -21,6 +21,7 @@
 #include <QSet>
 #include <QSplitter>
 #include <QTest>
+#include <QTextBlock>
 
 #include <memory>
 
@@ -86,14 +87,15 @@ protected:
                                      {label, QStringLiteral("Slot %1").arg(slot)}};
             medullas << TRecord{{image, Jpeg({81, 41})}, {label, label}};
         }
-        AddTable(TTableLayouts::ReferenceImage(dfXct), {{{"id", cPair},
-                                                         {"Image0", Jpeg({120, 90})},
-                                                         {"Label0", "First"},
-                                                         {"Label1", "A caption without a picture"},
-                                                         {"Image2", Jpeg({100, 80})},
-                                                         {"Label2", "Third"}},
-                                                        {{"id", cBare}},
-                                                        crossSections});
+        AddTable(TTableLayouts::ReferenceImage(dfXct),
+                 {{{"id", cPair},
+                   {"Image0", Jpeg({120, 90})},
+                   {"Label0", "First"},
+                   {"Label1", "A caption without a picture"},
+                   {"Image2", Jpeg({100, 80})},
+                   {"Label2", "Third\nof five\nlines\nin all\nthe last"}},
+                  {{"id", cBare}},
+                  crossSections});
         AddTable(TTableLayouts::ReferenceImage(dfMedulla), {{{"id", cBare}}, medullas});
         AddTable(TTableLayouts::ReferenceImage(dfCuticle), {{{"id", cBare}}});
         AddTable(
@@ -190,6 +192,12 @@ TEST_F(LookImagesTest, PicturesInSlotsZeroAndTwoShowSideBySideOrWrapped)
         else
             EXPECT_EQ(third.topLeft(), QPoint(first.width(), 0));
         EXPECT_FALSE(first.intersects(third));
+        // A caption of five lines shows them all.
+        QPlainTextEdit* caption = list.Item(2)->Memo();
+        QTextCursor end(caption->document());
+        end.movePosition(QTextCursor::End);
+        EXPECT_EQ(end.block().text(), QStringLiteral("the last"));
+        EXPECT_LE(caption->cursorRect(end).bottom(), caption->viewport()->height());
         EXPECT_FALSE(list.EmptyLabel()->isVisible());
     }
 }
