@@ -13,6 +13,7 @@
 #include "globalsrc/TLegibleColours.h"
 #include "settings/TIniFiler.h"
 #include "shell/Globals.h"
+#include "twainsrc/TTwainForm.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -355,6 +356,36 @@ void TSearchForm::TwainBnClick()
         return;
     SetButtonState();
     FTabList->TwainBnClick(Page());
+}
+
+void TSearchForm::CapBnClick()
+{
+    FTabList->TwainCommand(Page(), &TTwainForm::CapBnClick);
+}
+
+void TSearchForm::EdTwainBnClick()
+{
+    FTabList->TwainCommand(Page(), &TTwainForm::EdTwainBnClick);
+}
+
+void TSearchForm::IdTwainBnClick()
+{
+    FTabList->TwainCommand(Page(), &TTwainForm::IdTwainBnClick);
+}
+
+void TSearchForm::PrevBnClick()
+{
+    FTabList->TwainCommand(Page(), &TTwainForm::PrevBnClick);
+}
+
+void TSearchForm::NextBnClick()
+{
+    FTabList->TwainCommand(Page(), &TTwainForm::NextBnClick);
+}
+
+void TSearchForm::DelTwainBnClick()
+{
+    FTabList->TwainCommand(Page(), &TTwainForm::DelTwainBnClick);
 }
 
 void TSearchForm::WMTwainResize()

@@ -57,14 +57,13 @@ public:
     void UsePhotosBnClick();
     void TwainBnClick();
     void LocMapBnClick();
-    // The recorded-image commands belong to the compare panel, which Search pages do not show
-    // yet.
-    void CapBnClick() {}
-    void EdTwainBnClick() {}
-    void IdTwainBnClick() {}
-    void PrevBnClick() {}
-    void NextBnClick() {}
-    void DelTwainBnClick() {}
+    // The recorded-images toolbar's commands, for the compare panel of the page shown.
+    void CapBnClick();
+    void EdTwainBnClick();
+    void IdTwainBnClick();
+    void PrevBnClick();
+    void NextBnClick();
+    void DelTwainBnClick();
 
     // WM_UPDATERICHEDIT: the key summary is rebuilt once the posts of the current event are in.
     void PostUpdateRichEdit();

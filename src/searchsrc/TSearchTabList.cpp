@@ -3,6 +3,7 @@
 #include "TSearchProfileTab.h"
 #include "TSearchTwainTab.h"
 #include "data/TSearchDefnServer.h"
+#include "twainsrc/TTwainForm.h"
 
 void TSearchTabList::initialise(QWidget* form, TSearchDefnServer* searchDefnServer)
 {
@@ -34,4 +35,10 @@ void TSearchTabList::TwainBnClick(int index)
 {
     if (auto* tab = dynamic_cast<TSearchTwainTab*>(Tab(index)))
         tab->TwainBnClick();
+}
+
+void TSearchTabList::TwainCommand(int index, void (TTwainForm::*command)())
+{
+    if (auto* tab = dynamic_cast<TSearchTwainTab*>(Tab(index)))
+        (tab->Twain()->*command)();
 }

@@ -2,6 +2,7 @@
 
 #include "FillPage.h"
 #include "twainsrc/TSearchTwainTabForm.h"
+#include "twainsrc/TTwainForm.h"
 
 TSearchTwainTab::~TSearchTwainTab()
 {
@@ -20,6 +21,16 @@ void TSearchTwainTab::CreateTwainTab(QWidget* page, TIniFiler* iniFiler,
     FTwainTab = form.release();
 }
 
+void TSearchTwainTab::WriteIniFiler()
+{
+    FTwainTab->WriteIniFiler();
+}
+
+void TSearchTwainTab::ReadIniFiler()
+{
+    FTwainTab->ReadIniFiler();
+}
+
 void TSearchTwainTab::Hide(bool hideit)
 {
     FTwainTab->Hide(hideit);
@@ -29,6 +40,7 @@ void TSearchTwainTab::Layout()
 {
     TBaseTab::Layout();
     FTwainTab->Layout();
+    FTwainTab->Twain()->SelectChanged();
 }
 
 void TSearchTwainTab::ResetSearch()
@@ -41,6 +53,11 @@ void TSearchTwainTab::ResetImages()
     FTwainTab->ResetImages();
 }
 
+void TSearchTwainTab::EnterMode()
+{
+    FTwainTab->Twain()->EnterMode();
+}
+
 void TSearchTwainTab::TwainBnClick()
 {
     FTwainTab->TwainBnClick();
@@ -49,4 +66,9 @@ void TSearchTwainTab::TwainBnClick()
 TSearchTwainTabForm* TSearchTwainTab::TwainTab() const
 {
     return FTwainTab;
+}
+
+TTwainForm* TSearchTwainTab::Twain() const
+{
+    return FTwainTab->Twain();
 }

@@ -7,6 +7,7 @@
 class QToolBar;
 class TSearchTwainTabForm;
 class TTwainDefnServer;
+class TTwainForm;
 
 // A picture page that can show the user's recorded images beside the pictures: its content is
 // a TSearchTwainTabForm filling the page.
@@ -19,11 +20,17 @@ public:
     void CreateTwainTab(QWidget* page, TIniFiler* iniFiler, TTwainDefnServer* twainDefnServer,
                         QToolBar* twainTBar, const QList<TDiagFeature>& features);
 
+    void WriteIniFiler() override;
+    void ReadIniFiler() override;
     void Hide(bool hideit) override;
+    // After the page's layout the compare panel follows the active page.
     void Layout() override;
     void ResetSearch() override;
     void ResetImages() override;
+    void EnterMode() override;
     void TwainBnClick();
+    // The compare panel of the page.
+    TTwainForm* Twain() const;
 
     TSearchTwainTabForm* TwainTab() const;
 

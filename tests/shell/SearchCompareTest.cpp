@@ -1,0 +1,118 @@
+#include "SearchFixture.h"
+
+#include "WhenShown.h"
+
+#include "searchsrc/TImagePanel.h"
+#include "searchsrc/TImagePanelList.h"
+#include "searchsrc/TSearchForm.h"
+#include "searchsrc/TSearchTabList.h"
+#include "searchsrc/TSearchTwainTab.h"
+#include "settings/TIniFiler.h"
+#include "twainsrc/TCaptureForm.h"
+#include "twainsrc/TFeatureRadioGroup.h"
+#include "twainsrc/TSearchTwainTabForm.h"
+#include "twainsrc/TTwainForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+class SearchCompare : public SearchFixture
+{
+protected:
+    TSearchTwainTabForm* Page(int page) const
+    {
+        return static_cast<TSearchTwainTab*>(Search()->TabList()->Tab(page))->TwainTab();
+    }
+    // Records picture files of a feature through the record dialog, as one new sample.
+    void Record(const QStringList& files, int feature)
+    {
+        FModalGuard.stop();
+        whenShown<TCaptureForm>([files, feature](TCaptureForm* dialog) {
+            dialog->AddFiles(files);
+            dialog->FeatureRg->Item(feature)->click();
+            dialog->KeepAllBn->click();
+            dialog->OkBn->click();
+        });
+        Click("CapBn");
+        FModalGuard.start(50);
+    }
+    QString PictureFile(const QString& name, int w, int h)
+    {
+        const QString path = FUser.filePath(name);
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(QColor(120, 90, 40));
+        EXPECT_TRUE(image.save(path));
+        return path;
+    }
+    static QString Shown(const TTwainForm* panel)
+    {
+        return panel->Label1->text().section(QLatin1Char('\n'), 0, 0);
+    }
+};
+} // namespace
+
+// The user's road on the sample data: Compare opens the compare side beside the cross-section
+// pictures, Record brings two pictures from files, Prev and Next step through them, and the
+// medulla page shows its own (empty) side.
+TEST_F(SearchCompare, RecordedImagesAreComparedBesideTheCrossSectionPictures)
+{
+    Open(mdSearch);
+    ShowPage(TSearchForm::cXctTab);
+    TSearchTwainTabForm* page = Page(TSearchForm::cXctTab);
+    EXPECT_FALSE(page->TwainPanel->isVisible());
+    Click("SearchTwainBn");
+    ASSERT_TRUE(FForm->TwainTBar->isVisible());
+    ASSERT_TRUE(page->TwainPanel->isVisible());
+    TTwainForm* panel = page->Twain();
+    EXPECT_TRUE(panel->EmptyLabel->isVisible());
+    EXPECT_EQ(page->TwainPanel->width(), FForm->FIniFiler->FSearchTwainSplit);
+
+    Record({PictureFile("first.jpg", 90, 60), PictureFile("second.jpg", 70, 50)}, 0);
+    ASSERT_TRUE(panel->HasImage());
+    EXPECT_EQ(Shown(panel), "Sample number 1, Image number 1");
+    EXPECT_EQ(panel->Image1->size(), QSize(90, 60));
+    // "All samples" is the first choice: the choosers wait.
+    EXPECT_TRUE(panel->AllSamplesCb->isChecked());
+    EXPECT_EQ(panel->SampleCombo->count(), 0);
+    EXPECT_FALSE(panel->SampleCombo->isEnabled());
+    EXPECT_FALSE(panel->EmptyLabel->isVisible());
+
+    // The state pictures stay in view on the left, the recorded image on the right.
+    TImagePanelList* pictures = List(dfXct);
+    ASSERT_NE(pictures, nullptr);
+    EXPECT_TRUE(pictures->Panel(1)->isVisible());
+    const QRect left(page->ScrollPanel->mapTo(FForm.get(), QPoint()), page->ScrollPanel->size());
+    const QRect right(panel->Image1->mapTo(FForm.get(), QPoint()), panel->Image1->size());
+    EXPECT_LE(left.right(), right.left());
+    EXPECT_TRUE(FForm->rect().contains(right));
+
+    EXPECT_FALSE(Button("IdTwainBn")->isEnabled()); // nothing to identify in Search mode
+    Click("NextBn");
+    EXPECT_EQ(Shown(panel), "Sample number 1, Image number 2");
+    EXPECT_EQ(panel->Image1->size(), QSize(70, 50));
+    EXPECT_FALSE(Button("NextBn")->isEnabled());
+    Click("PrevBn");
+    EXPECT_EQ(Shown(panel), "Sample number 1, Image number 1");
+
+    ShowPage(TSearchForm::cMedTab);
+    TTwainForm* medulla = Page(TSearchForm::cMedTab)->Twain();
+    EXPECT_TRUE(Page(TSearchForm::cMedTab)->TwainPanel->isVisible());
+    EXPECT_FALSE(medulla->HasImage());
+    EXPECT_TRUE(medulla->EmptyLabel->isVisible());
+    EXPECT_FALSE(Button("EdTwainBn")->isEnabled());
+    ShowPage(TSearchForm::cXctTab);
+    EXPECT_TRUE(panel->HasImage());
+    EXPECT_TRUE(Button("EdTwainBn")->isEnabled());
+
+    Click("SearchTwainBn");
+    EXPECT_FALSE(page->TwainPanel->isVisible());
+    EXPECT_FALSE(FForm->TwainTBar->isVisible());
+}

@@ -1,0 +1,387 @@
+#include "TwainDialogFixture.h"
+
+#include "TestFiles.h"
+#include "WhenShown.h"
+
+#include "platform/TProgramPictures.h"
+#include "twainsrc/TCaptureForm.h"
+#include "twainsrc/TEditCapForm.h"
+#include "twainsrc/TImagePanelList.h"
+#include "twainsrc/TTwainForm.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+enum
+{
+    cCapBn,
+    cEdTwainBn,
+    cIdTwainBn,
+    cPrevBn,
+    cNextBn,
+    cDelTwainBn
+};
+
+// The compare panel in a page of its own, driven by a toolbar like the main window's.
+class TwainFormTest : public TwainDialogFixture
+{
+protected:
+    void SetUp() override
+    {
+        TwainDialogFixture::SetUp();
+        FBar = std::make_unique<QToolBar>();
+        for (const char* name :
+             {"CapBn", "EdTwainBn", "IdTwainBn", "PrevBn", "NextBn", "DelTwainBn"})
+            FBar->addAction(name)->setObjectName(name);
+        FIniFiler.FMode = mdSearch;
+        FIniFiler.FSearchTwain = 1;
+        FIniFiler.FActivePage = apXct;
+        FIniFiler.FTwainSplit = 200;
+    }
+    void TearDown() override
+    {
+        FHost.reset();
+        FBar.reset();
+        TwainDialogFixture::TearDown();
+    }
+
+    TTwainForm& Open(TDiagFeature df = dfXct)
+    {
+        FHost = std::make_unique<QWidget>();
+        FHost->resize(300, 520);
+        auto* layout = new QVBoxLayout(FHost.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        FForm = new TTwainForm(FHost.get());
+        layout->addWidget(FForm);
+        FForm->initialise(FHost.get(), &FIniFiler, FBar.get(), FStore.get(), df);
+        void (TTwainForm::*commands[])() = {
+            &TTwainForm::CapBnClick,  &TTwainForm::EdTwainBnClick, &TTwainForm::IdTwainBnClick,
+            &TTwainForm::PrevBnClick, &TTwainForm::NextBnClick,    &TTwainForm::DelTwainBnClick};
+        for (int i = 0; i < int(std::size(commands)); ++i)
+            QObject::connect(Bn(i), &QAction::triggered, FForm, commands[i]);
+        FHost->show();
+        FHost->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(FHost.get()));
+        FForm->Layout();
+        return *FForm;
+    }
+
+    QAction* Bn(int index) const { return FBar->actions().at(index); }
+    // The first line of the description: which image is shown.
+    QString Shown() const { return FForm->Label1->text().section(QLatin1Char('\n'), 0, 0); }
+    static QString Image(int sample, int number)
+    {
+        return QStringLiteral("Sample number %1, Image number %2").arg(sample).arg(number);
+    }
+    static QStringList Items(const QComboBox* box)
+    {
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i)
+            items << box->itemText(i);
+        return items;
+    }
+    void KeepPicture(int sample, TDiagFeature df, const QImage& image)
+    {
+        ASSERT_TRUE(FStore->InsertRecord(Rec(sample, {}, image), df));
+    }
+
+    std::unique_ptr<QToolBar> FBar;
+    std::unique_ptr<QWidget> FHost;
+    TTwainForm* FForm = nullptr; // a child of FHost
+};
+} // namespace
+
+// Which commands the panel offers follows the mode, its Compare option and the selection;
+// Prev and Next always follow the store's place.
+TEST_F(TwainFormTest, CommandsFollowTheModeTheCompareOptionAndTheSelection)
+{
+    AddSpecies({Species(7)});
+    Keep(1, dfXct);
+    Keep(1, dfXct);
+    FIniFiler.FAllSamples = false;
+    TTwainForm& form = Open();
+    ASSERT_EQ(Shown(), Image(1, 1));
+    struct Case
+    {
+        const char* name;
+        TMode mode;
+        int searchTwain;
+        int lookTwain;
+        TLevelType selected;
+        bool inUse;
+        bool identify;
+    } cases[] = {
+        {"search, compare off", mdSearch, 0, 1, ltSpecies, false, false},
+        {"search, compare on", mdSearch, 1, 0, ltSpecies, true, false},
+        {"look, compare on, a species", mdLook, 0, 1, ltSpecies, true, true},
+        {"look, compare on, a family", mdLook, 1, 1, ltFamily, false, false},
+        {"look, compare off, a species", mdLook, 1, 0, ltSpecies, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FIniFiler.FMode = c.mode;
+        FIniFiler.FSearchTwain = c.searchTwain;
+        FIniFiler.FLookTwain = c.lookTwain;
+        FIniFiler.SetSelectLevelId(TIniFiler::PackLevelId(c.selected, 7));
+        form.EnableButtons();
+        EXPECT_EQ(form.Count(), c.inUse ? 2 : 0);
+        EXPECT_EQ(Bn(cEdTwainBn)->isEnabled(), c.inUse);
+        EXPECT_EQ(Bn(cDelTwainBn)->isEnabled(), c.inUse);
+        EXPECT_EQ(Bn(cIdTwainBn)->isEnabled(), c.identify);
+        EXPECT_EQ(form.AllSamplesCb->isEnabled(), c.inUse);
+        for (QWidget* chooser :
+             {static_cast<QWidget*>(form.SampleCombo), static_cast<QWidget*>(form.ImgNoCombo)})
+            EXPECT_EQ(chooser->isEnabled(), c.inUse);
+        EXPECT_EQ(form.SampleCombo->currentText(), c.inUse ? "1" : "");
+        EXPECT_TRUE(Bn(cNextBn)->isEnabled());
+        EXPECT_FALSE(Bn(cPrevBn)->isEnabled());
+        EXPECT_EQ(form.EmptyLabel->isVisible(), !c.inUse);
+    }
+}
+
+// With "All samples" the choosers stand empty and Prev and Next walk every image of the feature
+// in sample and number order; unticking it offers the samples again.
+TEST_F(TwainFormTest, AllSamplesWalksEveryImageOfTheFeatureInOrder)
+{
+    AddImages({Id(1, 1, dfXct), Id(1, 2, dfXct), Id(2, 1, dfMedulla), Id(3, 1, dfXct)});
+    FIniFiler.FAllSamples = true;
+    TTwainForm& form = Open();
+    EXPECT_TRUE(form.AllSamplesCb->isChecked());
+    EXPECT_FALSE(form.SampleCombo->isEnabled());
+    EXPECT_FALSE(form.ImgNoCombo->isEnabled());
+    EXPECT_EQ(form.SampleCombo->currentIndex(), -1);
+    QStringList walked{Shown()};
+    while (Bn(cNextBn)->isEnabled() && walked.size() < 5) {
+        Bn(cNextBn)->trigger();
+        walked << Shown();
+    }
+    EXPECT_EQ(walked, (QStringList{Image(1, 1), Image(1, 2), Image(3, 1)}));
+    Bn(cPrevBn)->trigger();
+    EXPECT_EQ(Shown(), Image(1, 2));
+
+    form.AllSamplesCb->click();
+    EXPECT_FALSE(FIniFiler.FAllSamples);
+    EXPECT_TRUE(form.SampleCombo->isEnabled());
+    EXPECT_EQ(Items(form.SampleCombo), (QStringList{"1", "3"}));
+    EXPECT_EQ(Items(form.ImgNoCombo), (QStringList{"1", "2"}));
+    EXPECT_EQ(form.ImgNoCombo->currentText(), "2");
+    EXPECT_EQ(Shown(), Image(1, 2));
+}
+
+// The choosers are driven from the keyboard; deleting asks once, and the last image of a sample
+// takes its sample out of the chooser, leaving the first remaining sample current.
+TEST_F(TwainFormTest, ChoosersAndDeletingTheLastImageOfASample)
+{
+    AddImages({Id(1, 1, dfXct), Id(1, 3, dfXct), Id(2, 1, dfXct)});
+    FIniFiler.FAllSamples = false;
+    TTwainForm& form = Open();
+    QTest::keyClick(form.ImgNoCombo, Qt::Key_Down);
+    EXPECT_EQ(Shown(), Image(1, 3));
+    QTest::keyClick(form.SampleCombo, Qt::Key_Down);
+    EXPECT_EQ(Shown(), Image(2, 1));
+    EXPECT_EQ(Items(form.ImgNoCombo), QStringList{"1"});
+
+    Answer(QMessageBox::No);
+    Bn(cDelTwainBn)->trigger();
+    ASSERT_EQ(FMessages.size(), 1);
+    EXPECT_EQ(FMessages[0], "DeleteMsg:Delete image 1 of sample 2 from your database?");
+    EXPECT_EQ(Ids().size(), 3);
+
+    Answer(QMessageBox::Yes);
+    Bn(cDelTwainBn)->trigger();
+    EXPECT_EQ(Ids(), (QList<int>{Id(1, 1, dfXct), Id(1, 3, dfXct)}));
+    EXPECT_EQ(Items(form.SampleCombo), QStringList{"1"});
+    EXPECT_EQ(form.SampleCombo->currentText(), "1");
+    EXPECT_EQ(Shown(), Image(1, 1));
+
+    for (int left : {1, 0}) {
+        Answer(QMessageBox::Yes);
+        Bn(cDelTwainBn)->trigger();
+        EXPECT_EQ(Ids().size(), left);
+    }
+    EXPECT_FALSE(form.HasImage());
+    EXPECT_FALSE(form.Image1->isVisible());
+    EXPECT_TRUE(form.EmptyLabel->isVisible());
+    EXPECT_TRUE(form.EmptyLabel->text().startsWith("There are no recorded images"));
+    EXPECT_FALSE(Bn(cDelTwainBn)->isEnabled());
+    EXPECT_FALSE(Bn(cEdTwainBn)->isEnabled());
+    EXPECT_TRUE(form.Memo1->isReadOnly());
+}
+
+TEST(TwainFormFit, APictureIsNeverEnlargedAndShrinksInProportion)
+{
+    struct Case
+    {
+        QSize natural, room, shown;
+    } cases[] = {
+        {{100, 50}, {200, 200}, {100, 50}},  // smaller: its own size
+        {{400, 100}, {200, 300}, {200, 50}}, // twice as wide: the room's width
+        {{100, 400}, {200, 200}, {50, 200}}, // too high: the room's height
+        {{400, 400}, {200, 100}, {100, 100}}, {{0, 0}, {200, 100}, {0, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TTwainForm::FitPicture(c.natural, c.room), c.shown) << c.natural.width();
+}
+
+// A picture wider than its place is shown fitted inside the frame; a click (or +) shows it at
+// its own size with the zoom-out pointer, another click (or -) fits it again.
+TEST_F(TwainFormTest, ALargePictureIsFittedAndZoomsOnAClick)
+{
+    KeepPicture(1, dfXct, Picture(1200, 300));
+    KeepPicture(1, dfXct, Picture(40, 30));
+    FIniFiler.FAllSamples = true;
+    TTwainForm& form = Open();
+    const QSize room = form.ImagePanel->contentsRect().size();
+    ASSERT_LT(room.width(), 600);
+    EXPECT_EQ(form.Image1->size(), QSize(room.width(), room.width() * 300 / 1200));
+    const auto pointer = [&form] { return form.Image1->cursor().pixmap().toImage(); };
+    EXPECT_EQ(pointer(), TProgramPictures::Cursor("ZOOMIN").pixmap().toImage());
+
+    QTest::mouseClick(form.Image1, Qt::LeftButton);
+    EXPECT_TRUE(form.Zoomed());
+    EXPECT_EQ(form.Image1->size(), QSize(1200, 300));
+    EXPECT_EQ(pointer(), TProgramPictures::Cursor("ZOOMOUT").pixmap().toImage());
+    QTest::mouseClick(form.Image1, Qt::LeftButton);
+    EXPECT_FALSE(form.Zoomed());
+    form.ImagePanel->setFocus();
+    QTest::keyClick(form.ImagePanel, Qt::Key_Plus);
+    EXPECT_TRUE(form.Zoomed());
+    QTest::keyClick(form.ImagePanel, Qt::Key_Minus);
+    EXPECT_FALSE(form.Zoomed());
+
+    // A small picture is shown at its own size and has nothing to zoom.
+    Bn(cNextBn)->trigger();
+    EXPECT_EQ(form.Image1->size(), QSize(40, 30));
+    EXPECT_EQ(form.Image1->cursor().shape(), Qt::ArrowCursor);
+    QTest::mouseClick(form.Image1, Qt::LeftButton);
+    EXPECT_FALSE(form.Zoomed());
+}
+
+// Identify stores the selected species' names and today's date with the image; they are there
+// when the program starts again, and Identify then takes them back.
+TEST_F(TwainFormTest, IdentifyStoresTheSpeciesAndTheDateAcrossARestart)
+{
+    AddSpecies({Species(7)});
+    Keep(1, dfXct);
+    FIniFiler.FMode = mdLook;
+    FIniFiler.FLookTwain = 1;
+    FIniFiler.SetSelectLevelId(TIniFiler::PackLevelId(ltSpecies, 7));
+    Open();
+    ASSERT_TRUE(Bn(cIdTwainBn)->isEnabled());
+    EXPECT_EQ(Bn(cIdTwainBn)->toolTip(), "Identify this image as the current species");
+    Bn(cIdTwainBn)->trigger();
+    const QString today = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    const QString identified = "Identified as Species 7 (Common 7) on " + today;
+    EXPECT_TRUE(FForm->Label1->text().contains(identified)) << FForm->Label1->text().toStdString();
+    EXPECT_TRUE(FForm->HasId());
+    EXPECT_EQ(Bn(cIdTwainBn)->toolTip(), "Reverse the identification of this image");
+
+    FHost.reset();
+    FStore.reset();
+    FDefnServer.reset();
+    Start();
+    FStore = std::make_unique<TTwainDefnServer>();
+    FStore->initialise(&FMainForm, &FIniFiler, FDefnServer.get());
+    Open();
+    EXPECT_TRUE(FForm->Label1->text().contains(identified)) << FForm->Label1->text().toStdString();
+    Bn(cIdTwainBn)->trigger();
+    EXPECT_FALSE(FForm->HasId());
+    EXPECT_FALSE(FForm->Label1->text().contains("Identified"));
+}
+
+// Notes are kept when the user moves on; notes that cannot be written stay on screen with their
+// image, which stays shown.
+TEST_F(TwainFormTest, NotesAreKeptOnStepsAndNotLostWhenTheyCannotBeWritten)
+{
+    Keep(1, dfXct, {"old"});
+    Keep(1, dfXct);
+    FIniFiler.FAllSamples = false;
+    TTwainForm& form = Open();
+    EXPECT_EQ(form.Memo1->toPlainText(), "old");
+    form.Memo1->setFocus();
+    form.Memo1->selectAll();
+    QTest::keyClicks(form.Memo1, "guard hair");
+    Bn(cNextBn)->trigger();
+    EXPECT_EQ(Shown(), Image(1, 2));
+    EXPECT_EQ(Stored()[0].memo, "guard hair");
+
+    MakeReadOnly();
+    form.Memo1->setFocus();
+    QTest::keyClicks(form.Memo1, "lost?");
+    Answer(QMessageBox::Ok);
+    Bn(cPrevBn)->trigger();
+    ASSERT_EQ(FMessages.size(), 1);
+    EXPECT_TRUE(FMessages[0].contains("read-only")) << FMessages[0].toStdString();
+    EXPECT_EQ(Shown(), Image(1, 2));
+    EXPECT_EQ(form.Memo1->toPlainText(), "lost?");
+    EXPECT_TRUE(Stored()[1].memo.isEmpty());
+}
+
+// Record and Edit open their dialogs on the panel's feature; closing them shows what changed.
+TEST_F(TwainFormTest, RecordAndEditDialogsRefreshThePanel)
+{
+    AddImages({Id(1, 1, dfMedulla)});
+    FIniFiler.FAllSamples = false;
+    TTwainForm& form = Open(dfXct);
+    EXPECT_FALSE(form.HasImage());
+    const QString file = FTemp.path() + "/section.jpg";
+    ASSERT_TRUE(Picture(64, 48).save(file));
+    whenShown<TCaptureForm>([file](TCaptureForm* dialog) {
+        EXPECT_EQ(dialog->BatchSpin->value(), 2);
+        dialog->AddFiles({file});
+        dialog->KeepAllBn->click();
+        dialog->OkBn->click();
+    });
+    Bn(cCapBn)->trigger();
+    EXPECT_TRUE(form.HasImage());
+    EXPECT_EQ(Shown(), Image(2, 1));
+    EXPECT_EQ(Items(form.SampleCombo), QStringList{"2"});
+    EXPECT_EQ(form.Image1->size(), QSize(64, 48));
+
+    whenShown<TEditCapForm>([this](TEditCapForm* dialog) {
+        EXPECT_EQ(dialog->ImageList()->Count(), 1);
+        Answer(QMessageBox::Yes);
+        dialog->DeleteBn->click();
+        dialog->OkBn->click();
+    });
+    Bn(cEdTwainBn)->trigger();
+    EXPECT_FALSE(form.HasImage());
+    EXPECT_TRUE(form.EmptyLabel->isVisible());
+    EXPECT_EQ(Ids(), QList<int>{Id(1, 1, dfMedulla)});
+}
+
+// Tab reaches the picture, both choosers, the box and the notes in that order; the mnemonics
+// reach the choosers; F1 finds the panel's help topic.
+TEST_F(TwainFormTest, KeyboardReachesEveryControl)
+{
+    Keep(1, dfXct);
+    FIniFiler.FAllSamples = false;
+    TTwainForm& form = Open();
+    form.ImagePanel->setFocus();
+    QStringList visited;
+    for (int i = 0; i < 5; ++i) {
+        visited << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(visited,
+              (QStringList{"ImagePanel", "SampleCombo", "ImgNoCombo", "AllSamplesCb", "Memo1"}));
+    QTest::keyClick(FHost.get(), Qt::Key_I, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), form.ImgNoCombo);
+    QTest::keyClick(FHost.get(), Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), form.SampleCombo);
+    EXPECT_EQ(form.property("helpContext").toInt(), cHelpTwain);
+}
