@@ -8,6 +8,7 @@
 #include "searchsrc/TSearchTabList.h"
 #include "searchsrc/TSearchTwainTab.h"
 #include "settings/TIniFiler.h"
+#include "shell/TContextHelp.h"
 #include "twainsrc/TCaptureForm.h"
 #include "twainsrc/TFeatureRadioGroup.h"
 #include "twainsrc/TSearchTwainTabForm.h"
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
@@ -95,6 +97,7 @@ TEST_F(SearchCompare, RecordedImagesAreComparedBesideTheCrossSectionPictures)
     EXPECT_TRUE(FForm->rect().contains(right));
 
     EXPECT_FALSE(Button("IdTwainBn")->isEnabled()); // nothing to identify in Search mode
+    EXPECT_EQ(TContextHelp::ContextOf(panel->Memo1), cHelpTwain); // F1 in the panel
     Click("NextBn");
     EXPECT_EQ(Shown(panel), "Sample number 1, Image number 2");
     EXPECT_EQ(panel->Image1->size(), QSize(70, 50));
