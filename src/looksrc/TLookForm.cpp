@@ -231,8 +231,12 @@ void TLookForm::FMouseDown(const QString& control)
 void TLookForm::FillTabList()
 {
     FTabList->AddNotesTab(NotesEdit);
-    for (int page = cXctTab; page <= cLocTab; ++page)
-        FTabList->AddTab();
+    const std::pair<QWidget*, TDiagFeature> photographs[] = {
+        {XctTab, dfXct}, {MedullaTab, dfMedulla}, {CuticleTab, dfCuticle}};
+    for (const auto& [page, feature] : photographs)
+        FTabList->AddTwainTab(page, FIniFiler, FTwainDefnServer, FTwainTBar, feature);
+    FTabList->AddImageTab(ProfileScroll, dfProfile);
+    FTabList->AddMapImageTab(LocMapPanel);
 }
 
 int TLookForm::Page() const
@@ -500,8 +504,7 @@ void TLookForm::SmallImageBnClick()
         FSmallImageBn->setChecked(FIniFiler->FSmallImage == 1);
         SetButtonState();
         FTabList->UnLayAll();
-        FTabList->Layout(Page(), true);
-        FTabList->Hide(Page(), false);
+        FTabList->SmallImageBnClick(Page());
     });
 }
 
@@ -510,6 +513,7 @@ void TLookForm::TwainBnClick()
     if (!ComparePage())
         return;
     SetButtonState();
+    FTabList->TwainBnClick(Page());
 }
 
 void TLookForm::UserNotesBnClick()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TLookFormLink.h"
 #include "core/TByteSet.h"
 #include "core/TPostedCall.h"
 
@@ -31,7 +32,7 @@ class TTwainDefnServer;
 // the search key, a message stands in for the pages. The user's own notes on a species are
 // written in an editor over the notes and are saved under the species they were opened for,
 // whatever the user does next.
-class TLookForm : public QWidget
+class TLookForm : public QWidget, public TLookFormLink
 {
     Q_OBJECT
 public:
@@ -64,7 +65,7 @@ public:
     void ShowAllBnClick();
     void TwainBnClick();
     // Also called when a photograph is clicked, after it toggled the small-image setting.
-    void SmallImageBnClick();
+    void SmallImageBnClick() override;
     void UserNotesBnClick();
     void LocMapBnClick();
     // The recorded-image commands belong to the compare panel, which Look pages do not show

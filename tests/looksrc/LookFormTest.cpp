@@ -5,6 +5,13 @@
 #include "data/TDefnServer.h"
 #include "data/TSearchDefnServer.h"
 #include "looksrc/TLookForm.h"
+#include "looksrc/TLookImage.h"
+#include "looksrc/TLookImageList.h"
+#include "looksrc/TLookImageTab.h"
+#include "looksrc/TLookMapImage.h"
+#include "looksrc/TLookTabList.h"
+#include "looksrc/TLookTwainTab.h"
+#include "looksrc/TMapImageTab.h"
 #include "looksrc/TRichEdit98Editor.h"
 #include "searchsrc/THidPageControl.h"
 #include "searchsrc/TRichDrawPanel.h"
@@ -13,10 +20,12 @@
 #include "treesrc/TSearchTreeForm.h"
 #include "treesrc/TSppTreeModel.h"
 #include "treesrc/TSppTreeView.h"
+#include "twainsrc/TLookTwainTabForm.h"
 
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTabBar>
@@ -208,6 +217,53 @@ TEST_F(LookForm, EachPageShowsItsButtonsAndTheRecordedImagesToolbar)
     EXPECT_FALSE(ButtonShown("SmallImageBn"));
     Select(NthOf(ltOrder));
     EXPECT_FALSE(ButtonShown("UserNotesBn"));
+}
+
+// The photograph pages show the species' photographs, the Distribution page its map; a click
+// on a photograph switches to small images as the Small button does, and back.
+TEST_F(LookForm, PagesShowTheSpeciesPhotographsAndMap)
+{
+    Open(mdLook);
+    Select(NthOf(ltSpecies, 2));
+    const auto shownPhotographs = [this](int page) {
+        TLookImageList* list = nullptr;
+        if (auto* twain = dynamic_cast<TLookTwainTab*>(Look()->TabList()->Tab(page)))
+            list = twain->TwainTab()->ImageList();
+        else if (auto* image = dynamic_cast<TLookImageTab*>(Look()->TabList()->Tab(page)))
+            list = image->ImageList();
+        QList<TLookImage*> shown;
+        for (int i = 0; list && i < list->Count(); ++i)
+            if (list->Item(i)->isVisible())
+                shown << list->Item(i);
+        return shown;
+    };
+    for (int page = TLookForm::cXctTab; page <= TLookForm::cProfTab; ++page) {
+        ShowLookPage(page);
+        const QList<TLookImage*> shown = shownPhotographs(page);
+        ASSERT_FALSE(shown.isEmpty()) << page;
+        EXPECT_FALSE(shown.front()->Memo()->toPlainText().isEmpty()) << page;
+    }
+    ShowLookPage(TLookForm::cLocTab);
+    auto* map = dynamic_cast<TMapImageTab*>(Look()->TabList()->Tab(TLookForm::cLocTab));
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(map->MapImage()->HasImage());
+    EXPECT_TRUE(map->MapImage()->isVisible());
+    EXPECT_GT(map->MapImage()->width(), Look()->LocMapPanel->width() / 2);
+
+    ShowLookPage(TLookForm::cXctTab);
+    TLookImage* photograph = shownPhotographs(TLookForm::cXctTab).front();
+    const int fullWidth = photograph->width();
+    for (bool small : {true, false}) {
+        QTest::mouseClick(photograph->Image(), Qt::LeftButton, {}, {5, 5});
+        Settle();
+        EXPECT_EQ(FForm->FIniFiler->FSmallImage, small ? 1 : 0);
+        EXPECT_EQ(FForm->action("SmallImageBn")->isChecked(), small);
+        photograph = shownPhotographs(TLookForm::cXctTab).front();
+        EXPECT_EQ(photograph->width() < fullWidth, small);
+    }
+
+    Select(NthOf(ltFamily));
+    EXPECT_EQ(VisibleTabs(), cNotesOnly);
 }
 
 // Each button's hint names what its next click does.
