@@ -7,8 +7,8 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLineEdit>
-#include <QShortcut>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -148,11 +148,38 @@ QToolButton* TRichEdit98Editor::AddButton(const QString& name, const QString& hi
     button->setToolTip(hint);
     button->setAccessibleName(hint);
     FToolBar->addWidget(button);
-    // Only while the editor form has the focus, so other windows keep their own keys.
-    auto* key = new QShortcut(shortcut, this);
-    key->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(key, &QShortcut::activated, button, &QToolButton::click);
+    FKeys.append({shortcut, button});
     return button;
+}
+
+QToolButton* TRichEdit98Editor::ButtonOfKey(const QKeyEvent* key) const
+{
+    const QKeySequence pressed(key->keyCombination());
+    for (const auto& [shortcut, button] : FKeys)
+        if (shortcut == pressed)
+            return button;
+    return nullptr;
+}
+
+// The keys of the tools are taken before the window's shortcuts see them: while the focus is
+// in the editor form they act on the notes, even where the main window gives the same key to a
+// menu item (Ctrl+L is also "Look" mode). Other windows keep their own keys.
+bool TRichEdit98Editor::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride && ButtonOfKey(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void TRichEdit98Editor::keyPressEvent(QKeyEvent* event)
+{
+    if (QToolButton* button = ButtonOfKey(event)) {
+        button->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TRichEdit98Editor::FillFontList()

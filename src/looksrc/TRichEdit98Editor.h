@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QList>
 #include <QWidget>
 
 #include <utility>
 
 class QComboBox;
+class QKeyEvent;
 class QTextCharFormat;
 class QTextEdit;
 class QToolBar;
@@ -26,7 +28,9 @@ public:
     static const QStringList& Sizes();
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QToolButton* AddButton(const QString& name, const QString& hint, const QPixmap& picture,
@@ -39,6 +43,8 @@ private:
     void BulletBtnClick(bool on);
     void FontListChange();
     void ApplySize();
+    // The tool whose key the event is; none for other keys.
+    QToolButton* ButtonOfKey(const QKeyEvent* key) const;
 
     QToolBar* FToolBar = nullptr;
     QComboBox* FFontList = nullptr;
@@ -52,6 +58,7 @@ private:
     QToolButton* FJustifyBtn = nullptr;
     QToolButton* FBulletBtn = nullptr;
     QList<std::pair<QToolButton*, Qt::Alignment>> FAlignButtons;
+    QList<std::pair<QKeySequence, QToolButton*>> FKeys;
     QTextEdit* FEditor = nullptr;
     // The size list has been dropped down since the last size change.
     bool FSizeDropped = false;

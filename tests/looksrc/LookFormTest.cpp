@@ -1,6 +1,7 @@
 #include "LookFixture.h"
 
 #include "FileSizeLimit.h"
+#include "TestFiles.h"
 #include "WhenShown.h"
 #include "data/TDefnServer.h"
 #include "data/TSearchDefnServer.h"
@@ -13,6 +14,7 @@
 #include "looksrc/TLookTwainTab.h"
 #include "looksrc/TMapImageTab.h"
 #include "looksrc/TRichEdit98Editor.h"
+#include "platform/THelpViewer.h"
 #include "searchsrc/THidPageControl.h"
 #include "searchsrc/TRichDrawPanel.h"
 #include "settings/TIniFiler.h"
@@ -510,6 +512,29 @@ TEST_F(LookForm, RightClickOffersTheTextOfThePartClicked)
     }
 }
 
+// F1 in the Look view opens the help at the Look topic.
+TEST_F(LookForm, F1OpensTheLookTopic)
+{
+    QString help = "<html><body><a name=\"100\"></a><h1>Contents</h1>";
+    for (int topic : {110, 120})
+        help += QString(200, '.').replace(".", "<p>Filler</p>") +
+                QString("<a name=\"%1\"></a><h1>Topic %1</h1>").arg(topic);
+    writeFile(QCoreApplication::applicationDirPath() + "/vellora.hlp", help.toUtf8());
+    Open(mdLook);
+    Select(NthOf(ltSpecies));
+    for (QWidget* control : {static_cast<QWidget*>(Look()->NotesEdit),
+                             static_cast<QWidget*>(Look()->LookPageControl->tabBar())}) {
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_F1);
+        THelpViewer* viewer = THelpViewer::Find(
+            THelpViewer::installedCopy(QCoreApplication::applicationDirPath() + "/vellora.hlp"));
+        ASSERT_NE(viewer, nullptr);
+        ASSERT_TRUE(viewer->isVisible());
+        EXPECT_EQ(viewer->browser()->cursorForPosition({10, 10}).block().text(), "Topic 110");
+        viewer->close();
+    }
+}
+
 // The keyboard reaches the whole view: Ctrl+PgDn and Ctrl+PgUp step through the pages shown,
 // Tab goes from the page tabs into the notes and on to the summary, and the notes editor is
 // opened, written in and closed without the mouse.
@@ -548,6 +573,11 @@ TEST_F(LookForm, TheKeyboardReachesPagesNotesAndTheEditor)
     Settle();
     ASSERT_TRUE(Editor()->hasFocus());
     QTest::keyClicks(Editor(), "Typed only");
+    // The editor's keys win over the window's: Ctrl+L aligns left rather than naming Look mode.
+    for (auto [key, align] : {std::pair{Qt::Key_E, Qt::AlignHCenter}, {Qt::Key_L, Qt::AlignLeft}}) {
+        QTest::keyClick(Editor(), key, Qt::ControlModifier);
+        EXPECT_EQ(Editor()->textCursor().blockFormat().alignment(), align);
+    }
     QTest::keyClick(Editor(), Qt::Key_Tab);
     EXPECT_NE(QApplication::focusWidget(), Editor()); // Tab leaves the editor
     notesButton->setFocus();
