@@ -1,7 +1,5 @@
 #include "TLookHint.h"
 
-#include "LookViewHint.h"
-
 #include "shell/Globals.h"
 
 namespace {
@@ -12,6 +10,16 @@ const TLookHint cLookHints[] = {
      "listed in square brackets preceeded by a '+' sign.\r\n\r\nWhen searching in Exact mode "
      "only the primary identification is used for matching. \r\nWhen searching in Fuzzy mode "
      "both the primary identification and the common variations are used for matching. \r\n"},
+    {"LookView", "Look View",
+     "The Look view displays information about the structure and appearance of the hair of the "
+     "currently selected species.\r\n\r\nIf no species is currently selected then the Look View "
+     "will display a message to that effect.\r\n\r\nFor each diagnostic characteristic of hair "
+     "the relevant information is displayed on a separate tab page in the view.  Each "
+     "characteristic is illustrated with one or more photographs and some associated "
+     "text.\r\n\r\nThere is also a 'Notes' tab page which contains a text description of the "
+     "hair and a summary of the key diagnostic characteristics for the selected species.  "
+     "\r\n\r\nIt is important to read the information on the Notes page as it contains "
+     "valuable clues to help identify the species.\r\n"},
     {"LookShowAllBn", "Show all species button",
      "This toggles between showing only those species that match the current search criteria "
      "and showing all the species in the database.\r\n\r\nAlways check that this button is not "
@@ -44,14 +52,15 @@ const TLookHint* TLookHint::Of(const QString& name)
 
 bool TLookHint::Set(const QString& name)
 {
-    if (name == QLatin1String("LookView")) {
-        SetLookViewHint();
-        return true;
-    }
     const TLookHint* hint = Of(name);
     if (!hint)
         return false;
     gHintCaption = QString::fromLatin1(hint->caption);
     gHintString = QString::fromLatin1(hint->text);
     return true;
+}
+
+void TLookHint::SetLookViewHint()
+{
+    Set(QStringLiteral("LookView"));
 }
