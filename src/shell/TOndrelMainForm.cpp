@@ -931,9 +931,14 @@ void TOndrelMainForm::PrintMuClick()
         FLearn->PrintBn();
         return;
     }
-    TExpOptForm form(this);
-    form.initialise(FIniFiler.get(), FTreeDefnServer.get(), FDefnServer.get());
-    form.exec();
+    try {
+        TExpOptForm form(this);
+        form.initialise(FIniFiler.get(), FTreeDefnServer.get(), FDefnServer.get(),
+                        FSearchTree->TreeView());
+        form.exec();
+    } catch (const EVelloraError& error) {
+        ErrorDlg("TOndrelMainForm.PrintMuClick:\r\n" + error.message(), cHelpPrint);
+    }
 }
 
 void TOndrelMainForm::GlobalOptionsMuClick()

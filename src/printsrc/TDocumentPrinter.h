@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QFont>
+#include <functional>
+
+class QPainter;
+class QPrinter;
+class QTextDocument;
+
+// Prints a text document in pages, each closed by a footer: a rule across the page and the
+// page number, "Page  " and the number, on the right. Lines are never cut between pages.
+class TDocumentPrinter
+{
+public:
+    // Told before each page is printed: the page and the last page of the run.
+    using TProgress = std::function<void(int page, int lastPage)>;
+
+    explicit TDocumentPrinter(const QFont& footerFont);
+
+    // Prints the printer's page range (all pages when it has none); the number of pages of the
+    // whole document. The document itself is left as it was. Raises EVelloraError when the
+    // printer cannot be started.
+    int Print(const QTextDocument& document, QPrinter& printer,
+              const TProgress& progress = {}) const;
+
+private:
+    void DrawFooter(QPainter& painter, const QRectF& footer, int page) const;
+
+    QFont FFooterFont;
+};

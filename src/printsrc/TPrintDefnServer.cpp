@@ -1,0 +1,170 @@
+#include "TPrintDefnServer.h"
+
+#include "core/EVelloraError.h"
+#include "data/TServer.h"
+#include "looksrc/TDefnStrings.h"
+#include "platform/TField.h"
+#include "platform/TRtfReader.h"
+#include "platform/TTable.h"
+#include "settings/TIniFiler.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+
+namespace {
+const QString cId = QStringLiteral("id");
+
+void OpenTable(TTable& table)
+{
+    if (!table.Active())
+        table.Open();
+}
+
+QTextCharFormat TextFormat(const QColor& color, bool bold)
+{
+    QTextCharFormat format;
+    format.setForeground(color);
+    format.setFontPointSize(12);
+    format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(false);
+    return format;
+}
+
+// Every description starts, and leaves the document ending, on an empty line of its own, so
+// that whatever follows starts a line however the notes end.
+QTextCursor EndOnNewLine(QTextDocument& document)
+{
+    QTextCursor cursor(&document);
+    cursor.movePosition(QTextCursor::End);
+    if (!cursor.block().text().isEmpty())
+        cursor.insertBlock(QTextBlockFormat(), TextFormat(Qt::black, false));
+    return cursor;
+}
+
+void AppendFragment(QTextDocument& target, const QTextDocument& source)
+{
+    QTextCursor cursor = EndOnNewLine(target);
+    cursor.insertFragment(QTextDocumentFragment(&source));
+    EndOnNewLine(target);
+}
+
+void AddLine(QTextCursor& cursor, const QString& text, const QTextCharFormat& format)
+{
+    cursor.insertText(text, format);
+    cursor.insertBlock(QTextBlockFormat(), TextFormat(Qt::black, false));
+}
+} // namespace
+
+TPrintDefnServer::TPrintDefnServer() = default;
+
+TPrintDefnServer::~TPrintDefnServer() = default;
+
+void TPrintDefnServer::initialise(TMainFormLink* MainForm, TIniFiler* iniFiler,
+                                  TDefnServer* defnServer)
+{
+    TBaseDefnServer::initialise(MainForm, iniFiler, defnServer);
+    TSession& session = GetServer()->Session();
+    try {
+        FNotesTable = std::make_unique<TTable>(session, cHairDataDb, QStringLiteral("Notes"));
+        FUserNotesTable =
+            std::make_unique<TTable>(session, cUserDataDb, QStringLiteral("UserNotes"));
+        FImageTable = std::make_unique<TTable>(session);
+        FImageTable->SetDatabaseName(cHairDataDb);
+    } catch (...) {
+        FNotesTable.reset();
+        FUserNotesTable.reset();
+        FImageTable.reset();
+        throw;
+    }
+}
+
+QString TPrintDefnServer::GetDefnString()
+{
+    return FDefnStrings->ToString();
+}
+
+void TPrintDefnServer::CloseDataSets()
+{
+    TBaseDefnServer::CloseDataSets();
+    for (TTable* table : {FNotesTable.get(), FUserNotesTable.get(), FImageTable.get()})
+        if (table)
+            table->Close();
+}
+
+void TPrintDefnServer::NotFound(const char* operation, const char* what, int id) const
+{
+    throw EVelloraError(ClassName() + '.' + QLatin1String(operation) +
+                        QStringLiteral(": Unable to find ") + QString::fromLatin1(what).arg(id));
+}
+
+void TPrintDefnServer::GetData(int id, QTextDocument& target, bool notes, bool userNotes)
+{
+    OpenTable(*FSpeciesTable);
+    if (!FSpeciesTable->FindKey({id}))
+        NotFound("GetData", "species with id %1", id);
+    const int32_t levelId = TIniFiler::PackLevelId(ltSpecies, id);
+    if (notes) {
+        OpenTable(*FNotesTable);
+        if (!FNotesTable->FindKey({levelId}))
+            NotFound("OpenNotesTable", "notes for species with id %1", id);
+        GetNotes();
+        AppendFragment(target, FEdit);
+    } else {
+        WriteNames(target);
+    }
+    if (!userNotes)
+        return;
+    OpenTable(*FUserNotesTable);
+    if (FUserNotesTable->FindKey({levelId}) && GetUserNotes() > 0)
+        WriteUserNotes(target);
+}
+
+// Without the reference notes, which carry their own heading, the species is named by a line
+// of its two names, the chosen kind first and the Latin one in italics.
+void TPrintDefnServer::WriteNames(QTextDocument& target) const
+{
+    const QString latin = FSpeciesTable->FieldByName(QStringLiteral("Latin")).AsString();
+    const QString common = FSpeciesTable->FieldByName(QStringLiteral("Common")).AsString();
+    const QTextCharFormat plain = TextFormat(Qt::black, false);
+    QTextCharFormat italic = plain;
+    italic.setFontItalic(true);
+    QTextCursor cursor = EndOnNewLine(target);
+    if (FIniFiler->FComName == 1) {
+        cursor.insertText(common + QStringLiteral(" ("), plain);
+        cursor.insertText(latin, italic);
+        cursor.insertText(QStringLiteral(")"), plain);
+    } else {
+        cursor.insertText(latin, italic);
+        cursor.insertText(QStringLiteral(" (") + common + ')', plain);
+    }
+    cursor.insertBlock();
+}
+
+void TPrintDefnServer::WriteUserNotes(QTextDocument& target)
+{
+    QTextCursor cursor = EndOnNewLine(target);
+    AddLine(cursor, QStringLiteral(" "), TextFormat(Qt::black, false));
+    AddLine(cursor, QStringLiteral("Notes"), TextFormat(Qt::blue, true));
+    AppendFragment(target, FEdit);
+}
+
+int TPrintDefnServer::GetNotes()
+{
+    return LoadBlob(*FNotesTable, QStringLiteral("notes"));
+}
+
+int TPrintDefnServer::GetUserNotes()
+{
+    return LoadBlob(*FUserNotesTable, QStringLiteral("UserNotes"));
+}
+
+int TPrintDefnServer::LoadBlob(const TTable& table, const QString& field)
+{
+    FEdit.clear();
+    const TField& blob = table.FieldByName(field);
+    if (blob.IsNull())
+        return 0;
+    TRtfReader::Read(blob.AsBytes(), FEdit);
+    return FEdit.isEmpty() ? 0 : FEdit.blockCount();
+}

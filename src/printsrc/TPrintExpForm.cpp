@@ -1,0 +1,75 @@
+#include "TPrintExpForm.h"
+
+#include "TDocumentPrinter.h"
+#include "settings/TIniFiler.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QProgressDialog>
+#include <QTextDocument>
+
+TPrintExpForm::TPrintExpForm(QWidget* parent) : FParent(parent), FPrinter(QPrinter::HighResolution)
+{
+    FPrinter.setPageSize(QPageSize(QPageSize::A4));
+    FPrinter.setPageOrientation(QPageLayout::Portrait);
+    FPrinter.setPageMargins(QMarginsF(20, 20, 20, 15), QPageLayout::Millimeter);
+    FPrinter.setDocName(FTitle);
+}
+
+TPrintExpForm::~TPrintExpForm() = default;
+
+void TPrintExpForm::initialise(TIniFiler* iniFiler)
+{
+    FIniFiler = iniFiler;
+}
+
+// A copy, so that nothing the dialog does to its own document changes the pages underway.
+void TPrintExpForm::TakeDocument(const QTextDocument& richEdit)
+{
+    FRichEdit.reset(richEdit.clone());
+    FTitle = QStringLiteral("Vellora Species Report ") +
+             QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+    FPrinter.setDocName(FTitle);
+}
+
+int TPrintExpForm::PrintPages(QPrinter& printer, bool showProgress) const
+{
+    QFont footerFont = FIniFiler->FStdFont;
+    footerFont.setPointSizeF(10);
+    const TDocumentPrinter pages(footerFont);
+    if (!showProgress)
+        return pages.Print(*FRichEdit, printer);
+    QProgressDialog progress(QStringLiteral("Printing..."), QString(), 0, 1, FParent);
+    progress.setWindowTitle(FTitle);
+    progress.setMinimumDuration(500);
+    return pages.Print(*FRichEdit, printer, [&progress](int page, int lastPage) {
+        progress.setMaximum(lastPage);
+        progress.setLabelText(QStringLiteral("Printing page %1 of %2").arg(page).arg(lastPage));
+        progress.setValue(page - 1);
+    });
+}
+
+void TPrintExpForm::Print(const QTextDocument& richEdit)
+{
+    FPrinted = false;
+    TakeDocument(richEdit);
+    QPrintDialog dialog(&FPrinter, FParent);
+    dialog.setWindowTitle(QStringLiteral("Print species descriptions"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    PrintPages(FPrinter, true);
+    FPrinted = true;
+}
+
+void TPrintExpForm::Preview(const QTextDocument& richEdit)
+{
+    TakeDocument(richEdit);
+    QPrintPreviewDialog dialog(&FPrinter, FParent);
+    dialog.setWindowTitle(QStringLiteral("Export species data"));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [this](QPrinter* printer) { PrintPages(*printer, false); });
+    dialog.resize(900, 1000);
+    dialog.exec();
+}

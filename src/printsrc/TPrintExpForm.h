@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QPrinter>
+#include <QString>
+#include <memory>
+
+class QTextDocument;
+class QWidget;
+class TIniFiler;
+
+// The printed report of species descriptions: A4 portrait pages with the page number in the
+// footer, printed after the print dialog or shown in a print preview.
+class TPrintExpForm
+{
+public:
+    explicit TPrintExpForm(QWidget* parent);
+    ~TPrintExpForm();
+    TPrintExpForm(const TPrintExpForm&) = delete;
+    TPrintExpForm& operator=(const TPrintExpForm&) = delete;
+
+    void initialise(TIniFiler* iniFiler);
+    // Asks for the printer and prints a copy of the document, with progress shown; nothing
+    // when the user cancels the print dialog.
+    void Print(const QTextDocument& richEdit);
+    void Preview(const QTextDocument& richEdit);
+
+    // The printer the report goes to; the print dialog changes it.
+    QPrinter& Printer() { return FPrinter; }
+    // Whether the last Print sent pages to the printer.
+    bool Printed() const { return FPrinted; }
+
+private:
+    void TakeDocument(const QTextDocument& richEdit);
+    int PrintPages(QPrinter& printer, bool showProgress) const;
+
+    QWidget* FParent = nullptr; // not owned
+    TIniFiler* FIniFiler = nullptr;
+    bool FPrinted = false;
+    QPrinter FPrinter;
+    std::unique_ptr<QTextDocument> FRichEdit;
+    QString FTitle = QStringLiteral("Vellora species report");
+};

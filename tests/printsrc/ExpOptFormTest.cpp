@@ -1,0 +1,423 @@
+#include "PrintFixture.h"
+
+#include "../core/ReadOnlyDir.h"
+#include "FileSizeLimit.h"
+#include "TestFiles.h"
+#include "platform/THelpViewer.h"
+#include "platform/TRtfReader.h"
+#include "printsrc/TExpOptForm.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTimer>
+#include <functional>
+
+namespace {
+const QString cTitle = "Vellora species report ";
+const QString cMacropodidae = "(Subclass: Marsupialia, Order: Diprotodontia, Family: Macropodidae)";
+const QString cVombatidae = "(Subclass: Marsupialia, Order: Diprotodontia, Family: Vombatidae)";
+const QString cDasyuridae = "(Subclass: Marsupialia, Order: Dasyuromorphia, Family: Dasyuridae)";
+const QString cPlatypus = "(Subclass: Monotremata, Order: Monotremata, Family: Ornithorhynchidae)";
+// Two kangaroos of one family and a wombat of another, chosen out of tree order.
+const QStringList cThree = {"Vombatus ursinus", "Macropus rufus", "Macropus giganteus"};
+
+// The user's part in the modal dialogs that appear while it lives: each dialog is handed once
+// to the script, after its own event loop has started. What a script leaves open stays open.
+class ModalScript : public QObject
+{
+public:
+    explicit ModalScript(std::function<void(QDialog*)> act) : FAct(std::move(act))
+    {
+        auto* poll = new QTimer(this);
+        QObject::connect(poll, &QTimer::timeout, this, [this] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || FDone.contains(dialog))
+                return;
+            FDone << dialog;
+            FSeen << dialog->metaObject()->className();
+            // Queued, so that a dialog the answer opens gets its own turn of this timer.
+            QMetaObject::invokeMethod(
+                this,
+                [this, dialog = QPointer<QDialog>(dialog)] {
+                    if (dialog)
+                        FAct(dialog);
+                },
+                Qt::QueuedConnection);
+        });
+        poll->start(10);
+    }
+    QStringList FSeen;
+
+private:
+    std::function<void(QDialog*)> FAct;
+    QList<QPointer<QDialog>> FDone;
+};
+
+class ExpOptFormTest : public PrintFixture
+{
+protected:
+    QString ExportFile() const { return FIniFiler.GetExportDir() + "/Vellora.rtf"; }
+
+    // The report as the clipboard's plain text, the date of the title taken out.
+    QStringList CopiedLines()
+    {
+        FForm->ClipBn->click();
+        QStringList lines = QGuiApplication::clipboard()->text().split(u'\n');
+        if (!lines.isEmpty() && lines.first().startsWith(cTitle + "\t\t\t\t"))
+            lines.first() = cTitle + "<date>";
+        return lines;
+    }
+
+    // Saves through the File button as the user would: the file dialog answered with path, a
+    // question about replacing a file answered Yes. The text of any error shown after.
+    QString SaveAs(const QString& path)
+    {
+        QString error;
+        ModalScript user([&](QDialog* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+                FDialogFolder = files->directory().absolutePath();
+                FDialogFile = files->selectedFiles().value(0);
+                files->selectFile(path);
+                QMetaObject::invokeMethod(files, "accept");
+            } else if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+                if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
+                    yes->click();
+                    return;
+                }
+                error = box->text();
+                box->accept();
+            }
+        });
+        FForm->FileBn->click();
+        return error;
+    }
+
+    // Prints through the Print button to a PDF file as the print dialog's choice.
+    void PrintTo(const QString& pdf)
+    {
+        ModalScript user([pdf](QDialog* dialog) {
+            if (auto* print = qobject_cast<QPrintDialog*>(dialog)) {
+                print->printer()->setOutputFormat(QPrinter::PdfFormat);
+                print->printer()->setOutputFileName(pdf);
+                print->done(QDialog::Accepted);
+            }
+        });
+        FForm->PrintBn->click();
+        EXPECT_EQ(user.FSeen, QStringList{"QPrintDialog"});
+    }
+
+    void CancelAtFirstSpecies()
+    {
+        QObject::connect(FForm->ProgressBar, &QProgressBar::valueChanged, FForm.get(),
+                         [this](int value) {
+                             if (value == 1)
+                                 FForm->DoneBn->click();
+                         });
+    }
+
+    QString FDialogFolder;
+    QString FDialogFile;
+};
+
+TEST_F(ExpOptFormTest, TheChoiceStartsFromTheSelectionOrFromEveryVisibleSpecies)
+{
+    const struct
+    {
+        int selected;
+        bool all;
+        QStringList chosen;
+    } cases[] = {
+        {SpeciesLevelId(2), false, {"Macropus rufus"}},
+        {TIniFiler::PackLevelId(ltFamily, 21), false, {}},
+        {0, false, {}},
+        {SpeciesLevelId(2),
+         true,
+         {"Dasyurus viverrinus", "Macropus giganteus", "Macropus rufus", "Ornithorhynchus anatinus",
+          "Vombatus ursinus"}},
+    };
+    for (const auto& c : cases) {
+        OpenDialog(c.selected);
+        if (c.all)
+            FForm->VisibleRb->click();
+        EXPECT_EQ(Items(FForm->DstList), c.chosen) << c.selected;
+        EXPECT_EQ(Items(FForm->SrcList).size(), 5);
+        EXPECT_EQ(FForm->ExcludeBtn->isEnabled(), !c.chosen.isEmpty());
+        EXPECT_EQ(FForm->ExAllBtn->isEnabled(), !c.chosen.isEmpty());
+        EXPECT_TRUE(FForm->IncludeBtn->isEnabled());
+    }
+}
+
+TEST_F(ExpOptFormTest, TheTransferButtonsMoveSpeciesOnceEach)
+{
+    OpenDialog(SpeciesLevelId(2));
+    FForm->SrcList->clearSelection();
+    FForm->SrcList->item(2)->setSelected(true); // Macropus rufus, chosen already
+    FForm->SrcList->item(4)->setSelected(true);
+    FForm->IncludeBtn->click();
+    FForm->IncludeBtn->click();
+    EXPECT_EQ(Items(FForm->DstList), (QStringList{"Macropus rufus", "Vombatus ursinus"}));
+    EXPECT_EQ(FForm->SrcList->selectedItems().size(), 1);
+
+    FForm->DstList->clearSelection();
+    FForm->DstList->item(1)->setSelected(true);
+    FForm->ExcludeBtn->click();
+    EXPECT_EQ(Items(FForm->DstList), QStringList{"Macropus rufus"});
+    // The selection moves to what is now the last item.
+    EXPECT_TRUE(FForm->DstList->item(0)->isSelected());
+
+    FForm->IncAllBtn->click();
+    EXPECT_EQ(Items(FForm->DstList), Items(FForm->SrcList));
+    FForm->ExAllBtn->click();
+    EXPECT_TRUE(Items(FForm->DstList).isEmpty());
+    EXPECT_FALSE(FForm->ExcludeBtn->isEnabled());
+    EXPECT_FALSE(FForm->ExAllBtn->isEnabled());
+}
+
+TEST_F(ExpOptFormTest, SpeciesAreWrittenInTreeOrderUnderOneHeadingPerFamily)
+{
+    const QString closing = "Produced with Vellora, a key to Australian mammals by their hair. "
+                            "Check an identification against reference samples before relying "
+                            "on it.";
+    const struct
+    {
+        QStringList chosen;
+        bool notes;
+        bool userNotes;
+        QStringList lines;
+    } cases[] = {
+        {cThree,
+         true,
+         false,
+         {cTitle + "<date>", "", "", cMacropodidae, "Eastern grey kangaroo", "Hair of species 3.",
+          "", "Red kangaroo", "Hair of species 2.", "", cVombatidae, "common wombat",
+          "Hair of species 1.", "", closing}},
+        // Without notes each species is its names only; no user notes give no "Notes".
+        {{"Ornithorhynchus anatinus", "Dasyurus viverrinus"},
+         false,
+         true,
+         {cTitle + "<date>", "", "", cDasyuridae, "Dasyurus viverrinus (Eastern quoll)", "",
+          cPlatypus, "Ornithorhynchus anatinus (Platypus)", "", closing}},
+    };
+    OpenDialog();
+    for (const auto& c : cases) {
+        Choose(c.chosen);
+        FForm->NotesCb->setChecked(c.notes);
+        FForm->UserCb->setChecked(c.userNotes);
+        EXPECT_EQ(CopiedLines(), c.lines);
+    }
+}
+
+TEST_F(ExpOptFormTest, TheTitleIsLargeAndItsDateSmallFromCharacter23)
+{
+    OpenDialog(SpeciesLevelId(5));
+    FForm->ClipBn->click();
+    QTextDocument copied;
+    TRtfReader::Read(QGuiApplication::clipboard()->mimeData()->data("text/rtf"), copied);
+    const QTextBlock title = copied.firstBlock();
+    ASSERT_TRUE(title.text().startsWith(cTitle + "\t"));
+    for (auto it = title.begin(); !it.atEnd(); ++it) {
+        const QTextFragment part = it.fragment();
+        const QFont font = part.charFormat().font();
+        const bool date = part.position() >= 23;
+        EXPECT_EQ(font.pointSize(), date ? 10 : 24) << part.text().toStdString();
+        EXPECT_EQ(font.bold(), !date);
+        EXPECT_EQ(font.family(), date ? "Arial" : "Times New Roman");
+    }
+}
+
+// The issue's road: a report saved to RTF and printed to PDF holds the same text, read back by
+// tools of other makers.
+TEST_F(ExpOptFormTest, AReportSavedAndPrintedReadsTheSameInUnrtfAndPdftotext)
+{
+    OpenDialog();
+    Choose(cThree);
+    FForm->ClipBn->click();
+    const QStringList lines = QGuiApplication::clipboard()->text().split(u'\n');
+    ASSERT_EQ(SaveAs(ExportFile()), QString());
+    EXPECT_EQ(FDialogFolder, QDir(FIniFiler.GetExportDir()).absolutePath());
+    EXPECT_EQ(QFileInfo(FDialogFile).fileName(), "Vellora.rtf");
+    const QString pdf = FTemp.filePath("report.pdf");
+    PrintTo(pdf);
+
+    // Each action writes the time of its own build; the rest is the same text throughout.
+    const QString year = QString::number(QDate::currentDate().year());
+    const auto withoutDate = [&year](const QStringList& lines) {
+        static const QRegularExpression title(
+            QStringLiteral("^Vellora species report (.*?) \\(Subclass: "));
+        QString text = Words(lines).join(' ');
+        const QRegularExpressionMatch date = title.match(text);
+        EXPECT_TRUE(date.captured(1).contains(year)) << text.left(80).toStdString();
+        return text.replace(date.capturedStart(1), date.capturedLength(1), "<date>");
+    };
+    const QString copied = withoutDate(lines);
+    EXPECT_TRUE(copied.startsWith("Vellora species report <date> " + cMacropodidae));
+    EXPECT_EQ(withoutDate(UnrtfLines(ExportFile())), copied);
+    EXPECT_EQ(withoutDate(PdfLines(pdf)), copied + " Page 1");
+    EXPECT_EQ(PdfPages(pdf), 1);
+    EXPECT_EQ(FForm->DoneBn->text(), "&Done");
+    EXPECT_TRUE(FForm->isVisible());
+}
+
+TEST_F(ExpOptFormTest, ThePreviewShowsTheReportPages)
+{
+    OpenDialog();
+    FForm->VisibleRb->click();
+    int pages = 0;
+    ModalScript user([&pages](QDialog* dialog) {
+        if (auto* preview = qobject_cast<QPrintPreviewDialog*>(dialog))
+            pages = preview->findChild<QPrintPreviewWidget*>()->pageCount();
+        dialog->accept();
+    });
+    FForm->PreviewBn->click();
+    EXPECT_EQ(user.FSeen, QStringList{"QPrintPreviewDialog"});
+    EXPECT_EQ(pages, 1);
+}
+
+TEST_F(ExpOptFormTest, SavingOverAFileInAReadOnlyFolderSaysSoAndKeepsTheOldFile)
+{
+    const QString folder = FTemp.filePath("locked");
+    const QString file = folder + "/Vellora.rtf";
+    writeFile(file, "old report");
+    OpenDialog(SpeciesLevelId(1));
+    const ReadOnlyDir locked(folder);
+    if (!locked.isReadOnly())
+        GTEST_SKIP() << "the folder cannot be made read-only here";
+    const QString error = SaveAs(file);
+    EXPECT_TRUE(error.startsWith("TExpOptForm.FileBnClick: Cannot save " + file + ": "))
+        << error.toStdString();
+    EXPECT_TRUE(error.endsWith("The file on disk was left as it was.")) << error.toStdString();
+    EXPECT_EQ(readFile(file), "old report");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Vellora.rtf"});
+}
+
+TEST_F(ExpOptFormTest, ASaveThatFailsMidwayKeepsTheOldFileAndLeavesNothingElse)
+{
+    writeFile(ExportFile(), "old report");
+    OpenDialog();
+    FForm->VisibleRb->click();
+    QString error;
+    {
+        const FileSizeLimit fullDisk(200);
+        error = SaveAs(ExportFile());
+    }
+    EXPECT_TRUE(error.startsWith("TExpOptForm.FileBnClick: Cannot save ")) << error.toStdString();
+    EXPECT_EQ(readFile(ExportFile()), "old report");
+    EXPECT_EQ(QDir(FIniFiler.GetExportDir()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"Vellora.rtf"});
+    EXPECT_TRUE(FForm->FileBn->isEnabled());
+}
+
+TEST_F(ExpOptFormTest, CancelDuringTheBuildWritesCopiesAndPrintsNothing)
+{
+    writeFile(ExportFile(), "old report");
+    OpenDialog();
+    FForm->VisibleRb->click();
+    CancelAtFirstSpecies();
+    QGuiApplication::clipboard()->setText("before");
+
+    ASSERT_EQ(SaveAs(ExportFile()), QString());
+    EXPECT_EQ(readFile(ExportFile()), "old report");
+    FForm->VisibleRb->click();
+    FForm->ClipBn->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
+    FForm->VisibleRb->click();
+    {
+        ModalScript user([](QDialog* dialog) { dialog->reject(); });
+        FForm->PrintBn->click();
+        FForm->VisibleRb->click();
+        FForm->PreviewBn->click();
+        EXPECT_TRUE(user.FSeen.isEmpty()) << user.FSeen.join(' ').toStdString();
+    }
+    EXPECT_TRUE(FForm->isVisible());
+    EXPECT_EQ(FForm->DoneBn->text(), "&Done");
+    EXPECT_EQ(FForm->DoneLabel->text(), "Close this dialog");
+    EXPECT_TRUE(FForm->ClipBn->isEnabled());
+    EXPECT_FALSE(FForm->ProgressBar->isVisible());
+}
+
+TEST_F(ExpOptFormTest, WithNothingChosenNoActionDoesAnything)
+{
+    OpenDialog(TIniFiler::PackLevelId(ltFamily, 21));
+    ASSERT_EQ(FForm->DstList->count(), 0);
+    QGuiApplication::clipboard()->setText("before");
+    ModalScript user([](QDialog* dialog) { dialog->reject(); });
+    for (QPushButton* button : {FForm->ClipBn, FForm->FileBn, FForm->PrintBn, FForm->PreviewBn})
+        button->click();
+    QTest::qWait(50);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
+    EXPECT_TRUE(user.FSeen.isEmpty()) << user.FSeen.join(' ').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ExportFile()));
+}
+
+TEST_F(ExpOptFormTest, TabAndShiftTabVisitEveryControlInOrder)
+{
+    OpenDialog(SpeciesLevelId(2));
+    FForm->activateWindow();
+    FForm->SelectedRb->setFocus();
+    const QList<QWidget*> order = {
+        FForm->SelectedRb, FForm->NotesCb,   FForm->UserCb,     FForm->SrcList,
+        FForm->IncludeBtn, FForm->IncAllBtn, FForm->ExcludeBtn, FForm->ExAllBtn,
+        FForm->DstList,    FForm->PrintBn,   FForm->PreviewBn,  FForm->FileBn,
+        FForm->ClipBn,     FForm->HelpBn,    FForm->DoneBn,     FForm->SelectedRb};
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), order[i]) << i;
+    }
+    for (qsizetype i = order.size() - 2; i >= 0; --i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), order[i]) << i;
+    }
+}
+
+TEST_F(ExpOptFormTest, MnemonicsEnterEscapeAndF1)
+{
+    FIniFiler.FProgramPath = FTemp.path();
+    writeFile(FIniFiler.GetHelpFile(),
+              "<html><body><a name=\"100\"></a><h1>Contents</h1><a name=\"350\"></a>"
+              "<h1>Print and save</h1></body></html>");
+    OpenDialog(SpeciesLevelId(2));
+    FForm->activateWindow();
+    QTest::keyClick(FForm.get(), Qt::Key_A, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return FForm->DstList->count() == 5; }, 1000));
+    QTest::keyClick(FForm.get(), Qt::Key_N, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !FForm->NotesCb->isChecked(); }, 1000));
+    QTest::keyClick(FForm.get(), Qt::Key_V, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), FForm->SrcList);
+    QTest::keyClick(FForm.get(), Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return QGuiApplication::clipboard()->text().contains(cPlatypus); }, 1000));
+
+    QTest::keyClick(FForm.get(), Qt::Key_F1);
+    THelpViewer* help = THelpViewer::Find(FIniFiler.GetHelpFile());
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    help->close();
+
+    QTest::keyClick(FForm->SrcList, Qt::Key_Return);
+    EXPECT_FALSE(FForm->isVisible());
+    EXPECT_EQ(FForm->result(), QDialog::Accepted);
+    FForm->show();
+    QTest::keyClick(FForm->DstList, Qt::Key_Escape);
+    EXPECT_FALSE(FForm->isVisible());
+    EXPECT_EQ(FForm->result(), QDialog::Rejected);
+}
+} // namespace

@@ -1,0 +1,145 @@
+#include "ServerFixture.h"
+
+#include "core/EVelloraError.h"
+#include "data/TTableLayouts.h"
+#include "platform/TRtfDocumentWriter.h"
+#include "platform/TRtfWriter.h"
+#include "printsrc/TPrintDefnServer.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace {
+QByteArray Rtf(const QString& heading, const QString& text)
+{
+    TRtfWriter rtf;
+    rtf.AddHeading(heading);
+    rtf.AddParagraph(text);
+    return rtf.ToRtf();
+}
+
+// Species 1 has reference notes and user notes, species 2 reference notes and an empty
+// user-notes record, species 3 no notes at all.
+class PrintDefnServerTest : public ServerFixture
+{
+protected:
+    void SetUp() override
+    {
+        ServerFixture::SetUp();
+        AddSpecies({Species(1), Species(2), Species(3)});
+        AddTable(TTableLayouts::Notes(),
+                 {{{"id", Packed(1)}, {"notes", Rtf("Koala", "Dense grey fur.")}},
+                  {{"id", Packed(2)}, {"notes", Rtf("Wombat", "Coarse hair.")}}});
+        QTextDocument empty;
+        AddTable(TTableLayouts::UserNotes(),
+                 {{{"id", Packed(1)}, {"UserNotes", Rtf("Seen", "Found near Cairns.")}},
+                  {{"id", Packed(2)}, {"UserNotes", TRtfDocumentWriter::Write(empty)}}});
+        SetGroup({1, 2, 3});
+        Start();
+        FPrint.initialise(&FMainForm, &FIniFiler, FDefnServer.get());
+    }
+    void TearDown() override
+    {
+        FPrint.CloseDataSets();
+        ServerFixture::TearDown();
+    }
+    static int Packed(int id) { return TIniFiler::PackLevelId(ltSpecies, id); }
+    QStringList Lines() const { return FTarget.toPlainText().split(u'\n'); }
+
+    TPrintDefnServer FPrint;
+    QTextDocument FTarget;
+};
+
+TEST_F(PrintDefnServerTest, TheOptionsChooseWhatIsWritten)
+{
+    const struct
+    {
+        int id;
+        bool notes;
+        bool userNotes;
+        int comName;
+        QStringList lines;
+    } cases[] = {
+        {1, true, false, 0, {"Koala", "Dense grey fur.", ""}},
+        {1,
+         true,
+         true,
+         0,
+         {"Koala", "Dense grey fur.", " ", "Notes", "Seen", "Found near Cairns.", ""}},
+        {1, false, false, 0, {"Species 1 (Common 1)", ""}},
+        {1, false, false, 1, {"Common 1 (Species 1)", ""}},
+        {1,
+         false,
+         true,
+         1,
+         {"Common 1 (Species 1)", " ", "Notes", "Seen", "Found near Cairns.", ""}},
+        // An empty user-notes record and no record at all both give no "Notes" section.
+        {2, true, true, 0, {"Wombat", "Coarse hair.", ""}},
+        {3, false, true, 0, {"Species 3 (Common 3)", ""}},
+    };
+    for (const auto& c : cases) {
+        FTarget.clear();
+        FIniFiler.FComName = c.comName;
+        FPrint.GetData(c.id, FTarget, c.notes, c.userNotes);
+        EXPECT_EQ(Lines(), c.lines) << c.id << c.notes << c.userNotes << c.comName;
+    }
+}
+
+TEST_F(PrintDefnServerTest, DescriptionsFollowOneAnotherEachOnItsOwnLines)
+{
+    FPrint.GetData(2, FTarget, true, false);
+    FPrint.GetData(3, FTarget, false, false);
+    FPrint.GetData(1, FTarget, true, true);
+    EXPECT_EQ(Lines(),
+              (QStringList{"Wombat", "Coarse hair.", "Species 3 (Common 3)", "Koala",
+                           "Dense grey fur.", " ", "Notes", "Seen", "Found near Cairns.", ""}));
+}
+
+TEST_F(PrintDefnServerTest, TheNameLineSetsTheLatinNameInItalics)
+{
+    for (const int comName : {0, 1}) {
+        FTarget.clear();
+        FIniFiler.FComName = comName;
+        FPrint.GetData(1, FTarget, false, false);
+        const QTextBlock line = FTarget.firstBlock();
+        QString italic;
+        QString upright;
+        for (auto it = line.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            (fragment.charFormat().fontItalic() ? italic : upright) += fragment.text();
+            EXPECT_FALSE(fragment.charFormat().font().bold());
+            EXPECT_EQ(fragment.charFormat().fontPointSize(), 12);
+        }
+        EXPECT_EQ(italic, "Species 1");
+        EXPECT_EQ(upright, comName == 1 ? "Common 1 ()" : " (Common 1)");
+    }
+}
+
+TEST_F(PrintDefnServerTest, TheUserNotesHeadingIsBoldBlue)
+{
+    FPrint.GetData(1, FTarget, false, true);
+    const QTextBlock heading = FTarget.findBlockByNumber(2);
+    ASSERT_EQ(heading.text(), "Notes");
+    const QTextCharFormat format = heading.begin().fragment().charFormat();
+    EXPECT_TRUE(format.font().bold());
+    EXPECT_EQ(format.foreground().color(), QColor(Qt::blue));
+}
+
+TEST_F(PrintDefnServerTest, AMissingSpeciesOrMissingNotesEndTheDescription)
+{
+    EXPECT_ERROR(FPrint.GetData(9, FTarget, false, false),
+                 "TPrintDefnServer.GetData: Unable to find species with id 9");
+    EXPECT_ERROR(FPrint.GetData(3, FTarget, true, false),
+                 "TPrintDefnServer.OpenNotesTable: Unable to find notes for species with id 3");
+    EXPECT_TRUE(FTarget.isEmpty());
+}
+
+TEST_F(PrintDefnServerTest, NotesCountTheirLinesAndNoNotesCountNone)
+{
+    FPrint.GetData(1, FTarget, true, true);
+    EXPECT_EQ(FPrint.GetUserNotes(), 2);
+    EXPECT_EQ(FPrint.GetNotes(), 2);
+    FPrint.GetData(2, FTarget, true, true);
+    EXPECT_EQ(FPrint.GetUserNotes(), 0);
+}
+} // namespace

@@ -1,0 +1,55 @@
+#include "ToolOutput.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+QString runTool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        ADD_FAILURE() << program.toStdString()
+                      << " failed: " << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+} // namespace
+
+QStringList PdfLines(const QString& pdf, int page)
+{
+    QStringList arguments;
+    if (page > 0)
+        arguments << "-f" << QString::number(page) << "-l" << QString::number(page);
+    arguments << "-layout" << pdf << "-";
+    return runTool("pdftotext", arguments).split(u'\n');
+}
+
+int PdfPages(const QString& pdf)
+{
+    const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"),
+                                   QRegularExpression::MultilineOption);
+    return pages.match(runTool("pdfinfo", {pdf})).captured(1).toInt();
+}
+
+QStringList UnrtfLines(const QString& rtf)
+{
+    QStringList lines;
+    for (const QString& line : runTool("unrtf", {"--text", rtf}).split(u'\n')) {
+        // unrtf starts with a banner of its own, in comment lines.
+        if (!line.startsWith(QStringLiteral("###")) && !line.startsWith(QStringLiteral("-----")))
+            lines << line;
+    }
+    return lines;
+}
+
+QStringList Words(const QStringList& lines)
+{
+    QStringList words;
+    for (const QString& line : lines) {
+        const QString simple = line.simplified();
+        if (!simple.isEmpty())
+            words << simple;
+    }
+    return words;
+}
