@@ -33,6 +33,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSizePolicy>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
@@ -184,12 +185,18 @@ void TExpOptForm::buildLayout()
     actions->addWidget(actionRow(HelpBn, "Help on this dialog"));
     actions->addStretch();
     actions->addWidget(actionRow(DoneBn, "Close this dialog", &DoneLabel));
+    DoneLabel->setMinimumWidth(DoneLabel->fontMetrics().horizontalAdvance("Cancel this operation"));
 
     ProgressLabel = new QLabel(this);
     ProgressBar = new QProgressBar(this);
     ProgressBar->setTextVisible(false);
-    ProgressLabel->hide();
-    ProgressBar->hide();
+    // The room for the progress is kept while it is hidden, so the dialog does not jump.
+    for (QWidget* progress : std::initializer_list<QWidget*>{ProgressLabel, ProgressBar}) {
+        QSizePolicy policy = progress->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        progress->setSizePolicy(policy);
+        progress->hide();
+    }
 
     auto* left = new QVBoxLayout;
     auto* top = new QHBoxLayout;
