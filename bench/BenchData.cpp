@@ -2,6 +2,8 @@
 
 #include "TSampleSources.h"
 #include "TSyntheticData.h"
+#include "data/TDefnServer.h"
+#include "settings/TIniFiler.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,6 +26,22 @@ QString WriteBenchData(const QString& dir, int count)
     sources.Load(QStringLiteral(VELLORA_SOURCE_DIR "/data"));
     TSyntheticData(sources).Write(data, count, 1);
     return data;
+}
+
+void StartBenchServices(const QString& dir, int count, TMainFormLink& mainForm, TIniFiler& iniFiler,
+                        TDefnServer& defnServer)
+{
+    const QString data = WriteBenchData(dir, count);
+    iniFiler.initialise(&mainForm);
+    iniFiler.FDataDir = data;
+    iniFiler.FUserDir = dir + "/User";
+    for (int id = 1; id <= count; ++id)
+        iniFiler.FSpecIds.AddInt(id);
+    defnServer.initialise(&mainForm, &iniFiler);
+    iniFiler.SetSpecListService(&defnServer);
+    defnServer.CheckUserDataTables();
+    defnServer.ResetSelectSpecies();
+    defnServer.ResetMatchSpecies();
 }
 
 int RunWidgetBenchmarks(int argc, char** argv, const std::function<void()>& freeBenches)

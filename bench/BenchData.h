@@ -13,6 +13,14 @@
 // sub-folders. Returns the data directory.
 QString WriteBenchData(const QString& dir, int count);
 
+class TDefnServer;
+class TIniFiler;
+
+// The services started as the main window starts them on WriteBenchData's data in dir, with
+// every species in the group.
+void StartBenchServices(const QString& dir, int count, TMainFormLink& mainForm, TIniFiler& iniFiler,
+                        TDefnServer& defnServer);
+
 // Runs the benchmarks named on the command line in an application with widgets (offscreen
 // unless a platform is named) whose settings folders are temporary; freeBenches runs before
 // the application ends, so that no window outlives it.

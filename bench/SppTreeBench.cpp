@@ -25,19 +25,7 @@ class TTreeBench
 public:
     explicit TTreeBench(int count)
     {
-        const QString data = WriteBenchData(FTemp.path(), count);
-        const QString user = FTemp.filePath("User");
-
-        FIniFiler.initialise(&FMainForm);
-        FIniFiler.FDataDir = data;
-        FIniFiler.FUserDir = user;
-        for (int id = 1; id <= count; ++id)
-            FIniFiler.FSpecIds.AddInt(id);
-        FDefnServer.initialise(&FMainForm, &FIniFiler);
-        FIniFiler.SetSpecListService(&FDefnServer);
-        FDefnServer.CheckUserDataTables();
-        FDefnServer.ResetSelectSpecies();
-        FDefnServer.ResetMatchSpecies();
+        StartBenchServices(FTemp.path(), count, FMainForm, FIniFiler, FDefnServer);
         FTree.initialise(&FMainForm, &FIniFiler, &FDefnServer);
         FPane = std::make_unique<TSearchTreeForm>(nullptr);
         FPane->resize(320, 800);

@@ -1,8 +1,45 @@
 #include "TSpeciesItem.h"
 
+#include "FeatureCode.h"
 #include "settings/TIniFiler.h"
 
 namespace {
+
+// One picture feature: the criterion in the settings, the species' primary state and its
+// coded variations.
+struct StateFeature
+{
+    TDiagFeature df;
+    int TStoredSettings::*criterion;
+    int32_t TSpeciesItem::*primary;
+    int32_t TSpeciesItem::*variations;
+};
+
+constexpr StateFeature cStateFeatures[] = {
+    {dfXct, &TStoredSettings::FXct, &TSpeciesItem::FXct, &TSpeciesItem::FFuzXct},
+    {dfScMargin, &TStoredSettings::FScMargin, &TSpeciesItem::FScMargin,
+     &TSpeciesItem::FFuzScMargin},
+    {dfScDistance, &TStoredSettings::FScDistance, &TSpeciesItem::FScDistance,
+     &TSpeciesItem::FFuzScDistance},
+    {dfScPattern, &TStoredSettings::FScPattern, &TSpeciesItem::FScPattern,
+     &TSpeciesItem::FFuzScPattern},
+    {dfMedulla, &TStoredSettings::FMedulla, &TSpeciesItem::FMedulla, &TSpeciesItem::FFuzMedulla},
+    {dfHairTip, &TStoredSettings::FHairtip, &TSpeciesItem::FHairtip, &TSpeciesItem::FFuzHairtip},
+    {dfProfile, &TStoredSettings::FProfile, &TSpeciesItem::FProfile, &TSpeciesItem::FFuzProfile},
+};
+
+const StateFeature* stateFeature(TDiagFeature df)
+{
+    for (const StateFeature& feature : cStateFeatures)
+        if (feature.df == df)
+            return &feature;
+    return nullptr;
+}
+
+uint32_t stateBit(int state)
+{
+    return state >= 1 && state <= 32 ? 1u << (state - 1) : 0u;
+}
 
 // A criterion (0 = not set) against a primary state and, for fuzzy matching, the coded set of
 // variations; a set criterion fails when it differs from the primary state and is not one of
@@ -11,9 +48,7 @@ bool stateFails(int criterion, int32_t primary, int32_t variations)
 {
     if (criterion == 0 || criterion == primary)
         return false;
-    const bool inVariations =
-        criterion >= 1 && criterion <= 32 && ((uint32_t(variations) >> (criterion - 1)) & 1u) != 0;
-    return !inVariations;
+    return (stateBit(criterion) & uint32_t(variations)) == 0;
 }
 
 // The species' maximum must reach the measured value.
@@ -38,30 +73,58 @@ void TSpeciesItem::initialise(TIniFiler* iniFiler, TDefn* defn)
 
 bool TSpeciesItem::ExactMatch() const
 {
-    const TIniFiler& c = *FIniFiler;
-    if (stateFails(c.FXct, FXct, 0) || stateFails(c.FScMargin, FScMargin, 0) ||
-        stateFails(c.FScDistance, FScDistance, 0) || stateFails(c.FScPattern, FScPattern, 0) ||
-        stateFails(c.FMedulla, FMedulla, 0))
-        return false;
-    if (measureFails(c.FDiameter, FDiameter) || measureFails(c.FLength, FLength))
-        return false;
-    if (stateFails(c.FHairtip, FHairtip, 0) || stateFails(c.FProfile, FProfile, 0))
-        return false;
-    if (c.FLocStateMap)
-        return !locationFails(c.FLocState, c.FLocStateCoded, FLocState);
-    return !locationFails(c.FLocRegion, c.FLocRegionCoded, FLocRegion);
+    return FailedCriteria(false) == 0;
 }
 
 bool TSpeciesItem::FuzzyMatch() const
 {
+    return FailedCriteria(true) == 0;
+}
+
+uint32_t TSpeciesItem::FailedCriteria(bool fuzzy) const
+{
     const TIniFiler& c = *FIniFiler;
-    if (stateFails(c.FXct, FXct, FFuzXct) || stateFails(c.FScMargin, FScMargin, FFuzScMargin) ||
-        stateFails(c.FScDistance, FScDistance, FFuzScDistance) ||
-        stateFails(c.FScPattern, FScPattern, FFuzScPattern) ||
-        stateFails(c.FMedulla, FMedulla, FFuzMedulla))
-        return false;
-    if (measureFails(c.FDiameter, FDiameter) || measureFails(c.FLength, FLength))
-        return false;
-    return !stateFails(c.FHairtip, FHairtip, FFuzHairtip) &&
-           !stateFails(c.FProfile, FProfile, FFuzProfile);
+    uint32_t failed = 0;
+    const auto fail = [&failed](bool test, TDiagFeature df) {
+        if (test)
+            failed |= 1u << df;
+    };
+    for (const StateFeature& f : cStateFeatures)
+        fail(stateFails(c.*f.criterion, this->*f.primary, fuzzy ? this->*f.variations : 0), f.df);
+    fail(measureFails(c.FDiameter, FDiameter), dfDiameter);
+    fail(measureFails(c.FLength, FLength), dfLength);
+    if (fuzzy)
+        return failed;
+    if (c.FLocStateMap)
+        fail(locationFails(c.FLocState, c.FLocStateCoded, FLocState), dfLocation);
+    else
+        fail(locationFails(c.FLocRegion, c.FLocRegionCoded, FLocRegion), dfLocation);
+    return failed;
+}
+
+uint32_t TSpeciesItem::FailedCriteriaFor(int exactMatch) const
+{
+    if (exactMatch != 0 && exactMatch != 1)
+        return 0;
+    return FailedCriteria(exactMatch == 0);
+}
+
+int32_t TSpeciesItem::AcceptedStates(TDiagFeature df, bool fuzzy) const
+{
+    // Fuzzy matching lets every location pass.
+    if (df == dfLocation && fuzzy)
+        return int32_t((1u << LastFeatureState(dfLocation)) - 1);
+    if (df == dfLocation)
+        return FIniFiler->FLocStateMap ? FLocState : FLocRegion;
+    const StateFeature* f = stateFeature(df);
+    if (!f)
+        return 0;
+    return int32_t(stateBit(this->*f->primary) | uint32_t(fuzzy ? this->*f->variations : 0));
+}
+
+int32_t TSpeciesItem::Measurement(TDiagFeature df) const
+{
+    if (df == dfDiameter)
+        return FDiameter;
+    return df == dfLength ? FLength : 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vocabulary.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -22,12 +24,27 @@ public:
     // location is not looked at.
     bool FuzzyMatch() const;
 
+    // The criteria this species fails, one bit (1 << feature) each: every failed test of
+    // ExactMatch, or of FuzzyMatch when fuzzy is true.
+    uint32_t FailedCriteria(bool fuzzy) const;
+    // The criteria that count against this species under a matching setting: fuzzy (0) counts
+    // what FuzzyMatch fails, since whatever passes the exact test passes the fuzzy one too;
+    // exact (1) what ExactMatch fails; any other setting counts nothing.
+    uint32_t FailedCriteriaFor(int exactMatch) const;
+    // The coded set of the states of a picture feature, or of the locations on the map in use,
+    // that a criterion may name and this species still pass; 0 for the measurements.
+    int32_t AcceptedStates(TDiagFeature df, bool fuzzy) const;
+    // The recorded maximum of a measurement (diameter or length), 0 for any other feature.
+    int32_t Measurement(TDiagFeature df) const;
+
     TIniFiler* FIniFiler = nullptr; // not owned
     TDefn* FDefn = nullptr;         // not owned
     int32_t FId = 0;
     QString FLatin;
     QString FCommon;
     bool FHidden = false;
+    // How many criteria the last match found failed, counted under the matching setting.
+    int FFailed = 0;
     int32_t FSubClass = 0;
     int32_t FOrder = 0;
     int32_t FFamily = 0;

@@ -4,6 +4,8 @@
 #include "Vocabulary.h"
 #include "settings/TIniFiler.h"
 
+#include <bit>
+
 namespace {
 
 int32_t speciesLevelId(int32_t id)
@@ -34,20 +36,19 @@ bool TSpeciesLists::AddItem(std::unique_ptr<TSpeciesItem> item)
 }
 
 // Fuzzy matching (0) shows a species that passes either test, exact matching (1) only those
-// that pass the exact test; any other setting hides nothing. Species ids are unique in the
-// select list and record ids fit in 16 bits, so the level ids go into the hidden list without
-// a search for duplicates.
+// that pass the exact test; any other setting hides nothing. A tolerance of N mismatches keeps
+// a species that fails at most N criteria, so the default 0 is the plain match. Species ids are
+// unique in the select list and record ids fit in 16 bits, so the level ids go into the hidden
+// list without a search for duplicates.
 void TSpeciesLists::FillHiddenList()
 {
     FHiddenList->ClearList();
     const int exactMatch = FIniFiler->FExactMatch;
+    const int tolerance = FIniFiler->FMismatches;
     for (int i = 0; i < FSelectList->Count(); ++i) {
         TSpeciesItem* item = FSelectList->Item(i);
-        item->FHidden = false;
-        if (exactMatch == 0)
-            item->FHidden = !item->ExactMatch() && !item->FuzzyMatch();
-        else if (exactMatch == 1)
-            item->FHidden = !item->ExactMatch();
+        item->FFailed = std::popcount(item->FailedCriteriaFor(exactMatch));
+        item->FHidden = item->FFailed > tolerance;
         if (item->FHidden)
             FHiddenList->AddNew(speciesLevelId(item->FId));
     }

@@ -210,6 +210,11 @@ int* TBaseDefnServer::criterion(TDiagFeature df) const
     }
 }
 
+QString TBaseDefnServer::GetFailedString(uint32_t failed)
+{
+    return FDefnStrings->ToFailedString(failed);
+}
+
 int TBaseDefnServer::GetMatchAsInt(TDiagFeature df) const
 {
     if (const int* value = criterion(df))

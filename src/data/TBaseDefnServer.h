@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <cstdint>
 #include <memory>
 
 class TDefn;
@@ -61,6 +62,9 @@ public:
 
     QString FeatureToLong(TDiagFeature df) const;
 
+    // The summary's lines of the criteria in failed (one bit, 1 << feature, each).
+    QString GetFailedString(uint32_t failed);
+
     // The search criterion of a feature; -1 for the cuticle, which is not searched on.
     int GetMatchAsInt(TDiagFeature df) const;
     // Sets a criterion, recomputes the match and has the tree and the Search form redrawn.
@@ -71,6 +75,7 @@ public:
     bool GetEmpty() const;
 
     TDefnServer* DefnServer() const { return FDefnServer; }
+    TDefnStrings* DefnStrings() const { return FDefnStrings.get(); }
     TTable* Table() const { return FTable.get(); }
     TIniFiler* IniFiler() const { return FIniFiler; }
     TServer* Server() const { return GetServer(); }

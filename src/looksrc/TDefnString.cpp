@@ -112,3 +112,22 @@ QString TDefnString::ToSearchString(int f)
     }
     return result + QLatin1Char('\n');
 }
+
+bool TDefnString::measured() const
+{
+    return FDiagFeature == dfDiameter || FDiagFeature == dfLength || FDiagFeature == dfLocation;
+}
+
+QString TDefnString::ValueText(int f)
+{
+    prepare();
+    return measured() ? GetExact(f) : stateLabel(f);
+}
+
+QByteArray TDefnString::StateDrawing(int state)
+{
+    prepare();
+    if (measured() || !FTable->Locate(QStringLiteral("feature"), state))
+        return {};
+    return FTable->FieldByName(QStringLiteral("drawing")).AsBytes();
+}

@@ -3,6 +3,7 @@
 #include "core/TByteSet.h"
 #include "core/Vocabulary.h"
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
 
@@ -32,12 +33,20 @@ public:
     QString GetFuzzy(const TByteSet& bs);
     // The Search-mode line for the criterion value f.
     QString ToSearchString(int f);
+    // A recorded value in words whatever is selected: a state's label, a measurement, or a
+    // distribution. The display name of the feature is Name().
+    QString ValueText(int f);
+    // The JPEG drawing of a state; empty when the feature has no pictures or the state none.
+    QByteArray StateDrawing(int state);
+    QString Name() const { return FName; }
 
     TDiagFeature DiagFeature() const { return FDiagFeature; }
 
 private:
     void prepare();
     bool speciesSelected() const;
+    // Diameter, length and location: values that are not states of a definition table.
+    bool measured() const;
     QString stateLabel(int state);
     static QString measurement(TDiagFeature df, int value);
 

@@ -45,6 +45,17 @@ QString TDefnStrings::ToString()
     return text;
 }
 
+// Said only while mismatches are allowed, so the plain match keeps its heading.
+QString TDefnStrings::tolerance() const
+{
+    const int n = FIniFiler->FMismatches;
+    if (n <= 0)
+        return {};
+    return QStringLiteral(" with up to %1 %2")
+        .arg(n)
+        .arg(n == 1 ? QStringLiteral("mismatch") : QStringLiteral("mismatches"));
+}
+
 QString TDefnStrings::ToSearchString()
 {
     QString matching;
@@ -52,11 +63,22 @@ QString TDefnStrings::ToSearchString()
         matching = QStringLiteral("fuzzy");
     else if (FIniFiler->FExactMatch == 1)
         matching = QStringLiteral("exact");
-    QString text = QStringLiteral("<w>Number of species ") + matching +
-                   QStringLiteral(" matching selected search criteria:  ") +
-                   QString::number(FBaseDefnServer->DefnServer()->GetMatchCount()) +
-                   QLatin1Char('\n');
+    QString text =
+        QStringLiteral("<w>Number of species ") + matching +
+        QStringLiteral(" matching selected search criteria") + tolerance() + QStringLiteral(":  ") +
+        QString::number(FBaseDefnServer->DefnServer()->GetMatchCount()) + QLatin1Char('\n');
     for (const auto& item : FItems)
         text += item->ToSearchString(FBaseDefnServer->GetMatchAsInt(item->DiagFeature()));
+    return text;
+}
+
+QString TDefnStrings::ToFailedString(uint32_t failed)
+{
+    QString text;
+    for (const auto& item : FItems) {
+        const TDiagFeature df = item->DiagFeature();
+        if (failed & (1u << df))
+            text += item->ToSearchString(FBaseDefnServer->GetMatchAsInt(df));
+    }
     return text;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -27,12 +28,16 @@ public:
     QString ToString();
     // The heading with the number of matching species, then each criterion.
     QString ToSearchString();
+    // The lines of ToSearchString for the criteria in failed (one bit, 1 << feature, each):
+    // what took a species out of the match, in the words of the summary.
+    QString ToFailedString(uint32_t failed);
 
     int Count() const { return int(FItems.size()); }
     TDefnString& Item(int index) const { return *FItems.at(size_t(index)); }
 
 private:
     void FillList();
+    QString tolerance() const;
 
     TIniFiler* FIniFiler = nullptr;             // not owned
     TDefn* FDefn = nullptr;                     // not owned

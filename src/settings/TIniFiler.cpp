@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace {
 const QString cIniFileName = QStringLiteral("vellora.ini");
 const QString cPaths = QStringLiteral("PATHS");
@@ -281,6 +283,10 @@ void TIniFiler::Exchange(TProfileExchange& io)
     io.Int("ComName", FComName);
     io.Int("ShowAll", FShowAll);
     io.Int("ExactMatch", FExactMatch);
+    // Profiles written before the tolerance existed lack the key and so read the plain match.
+    io.Int("Mismatches", FMismatches, 0);
+    if (reading)
+        FMismatches = std::clamp(FMismatches, 0, cMaxMismatches);
     io.Bool("LocStateMap", FLocStateMap);
     io.Int("SelectLevelId", FSelectLevelId);
     QString specFile = FSpecFile;
@@ -387,6 +393,7 @@ TByteSet TIniFiler::Equals(const TIniFiler& other) const
     add(FComName != o.FComName, {cUpdateTree, cOptComName});
     add(FShowAll != o.FShowAll, {cUpdateTree, cOptShowAll});
     add(FExactMatch != 0, {cUpdateTree, cOptExactMatch});
+    add(FMismatches != o.FMismatches, {cUpdateTree, cOptExactMatch});
     add(FLocStateMap, {cUpdateTree, cOptLocMap});
     add(FSelectLevelId != o.FSelectLevelId, {cUpdateTree, cOptSelect});
     add(FSpecFile != o.FSpecFile || !FSpecIds.equals(o.FSpecIds), {cUpdateTree, cOptSelectSpp});

@@ -20,6 +20,9 @@ class TSpecListService;
 class TIniFiler : public TStoredSettings
 {
 public:
+    // The most mismatches a species may be allowed: one short of every criterion.
+    static constexpr int cMaxMismatches = 9;
+
     TIniFiler() = default;
     TIniFiler(const TIniFiler&) = delete;
     TIniFiler& operator=(const TIniFiler&) = delete;

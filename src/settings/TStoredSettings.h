@@ -77,6 +77,8 @@ struct TStoredSettings
     int FComName = 0;
     int FShowAll = 0;
     int FExactMatch = 0;
+    // How many failed criteria a species may have and still be shown; 0 is the plain match.
+    int FMismatches = 0;
     bool FLocStateMap = false;
     int FSelectLevelId = 0;
     int FUsePhotos = 0;

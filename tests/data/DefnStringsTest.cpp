@@ -66,14 +66,22 @@ TEST_F(DefnStringsTest, TheHeadingNamesTheKindOfMatching)
     const struct
     {
         int exactMatch;
+        int mismatches;
         const char* heading;
     } cases[] = {
-        {0, "<w>Number of species fuzzy matching selected search criteria:  2\n"},
-        {1, "<w>Number of species exact matching selected search criteria:  2\n"},
-        {2, "<w>Number of species  matching selected search criteria:  2\n"},
+        {0, 0, "<w>Number of species fuzzy matching selected search criteria:  2\n"},
+        {1, 0, "<w>Number of species exact matching selected search criteria:  2\n"},
+        {2, 0, "<w>Number of species  matching selected search criteria:  2\n"},
+        {0, 1,
+         "<w>Number of species fuzzy matching selected search criteria with up to 1 mismatch:  "
+         "2\n"},
+        {1, 3,
+         "<w>Number of species exact matching selected search criteria with up to 3 "
+         "mismatches:  2\n"},
     };
     for (const auto& c : cases) {
         FIniFiler.FExactMatch = c.exactMatch;
+        FIniFiler.FMismatches = c.mismatches;
         EXPECT_TRUE(FStrings.ToSearchString().startsWith(QLatin1String(c.heading)))
             << FStrings.ToSearchString().toStdString();
     }

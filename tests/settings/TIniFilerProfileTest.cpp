@@ -63,6 +63,7 @@ void changeEverything(TIniFiler& s)
     s.FComName = 1;
     s.FShowAll = 1;
     s.FExactMatch = 1;
+    s.FMismatches = 2;
     s.FLocStateMap = true;
     s.FSelectLevelId = TIniFiler::PackLevelId(ltSpecies, 42);
     s.FSpecFile = "Possums";
@@ -162,6 +163,7 @@ TEST_F(SettingsTest, EveryValueFormRoundTripsAndWritingTwiceGivesIdenticalFiles)
                                 back.FMedulla, back.FDiameter, back.FLength, back.FHairtip,
                                 back.FProfile}),
               (std::vector<int>{1, 2, 3, 4, 5, 60, 7, 8, 9}));
+    EXPECT_EQ(back.FMismatches, 2);
     EXPECT_EQ(back.FLocState, lsNSW);
     EXPECT_EQ(back.FLocStateCoded, EncodeFeatureInt(dfLocation, lsNSW));
     EXPECT_EQ(back.FLocRegionCoded, EncodeFeatureInt(dfLocation, lsNCoast));
@@ -288,7 +290,10 @@ INSTANTIATE_TEST_SUITE_P(
         OmitCase{"EditCapture", [](TIniFiler& s) { s.FEditSettor.FCapture = 2; }, "EDIT", "Capture",
                  "2"},
         OmitCase{"AlwaysWrittenEvenAtDefault", nothing, "EDIT", "EditSplit", "150"},
-        OmitCase{"ModeAlwaysWritten", nothing, "STARTUP", "Mode", "1"}),
+        OmitCase{"ModeAlwaysWritten", nothing, "STARTUP", "Mode", "1"},
+        OmitCase{"NoMismatchesAllowed", nothing, "EXPLORER", "Mismatches", std::nullopt},
+        OmitCase{"TwoMismatchesAllowed", [](TIniFiler& s) { s.FMismatches = 2; }, "EXPLORER",
+                 "Mismatches", "2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct CorruptCase
@@ -400,6 +405,30 @@ TEST_F(SettingsTest, OutOfRangeStoredNumbersAreKeptAsTheyAre)
         EXPECT_EQ(file.ReadInteger(k.section, k.key, 0), k.value) << k.key;
 }
 
+// A profile from before the tolerance of mismatches reads the plain match; a number of
+// mismatches out of range is brought within it, since a negative one would hide every species.
+TEST_F(SettingsTest, MismatchesReadFromTheProfileStayInRange)
+{
+    ini->FUserDir = makeUserDir(path("User"));
+    const struct
+    {
+        QByteArray explorer;
+        int mismatches;
+    } cases[] = {{"ExactMatch=1\n", 0},
+                 {"Mismatches=3\n", 3},
+                 {"Mismatches=-2\n", 0},
+                 {"Mismatches=40\n", TIniFiler::cMaxMismatches},
+                 {"Mismatches=x\n", 0}};
+    for (const auto& c : cases) {
+        writeFile(profileOf(*ini), "[EXPLORER]\n" + c.explorer);
+        TIniFiler read;
+        read.initialise(&link);
+        read.FUserDir = ini->FUserDir;
+        read.ReadUserProfile();
+        EXPECT_EQ(read.FMismatches, c.mismatches) << c.explorer.toStdString();
+    }
+}
+
 // A profile the program read and did not change is written back as it was, whatever its line
 // ends, stray sections or text that is not UTF-8.
 TEST_F(SettingsTest, AnUnchangedProfileIsWrittenBackByteForByte)
@@ -506,6 +535,14 @@ INSTANTIATE_TEST_SUITE_P(
         EqualsCase{"ExactMatchSet",
                    [](TIniFiler& s) { s.FExactMatch = 1; },
                    nothing,
+                   {cUpdateTree, cOptExactMatch}},
+        EqualsCase{"MismatchesChanged",
+                   nothing,
+                   [](TIniFiler& s) { s.FMismatches = 1; },
+                   {cUpdateTree, cOptExactMatch}},
+        EqualsCase{"MismatchesCleared",
+                   [](TIniFiler& s) { s.FMismatches = 3; },
+                   [](TIniFiler& s) { s.FMismatches = 0; },
                    {cUpdateTree, cOptExactMatch}},
         EqualsCase{"ExactMatchClearedIsSilent",
                    [](TIniFiler& s) { s.FExactMatch = 1; },

@@ -1,0 +1,101 @@
+#include "TDifferencesReport.h"
+
+#include "TDefnString.h"
+#include "TDefnStrings.h"
+#include "core/FeatureCode.h"
+#include "core/TSpeciesDifferences.h"
+#include "core/TSpeciesItem.h"
+
+#include <QImage>
+#include <QMap>
+#include <QStringList>
+#include <QTextDocument>
+#include <QUrl>
+
+namespace {
+
+constexpr int cDrawingHeight = 56;
+
+QString escaped(const QString& text)
+{
+    return text.toHtmlEscaped();
+}
+
+// The drawings of the states, by the names the table gives them, once per feature and state;
+// they join the document after its text, which would clear them.
+using Drawings = QMap<QString, QImage>;
+
+QString drawing(Drawings& drawings, TDefnString& line, int state)
+{
+    const QString name = QStringLiteral("state:%1/%2").arg(int(line.DiagFeature())).arg(state);
+    if (!drawings.contains(name)) {
+        const QImage image = QImage::fromData(line.StateDrawing(state), "JPEG");
+        drawings.insert(name, image.isNull()
+                                  ? image
+                                  : image.scaledToHeight(cDrawingHeight, Qt::SmoothTransformation));
+    }
+    const QImage image = drawings.value(name);
+    if (image.isNull())
+        return {};
+    // The size is given so that the table is laid out right before the drawings join it.
+    return QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\"><br>")
+        .arg(name)
+        .arg(image.width())
+        .arg(image.height());
+}
+
+QString cell(Drawings& drawings, TDefnString& line, int32_t value, int32_t variations)
+{
+    const TDiagFeature df = line.DiagFeature();
+    const bool states = df != dfDiameter && df != dfLength && df != dfLocation;
+    if (value == 0)
+        return QStringLiteral("<i>not recorded</i>");
+    QString html = states ? drawing(drawings, line, value) : QString();
+    html += escaped(line.ValueText(value));
+    if (!states || variations == 0)
+        return html;
+    QStringList also;
+    const TByteSet set = DecodeFeatureSet(df, variations);
+    for (int state = 1; state <= LastFeatureState(df); ++state)
+        if (set.contains(state))
+            also << escaped(line.ValueText(state));
+    return html +
+           QStringLiteral("<br><small>also: %1</small>").arg(also.join(QStringLiteral(" + ")));
+}
+
+} // namespace
+
+QString TDifferencesReport::SpeciesName(const TSpeciesItem& item, int comName)
+{
+    return comName == 1 ? item.FCommon : item.FLatin;
+}
+
+void TDifferencesReport::Build(QTextDocument& document, TDefnStrings& strings,
+                               const std::vector<const TSpeciesItem*>& species, int comName)
+{
+    QString html = QStringLiteral("<h3>Differences between %1 species</h3>").arg(species.size());
+    const std::vector<TFeatureDifference> rows = TSpeciesDifferences::Differences(species);
+    if (rows.empty()) {
+        document.setHtml(html + QStringLiteral("<p>Their records do not differ in any "
+                                               "feature.</p>"));
+        return;
+    }
+    html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\"><tr>"
+                           "<th>Feature</th>");
+    for (const TSpeciesItem* item : species)
+        html += QStringLiteral("<th>%1</th>").arg(escaped(SpeciesName(*item, comName)));
+    html += QStringLiteral("</tr>");
+    Drawings drawings;
+    for (const TFeatureDifference& row : rows) {
+        TDefnString& line = strings.Item(row.FFeature - dfXct);
+        html += QStringLiteral("<tr><td><b>%1</b></td>").arg(escaped(line.Name()));
+        for (size_t i = 0; i < row.FValues.size(); ++i)
+            html += QStringLiteral("<td align=\"center\">%1</td>")
+                        .arg(cell(drawings, line, row.FValues[i], row.FVariations[i]));
+        html += QStringLiteral("</tr>");
+    }
+    document.setHtml(html + QStringLiteral("</table>"));
+    for (auto d = drawings.cbegin(); d != drawings.cend(); ++d)
+        if (!d->isNull())
+            document.addResource(QTextDocument::ImageResource, QUrl(d.key()), *d);
+}
