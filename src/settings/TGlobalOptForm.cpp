@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -94,13 +95,35 @@ QWidget* TGlobalOptForm::buildDesktopPage()
     TabBotRb = control<QRadioButton>(desktop, "&Bottom", "TabBotRb");
     auto* tabs = groupOf(desktop, "Tab position", "TabGb", {TabTopRb, TabBotRb});
 
+    auto* matching = control<QGroupBox>(desktop, "Matching", "MatchingGb");
+    MismatchSe = new QSpinBox(matching);
+    MismatchSe->setObjectName("MismatchSe");
+    MismatchSe->setRange(0, TIniFiler::cMaxMismatches);
+    auto* allow = control<QLabel>(matching, "Allow &up to", "MismatchLbl");
+    allow->setBuddy(MismatchSe);
+    auto* mismatchRow = new QHBoxLayout;
+    mismatchRow->addWidget(allow);
+    mismatchRow->addWidget(MismatchSe);
+    mismatchRow->addWidget(control<QLabel>(matching, "mismatches per species", "MismatchUnitLbl"));
+    mismatchRow->addStretch(1);
+    auto* matchingLayout = new QVBoxLayout(matching);
+    matchingLayout->addLayout(mismatchRow);
+    auto* note = control<QLabel>(matching,
+                                 "With 0 only the species that match every criterion are shown. "
+                                 "Above 0 a species stays in play while at most that many "
+                                 "criteria fail, and the Species Explorer shows how many failed.",
+                                 "MismatchNoteLbl");
+    note->setWordWrap(true);
+    matchingLayout->addWidget(note);
+
     auto* grid = new QGridLayout(desktop);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(levels, 0, 0);
     grid->addWidget(SpNameRg, 0, 1);
     grid->addWidget(font, 1, 0);
     grid->addWidget(tabs, 1, 1);
-    grid->setRowStretch(2, 1);
+    grid->addWidget(matching, 2, 0, 1, 2);
+    grid->setRowStretch(3, 1);
 
     connect(OrderCb, &QCheckBox::clicked, this, &TGlobalOptForm::LevelCbClick);
     connect(FamilyCb, &QCheckBox::clicked, this, &TGlobalOptForm::LevelCbClick);
@@ -108,6 +131,7 @@ QWidget* TGlobalOptForm::buildDesktopPage()
     connect(StdFontBn, &QPushButton::clicked, this, &TGlobalOptForm::StdFontBnClick);
     connect(TabTopRb, &QRadioButton::clicked, this, &TGlobalOptForm::TabRbClick);
     connect(TabBotRb, &QRadioButton::clicked, this, &TGlobalOptForm::TabRbClick);
+    connect(MismatchSe, &QSpinBox::valueChanged, this, &TGlobalOptForm::MismatchSeChange);
     return desktop;
 }
 
@@ -177,9 +201,15 @@ void TGlobalOptForm::Initialise(TMainFormLink* mainForm, TIniFiler* iniFiler,
 // joined the dialog.
 void TGlobalOptForm::setTabOrderOfPages()
 {
-    QList<QWidget*> order = {
-        PrefPgCtrl->findChild<QTabBar*>(), OrderCb,   FamilyCb, SpNameButtons->button(0),
-        SpNameButtons->button(1),          StdFontBn, TabTopRb, TabBotRb};
+    QList<QWidget*> order = {PrefPgCtrl->findChild<QTabBar*>(),
+                             OrderCb,
+                             FamilyCb,
+                             SpNameButtons->button(0),
+                             SpNameButtons->button(1),
+                             StdFontBn,
+                             TabTopRb,
+                             TabBotRb,
+                             MismatchSe};
     order << FSelectSppForm->TabOrder() << FPaths->TabOrder();
     order << HelpBtn << OkBn << CancelBn;
     for (qsizetype i = 1; i < order.size(); ++i)
@@ -209,6 +239,7 @@ void TGlobalOptForm::RefreshDisplay()
     quietly(OrderCb, [&](QCheckBox* cb) { cb->setChecked(copy.FLevelTypeSet.contains(ltOrder)); });
     quietly(FamilyCb,
             [&](QCheckBox* cb) { cb->setChecked(copy.FLevelTypeSet.contains(ltFamily)); });
+    quietly(MismatchSe, [&](QSpinBox* se) { se->setValue(copy.FMismatches); });
     if (QAbstractButton* rb = SpNameButtons->button(copy.FComName))
         quietly(rb, [](QAbstractButton* b) { b->setChecked(true); });
     RefreshPaths();
@@ -226,6 +257,11 @@ void TGlobalOptForm::RefreshPaths()
 void TGlobalOptForm::TabRbClick()
 {
     FLocalFiler->FTabPos = TabBotRb->isChecked() ? 1 : 0;
+}
+
+void TGlobalOptForm::MismatchSeChange(int value)
+{
+    FLocalFiler->FMismatches = value;
 }
 
 void TGlobalOptForm::StdFontBnClick()

@@ -15,6 +15,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class QTabWidget;
 class TIniFiler;
 class TMainFormLink;
@@ -49,6 +50,7 @@ public:
     QFontDialog* FontDialog1 = nullptr;
     QRadioButton* TabTopRb = nullptr;
     QRadioButton* TabBotRb = nullptr;
+    QSpinBox* MismatchSe = nullptr;
     QWidget* SelectSppTab = nullptr;
     QWidget* PathsTab = nullptr;
     TPathsPanel* FPaths = nullptr;
@@ -85,6 +87,7 @@ private:
     void LevelCbClick();
     void SpNameRgClick(int index);
     void TabRbClick();
+    void MismatchSeChange(int value);
     void SetDataBnClick();
     void SetUserBnClick();
     // Sets a control from the copy without running its change handler.

@@ -7,6 +7,7 @@
 #include "core/Vocabulary.h"
 #include "settings/TIniFiler.h"
 
+#include <QCheckBox>
 #include <QVBoxLayout>
 
 TSearchTreeForm::TSearchTreeForm(QWidget* parent) : QWidget(parent)
@@ -44,14 +45,23 @@ void TSearchTreeForm::initialise(TMainFormLink* mainForm, TIniFiler* iniFiler,
         FHwTreeView = new TSppTreeView(this);
         layout()->addWidget(FHwTreeView);
         FHwTreeView->Initialise(this, iniFiler, treeDefnServer);
+        ShowExcludedCb = new QCheckBox(QStringLiteral("Show e&xcluded"), this);
+        ShowExcludedCb->setObjectName("ShowExcludedCb");
+        ShowExcludedCb->setToolTip(QStringLiteral(
+            "List the species the search key excluded too, greyed, each with the criteria it "
+            "failed."));
+        layout()->addWidget(ShowExcludedCb);
+        connect(ShowExcludedCb, &QCheckBox::toggled, FHwTreeView, &TSppTreeView::SetShowExcluded);
         FSelectLevelId = iniFiler->FSelectLevelId;
     } catch (...) {
+        delete ShowExcludedCb;
         delete FHwTreeView;
         delete FSelectForm;
         delete FFindForm;
         FHwTreeView = nullptr;
         FSelectForm = nullptr;
         FFindForm = nullptr;
+        ShowExcludedCb = nullptr;
         throw;
     }
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+class QCheckBox;
 class TFindForm;
 class TIniFiler;
 class TMainFormLink;
@@ -38,6 +39,8 @@ public:
     TFindForm* FindForm() const { return FFindForm; }
 
     QWidget* TopPanel = nullptr;
+    // Shows the species the search excluded, greyed, with the criteria they failed.
+    QCheckBox* ShowExcludedCb = nullptr;
     // The node the user is pointing at; the idle handler turns it into the selection.
     int FSelectLevelId = 0;
 

@@ -2,6 +2,7 @@
 
 #include <QCollator>
 #include <QCollatorSortKey>
+#include <QColor>
 #include <algorithm>
 
 TSppTreeModel::TSppTreeModel(QObject* parent) : QAbstractItemModel(parent)
@@ -151,6 +152,18 @@ int TSppTreeModel::picture(const TSppTreeNode& node) const
     return node.Data.FLevel == ltSpecies || !node.Open ? closed : closed + 1;
 }
 
+QString TSppTreeModel::displayText(const TSppTreeNode& node) const
+{
+    if (node.Excluded)
+        return node.Text + QStringLiteral("  \u2014 ") + FFailedWords.value(node.FailedSet);
+    if (node.Failed > 0)
+        return node.Text + QStringLiteral("  (%1 %2)")
+                               .arg(node.Failed)
+                               .arg(node.Failed == 1 ? QStringLiteral("mismatch")
+                                                     : QStringLiteral("mismatches"));
+    return node.Text;
+}
+
 QVariant TSppTreeModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
@@ -158,7 +171,11 @@ QVariant TSppTreeModel::data(const QModelIndex& index, int role) const
     const TSppTreeNode& node = Node(NodeOf(index));
     switch (role) {
     case Qt::DisplayRole:
-        return node.Text;
+        return displayText(node);
+    case Qt::ToolTipRole:
+        return node.FailedSet != 0 ? QVariant(FFailedWords.value(node.FailedSet)) : QVariant();
+    case Qt::ForegroundRole:
+        return node.Excluded ? QVariant(QColor(Qt::gray)) : QVariant();
     case Qt::DecorationRole: {
         const int p = picture(node);
         return p >= 0 && p < FPictures.size() ? QVariant(FPictures.at(p)) : QVariant();

@@ -23,6 +23,11 @@ struct TSppTreeNode
     int Row = -1;              // position among the parent's shown children
     bool Hidden = false;
     bool Open = false;
+    // A species the match took out of play, shown only while excluded species are asked for.
+    bool Excluded = false;
+    // The criteria the species failed (one bit, 1 << feature, each) and how many.
+    uint32_t FailedSet = 0;
+    int Failed = 0;
 };
 
 // The nodes of the species tree as a model for the tree view. Hidden nodes are filtered out
@@ -61,6 +66,9 @@ public:
     // Closed and open picture of each level, from sub-class to species.
     void SetPictures(const QList<QIcon>& pictures);
     void SetSpeciesFont(const QFont& font) { FSpeciesFont = font; }
+    // The failed criteria in words by their set; a species with failed criteria shows the
+    // count beside its name, an excluded one is greyed and shows the words.
+    void SetFailedWords(QHash<uint32_t, QString> words) { FFailedWords = std::move(words); }
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -72,10 +80,12 @@ public:
 
 private:
     void updateShown();
+    QString displayText(const TSppTreeNode& node) const;
     int picture(const TSppTreeNode& node) const;
 
     std::vector<TSppTreeNode> FNodes;
     QHash<int32_t, int> FByLevelId;
     QList<QIcon> FPictures;
     QFont FSpeciesFont;
+    QHash<uint32_t, QString> FFailedWords;
 };

@@ -2,6 +2,7 @@
 
 #include "TSearchTreeForm.h"
 #include "TSppTreeModel.h"
+#include "core/TSpeciesItem.h"
 #include "core/TSpeciesList.h"
 #include "data/TTreeDefnServer.h"
 #include "globalsrc/THintMenu.h"
@@ -135,9 +136,54 @@ int TSppTreeView::LevelIdToNode(int32_t levelId) const
 
 void TSppTreeView::HideSpecies()
 {
+    FMarking = FShowExcluded || FIniFiler->FMismatches > 0;
     hideNodes(FModel->Node(TSppTreeModel::cRoot).Children);
+    describeFailures();
     FModel->ApplyHidden();
     reopenNodes();
+}
+
+void TSppTreeView::SetShowExcluded(bool show)
+{
+    if (FShowExcluded == show)
+        return;
+    FShowExcluded = show;
+    RebuildTree(false);
+}
+
+// A species out of play is excluded (and so shown) only while excluded species are asked for;
+// one in play carries its count of failed criteria only while mismatches are allowed.
+void TSppTreeView::markSpecies(TSppTreeNode& node)
+{
+    node.Excluded = false;
+    node.Failed = 0;
+    node.FailedSet = 0;
+    const TSpeciesItem* item =
+        FMarking ? FTreeDefnServer->GetSpeciesList()->Find(node.Data.FId) : nullptr;
+    if (!item)
+        return;
+    node.Excluded = FShowExcluded && item->FHidden;
+    node.Failed = item->FHidden ? 0 : item->FFailed;
+    if (node.Excluded || node.Failed > 0)
+        node.FailedSet = item->FailedCriteriaFor(FIniFiler->FExactMatch);
+}
+
+// Species share a few sets of failed criteria: each set is put in words once.
+void TSppTreeView::describeFailures()
+{
+    QHash<uint32_t, QString> words;
+    for (int n = 1; FMarking && n < FModel->Count(); ++n) {
+        const uint32_t failed = FModel->Node(n).FailedSet;
+        if (failed == 0 || words.contains(failed))
+            continue;
+        QStringList parts;
+        const QString lines = FTreeDefnServer->GetFailedString(failed);
+        for (const QString& line : lines.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            parts << line.section(QLatin1Char('\t'), 0, 0) + QStringLiteral(": ") +
+                         line.section(QLatin1Char('\t'), 1);
+        words.insert(failed, parts.join(QStringLiteral("; ")));
+    }
+    FModel->SetFailedWords(std::move(words));
 }
 
 // Sets the hidden flags of the nodes and everything below them; true when one stays shown.
@@ -148,9 +194,10 @@ bool TSppTreeView::hideNodes(const std::vector<int>& nodes)
         TSppTreeNode& node = FModel->Node(n);
         if (!node.Children.empty())
             node.Hidden = !hideNodes(node.Children);
-        else if (node.Data.FLevel == ltSpecies)
-            node.Hidden = FTreeDefnServer->SpeciesHidden(node.Data.FId);
-        else
+        else if (node.Data.FLevel == ltSpecies) {
+            markSpecies(node);
+            node.Hidden = !node.Excluded && FTreeDefnServer->SpeciesHidden(node.Data.FId);
+        } else
             node.Hidden = hideEmptyGroup(n);
         anyShown = anyShown || !node.Hidden;
     }

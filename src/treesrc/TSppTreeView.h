@@ -8,6 +8,7 @@
 class TIniFiler;
 class TSearchTreeForm;
 class TSppTreeModel;
+struct TSppTreeNode;
 class TTreeDefnServer;
 
 // The "Species Explorer": the species of the current group under their sub-classes, orders
@@ -34,6 +35,9 @@ public:
     // Hides every species the tree server hides, and every group left without a shown node.
     void HideSpecies();
     void EnsureParentVisible(const QModelIndex& index);
+    // Shows the species the match took out of play too, greyed, with the criteria they failed.
+    void SetShowExcluded(bool show);
+    bool ShowExcluded() const { return FShowExcluded; }
 
     TSppTreeModel* Model() const { return FModel; }
     // The selected node, -1 when none.
@@ -48,6 +52,8 @@ private:
     int groupNode(int parent, int32_t levelId);
     bool hideNodes(const std::vector<int>& nodes);
     bool hideEmptyGroup(int node);
+    void markSpecies(TSppTreeNode& node);
+    void describeFailures();
     void applyFont();
     void reopenNodes();
     void FItemFocused(const QModelIndex& current);
@@ -63,4 +69,7 @@ private:
     QCollator FCompare;
     // Off while the tree is filled or rebuilt, so that changes made by code report nothing.
     bool FHandlersOn = false;
+    bool FShowExcluded = false;
+    // Whether the marks of failed criteria are wanted in the current rebuild.
+    bool FMarking = false;
 };

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -111,7 +112,9 @@ TEST_F(GlobalOptions, TheDesktopPageShowsTheSettings)
     FIniFiler.FComName = 1;
     FIniFiler.FLevelTypeSet.exclude(ltFamily);
     FIniFiler.FStdFont = QFont("DejaVu Serif", 13);
+    FIniFiler.FMismatches = 2;
     TGlobalOptForm& form = Open();
+    EXPECT_EQ(form.MismatchSe->value(), 2);
     EXPECT_TRUE(form.TabBotRb->isChecked());
     EXPECT_FALSE(form.TabTopRb->isChecked());
     EXPECT_TRUE(form.SpNameButtons->button(1)->isChecked());
@@ -177,6 +180,21 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       {},
                       [](const TIniFiler& s) { return s.FLevelTypeSet.contains(ltOrder); }},
+        DesktopChange{"allow_one_mismatch",
+                      [](TGlobalOptForm& f) {
+                          f.MismatchSe->setFocus();
+                          QTest::keyClick(f.MismatchSe, Qt::Key_Up);
+                      },
+                      {cUpdateTree, cOptExactMatch},
+                      [](const TIniFiler& s) { return s.FMismatches == 1; }},
+        DesktopChange{"mismatches_typed_past_the_limit",
+                      [](TGlobalOptForm& f) {
+                          f.MismatchSe->setFocus();
+                          QTest::keyClick(f.MismatchSe, Qt::Key_A, Qt::ControlModifier);
+                          QTest::keyClicks(f.MismatchSe, "42");
+                      },
+                      {cUpdateTree, cOptExactMatch},
+                      [](const TIniFiler& s) { return s.FMismatches == 4; }},
         DesktopChange{"tabs_at_the_bottom",
                       [](TGlobalOptForm& f) { click(f.TabBotRb); },
                       {cUpdateDesk, cOptTabPos},
@@ -383,7 +401,7 @@ TEST_F(GlobalOptions, TabReachesEveryControlOfEachPageInOrder)
         int page;
         QStringList controls;
     } pages[] = {
-        {cDesktopPage, {"OrderCb", "FamilyCb", "LatinRb", "StdFontBn", "TabTopRb"}},
+        {cDesktopPage, {"OrderCb", "FamilyCb", "LatinRb", "StdFontBn", "TabTopRb", "MismatchSe"}},
         {cGroupsPage, {"SpecListCB", "NewBn", "SrcList", "DstList"}},
         {cPathsPage, {"DataCb", "SetDataBn", "UserCb", "SetUserBn"}},
     };
@@ -426,6 +444,7 @@ TEST_F(GlobalOptions, MnemonicsWorkTheControlsOfThePageShown)
         {Qt::Key_F, [&form] { return !form.FamilyCb->isChecked(); }},
         {Qt::Key_M, [&form] { return form.SpNameButtons->button(1)->isChecked(); }},
         {Qt::Key_B, [&form] { return form.TabBotRb->isChecked(); }},
+        {Qt::Key_U, [&form] { return form.MismatchSe->hasFocus(); }},
         {Qt::Key_S, [&form] { return form.PrefPgCtrl->currentWidget() == form.SelectSppTab; }},
         {Qt::Key_A, [&form] { return form.FSelectSppForm->SrcList->hasFocus(); }},
         {Qt::Key_G, [&form] { return form.FSelectSppForm->SpecListCB->hasFocus(); }},
