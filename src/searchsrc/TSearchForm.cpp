@@ -1,6 +1,7 @@
 #include "TSearchForm.h"
 
 #include "ModeFormParts.h"
+#include "TBestFeatureForm.h"
 #include "THidPageControl.h"
 #include "THwScrollBox.h"
 #include "TImagePanelList.h"
@@ -8,7 +9,11 @@
 #include "TSearchHint.h"
 #include "TSearchTabList.h"
 #include "core/ErrorDlg.h"
+#include "core/TFeatureRanking.h"
+#include "core/TSpeciesLists.h"
+#include "data/TDefnServer.h"
 #include "data/TSearchDefnServer.h"
+#include "data/TServer.h"
 #include "globalsrc/THintMenu.h"
 #include "globalsrc/TLegibleColours.h"
 #include "settings/TIniFiler.h"
@@ -348,6 +353,44 @@ void TSearchForm::LocMapBnClick()
     FTabList->Layout(Page(), true);
     FTabList->Hide(Page(), false);
     SetButtonState();
+}
+
+void TSearchForm::BestFeatureBnClick()
+{
+    TBestFeatureForm form(this);
+    const TSpeciesList& species = *FSearchDefnServer->GetServer()->SpeciesLists()->FSelectList;
+    form.Initialise(TFeatureRanking::Rank(species, *FIniFiler),
+                    FSearchDefnServer->DefnServer()->GetMatchCount(),
+                    [this](TDiagFeature df) { return FSearchDefnServer->FeatureToLong(df); });
+    if (form.exec() == QDialog::Accepted && form.ChosenFeature() != dfNone)
+        ShowFeaturePage(form.ChosenFeature());
+}
+
+int TSearchForm::PageOfFeature(TDiagFeature df)
+{
+    switch (df) {
+    case dfMedulla:
+        return cMedTab;
+    case dfScPattern:
+    case dfScDistance:
+    case dfScMargin:
+        return cCutTab;
+    case dfDiameter:
+    case dfLength:
+    case dfHairTip:
+    case dfProfile:
+        return cProfTab;
+    case dfLocation:
+        return cLocTab;
+    default:
+        return cXctTab;
+    }
+}
+
+void TSearchForm::ShowFeaturePage(TDiagFeature df)
+{
+    SearchPageControl->SetActiveIndex(PageOfFeature(df));
+    SearchPageControl->setFocus();
 }
 
 void TSearchForm::TwainBnClick()

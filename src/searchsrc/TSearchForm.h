@@ -2,6 +2,7 @@
 
 #include "core/TByteSet.h"
 #include "core/TPostedCall.h"
+#include "core/Vocabulary.h"
 
 #include <QWidget>
 
@@ -57,6 +58,11 @@ public:
     void UsePhotosBnClick();
     void TwainBnClick();
     void LocMapBnClick();
+    // Ranks the features not yet set and opens the page of the one the user chooses.
+    void BestFeatureBnClick();
+    // Opens the page on which a feature is described.
+    void ShowFeaturePage(TDiagFeature df);
+    static int PageOfFeature(TDiagFeature df);
     // The recorded-images toolbar's commands, for the compare panel of the page shown.
     void CapBnClick();
     void EdTwainBnClick();

@@ -5,13 +5,13 @@
 namespace MainCommands {
 const QStringList cImageLists[5] = {
     {"LOOK", "SEARCH", "LEARN", "EDIT", "FIND"},
-    {"GROUP", "EXACT", "RESET", "IMAGE", "MAP", "TWAIN"},
+    {"GROUP", "EXACT", "RESET", "IMAGE", "MAP", "TWAIN", "BESTNEXT"},
     {"SHOWALL", "SMALLIMG", "USERNOTES", "MAP", "TWAIN"},
     {"BACK", "FWD", "HOME", "PRINT"},
     {"CAPTURE", "EDTWAIN", "IDTWAIN", "REVERSE", "PREV", "NEXT", "DELETE"},
 };
 
-const ButtonDef cButtons[24] = {
+const ButtonDef cButtons[25] = {
     {tbMain, "LookBn", " Look ", true,
      "Find out about the hair characteristics of a selected animal", 1, nullptr},
     {tbMain, "SearchBn", "Search", true, "Identify an animal from a hair sample", 0, nullptr},
@@ -29,6 +29,9 @@ const ButtonDef cButtons[24] = {
     {tbSearch, "SearchLocMapBn", "Where", true, "Specify search location by Australian states", 4,
      &TOndrelMainForm::SearchLocMapBnClick},
     {tbSearch, "SearchTwainBn", "Compare", true, "", 5, &TOndrelMainForm::SearchTwainBnClick},
+    {tbSearch, "BestFeatureBn", "Best next", false,
+     "Rank the features not yet described by how well they would narrow down the species", 6,
+     &TOndrelMainForm::BestFeatureBnClick},
     {tbLook, "LookShowAllBn", "Show all", true, "Show all species", 0,
      &TOndrelMainForm::LookShowAllBnClick},
     {tbLook, "SmallImageBn", "Small", true, "Show small images", 1,
@@ -71,7 +74,7 @@ const ModeDef* modeDef(TMode mode)
     return nullptr;
 }
 
-const MenuItemDef cMenuItems[23] = {
+const MenuItemDef cMenuItems[26] = {
     {"FileMu", "ImportMu", "&Import new species ...", "", nullptr, &TOndrelMainForm::ImportMuClick},
     {"FileMu", "PrintMu", "&Save and print...", "", nullptr, &TOndrelMainForm::PrintMuClick},
     {"FileMu", "ExitMu", "E&xit", "Ctrl+X", nullptr, nullptr},
@@ -84,12 +87,17 @@ const MenuItemDef cMenuItems[23] = {
     {"LookPopup", "LookTwainMu", "&Compare with microscope image", "", "LookTwainBn", nullptr},
     {"LookPopup", "SmallImageMu", "S&mall images", "", "SmallImageBn", nullptr},
     {"LookPopup", "LookLocMapMu", "&Location by state", "", "LookLocMapBn", nullptr},
+    {"LookPopup", "LookDiffMu", "Species &differences...", "", nullptr,
+     &TOndrelMainForm::DifferencesMuClick},
     {"SearchPopup", "ExactMu", "Use E&xact match", "", "ExactMatchBn", nullptr},
     {"SearchPopup", "ResetMu", "&Reset search to defaults", "", "ResetSearchBn", nullptr},
     {"SearchPopup", "UsePhotosMu", "Match with  &Photos", "", "UsePhotosBn", nullptr},
     {"SearchPopup", "SearchTwainMu", "&Compare with microscope Image", "", "SearchTwainBn",
      nullptr},
     {"SearchPopup", "GroupMu", "&Group", "", "GroupBn", nullptr},
+    {"SearchPopup", "BestFeatureMu", "&Best next feature...", "Ctrl+B", "BestFeatureBn", nullptr},
+    {"SearchPopup", "SearchDiffMu", "Species &differences...", "", nullptr,
+     &TOndrelMainForm::DifferencesMuClick},
     {"LearnPopup", "HomeMu", "&Home", "", "LearnHomeBn", nullptr},
     {"LearnPopup", "BackMu", "&Back", "", "LearnBackBn", nullptr},
     {"LearnPopup", "ForwardMu", "&Forward", "", "LearnFwdBn", nullptr},

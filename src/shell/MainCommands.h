@@ -60,9 +60,9 @@ struct MenuDef
 // The image list of each toolbar, in ToolBarId order.
 extern const QStringList cImageLists[5];
 // Toolbar buttons in their order on each toolbar; the mode buttons are wired by cModes.
-extern const ButtonDef cButtons[24];
+extern const ButtonDef cButtons[25];
 extern const ModeDef cModes[3];
-extern const MenuItemDef cMenuItems[23];
+extern const MenuItemDef cMenuItems[26];
 // The menus of the menu bar in their order.
 extern const MenuDef cMenus[7];
 

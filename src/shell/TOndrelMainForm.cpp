@@ -28,6 +28,7 @@
 #include "settings/TEditPathsForm.h"
 #include "settings/TGlobalOptForm.h"
 #include "settings/TIniFiler.h"
+#include "treesrc/TDifferencesForm.h"
 #include "treesrc/TGroupNameForm.h"
 #include "treesrc/TSearchTreeForm.h"
 #include "twainsrc/TTwainDefnServer.h"
@@ -792,6 +793,18 @@ void TOndrelMainForm::SearchLocMapBnClick()
     FIniFiler->FLocStateMap = pressed("SearchLocMapBn");
     FSearch->LocMapBnClick();
     UpdateDisplay({cUpdateTree});
+}
+
+void TOndrelMainForm::DifferencesMuClick()
+{
+    TDifferencesForm form(this);
+    form.Initialise(FIniFiler.get(), FTreeDefnServer.get());
+    form.exec();
+}
+
+void TOndrelMainForm::BestFeatureBnClick()
+{
+    FSearch->BestFeatureBnClick();
 }
 
 void TOndrelMainForm::GroupBnClick()

@@ -58,6 +58,7 @@ public:
     void UsePhotosBnClick();
     void SearchTwainBnClick();
     void SearchLocMapBnClick();
+    void BestFeatureBnClick();
     void GroupBnClick();
     void LookShowAllBnClick();
     void LookTwainBnClick();
@@ -77,6 +78,7 @@ public:
     // Menu commands of their own.
     void ImportMuClick();
     void PrintMuClick();
+    void DifferencesMuClick();
     void GlobalOptionsMuClick();
     void ContentsMuClick();
     void TutorialMuClick();

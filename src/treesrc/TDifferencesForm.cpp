@@ -1,0 +1,201 @@
+#include "TDifferencesForm.h"
+
+#include "core/EVelloraError.h"
+#include "core/ErrorDlg.h"
+#include "core/TSpeciesDifferences.h"
+#include "core/TSpeciesList.h"
+#include "data/TTreeDefnServer.h"
+#include "looksrc/TDifferencesReport.h"
+#include "platform/THelpViewer.h"
+#include "settings/TIniFiler.h"
+
+#include <QCollator>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+#include <algorithm>
+
+TDifferencesForm::TDifferencesForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("DifferencesForm");
+    setWindowTitle("Differences between species");
+    setProperty("helpContext", cHelpLook);
+
+    auto* chooser = new QWidget(this);
+    FindEd = new QLineEdit(chooser);
+    FindEd->setObjectName("FindEd");
+    FindEd->setPlaceholderText("Type part of a name");
+    FindEd->setClearButtonEnabled(true);
+    auto* findLbl = new QLabel("&Find:", chooser);
+    findLbl->setBuddy(FindEd);
+    SpeciesList = new QListWidget(chooser);
+    SpeciesList->setObjectName("SpeciesList");
+    auto* listLbl = new QLabel("&Species to compare (two to five):", chooser);
+    listLbl->setBuddy(SpeciesList);
+    auto* find = new QHBoxLayout;
+    find->addWidget(findLbl);
+    find->addWidget(FindEd, 1);
+    auto* left = new QVBoxLayout(chooser);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->addLayout(find);
+    left->addWidget(listLbl);
+    left->addWidget(SpeciesList, 1);
+
+    TableView = new QTextBrowser(this);
+    TableView->setObjectName("TableView");
+    TableView->setTabChangesFocus(true);
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->addWidget(chooser);
+    split->addWidget(TableView);
+    split->setStretchFactor(1, 1);
+    split->setSizes({260, 560});
+
+    StatusLbl = new QLabel(this);
+    StatusLbl->setObjectName("StatusLbl");
+    CloseBn = new QPushButton("&Close", this);
+    CloseBn->setObjectName("CloseBn");
+    CloseBn->setDefault(true);
+    HelpBn = new QPushButton("&Help", this);
+    HelpBn->setObjectName("HelpBn");
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(HelpBn);
+    buttons->addWidget(StatusLbl, 1);
+    buttons->addWidget(CloseBn);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(split, 1);
+    layout->addLayout(buttons);
+    resize(860, 520);
+
+    setTabOrder(FindEd, SpeciesList);
+    setTabOrder(SpeciesList, TableView);
+    setTabOrder(TableView, HelpBn);
+    setTabOrder(HelpBn, CloseBn);
+
+    connect(FindEd, &QLineEdit::textChanged, this, &TDifferencesForm::FindEdChange);
+    connect(SpeciesList, &QListWidget::itemChanged, this, &TDifferencesForm::SpeciesListChange);
+    connect(CloseBn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(HelpBn, &QPushButton::clicked, this, &TDifferencesForm::HelpBnClick);
+}
+
+void TDifferencesForm::Initialise(TIniFiler* iniFiler, TTreeDefnServer* treeDefnServer)
+{
+    FIniFiler = iniFiler;
+    FTreeDefnServer = treeDefnServer;
+    FillSpecies();
+    if (iniFiler->GetSelectLevel() == ltSpecies)
+        Tick(iniFiler->GetSelectId(), true);
+    RefreshTable();
+}
+
+// Every species of the group by name; those the search excluded are greyed.
+void TDifferencesForm::FillSpecies()
+{
+    const QSignalBlocker quiet(SpeciesList);
+    SpeciesList->clear();
+    const TSpeciesList& species = *FTreeDefnServer->GetSpeciesList();
+    for (int i = 0; i < species.Count(); ++i) {
+        auto* item = new QListWidgetItem(species.GetName(i), SpeciesList);
+        item->setData(Qt::UserRole, species.GetId(i));
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+        if (species.GetHiddenIndex(i))
+            item->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
+    }
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    QList<QListWidgetItem*> items;
+    while (SpeciesList->count() > 0)
+        items << SpeciesList->takeItem(0);
+    std::stable_sort(items.begin(), items.end(), [&collator](auto* a, auto* b) {
+        return collator.compare(a->text(), b->text()) < 0;
+    });
+    for (QListWidgetItem* item : items)
+        SpeciesList->addItem(item);
+    if (SpeciesList->count() > 0)
+        SpeciesList->setCurrentRow(0);
+}
+
+QListWidgetItem* TDifferencesForm::itemOf(int id) const
+{
+    for (int row = 0; row < SpeciesList->count(); ++row)
+        if (SpeciesList->item(row)->data(Qt::UserRole).toInt() == id)
+            return SpeciesList->item(row);
+    return nullptr;
+}
+
+bool TDifferencesForm::Tick(int id, bool ticked)
+{
+    QListWidgetItem* item = itemOf(id);
+    if (!item)
+        return false;
+    item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+    return (item->checkState() == Qt::Checked) == ticked;
+}
+
+void TDifferencesForm::FindEdChange(const QString& text)
+{
+    QListWidgetItem* first = nullptr;
+    for (int row = 0; row < SpeciesList->count(); ++row) {
+        QListWidgetItem* item = SpeciesList->item(row);
+        const bool shown = item->text().contains(text.trimmed(), Qt::CaseInsensitive);
+        item->setHidden(!shown);
+        if (shown && !first)
+            first = item;
+    }
+    if (first)
+        SpeciesList->setCurrentItem(first);
+}
+
+// A sixth tick is refused: the table has room for five species.
+void TDifferencesForm::SpeciesListChange(QListWidgetItem* item)
+{
+    const int id = item->data(Qt::UserRole).toInt();
+    const auto at = std::find(FChosen.begin(), FChosen.end(), id);
+    const bool ticked = item->checkState() == Qt::Checked;
+    if (ticked && at == FChosen.end()) {
+        if (int(FChosen.size()) >= TSpeciesDifferences::cMaxSpecies) {
+            const QSignalBlocker quiet(SpeciesList);
+            item->setCheckState(Qt::Unchecked);
+            StatusLbl->setText(QStringLiteral("At most %1 species: untick one first.")
+                                   .arg(TSpeciesDifferences::cMaxSpecies));
+            return;
+        }
+        FChosen.push_back(id);
+    } else if (!ticked && at != FChosen.end()) {
+        FChosen.erase(at);
+    }
+    RefreshTable();
+}
+
+void TDifferencesForm::RefreshTable()
+{
+    const int count = int(FChosen.size());
+    StatusLbl->setText(count < TSpeciesDifferences::cMinSpecies
+                           ? QStringLiteral("Tick %1 more species to compare.")
+                                 .arg(TSpeciesDifferences::cMinSpecies - count)
+                           : QStringLiteral("%1 species compared.").arg(count));
+    if (count < TSpeciesDifferences::cMinSpecies) {
+        TableView->setHtml(QStringLiteral("<p>Tick two to five species in the list to see the "
+                                          "features on which their records differ.</p>"));
+        return;
+    }
+    std::vector<const TSpeciesItem*> species;
+    for (int id : FChosen)
+        species.push_back(FTreeDefnServer->GetSpeciesList()->Find(id));
+    try {
+        TDifferencesReport::Build(*TableView->document(), *FTreeDefnServer->DefnStrings(), species,
+                                  FIniFiler->FComName);
+    } catch (const EVelloraError& e) {
+        ErrorDlg(QStringLiteral("TDifferencesForm.RefreshTable\r\n") + e.message());
+    }
+}
+
+void TDifferencesForm::HelpBnClick()
+{
+    THelpViewer::ShowHelp(property("helpContext").toInt(), this);
+}

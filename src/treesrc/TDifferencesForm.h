@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QTextBrowser;
+class TIniFiler;
+class TSpeciesItem;
+class TTreeDefnServer;
+
+// Differences between species: the user ticks two to five species of the group and sees the
+// table of the features on which their records differ, state by state with the drawings.
+class TDifferencesForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TDifferencesForm(QWidget* parent);
+
+    // The selected species, if the selection is one, starts ticked.
+    void Initialise(TIniFiler* iniFiler, TTreeDefnServer* treeDefnServer);
+    // Ticks a species of the list by its id; false when it is not there or cannot be ticked.
+    bool Tick(int id, bool ticked);
+    const std::vector<int>& Chosen() const { return FChosen; }
+
+    QLineEdit* FindEd = nullptr;
+    QListWidget* SpeciesList = nullptr;
+    QLabel* StatusLbl = nullptr;
+    QTextBrowser* TableView = nullptr;
+    QPushButton* CloseBn = nullptr;
+    QPushButton* HelpBn = nullptr;
+
+private:
+    void FillSpecies();
+    void FindEdChange(const QString& text);
+    void SpeciesListChange(QListWidgetItem* item);
+    void RefreshTable();
+    void HelpBnClick();
+    QListWidgetItem* itemOf(int id) const;
+
+    TIniFiler* FIniFiler = nullptr;             // not owned
+    TTreeDefnServer* FTreeDefnServer = nullptr; // not owned
+    // The ticked species in the order they were ticked: the table's columns.
+    std::vector<int> FChosen;
+};

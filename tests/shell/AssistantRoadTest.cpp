@@ -1,0 +1,150 @@
+#include "SearchFixture.h"
+#include "WhenShown.h"
+
+#include "core/TFeatureRanking.h"
+#include "core/TSpeciesList.h"
+#include "core/TSpeciesLists.h"
+#include "data/TDefnServer.h"
+#include "data/TServer.h"
+#include "searchsrc/TBestFeatureForm.h"
+#include "searchsrc/THidPageControl.h"
+#include "searchsrc/TSearchForm.h"
+#include "settings/TIniFiler.h"
+#include "treesrc/TDifferencesForm.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTreeWidget>
+
+// The identification aids as a user reaches them from the main window on the sample data.
+namespace {
+
+class AssistantRoad : public SearchFixture
+{
+protected:
+    // Runs the action while the dialog of type T is scripted by act, with the guard against
+    // unasked boxes off meanwhile.
+    template <class T>
+    void WithDialog(const std::function<void(T*)>& act, const std::function<void()>& open)
+    {
+        FModalGuard.stop();
+        bool ran = false;
+        whenShown<T>([&ran, act](T* dialog) {
+            act(dialog);
+            ran = true;
+        });
+        open();
+        EXPECT_TRUE(RunLoop(2000, [&ran] { return ran; }));
+        FModalGuard.start(50);
+    }
+};
+
+// The features are ranked by the species expected to remain, and Enter on the first opens its
+// page; after an answer the ranking is made again over the species left.
+TEST_F(AssistantRoad, BestNextFeatureOpensThePageOfTheFeatureChosen)
+{
+    Open(mdSearch);
+    ShowPage(TSearchForm::cLocTab);
+    QString first;
+    int listed = 0;
+    WithDialog<TBestFeatureForm>(
+        [&](TBestFeatureForm* form) {
+            listed = form->FeatureList->topLevelItemCount();
+            first = form->FeatureList->currentItem()->text(0);
+            EXPECT_TRUE(form->CountLbl->text().startsWith(
+                QString::number(FForm->FDefnServer->GetMatchCount()) + " species in play"));
+            QTest::keyClick(form->FeatureList, Qt::Key_Return);
+        },
+        [this] { Click("BestFeatureBn"); });
+    EXPECT_EQ(listed, 10) << "nothing is set";
+    const std::vector<TFeatureRank> ranks = TFeatureRanking::Rank(
+        *FForm->FDefnServer->GetServer()->SpeciesLists()->FSelectList, *FForm->FIniFiler);
+    ASSERT_FALSE(ranks.empty());
+    ASSERT_TRUE(ranks.front().FSeparates);
+    EXPECT_EQ(Search()->SearchPageControl->currentIndex(),
+              TSearchForm::PageOfFeature(ranks.front().FFeature))
+        << first.toStdString();
+
+    // Escape leaves the page as it is; a set cross-section is no longer offered.
+    ASSERT_GT(SplitByCrossSection(), 0);
+    ShowPage(TSearchForm::cLocTab);
+    QStringList names;
+    WithDialog<TBestFeatureForm>(
+        [&names](TBestFeatureForm* form) {
+            for (int i = 0; i < form->FeatureList->topLevelItemCount(); ++i)
+                names << form->FeatureList->topLevelItem(i)->text(0);
+            QTest::keyClick(form->FeatureList, Qt::Key_Escape);
+        },
+        [this] { FForm->menu("SearchPopup")->findChild<QAction*>("BestFeatureMu")->trigger(); });
+    EXPECT_EQ(names.size(), 9);
+    EXPECT_FALSE(names.contains("Cross-section"));
+    EXPECT_EQ(Search()->SearchPageControl->currentIndex(), TSearchForm::cLocTab);
+}
+
+// The dialog opened from the Look menu starts with the selected species ticked; a second
+// species brings the table.
+TEST_F(AssistantRoad, DifferencesStartFromTheSelectedSpecies)
+{
+    Open(mdLook);
+    const int first = FForm->FDefnServer->GetServer()->SpeciesLists()->FSelectList->GetId(0);
+    FForm->FIniFiler->SetSelectLevelId(TIniFiler::PackLevelId(ltSpecies, first));
+    QString status;
+    QString table;
+    WithDialog<TDifferencesForm>(
+        [&](TDifferencesForm* form) {
+            EXPECT_EQ(form->Chosen(), std::vector<int>{first});
+            const int second =
+                FForm->FDefnServer->GetServer()->SpeciesLists()->FSelectList->GetId(1);
+            EXPECT_TRUE(form->Tick(second, true));
+            status = form->StatusLbl->text();
+            table = form->TableView->toPlainText();
+            QTest::keyClick(form->SpeciesList, Qt::Key_Escape);
+        },
+        [this] { FForm->menu("LookPopup")->findChild<QAction*>("LookDiffMu")->trigger(); });
+    EXPECT_EQ(status, "2 species compared.");
+    EXPECT_TRUE(table.startsWith("Differences between 2 species")) << table.toStdString();
+}
+
+// Keyboard only: Tab from the find box to the list, a typed name finds the species, Space ticks
+// it; a sixth species is refused.
+TEST_F(AssistantRoad, DifferencesByKeyboardTakeFiveSpeciesAtMost)
+{
+    Open(mdLook);
+    FForm->FIniFiler->SetSelectLevelId(0);
+    QStringList order;
+    QStringList ticked;
+    QString refused;
+    WithDialog<TDifferencesForm>(
+        [&](TDifferencesForm* form) {
+            form->FindEd->setFocus();
+            for (int i = 0; i < 4; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                order << QApplication::focusWidget()->objectName();
+            }
+            form->FindEd->setFocus();
+            for (int row = 0; row < 6; ++row) {
+                const QString name = form->SpeciesList->item(row)->text();
+                form->FindEd->selectAll();
+                QTest::keyClicks(form->FindEd, name);
+                QTest::keyClick(form->FindEd, Qt::Key_Tab);
+                QTest::keyClick(form->SpeciesList, Qt::Key_Space);
+                if (form->SpeciesList->currentItem()->checkState() == Qt::Checked)
+                    ticked << form->SpeciesList->currentItem()->text();
+                form->FindEd->setFocus();
+            }
+            refused = form->StatusLbl->text();
+            EXPECT_EQ(form->Chosen().size(), 5u);
+            QTest::keyClick(form->FindEd, Qt::Key_Return);
+        },
+        [this] { FForm->menu("LookPopup")->findChild<QAction*>("LookDiffMu")->trigger(); });
+    EXPECT_EQ(order, (QStringList{"SpeciesList", "TableView", "HelpBn", "CloseBn"}));
+    EXPECT_EQ(ticked.size(), 5);
+    EXPECT_EQ(refused, "At most 5 species: untick one first.");
+}
+
+} // namespace
