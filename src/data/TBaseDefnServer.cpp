@@ -210,9 +210,9 @@ int* TBaseDefnServer::criterion(TDiagFeature df) const
     }
 }
 
-QString TBaseDefnServer::GetFailedString(uint32_t failed)
+QString TBaseDefnServer::GetFailedWords(uint32_t failed)
 {
-    return FDefnStrings->ToFailedString(failed);
+    return FDefnStrings->ToFailedWords(failed);
 }
 
 int TBaseDefnServer::GetMatchAsInt(TDiagFeature df) const

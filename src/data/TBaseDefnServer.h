@@ -62,8 +62,9 @@ public:
 
     QString FeatureToLong(TDiagFeature df) const;
 
-    // The summary's lines of the criteria in failed (one bit, 1 << feature, each).
-    QString GetFailedString(uint32_t failed);
+    // The criteria in failed (one bit, 1 << feature, each) in the summary's words, on one
+    // line.
+    QString GetFailedWords(uint32_t failed);
 
     // The search criterion of a feature; -1 for the cuticle, which is not searched on.
     int GetMatchAsInt(TDiagFeature df) const;

@@ -6,6 +6,8 @@
 #include "data/TServer.h"
 #include "settings/TIniFiler.h"
 
+#include <QStringList>
+
 TDefnStrings::TDefnStrings() = default;
 
 TDefnStrings::~TDefnStrings() = default;
@@ -81,4 +83,14 @@ QString TDefnStrings::ToFailedString(uint32_t failed)
             text += item->ToSearchString(FBaseDefnServer->GetMatchAsInt(df));
     }
     return text;
+}
+
+QString TDefnStrings::ToFailedWords(uint32_t failed)
+{
+    QStringList parts;
+    const QString lines = ToFailedString(failed);
+    for (const QString& line : lines.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        parts << line.section(QLatin1Char('\t'), 0, 0) + QStringLiteral(": ") +
+                     line.section(QLatin1Char('\t'), 1);
+    return parts.join(QStringLiteral("; "));
 }

@@ -31,6 +31,8 @@ public:
     // The lines of ToSearchString for the criteria in failed (one bit, 1 << feature, each):
     // what took a species out of the match, in the words of the summary.
     QString ToFailedString(uint32_t failed);
+    // The same on one line: "Name: value; Name: value".
+    QString ToFailedWords(uint32_t failed);
 
     int Count() const { return int(FItems.size()); }
     TDefnString& Item(int index) const { return *FItems.at(size_t(index)); }

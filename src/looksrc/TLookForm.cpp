@@ -6,6 +6,10 @@
 #include "TRichEdit98Editor.h"
 #include "core/ErrorDlg.h"
 #include "core/TMainFormLink.h"
+#include "core/TSpeciesItem.h"
+#include "core/TSpeciesList.h"
+#include "core/TSpeciesLists.h"
+#include "data/TServer.h"
 #include "globalsrc/THintMenu.h"
 #include "searchsrc/ModeFormParts.h"
 #include "searchsrc/THidPageControl.h"
@@ -91,6 +95,13 @@ void TLookForm::FormCreate()
     LookSplit = new QSplitter(Qt::Vertical, this);
     LookSplit->setObjectName("LookSplit");
     LookSplit->setChildrenCollapsible(false);
+    ExcludedLbl = new QLabel(this);
+    ExcludedLbl->setObjectName("ExcludedLbl");
+    ExcludedLbl->setWordWrap(true);
+    ExcludedLbl->setMargin(4);
+    ExcludedLbl->setStyleSheet("font-weight: bold;");
+    ExcludedLbl->hide();
+    layout->addWidget(ExcludedLbl);
     layout->addWidget(LookSplit);
 
     TopPanel = new QWidget(LookSplit);
@@ -367,6 +378,29 @@ void TLookForm::SelectChanged()
     DoSelectChanged();
     UpdateButtons();
     ShowPagesOrMessage();
+    ShowExclusion();
+}
+
+// A species the search excluded can be looked at with "Show all" or from the excluded species
+// in the tree; one kept with mismatches is in play, but not on every criterion.
+void TLookForm::ShowExclusion()
+{
+    const TSpeciesItem* item =
+        SpeciesSelected() ? FLookDefnServer->GetServer()->SpeciesLists()->FSelectList->Find(
+                                FIniFiler->GetSelectId())
+                          : nullptr;
+    const uint32_t failed = item ? item->FailedCriteriaFor(FIniFiler->FExactMatch) : 0;
+    if (failed == 0 || (!item->FHidden && item->FFailed == 0)) {
+        ExcludedLbl->hide();
+        return;
+    }
+    const QString words = FLookDefnServer->GetFailedWords(failed);
+    const QString mismatches = item->FFailed == 1
+                                   ? tr("In play with 1 mismatch: %1")
+                                   : tr("In play with %1 mismatches: %2").arg(item->FFailed);
+    ExcludedLbl->setText(item->FHidden ? tr("Excluded by the search key: %1").arg(words)
+                                       : QString(mismatches).arg(words));
+    ExcludedLbl->show();
 }
 
 // Notes typed for one species are saved before another is shown. Notes that could not be

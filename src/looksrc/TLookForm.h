@@ -91,6 +91,8 @@ public:
     const QString& EmptyMsg() const { return FEmptyMsg; }
     int32_t CurrentId() const { return FCurrentId; }
 
+    // Above the pages: why the selected species is out of the search, or its mismatches.
+    QLabel* ExcludedLbl = nullptr;
     QWidget* TopPanel = nullptr;
     QLabel* TopCaption = nullptr;
     THidPageControl* LookPageControl = nullptr;
@@ -130,6 +132,7 @@ private:
     void DoSelectChanged();
     // Pages for a family or species, otherwise the message that fits.
     void ShowPagesOrMessage();
+    void ShowExclusion();
     void ShowMessage(const QString& text);
     void PlaceMsgLabel();
     void ToggleTabs(bool hide);

@@ -3,6 +3,8 @@
 #include <QCollator>
 #include <QCollatorSortKey>
 #include <QColor>
+#include <QGuiApplication>
+#include <QPalette>
 #include <algorithm>
 
 TSppTreeModel::TSppTreeModel(QObject* parent) : QAbstractItemModel(parent)
@@ -175,7 +177,9 @@ QVariant TSppTreeModel::data(const QModelIndex& index, int role) const
     case Qt::ToolTipRole:
         return node.FailedSet != 0 ? QVariant(FFailedWords.value(node.FailedSet)) : QVariant();
     case Qt::ForegroundRole:
-        return node.Excluded ? QVariant(QColor(Qt::gray)) : QVariant();
+        return node.Excluded
+                   ? QVariant(QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text))
+                   : QVariant();
     case Qt::DecorationRole: {
         const int p = picture(node);
         return p >= 0 && p < FPictures.size() ? QVariant(FPictures.at(p)) : QVariant();

@@ -176,12 +176,7 @@ void TSppTreeView::describeFailures()
         const uint32_t failed = FModel->Node(n).FailedSet;
         if (failed == 0 || words.contains(failed))
             continue;
-        QStringList parts;
-        const QString lines = FTreeDefnServer->GetFailedString(failed);
-        for (const QString& line : lines.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            parts << line.section(QLatin1Char('\t'), 0, 0) + QStringLiteral(": ") +
-                         line.section(QLatin1Char('\t'), 1);
-        words.insert(failed, parts.join(QStringLiteral("; ")));
+        words.insert(failed, FTreeDefnServer->GetFailedWords(failed));
     }
     FModel->SetFailedWords(std::move(words));
 }

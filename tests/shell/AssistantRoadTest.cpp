@@ -6,6 +6,7 @@
 #include "core/TSpeciesLists.h"
 #include "data/TDefnServer.h"
 #include "data/TServer.h"
+#include "looksrc/TLookForm.h"
 #include "searchsrc/TBestFeatureForm.h"
 #include "searchsrc/THidPageControl.h"
 #include "searchsrc/TSearchForm.h"
@@ -108,6 +109,34 @@ TEST_F(AssistantRoad, DifferencesStartFromTheSelectedSpecies)
         [this] { FForm->menu("LookPopup")->findChild<QAction*>("LookDiffMu")->trigger(); });
     EXPECT_EQ(status, "2 species compared.");
     EXPECT_TRUE(table.startsWith("Differences between 2 species")) << table.toStdString();
+}
+
+// With "Show all", an excluded species can be looked at: the Look form says above its pages
+// which criteria excluded it; a matching species has no such line.
+TEST_F(AssistantRoad, LookModeSaysWhyTheSelectedSpeciesIsExcluded)
+{
+    Open(mdLook);
+    ASSERT_GT(SplitByCrossSection(), 0);
+    Click("LookShowAllBn");
+    const TSpeciesList& list = *FForm->FDefnServer->GetServer()->SpeciesLists()->FSelectList;
+    int excluded = 0;
+    int matching = 0;
+    for (int i = 0; i < list.Count(); ++i)
+        (list.GetHiddenIndex(i) ? excluded : matching) = list.GetId(i);
+    ASSERT_TRUE(excluded != 0 && matching != 0);
+    QLabel* line = FForm->FLook->ExcludedLbl;
+    const struct
+    {
+        int id;
+        bool shown;
+    } cases[] = {{excluded, true}, {matching, false}, {excluded, true}};
+    for (const auto& c : cases) {
+        FForm->SelectChanged(TIniFiler::PackLevelId(ltSpecies, c.id));
+        EXPECT_EQ(line->isVisible(), c.shown) << c.id;
+        if (c.shown)
+            EXPECT_TRUE(line->text().startsWith("Excluded by the search key: Cross-section: "))
+                << line->text().toStdString();
+    }
 }
 
 // Keyboard only: Tab from the find box to the list, a typed name finds the species, Space ticks
