@@ -687,7 +687,8 @@ bool TLookForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::Resize)
         return QWidget::eventFilter(watched, event);
-    if (watched == TopPanel && FMsgLabel->isVisible())
+    // isHidden, not isVisible: at start the panel is sized while the form is still hidden.
+    if (watched == TopPanel && !FMsgLabel->isHidden())
         PlaceMsgLabel();
     // The pages are laid out again once the resize is over: laying out lets pending messages
     // run, which must not happen while the toolkit is still sizing the form's children.

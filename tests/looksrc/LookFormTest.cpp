@@ -70,7 +70,16 @@ const QList<bool> cNotesOnly = {true, false, false, false, false, false};
 TEST_F(LookForm, TheSelectionsLevelDecidesBetweenPagesAndTheGroupMessage)
 {
     Open(mdLook);
-    EXPECT_EQ(Message(), Shown(Look()->TaxGroupMsg())); // nothing selected yet
+    const auto expectCentred = [this](const char* when) {
+        const QRect label = Look()->MsgLabel()->geometry();
+        const QWidget* panel = Look()->TopPanel;
+        EXPECT_EQ(label.width(), 50 * Look()->fontMetrics().horizontalAdvance('w')) << when;
+        EXPECT_LE(qAbs(label.left() - (panel->width() - label.right() - 1)), 1) << when;
+        EXPECT_EQ(label.height(), panel->height()) << when;
+    };
+    // The view is laid out while the window is still hidden at start; the message must follow.
+    EXPECT_EQ(Message(), Shown(Look()->TaxGroupMsg()));
+    expectCentred("at start");
     const struct
     {
         TLevelType level;
@@ -89,11 +98,7 @@ TEST_F(LookForm, TheSelectionsLevelDecidesBetweenPagesAndTheGroupMessage)
             continue;
         }
         EXPECT_EQ(Message(), Shown(Look()->TaxGroupMsg())) << c.level;
-        const QRect label = Look()->MsgLabel()->geometry();
-        const QWidget* panel = Look()->TopPanel;
-        EXPECT_EQ(label.width(), 50 * Look()->fontMetrics().horizontalAdvance('w'));
-        EXPECT_LE(qAbs(label.left() - (panel->width() - label.right() - 1)), 1);
-        EXPECT_EQ(label.height(), panel->height());
+        expectCentred("after a selection");
     }
     EXPECT_TRUE(Look()->TaxGroupMsg().startsWith(
         "The species in the Vellora database are shown in \r\ntaxonomic groupings"));

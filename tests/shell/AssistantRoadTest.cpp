@@ -150,10 +150,13 @@ TEST_F(AssistantRoad, DifferencesByKeyboardTakeFiveSpeciesAtMost)
     QString refused;
     WithDialog<TDifferencesForm>(
         [&](TDifferencesForm* form) {
+            // The dialog may not be the active window yet on a slow machine, so the keys go
+            // to its own focus widget rather than the application's.
+            form->activateWindow();
             form->FindEd->setFocus();
             for (int i = 0; i < 4; ++i) {
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                order << QApplication::focusWidget()->objectName();
+                QTest::keyClick(form->focusWidget(), Qt::Key_Tab);
+                order << form->focusWidget()->objectName();
             }
             form->FindEd->setFocus();
             for (int row = 0; row < 6; ++row) {
