@@ -10,6 +10,7 @@
 #include "platform/TRtfDocumentWriter.h"
 #include "platform/TRtfReader.h"
 #include "platform/TTable.h"
+#include "platform/TWebAddressLinker.h"
 #include "settings/TIniFiler.h"
 
 #include <QColor>
@@ -134,6 +135,7 @@ void TLookDefnServer::GetNotes()
     const TField& notes = FNotesTable->FieldByName(cNotesField);
     if (!notes.IsNull())
         TRtfReader::Read(notes.AsBytes(), *FNotesEdit);
+    TWebAddressLinker::Link(*FNotesEdit);
 }
 
 bool TLookDefnServer::GetUserNotes()
@@ -167,6 +169,7 @@ void TLookDefnServer::AddUserNotes()
     cursor.insertText(QStringLiteral("Notes"), heading);
     cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
     TRtfReader::Insert(TRtfDocumentWriter::Write(*FUserNotesEdit), cursor);
+    TWebAddressLinker::Link(*FNotesEdit);
 }
 
 void TLookDefnServer::PostUserNotes(int32_t levelId)

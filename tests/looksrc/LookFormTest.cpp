@@ -347,12 +347,16 @@ TEST_F(LookForm, ClosedNotesFollowTheReferenceNotesUnderAHeading)
     EXPECT_EQ(Look()->NotesEdit->toPlainText(), reference);
     EXPECT_TRUE(Look()->NotesEdit->isVisible());
 
-    WriteNotes("Tip tapers abruptly");
+    const QString typed = "Tip tapers abruptly, as on www.example.org.";
+    WriteNotes(typed);
     Click("UserNotesBn");
-    EXPECT_EQ(Look()->NotesEdit->toPlainText(), reference + "\n \nNotes\nTip tapers abruptly");
+    EXPECT_EQ(Look()->NotesEdit->toPlainText(), reference + "\n \nNotes\n" + typed);
+    const QTextCursor address = Look()->NotesEdit->document()->find("www.example.org");
+    EXPECT_EQ(address.charFormat().anchorHref(), "http://www.example.org"); // a link in the view
 
-    Click("UserNotesBn"); // the editor opens on the saved notes
-    EXPECT_EQ(Editor()->toPlainText(), "Tip tapers abruptly");
+    Click("UserNotesBn"); // the editor opens on the saved notes, as typed
+    EXPECT_EQ(Editor()->toPlainText(), typed);
+    EXPECT_FALSE(Editor()->document()->find("www.example.org").charFormat().isAnchor());
 }
 
 // Notes that cannot be saved stay in the editor, tied to their species; once saving works
