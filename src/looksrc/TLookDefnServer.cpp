@@ -34,33 +34,6 @@ TLookDefnServer::TLookDefnServer() = default;
 
 TLookDefnServer::~TLookDefnServer() = default;
 
-void TLookDefnServer::initialise(TMainFormLink* MainForm, TIniFiler* iniFiler,
-                                 TDefnServer* defnServer)
-{
-    TBaseDefnServer::initialise(MainForm, iniFiler, defnServer);
-    TSession& session = GetServer()->Session();
-    try {
-        FNotesTable = std::make_unique<TTable>(session, cHairDataDb, QStringLiteral("Notes"));
-        FUserNotesTable =
-            std::make_unique<TTable>(session, cUserDataDb, QStringLiteral("UserNotes"));
-        FImageTable = std::make_unique<TTable>(session);
-        FImageTable->SetDatabaseName(cHairDataDb);
-    } catch (...) {
-        FNotesTable.reset();
-        FUserNotesTable.reset();
-        FImageTable.reset();
-        throw;
-    }
-}
-
-void TLookDefnServer::CloseDataSets()
-{
-    TBaseDefnServer::CloseDataSets();
-    for (TTable* table : {FNotesTable.get(), FUserNotesTable.get(), FImageTable.get()})
-        if (table)
-            table->Close();
-}
-
 QString TLookDefnServer::GetDefnString()
 {
     return FDefnStrings->ToString();

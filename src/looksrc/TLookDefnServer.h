@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/TBaseDefnServer.h"
+#include "data/TNotesDefnServer.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,14 +14,12 @@ class TTable;
 //
 // The notes control and the user-notes editor are seen through their documents, which the
 // Look form hands over; the server never owns them.
-class TLookDefnServer : public TBaseDefnServer
+class TLookDefnServer : public TNotesDefnServer
 {
 public:
     TLookDefnServer();
     ~TLookDefnServer() override;
 
-    void initialise(TMainFormLink* MainForm, TIniFiler* iniFiler, TDefnServer* defnServer) override;
-    void CloseDataSets() override;
     QString GetDefnString() override;
 
     // Shows the notes of the selected family or species, with the user's notes appended.
@@ -55,9 +53,6 @@ private:
     bool FindUserNotes(int32_t levelId);
     void ShowNotes(const char* notesOperation, const char* userOperation, bool refresh);
 
-    std::unique_ptr<TTable> FNotesTable;
-    std::unique_ptr<TTable> FUserNotesTable;
-    std::unique_ptr<TTable> FImageTable;
     QTextDocument* FNotesEdit = nullptr;     // not owned
     QTextDocument* FUserNotesEdit = nullptr; // not owned
 };

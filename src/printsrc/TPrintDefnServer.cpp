@@ -60,36 +60,9 @@ TPrintDefnServer::TPrintDefnServer() = default;
 
 TPrintDefnServer::~TPrintDefnServer() = default;
 
-void TPrintDefnServer::initialise(TMainFormLink* MainForm, TIniFiler* iniFiler,
-                                  TDefnServer* defnServer)
-{
-    TBaseDefnServer::initialise(MainForm, iniFiler, defnServer);
-    TSession& session = GetServer()->Session();
-    try {
-        FNotesTable = std::make_unique<TTable>(session, cHairDataDb, QStringLiteral("Notes"));
-        FUserNotesTable =
-            std::make_unique<TTable>(session, cUserDataDb, QStringLiteral("UserNotes"));
-        FImageTable = std::make_unique<TTable>(session);
-        FImageTable->SetDatabaseName(cHairDataDb);
-    } catch (...) {
-        FNotesTable.reset();
-        FUserNotesTable.reset();
-        FImageTable.reset();
-        throw;
-    }
-}
-
 QString TPrintDefnServer::GetDefnString()
 {
     return FDefnStrings->ToString();
-}
-
-void TPrintDefnServer::CloseDataSets()
-{
-    TBaseDefnServer::CloseDataSets();
-    for (TTable* table : {FNotesTable.get(), FUserNotesTable.get(), FImageTable.get()})
-        if (table)
-            table->Close();
 }
 
 void TPrintDefnServer::NotFound(const char* operation, const char* what, int id) const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/TBaseDefnServer.h"
+#include "data/TNotesDefnServer.h"
 
 #include <QTextDocument>
 #include <memory>
@@ -9,15 +9,13 @@ class TTable;
 
 // The species descriptions of a report: for one species its reference notes, or a heading
 // line of its names when those are left out, and the user's own notes under "Notes".
-class TPrintDefnServer : public TBaseDefnServer
+class TPrintDefnServer : public TNotesDefnServer
 {
 public:
     TPrintDefnServer();
     ~TPrintDefnServer() override;
 
-    void initialise(TMainFormLink* MainForm, TIniFiler* iniFiler, TDefnServer* defnServer) override;
     QString GetDefnString() override;
-    void CloseDataSets() override;
 
     // Appends the description of species id at the end of target. Raises EVelloraError when
     // the species, or its reference notes while those are wanted, cannot be found.
@@ -33,9 +31,6 @@ private:
     void WriteUserNotes(QTextDocument& target);
     int LoadBlob(const TTable& table, const QString& field);
 
-    std::unique_ptr<TTable> FNotesTable;
-    std::unique_ptr<TTable> FUserNotesTable;
-    std::unique_ptr<TTable> FImageTable;
     // The blob being copied is read into this scratch document first, as the user would see it.
     QTextDocument FEdit;
 };
