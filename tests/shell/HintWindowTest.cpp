@@ -146,7 +146,8 @@ TEST_F(HintWindow, HidesTwoSecondsAfterThePointerLeaves)
     clock.start();
     QCursor::setPos(outside);
     EXPECT_TRUE(QTest::qWaitFor([] { return !gHintForm->isVisible(); }, 4000));
-    EXPECT_GE(clock.elapsed(), 1900);
+    // A coarse Qt timer may fire up to 5% early, and the clock rounds down to milliseconds.
+    EXPECT_GE(clock.elapsed(), 1850);
 }
 
 TEST_F(HintWindow, ClickElsewhereCloseBoxAndEscapeHideIt)
