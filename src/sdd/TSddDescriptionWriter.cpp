@@ -1,0 +1,97 @@
+#include "TSddDescriptionWriter.h"
+
+#include "TSddAreaWriter.h"
+#include "TSddCharacterWriter.h"
+#include "TSddIds.h"
+#include "TSddMediaWriter.h"
+#include "TSddXml.h"
+#include "core/FeatureCode.h"
+#include "core/TSpeciesList.h"
+
+#include <QXmlStreamWriter>
+
+namespace {
+void writeState(QXmlStreamWriter& xml, TDiagFeature df, int state, bool variation)
+{
+    xml.writeStartElement(QStringLiteral("State"));
+    xml.writeAttribute(QStringLiteral("ref"), TSddIds::State(df, state));
+    if (variation)
+        TSddXml::Ref(xml, QStringLiteral("Modifier"), TSddIds::VariationModifier());
+    xml.writeEndElement();
+}
+
+void writeCategorical(QXmlStreamWriter& xml, const TSpeciesItem& item, TDiagFeature df)
+{
+    const TByteSet usual = DecodeFeatureSet(df, item.AcceptedStates(df, false));
+    const TByteSet all = DecodeFeatureSet(df, item.AcceptedStates(df, true));
+    if (all.isEmpty())
+        return;
+    xml.writeStartElement(QStringLiteral("Categorical"));
+    xml.writeAttribute(QStringLiteral("ref"), TSddIds::Character(df));
+    // The usual state first, so that a reader that takes one state takes that one.
+    for (bool variation : {false, true})
+        for (int state = 1; state <= LastFeatureState(df); ++state)
+            if (all.contains(state) && usual.contains(state) != variation)
+                writeState(xml, df, state, variation);
+    xml.writeEndElement();
+}
+
+void writeMeasure(QXmlStreamWriter& xml, const TSpeciesItem& item, TDiagFeature df)
+{
+    const int maximum = item.Measurement(df);
+    if (maximum <= 0)
+        return;
+    xml.writeStartElement(QStringLiteral("Quantitative"));
+    xml.writeAttribute(QStringLiteral("ref"), TSddIds::Character(df));
+    xml.writeEmptyElement(QStringLiteral("Measure"));
+    xml.writeAttribute(QStringLiteral("type"), QStringLiteral("Max"));
+    xml.writeAttribute(QStringLiteral("value"), QString::number(maximum));
+    xml.writeEndElement();
+}
+} // namespace
+
+TSddDescriptionWriter::TSddDescriptionWriter(const TSpeciesList& species,
+                                             const TSddMediaWriter& media)
+    : FSpecies(species), FMedia(media)
+{
+}
+
+void TSddDescriptionWriter::Write(QXmlStreamWriter& xml)
+{
+    xml.writeStartElement(QStringLiteral("CodedDescriptions"));
+    for (int i = 0; i < FSpecies.Count(); ++i)
+        writeDescription(xml, *FSpecies.Item(i));
+    xml.writeEndElement();
+}
+
+void TSddDescriptionWriter::writeDescription(QXmlStreamWriter& xml, const TSpeciesItem& item)
+{
+    xml.writeStartElement(QStringLiteral("CodedDescription"));
+    xml.writeAttribute(QStringLiteral("id"), TSddIds::Description(item.FId));
+    xml.writeStartElement(QStringLiteral("Representation"));
+    xml.writeTextElement(QStringLiteral("Label"), item.FLatin);
+    if (!item.FCommon.isEmpty())
+        xml.writeTextElement(QStringLiteral("Detail"), item.FCommon);
+    for (const QString& media : FMedia.MediaOf(item.FId))
+        TSddXml::Ref(xml, QStringLiteral("MediaObject"), media);
+    xml.writeEndElement();
+
+    xml.writeStartElement(QStringLiteral("Scope"));
+    TSddXml::Ref(xml, QStringLiteral("TaxonName"), TSddIds::Taxon(ltSpecies, item.FId));
+    for (TLocation area : TSddAreaWriter::AreasOf(item))
+        TSddXml::Ref(xml, QStringLiteral("GeographicArea"), TSddIds::Area(area));
+    xml.writeEndElement();
+
+    writeSummary(xml, item);
+    xml.writeEndElement();
+}
+
+void TSddDescriptionWriter::writeSummary(QXmlStreamWriter& xml, const TSpeciesItem& item)
+{
+    xml.writeStartElement(QStringLiteral("SummaryData"));
+    for (TDiagFeature df : TSddCharacterWriter::CategoricalFeatures())
+        writeCategorical(xml, item, df);
+    for (TDiagFeature df : TSddCharacterWriter::MeasuredFeatures())
+        writeMeasure(xml, item, df);
+    xml.writeEndElement();
+}

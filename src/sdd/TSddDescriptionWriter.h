@@ -1,0 +1,24 @@
+#pragma once
+
+class QXmlStreamWriter;
+class TSddMediaWriter;
+class TSpeciesItem;
+class TSpeciesList;
+
+// One coded description per species: its taxon, the areas it occurs in, its pictures, the
+// usual state of each feature with the variations the key also accepts (marked with the
+// variation modifier), and its maximum diameter and length.
+class TSddDescriptionWriter
+{
+public:
+    TSddDescriptionWriter(const TSpeciesList& species, const TSddMediaWriter& media);
+
+    void Write(QXmlStreamWriter& xml);
+
+private:
+    void writeDescription(QXmlStreamWriter& xml, const TSpeciesItem& item);
+    static void writeSummary(QXmlStreamWriter& xml, const TSpeciesItem& item);
+
+    const TSpeciesList& FSpecies;
+    const TSddMediaWriter& FMedia;
+};

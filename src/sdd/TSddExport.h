@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class TDefnServer;
+
+// Writes the key as a TDWG Structured Descriptive Data 1.1 document: the taxa and their
+// hierarchy, the features as characters, one coded description per species with its
+// variations, the map places as geographic areas and references to the reference pictures.
+// Reads everything through the match and selection service, started on the data as the program
+// starts it; the species are those of the current species group.
+class TSddExport
+{
+public:
+    explicit TSddExport(TDefnServer& defnServer);
+
+    // Replaces fileName in one step: on any failure the file is left as it was (or absent),
+    // the answer is false and errorMessage says why.
+    bool Write(const QString& fileName, QString& errorMessage);
+    // The document itself; raises the store's error when the data cannot be read.
+    QByteArray Document();
+
+private:
+    TDefnServer& FDefnServer;
+};

@@ -1,0 +1,96 @@
+#include "TSddMediaWriter.h"
+
+#include "TSddIds.h"
+#include "TSddXml.h"
+#include "core/TDefn.h"
+#include "core/TSpeciesList.h"
+#include "data/TDefnServer.h"
+#include "data/TServer.h"
+#include "platform/TField.h"
+#include "platform/TTable.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+#include <QXmlStreamWriter>
+
+namespace {
+// The features with photograph tables, as the Look pages show them, then the map.
+const TDiagFeature cImageFeatures[] = {dfXct, dfMedulla, dfCuticle, dfProfile, dfLocation};
+
+QString href(const TTable& table, int levelId, const QString& field)
+{
+    const QFileInfo file(table.FileName());
+    QUrl url;
+    url.setPath(file.dir().dirName() + QLatin1Char('/') + file.fileName());
+    url.setFragment(QStringLiteral("id=%1&field=%2").arg(levelId).arg(field));
+    return url.toString(QUrl::FullyEncoded);
+}
+
+QString pictureLabel(TDiagFeature df, const QString& caption, const TSpeciesItem& item)
+{
+    if (!caption.trimmed().isEmpty())
+        return caption.trimmed();
+    const QString what =
+        df == dfLocation ? QStringLiteral("Distribution") : TDefn::Words().FeatureToLong(df);
+    return what + QStringLiteral(" of ") + item.FLatin;
+}
+} // namespace
+
+void TSddMediaWriter::Collect(TDefnServer& defnServer, const TSpeciesList& species)
+{
+    for (TDiagFeature df : cImageFeatures) {
+        const QString tableName = TDefn::Words().FeatureToName(df) + QStringLiteral("Image");
+        if (!defnServer.HasTable(cHairDataDb, tableName))
+            continue;
+        TTable table(defnServer.GetServer()->Session(), cHairDataDb, tableName);
+        table.Open();
+        collectTable(table, df, species);
+    }
+}
+
+void TSddMediaWriter::collectTable(TTable& table, TDiagFeature df, const TSpeciesList& species)
+{
+    const bool map = df == dfLocation;
+    for (int i = 0; i < species.Count(); ++i) {
+        const TSpeciesItem& item = *species.Item(i);
+        const int levelId = species.GetLevelId(i);
+        if (!table.FindKey({levelId}))
+            continue;
+        for (int slot = 0; slot < (map ? 1 : cMaxImages); ++slot) {
+            const QString imageField =
+                map ? QStringLiteral("Image") : QStringLiteral("Image%1").arg(slot);
+            const TField* image = table.FindField(imageField);
+            if (!image || image->IsNull())
+                continue;
+            const TField* caption = table.FindField(QStringLiteral("Label%1").arg(slot));
+            add(item.FId,
+                {TSddIds::Media(df, item.FId, slot),
+                 pictureLabel(df, caption && !map ? caption->AsString() : QString(), item),
+                 href(table, levelId, imageField)});
+        }
+    }
+}
+
+void TSddMediaWriter::add(int speciesId, TMediaObject object)
+{
+    FBySpecies[speciesId] << object.Id;
+    FObjects << std::move(object);
+}
+
+void TSddMediaWriter::Write(QXmlStreamWriter& xml) const
+{
+    if (FObjects.isEmpty())
+        return;
+    xml.writeStartElement(QStringLiteral("MediaObjects"));
+    for (const TMediaObject& object : FObjects) {
+        xml.writeStartElement(QStringLiteral("MediaObject"));
+        xml.writeAttribute(QStringLiteral("id"), object.Id);
+        TSddXml::Representation(xml, object.Label);
+        xml.writeTextElement(QStringLiteral("Type"), QStringLiteral("Image"));
+        xml.writeEmptyElement(QStringLiteral("Source"));
+        xml.writeAttribute(QStringLiteral("href"), object.Href);
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+// An exported SDD document read back with a plain XML reader: what the tests look at.
+class SddDocument
+{
+public:
+    // A state named in a coded description.
+    struct State
+    {
+        QString Ref;
+        bool Variation = false;
+    };
+    struct Description
+    {
+        QString Label;
+        QString Taxon;
+        QStringList Areas;
+        QStringList Media;
+        // By character id.
+        QMap<QString, QList<State>> States;
+        QMap<QString, QString> Maxima;
+    };
+
+    // False, with the reader's message in Error, when the bytes are not well-formed XML.
+    bool Parse(const QByteArray& bytes);
+
+    QString Error;
+    // Elements of each name, counted through the whole document.
+    QHash<QString, int> Count;
+    // Every id and the element that carries it.
+    QHash<QString, QString> Ids;
+    // The first label of every object with an id.
+    QHash<QString, QString> Labels;
+    // Every ref attribute, with the element that holds it.
+    QList<QPair<QString, QString>> Refs;
+    // The states of each categorical character, in order.
+    QMap<QString, QStringList> CharacterStates;
+    // The href of each media object.
+    QHash<QString, QString> Sources;
+    QMap<QString, Description> Descriptions;
+};

@@ -1,0 +1,274 @@
+#include "../core/ReadOnlyDir.h"
+#include "../data/SampleServices.h"
+#include "FileSizeLimit.h"
+#include "SddDocument.h"
+#include "TestFiles.h"
+#include "TestMain.h"
+#include "core/FeatureCode.h"
+#include "core/TDefn.h"
+#include "core/TSpeciesLists.h"
+#include "data/TServer.h"
+#include "platform/TField.h"
+#include "platform/TTable.h"
+#include "sdd/TSddExport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSet>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QUrlQuery>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iostream>
+
+// The sample data set exported as an SDD document and read back: the document is checked
+// against the data as the program's own services read it.
+namespace {
+const QString cDataDir = QStringLiteral(VELLORA_BINARY_DIR "/medium/vellora/Data");
+const QString cSchemaDir = QStringLiteral(VELLORA_SDD_SCHEMA_DIR);
+const TDiagFeature cStateFeatures[] = {dfXct,      dfMedulla, dfScPattern, dfScDistance,
+                                       dfScMargin, dfHairTip, dfProfile};
+
+QString characterId(TDiagFeature df)
+{
+    return QStringLiteral("c-") + TDefn::Words().FeatureToName(df);
+}
+
+class SddExportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FSample.Start(mdSearch));
+        FFile = testHome() + QStringLiteral("/export/key.sdd.xml");
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(FFile).path()));
+    }
+
+    // Exports into FFile and reads it back.
+    void Export()
+    {
+        TSddExport exporter(FSample.FDefnServer);
+        QString message;
+        ASSERT_TRUE(exporter.Write(FFile, message)) << message.toStdString();
+        EXPECT_TRUE(message.isEmpty());
+        ASSERT_TRUE(FDocument.Parse(readFile(FFile))) << FDocument.Error.toStdString();
+    }
+
+    const TSpeciesList& Species() const
+    {
+        return *FSample.FDefnServer.GetServer()->SpeciesLists()->FSelectList;
+    }
+
+    // The states of a feature's definition table, by state number, as the Search pages read
+    // them.
+    QMap<int, QString> DefinedStates(TDiagFeature df)
+    {
+        QMap<int, QString> labels;
+        FSample.FSearch.OpenDefnTable(df);
+        for (FSample.FSearch.TableFirst(); !FSample.FSearch.TableEof();
+             FSample.FSearch.TableNext()) {
+            const TTable& table = *FSample.FSearch.Table();
+            labels.insert(table.FieldByName(QStringLiteral("feature")).AsInteger(),
+                          table.FieldByName(QStringLiteral("label")).AsString());
+        }
+        FSample.FSearch.TableClose();
+        return labels;
+    }
+
+    // The names of a recorded distribution on one map, as the program words it.
+    QSet<QString> PlaceNames(int32_t part, bool stateMap)
+    {
+        FSample.FIniFiler.FLocStateMap = stateMap;
+        const QStringList names =
+            FSample.FDefnServer.GetDefn()->LocationSetToString(part).split(QStringLiteral(" + "));
+        QSet<QString> set(names.begin(), names.end());
+        set.remove(QStringLiteral("Unknown"));
+        return set;
+    }
+
+    TSampleServices FSample;
+    QString FFile;
+    SddDocument FDocument;
+};
+
+TEST_F(SddExportTest, EverySpeciesTaxonAndFeatureIsInTheDocument)
+{
+    Export();
+    std::cout << "sample export: " << QFileInfo(FFile).size() << " bytes, "
+              << FDocument.Count.value("CodedDescription") << " descriptions, "
+              << FDocument.Count.value("MediaObject") << " pictures\n";
+
+    const QList<int> all = FSample.AllSpecies();
+    ASSERT_FALSE(all.isEmpty());
+    EXPECT_EQ(FDocument.Descriptions.size(), all.size());
+    for (int id : all) {
+        SCOPED_TRACE(id);
+        const TSpeciesItem* item = Species().Find(id);
+        ASSERT_NE(item, nullptr);
+        const SddDocument::Description d =
+            FDocument.Descriptions.value(QStringLiteral("d%1").arg(id));
+        EXPECT_EQ(d.Label, item->FLatin);
+        EXPECT_EQ(FDocument.Labels.value(d.Taxon), item->FLatin);
+        for (TDiagFeature df : {dfDiameter, dfLength})
+            EXPECT_EQ(d.Maxima.value(characterId(df)).toInt(), item->Measurement(df));
+    }
+
+    // Each picture feature with every state the definition table names, under that name.
+    EXPECT_EQ(FDocument.Count.value("CategoricalCharacter"), int(std::size(cStateFeatures)));
+    EXPECT_EQ(FDocument.Count.value("QuantitativeCharacter"), 2);
+    for (TDiagFeature df : cStateFeatures) {
+        SCOPED_TRACE(int(df));
+        const QStringList states = FDocument.CharacterStates.value(characterId(df));
+        const QMap<int, QString> defined = DefinedStates(df);
+        EXPECT_EQ(states.size(), LastFeatureState(df));
+        EXPECT_EQ(FDocument.Labels.value(characterId(df)), TDefn::Words().FeatureToLong(df));
+        for (int state = 1; state < defined.size(); ++state)
+            EXPECT_EQ(FDocument.Labels.value(states.value(state - 1)), defined.value(state));
+    }
+
+    // Every reference leads to an object of the document.
+    for (const auto& [element, ref] : FDocument.Refs)
+        EXPECT_TRUE(FDocument.Ids.contains(ref))
+            << element.toStdString() << " " << ref.toStdString();
+}
+
+// The usual state and the variations of every species and feature, the variations marked as
+// such, agree with what the matching accepts.
+TEST_F(SddExportTest, DescriptionsCarryTheUsualStateAndTheVariations)
+{
+    Export();
+    int withVariations = 0;
+    for (int i = 0; i < Species().Count(); ++i) {
+        const TSpeciesItem& item = *Species().Item(i);
+        const SddDocument::Description d =
+            FDocument.Descriptions.value(QStringLiteral("d%1").arg(item.FId));
+        for (TDiagFeature df : cStateFeatures) {
+            SCOPED_TRACE(
+                QStringLiteral("species %1 feature %2").arg(item.FId).arg(int(df)).toStdString());
+            const TByteSet usual = DecodeFeatureSet(df, item.AcceptedStates(df, false));
+            const TByteSet all = DecodeFeatureSet(df, item.AcceptedStates(df, true));
+            const QList<SddDocument::State> states = d.States.value(characterId(df));
+            EXPECT_EQ(states.size(), all.count());
+            for (const SddDocument::State& s : states) {
+                const int state = s.Ref.section(QLatin1Char('-'), -1).toInt();
+                EXPECT_TRUE(all.contains(state)) << s.Ref.toStdString();
+                EXPECT_EQ(s.Variation, !usual.contains(state)) << s.Ref.toStdString();
+            }
+            // The usual state leads, so a reader that takes one state takes that one.
+            if (!usual.isEmpty() && !states.isEmpty()) {
+                EXPECT_FALSE(states.first().Variation);
+            }
+            withVariations += all.count() > usual.count() && usual.count() == 1;
+        }
+    }
+    // The sample data records variations, so both kinds of state were looked at.
+    EXPECT_GT(withVariations, 10);
+}
+
+TEST_F(SddExportTest, DistributionsNameTheMapPlaces)
+{
+    Export();
+    for (int i = 0; i < Species().Count(); ++i) {
+        const TSpeciesItem& item = *Species().Item(i);
+        SCOPED_TRACE(item.FId);
+        const SddDocument::Description d =
+            FDocument.Descriptions.value(QStringLiteral("d%1").arg(item.FId));
+        QSet<QString> names;
+        for (const QString& area : d.Areas) {
+            EXPECT_EQ(FDocument.Ids.value(area), QStringLiteral("GeographicArea"));
+            names << FDocument.Labels.value(area);
+        }
+        EXPECT_EQ(names, PlaceNames(item.FLocState, true) + PlaceNames(item.FLocRegion, false));
+    }
+}
+
+// Each picture reference names a table file of the Data folder and a record field that holds a
+// picture; every picture of the image tables is referenced.
+TEST_F(SddExportTest, PictureReferencesLeadToPicturesInTheDataFolder)
+{
+    Export();
+    ASSERT_FALSE(FDocument.Sources.isEmpty());
+    int pictures = 0;
+    for (const QString& id : FDocument.Sources.keys()) {
+        SCOPED_TRACE(id.toStdString());
+        const QUrl url(FDocument.Sources.value(id));
+        ASSERT_TRUE(url.isRelative());
+        const QFileInfo file(cDataDir + QLatin1Char('/') + url.path());
+        ASSERT_TRUE(file.isFile()) << file.filePath().toStdString();
+        const QUrlQuery fragment(url.fragment());
+        TTable table(FSample.FDefnServer.GetServer()->Session(), cHairDataDb, file.baseName());
+        table.Open();
+        ASSERT_TRUE(table.FindKey({fragment.queryItemValue(QStringLiteral("id")).toInt()}));
+        const TField* field = table.FindField(fragment.queryItemValue(QStringLiteral("field")));
+        ASSERT_NE(field, nullptr);
+        EXPECT_FALSE(field->IsNull());
+        ++pictures;
+    }
+    int referenced = 0;
+    for (const SddDocument::Description& d : FDocument.Descriptions)
+        referenced += d.Media.size();
+    EXPECT_EQ(referenced, pictures);
+}
+
+TEST_F(SddExportTest, TheDocumentValidatesAgainstTheSddSchema)
+{
+    const QString schema = cSchemaDir + QStringLiteral("/SDD.xsd");
+    if (!QFileInfo::exists(schema))
+        GTEST_SKIP() << "no SDD schema at " << schema.toStdString() << ": validation skipped";
+    if (QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty())
+        GTEST_SKIP() << "xmllint is not installed: validation skipped";
+    Export();
+    QProcess lint;
+    lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"),
+                                           QStringLiteral("--schema"), schema, FFile});
+    ASSERT_TRUE(lint.waitForFinished(120000));
+    EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().left(4000).toStdString();
+}
+
+// A save that cannot complete answers false with a message naming the file, and leaves the
+// folder as it was: the old export intact, nothing half-written beside it.
+TEST_F(SddExportTest, AFailedSaveKeepsTheOldFileAndSaysWhy)
+{
+    const QByteArray old = "<old export/>\n";
+    const struct
+    {
+        const char* what;
+        // Holds the failure for its lifetime; none when it cannot be made here.
+        std::function<std::shared_ptr<void>(const QString& dir)> fail;
+    } cases[] = {
+        {"read-only folder",
+         [](const QString& dir) {
+             auto readOnly = std::make_shared<ReadOnlyDir>(dir);
+             return readOnly->isReadOnly() ? std::shared_ptr<void>(readOnly) : nullptr;
+         }},
+        {"full disk", [](const QString&) { return std::make_shared<FileSizeLimit>(4096); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString dir = QFileInfo(FFile).path();
+        writeFile(FFile, old);
+        QString message;
+        {
+            const std::shared_ptr<void> failure = c.fail(dir);
+            if (!failure) {
+                std::cout << c.what << " cannot be made here: case skipped\n";
+                continue;
+            }
+            EXPECT_FALSE(TSddExport(FSample.FDefnServer).Write(FFile, message));
+        }
+        EXPECT_TRUE(message.contains(FFile)) << message.toStdString();
+        EXPECT_EQ(readFile(FFile), old);
+        EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"key.sdd.xml"});
+    }
+
+    // A folder that does not exist is not made.
+    const QString missing = testHome() + QStringLiteral("/missing/key.sdd.xml");
+    QString message;
+    EXPECT_FALSE(TSddExport(FSample.FDefnServer).Write(missing, message));
+    EXPECT_TRUE(message.contains(missing)) << message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(missing).path()));
+}
+} // namespace
