@@ -17,6 +17,7 @@
 #include "searchsrc/TRichDrawPanel.h"
 #include "settings/TIniFiler.h"
 #include "shell/Globals.h"
+#include "twainsrc/TTwainForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -548,6 +549,36 @@ void TLookForm::TwainBnClick()
         return;
     SetButtonState();
     FTabList->TwainBnClick(Page());
+}
+
+void TLookForm::CapBnClick()
+{
+    FTabList->TwainCommand(Page(), &TTwainForm::CapBnClick);
+}
+
+void TLookForm::EdTwainBnClick()
+{
+    FTabList->TwainCommand(Page(), &TTwainForm::EdTwainBnClick);
+}
+
+void TLookForm::IdTwainBnClick()
+{
+    FTabList->TwainCommand(Page(), &TTwainForm::IdTwainBnClick);
+}
+
+void TLookForm::PrevBnClick()
+{
+    FTabList->TwainCommand(Page(), &TTwainForm::PrevBnClick);
+}
+
+void TLookForm::NextBnClick()
+{
+    FTabList->TwainCommand(Page(), &TTwainForm::NextBnClick);
+}
+
+void TLookForm::DelTwainBnClick()
+{
+    FTabList->TwainCommand(Page(), &TTwainForm::DelTwainBnClick);
 }
 
 void TLookForm::UserNotesBnClick()

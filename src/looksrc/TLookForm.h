@@ -68,14 +68,13 @@ public:
     void SmallImageBnClick() override;
     void UserNotesBnClick();
     void LocMapBnClick();
-    // The recorded-image commands belong to the compare panel, which Look pages do not show
-    // yet.
-    void CapBnClick() {}
-    void EdTwainBnClick() {}
-    void IdTwainBnClick() {}
-    void PrevBnClick() {}
-    void NextBnClick() {}
-    void DelTwainBnClick() {}
+    // The recorded-images toolbar: each command goes to the compare panel of the page shown.
+    void CapBnClick();
+    void EdTwainBnClick();
+    void IdTwainBnClick();
+    void PrevBnClick();
+    void NextBnClick();
+    void DelTwainBnClick();
 
     // WM_UPDATERICHEDIT: the summary is rebuilt once the posts of the current event are in.
     void PostUpdateRichEdit();

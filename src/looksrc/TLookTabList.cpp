@@ -57,9 +57,3 @@ void TLookTabList::SmallImageBnClick(int index)
     Layout(index, true);
     Hide(index, false);
 }
-
-void TLookTabList::TwainBnClick(int index)
-{
-    if (auto* tab = dynamic_cast<TLookTwainTab*>(Tab(index)))
-        tab->TwainBnClick();
-}

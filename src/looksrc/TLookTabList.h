@@ -28,8 +28,6 @@ public:
 
     // The photographs changed size: a photograph page at index is placed anew and shown.
     void SmallImageBnClick(int index);
-    // The recorded-image side of the photograph page at index follows the Compare setting.
-    void TwainBnClick(int index);
 
 private:
     TLookDefnServer* FLookDefnserver = nullptr; // not owned

@@ -2,6 +2,7 @@
 
 #include "searchsrc/FillPage.h"
 #include "twainsrc/TLookTwainTabForm.h"
+#include "twainsrc/TTwainForm.h"
 
 TLookTwainTab::~TLookTwainTab()
 {
@@ -47,9 +48,14 @@ void TLookTwainTab::Hide(bool hideit)
     FTwainTab->Hide(hideit);
 }
 
-void TLookTwainTab::TwainBnClick()
+void TLookTwainTab::EnterMode()
 {
-    FTwainTab->TwainBnClick();
+    FTwainTab->Twain()->EnterMode();
+}
+
+TTwainSplitForm* TLookTwainTab::ComparePage() const
+{
+    return FTwainTab;
 }
 
 TLookTwainTabForm* TLookTwainTab::TwainTab() const

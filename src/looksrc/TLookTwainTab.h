@@ -27,7 +27,8 @@ public:
     bool SelectChanged() override;
     void Layout() override;
     void Hide(bool hideit) override;
-    void TwainBnClick();
+    void EnterMode() override;
+    TTwainSplitForm* ComparePage() const override;
 
     TLookTwainTabForm* TwainTab() const;
 

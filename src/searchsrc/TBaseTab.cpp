@@ -20,6 +20,11 @@ void TBaseTab::ResetFlags()
     FLaid = false;
 }
 
+TTwainSplitForm* TBaseTab::ComparePage() const
+{
+    return nullptr;
+}
+
 void TBaseTab::WriteIniFiler() {}
 
 void TBaseTab::ReadIniFiler() {}

@@ -8,6 +8,7 @@
 class QWidget;
 class TBaseDefnServer;
 class TIniFiler;
+class TTwainSplitForm;
 
 // What stands behind one page of a mode form: the features the page covers, whether its
 // controls are laid out for the current selection and size, and the operations the form's tab
@@ -40,6 +41,8 @@ public:
     virtual QString GetDefnStrings();
     virtual void EnterMode();
     virtual void ExitMode();
+    // The content of a picture page that can show recorded images beside its pictures.
+    virtual TTwainSplitForm* ComparePage() const;
 
     const QList<TDiagFeature>& DiagFeatures() const { return FDiagFeatures; }
     void SetDiagFeatures(const QList<TDiagFeature>& features) { FDiagFeatures = features; }

@@ -7,6 +7,8 @@
 #include "core/ErrorDlg.h"
 #include "data/TBaseDefnServer.h"
 #include "settings/TIniFiler.h"
+#include "twainsrc/TTwainForm.h"
+#include "twainsrc/TTwainSplitForm.h"
 
 #include <QCoreApplication>
 
@@ -145,4 +147,16 @@ void TBaseTabList::ResetFlags(int index)
 void TBaseTabList::UnLayAll()
 {
     ForEach(&TBaseTab::UnLay);
+}
+
+void TBaseTabList::TwainBnClick(int index)
+{
+    if (TBaseTab* tab = Tab(index); tab && tab->ComparePage())
+        tab->ComparePage()->TwainBnClick();
+}
+
+void TBaseTabList::TwainCommand(int index, void (TTwainForm::*command)())
+{
+    if (TBaseTab* tab = Tab(index); tab && tab->ComparePage())
+        (tab->ComparePage()->Twain()->*command)();
 }

@@ -10,6 +10,7 @@ class QWidget;
 class TBaseDefnServer;
 class TBaseTab;
 class TIniFiler;
+class TTwainForm;
 
 // The tabs of a mode form, entry i serving page i of the form's page control. The form calls
 // it by page index: a negative index (no page) or one past the built tabs does nothing.
@@ -48,6 +49,12 @@ public:
     void ResetFlags(int index);
     // Every tab is to be laid out again when next shown (the form's size changed).
     void UnLayAll();
+    // The Compare option was toggled: the compare side of the picture page at index opens or
+    // closes.
+    void TwainBnClick(int index);
+    // A command of the recorded-images toolbar, given to the compare panel of the page at
+    // index; nothing for a page without one.
+    void TwainCommand(int index, void (TTwainForm::*command)());
 
 protected:
     // Takes a tab that is made and initialised; the adding operations build their tab in a

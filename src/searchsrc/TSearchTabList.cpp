@@ -3,7 +3,6 @@
 #include "TSearchProfileTab.h"
 #include "TSearchTwainTab.h"
 #include "data/TSearchDefnServer.h"
-#include "twainsrc/TTwainForm.h"
 
 void TSearchTabList::initialise(QWidget* form, TSearchDefnServer* searchDefnServer)
 {
@@ -29,16 +28,4 @@ int TSearchTabList::AddProfileTab(QWidget* spinPanel, const QList<TDiagFeature>&
     tab->initialise(FForm, spinPanel, imageScroll, FSearchDefnServer);
     tab->AddFeatures(spinFeatures, pictureFeatures);
     return Append(std::move(tab));
-}
-
-void TSearchTabList::TwainBnClick(int index)
-{
-    if (auto* tab = dynamic_cast<TSearchTwainTab*>(Tab(index)))
-        tab->TwainBnClick();
-}
-
-void TSearchTabList::TwainCommand(int index, void (TTwainForm::*command)())
-{
-    if (auto* tab = dynamic_cast<TSearchTwainTab*>(Tab(index)))
-        (tab->Twain()->*command)();
 }

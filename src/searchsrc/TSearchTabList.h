@@ -9,7 +9,6 @@ class QToolBar;
 class THwScrollBox;
 class TSearchDefnServer;
 class TTwainDefnServer;
-class TTwainForm;
 
 // The tabs of the Search form's pages.
 class TSearchTabList : public TBaseTabList
@@ -23,11 +22,6 @@ public:
     // The profile page: entries on spinPanel, pictures in imageScroll.
     int AddProfileTab(QWidget* spinPanel, const QList<TDiagFeature>& spinFeatures,
                       THwScrollBox* imageScroll, const QList<TDiagFeature>& pictureFeatures);
-    // The compare side of the picture page at index follows the Compare setting.
-    void TwainBnClick(int index);
-    // A command of the recorded-images toolbar, given to the compare panel of the page at
-    // index; nothing for a page without one.
-    void TwainCommand(int index, void (TTwainForm::*command)());
 
 private:
     TSearchDefnServer* FSearchDefnServer = nullptr; // not owned

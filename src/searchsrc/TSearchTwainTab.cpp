@@ -58,9 +58,9 @@ void TSearchTwainTab::EnterMode()
     FTwainTab->Twain()->EnterMode();
 }
 
-void TSearchTwainTab::TwainBnClick()
+TTwainSplitForm* TSearchTwainTab::ComparePage() const
 {
-    FTwainTab->TwainBnClick();
+    return FTwainTab;
 }
 
 TSearchTwainTabForm* TSearchTwainTab::TwainTab() const

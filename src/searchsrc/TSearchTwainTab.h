@@ -28,7 +28,7 @@ public:
     void ResetSearch() override;
     void ResetImages() override;
     void EnterMode() override;
-    void TwainBnClick();
+    TTwainSplitForm* ComparePage() const override;
     // The compare panel of the page.
     TTwainForm* Twain() const;
 

@@ -1,16 +1,10 @@
-#include "SearchFixture.h"
-
-#include "WhenShown.h"
+#include "CompareFixture.h"
 
 #include "searchsrc/TImagePanel.h"
 #include "searchsrc/TImagePanelList.h"
 #include "searchsrc/TSearchForm.h"
-#include "searchsrc/TSearchTabList.h"
-#include "searchsrc/TSearchTwainTab.h"
 #include "settings/TIniFiler.h"
 #include "shell/TContextHelp.h"
-#include "twainsrc/TCaptureForm.h"
-#include "twainsrc/TFeatureRadioGroup.h"
 #include "twainsrc/TSearchTwainTabForm.h"
 #include "twainsrc/TTwainForm.h"
 
@@ -18,46 +12,14 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QSplitter>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
 namespace {
-class SearchCompare : public SearchFixture
+class SearchCompare : public CompareFixture
 {
-protected:
-    TSearchTwainTabForm* Page(int page) const
-    {
-        return static_cast<TSearchTwainTab*>(Search()->TabList()->Tab(page))->TwainTab();
-    }
-    // Records picture files of a feature through the record dialog, as one new sample.
-    void Record(const QStringList& files, int feature)
-    {
-        FModalGuard.stop();
-        whenShown<TCaptureForm>([files, feature](TCaptureForm* dialog) {
-            dialog->AddFiles(files);
-            dialog->FeatureRg->Item(feature)->click();
-            dialog->KeepAllBn->click();
-            dialog->OkBn->click();
-        });
-        Click("CapBn");
-        FModalGuard.start(50);
-    }
-    QString PictureFile(const QString& name, int w, int h)
-    {
-        const QString path = FUser.filePath(name);
-        QImage image(w, h, QImage::Format_RGB32);
-        image.fill(QColor(120, 90, 40));
-        EXPECT_TRUE(image.save(path));
-        return path;
-    }
-    static QString Shown(const TTwainForm* panel)
-    {
-        return panel->Label1->text().section(QLatin1Char('\n'), 0, 0);
-    }
 };
 } // namespace
 
@@ -68,7 +30,7 @@ TEST_F(SearchCompare, RecordedImagesAreComparedBesideTheCrossSectionPictures)
 {
     Open(mdSearch);
     ShowPage(TSearchForm::cXctTab);
-    TSearchTwainTabForm* page = Page(TSearchForm::cXctTab);
+    TSearchTwainTabForm* page = SearchPage(TSearchForm::cXctTab);
     EXPECT_FALSE(page->TwainPanel->isVisible());
     Click("SearchTwainBn");
     ASSERT_TRUE(FForm->TwainTBar->isVisible());
@@ -106,8 +68,8 @@ TEST_F(SearchCompare, RecordedImagesAreComparedBesideTheCrossSectionPictures)
     EXPECT_EQ(Shown(panel), "Sample number 1, Image number 1");
 
     ShowPage(TSearchForm::cMedTab);
-    TTwainForm* medulla = Page(TSearchForm::cMedTab)->Twain();
-    EXPECT_TRUE(Page(TSearchForm::cMedTab)->TwainPanel->isVisible());
+    TTwainForm* medulla = SearchPage(TSearchForm::cMedTab)->Twain();
+    EXPECT_TRUE(SearchPage(TSearchForm::cMedTab)->TwainPanel->isVisible());
     EXPECT_FALSE(medulla->HasImage());
     EXPECT_TRUE(medulla->EmptyLabel->isVisible());
     EXPECT_FALSE(Button("EdTwainBn")->isEnabled());
