@@ -7,9 +7,11 @@
 #include "searchsrc/THwScrollBox.h"
 #include "shell/Globals.h"
 #include "twainsrc/TLookTwainTabForm.h"
+#include "twainsrc/TTwainDefnServer.h"
 
 #include <QLabel>
 #include <QTest>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,11 +55,14 @@ protected:
 TEST_F(LookImagesSampleTest, EverySpeciesShowsItsCrossSectionsAndMap)
 {
     TRelayoutForm form;
+    QToolBar twainBar;
+    TTwainDefnServer twainStore;
+    twainStore.initialise(&FSample.FMainForm, &FSample.FIniFiler, &FSample.FDefnServer);
     TLookTwainTabForm page(nullptr);
     form.FPage = &page;
     page.resize(760, 520);
     page.show();
-    page.initialise(&form, &FSample.FIniFiler, dfXct, &FLook, nullptr, nullptr);
+    page.initialise(&form, &FSample.FIniFiler, dfXct, &FLook, &twainBar, &twainStore);
     QWidget panel;
     panel.resize(600, 450);
     panel.setAutoFillBackground(true);

@@ -12,6 +12,8 @@
 #include "searchsrc/THwScrollBox.h"
 #include "shell/Globals.h"
 #include "twainsrc/TLookTwainTabForm.h"
+#include "twainsrc/TTwainDefnServer.h"
+#include "twainsrc/TTwainForm.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -22,6 +24,7 @@
 #include <QSplitter>
 #include <QTest>
 #include <QTextBlock>
+#include <QToolBar>
 
 #include <memory>
 
@@ -109,6 +112,10 @@ protected:
         SetGroup({1, 2, 3, 4, 5});
         Start();
         FLook.initialise(&FMainForm, &FIniFiler, FDefnServer.get());
+        FTwainStore.initialise(&FMainForm, &FIniFiler, FDefnServer.get());
+        for (const char* name :
+             {"CapBn", "EdTwainBn", "IdTwainBn", "PrevBn", "NextBn", "DelTwainBn"})
+            FTwainBar.addAction(name);
         FHost.resize(800, 600);
         FHost.show();
         gHintCaption.clear();
@@ -117,12 +124,18 @@ protected:
     {
         FLists.clear();
         FLook.CloseDataSets();
+        FTwainStore.CloseDataSets();
         ServerFixture::TearDown();
     }
     void Select(int levelId)
     {
         FIniFiler.SetSelectLevelId(levelId);
         FLook.SelectChanged();
+    }
+    // A cross-section page with its compare panel on the user's (empty) image table.
+    void Initialise(TLookTwainTabForm& page)
+    {
+        page.initialise(&FForm, &FIniFiler, dfXct, &FLook, &FTwainBar, &FTwainStore);
     }
     // An image list of the feature in a scrolling area of the given size.
     TLookImageList& List(TDiagFeature df, QSize size)
@@ -163,6 +176,8 @@ protected:
     TLookDefnServer FLook;
     TTestLookForm FForm;
     QWidget FHost;
+    QToolBar FTwainBar;
+    TTwainDefnServer FTwainStore;
     std::vector<std::unique_ptr<TLookImageList>> FLists;
 };
 
@@ -315,7 +330,7 @@ TEST_F(LookImagesTest, TheKeyboardReachesEveryPhotographShown)
     TLookTwainTabForm page(&FHost);
     page.setGeometry(0, 0, 200, 200);
     page.show();
-    page.initialise(&FForm, &FIniFiler, dfXct, &FLook, nullptr, nullptr);
+    Initialise(page);
     FForm.FLists << page.ImageList();
     Select(cMany);
     ASSERT_TRUE(page.SelectChanged(true));
@@ -493,12 +508,14 @@ TEST_F(LookMapTest, NoMapOrAnUnreadableOneLeavesThePanelEmpty)
     EXPECT_FALSE(map.isVisible()) << "the last species' map is not left standing";
 }
 
-TEST_F(LookImagesTest, APicturePageKeepsItsCompareSideClosed)
+// The photographs take the whole page until Look mode's Compare option opens the compare side
+// beside them at the width the user left it; closing it gives the photographs the page again.
+TEST_F(LookImagesTest, APicturePageOpensItsCompareSideWithTheOption)
 {
     TLookTwainTabForm form(&FHost);
     form.setGeometry(0, 0, 500, 400);
     form.show();
-    form.initialise(&FForm, &FIniFiler, dfXct, &FLook, nullptr, nullptr);
+    Initialise(form);
     FForm.FLists << form.ImageList();
     Select(cPair);
     EXPECT_FALSE(form.SelectChanged(false));
@@ -510,18 +527,30 @@ TEST_F(LookImagesTest, APicturePageKeepsItsCompareSideClosed)
     form.Hide(true);
     EXPECT_TRUE(Shown(*form.ImageList()).isEmpty());
     form.Hide(false);
+    EXPECT_FALSE(form.TwainPanel->isVisible());
+    EXPECT_EQ(form.Scroll->width(), form.width()) << "the photographs take the whole page";
+    // The page's background is the program's own.
+    const QImage page = form.grab().toImage();
+    EXPECT_EQ(page.pixelColor(page.width() - 5, page.height() - 5), gBgColor);
 
     FIniFiler.FLookTwain = 1;
     FIniFiler.FActivePage = apXct;
     FIniFiler.FLookTwainSplit = 123;
     form.TwainBnClick();
-    form.ReadIniFiler();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(form.TwainPanel->isVisible());
+    EXPECT_EQ(form.TwainPanel->width(), 123);
+    EXPECT_LE(form.Scroll->mapTo(&form, QPoint(form.Scroll->width(), 0)).x(), form.TwainPanel->x());
+    EXPECT_TRUE(form.Twain()->EmptyLabel->isVisible()) << "no recorded images yet";
+    EXPECT_EQ(Shown(*form.ImageList()), QList<int>({0, 2}));
+    FIniFiler.FLookTwainSplit = 0;
     form.WriteIniFiler();
-    EXPECT_FALSE(form.TwainPanel->isVisible());
     EXPECT_EQ(FIniFiler.FLookTwainSplit, 123);
-    EXPECT_EQ(form.Scroll->width(), form.width()) << "the photographs take the whole page";
-    // The page's background is the program's own.
-    const QImage page = form.grab().toImage();
-    EXPECT_EQ(page.pixelColor(page.width() - 5, page.height() - 5), gBgColor);
+
+    FIniFiler.FLookTwain = 0;
+    form.TwainBnClick();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form.TwainPanel->isVisible());
+    EXPECT_EQ(form.Scroll->width(), form.width());
 }
 } // namespace
