@@ -46,7 +46,7 @@ QByteArray TSddExport::Document()
     TServer& server = *FDefnServer.GetServer();
     const TSpeciesList& species = *server.SpeciesLists()->FSelectList;
     TSddMediaWriter media;
-    media.Collect(FDefnServer, species);
+    media.Collect(server.Session(), species);
     TSddTaxaWriter taxa(server, species);
 
     QByteArray bytes;

@@ -4,8 +4,6 @@
 #include "TSddXml.h"
 #include "core/TDefn.h"
 #include "core/TSpeciesList.h"
-#include "data/TDefnServer.h"
-#include "data/TServer.h"
 #include "platform/TField.h"
 #include "platform/TTable.h"
 
@@ -37,13 +35,13 @@ QString pictureLabel(TDiagFeature df, const QString& caption, const TSpeciesItem
 }
 } // namespace
 
-void TSddMediaWriter::Collect(TDefnServer& defnServer, const TSpeciesList& species)
+void TSddMediaWriter::Collect(TSession& session, const TSpeciesList& species)
 {
     for (TDiagFeature df : cImageFeatures) {
-        const QString tableName = TDefn::Words().FeatureToName(df) + QStringLiteral("Image");
-        if (!defnServer.HasTable(cHairDataDb, tableName))
-            continue;
-        TTable table(defnServer.GetServer()->Session(), cHairDataDb, tableName);
+        // A table that is missing or damaged stops the export rather than leave its pictures
+        // out unsaid.
+        TTable table(session, cHairDataDb,
+                     TDefn::Words().FeatureToName(df) + QStringLiteral("Image"));
         table.Open();
         collectTable(table, df, species);
     }

@@ -7,7 +7,7 @@
 #include <QString>
 
 class QXmlStreamWriter;
-class TDefnServer;
+class TSession;
 class TSpeciesList;
 class TTable;
 
@@ -18,8 +18,9 @@ class TTable;
 class TSddMediaWriter
 {
 public:
-    // Finds every picture of the listed species; image tables the data lacks are passed over.
-    void Collect(TDefnServer& defnServer, const TSpeciesList& species);
+    // Finds every picture of the listed species; raises the store's error when an image table
+    // cannot be read.
+    void Collect(TSession& session, const TSpeciesList& species);
 
     // The media ids of one species' pictures, in feature and slot order.
     QList<QString> MediaOf(int speciesId) const { return FBySpecies.value(speciesId); }

@@ -97,8 +97,9 @@ void TSddTaxaWriter::WriteNames(QXmlStreamWriter& xml)
         const QHash<int, TNames> names = readLevel(level);
         for (const auto& [id, _] : used[l])
             // A taxon the table lacks is named as the program names it in the tree.
-            writeName(xml, level, id,
-                      names.value(id, {QStringLiteral("Unknown id %1").arg(id), QString()}));
+            writeName(
+                xml, level, id,
+                names.value(id, {QStringLiteral("Unknown id") + QString::number(id), QString()}));
     }
     for (int i = 0; i < FSpecies.Count(); ++i) {
         const TSpeciesItem& item = *FSpecies.Item(i);

@@ -24,7 +24,7 @@ TSampleServices::~TSampleServices()
     FSearch.CloseDataSets();
 }
 
-bool TSampleServices::Start(TMode mode)
+bool TSampleServices::Start(TMode mode, const QString& dataDir)
 {
     if (!QFileInfo::exists(cDataDir + QStringLiteral("/Hierarchy/species.dat"))) {
         ADD_FAILURE() << "build the sample data first";
@@ -35,7 +35,7 @@ bool TSampleServices::Start(TMode mode)
         QDir().mkpath(userDir + QLatin1Char('/') + QLatin1String(sub));
 
     FIniFiler.initialise(&FMainForm);
-    FIniFiler.FDataDir = cDataDir;
+    FIniFiler.FDataDir = dataDir.isEmpty() ? cDataDir : dataDir;
     FIniFiler.FUserDir = userDir;
     FIniFiler.FMode = mode;
     FDefnServer.initialise(&FMainForm, &FIniFiler);

@@ -24,8 +24,9 @@ class TSampleServices
 public:
     ~TSampleServices();
 
-    // Fails the test (and answers false) when the sample data has not been built.
-    bool Start(TMode mode);
+    // Fails the test (and answers false) when the sample data has not been built. dataDir
+    // replaces the built sample data with a copy a test has changed.
+    bool Start(TMode mode, const QString& dataDir = {});
     // The ids of the species table in id order, read straight from the table.
     QList<int> AllSpecies();
     // The species the last match left visible, in id order.

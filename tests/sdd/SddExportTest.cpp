@@ -9,6 +9,7 @@
 #include "core/TSpeciesLists.h"
 #include "data/TServer.h"
 #include "platform/TField.h"
+#include "platform/TQuery.h"
 #include "platform/TTable.h"
 #include "sdd/TSddExport.h"
 
@@ -23,6 +24,8 @@
 
 #include <functional>
 #include <iostream>
+#include <map>
+#include <memory>
 
 // The sample data set exported as an SDD document and read back: the document is checked
 // against the data as the program's own services read it.
@@ -32,6 +35,39 @@ const QString cSchemaDir = QStringLiteral(VELLORA_SDD_SCHEMA_DIR);
 const TDiagFeature cStateFeatures[] = {dfXct,      dfMedulla, dfScPattern, dfScDistance,
                                        dfScMargin, dfHairTip, dfProfile};
 
+// What xmllint says of the file against the SDD schema: empty when it validates, "skip" when
+// the schema or xmllint cannot be found here.
+QString SchemaErrors(const QString& file)
+{
+    const QString schema = cSchemaDir + QStringLiteral("/SDD.xsd");
+    if (!QFileInfo::exists(schema) ||
+        QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty())
+        return QStringLiteral("skip");
+    QProcess lint;
+    lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"),
+                                           QStringLiteral("--schema"), schema, file});
+    if (!lint.waitForFinished(120000))
+        return QStringLiteral("xmllint did not finish");
+    if (lint.exitStatus() == QProcess::NormalExit && lint.exitCode() == 0)
+        return {};
+    return QString::fromUtf8(lint.readAllStandardError().left(4000));
+}
+
+// A copy of the sample data's reference tables that a test may change.
+QString CopyOfSampleData()
+{
+    const QString copy = testHome() + QStringLiteral("/Data");
+    QDir(copy).removeRecursively();
+    for (const char* db : {"Hierarchy", "HairDefn", "HairData", "Learn"}) {
+        const QString to = copy + QLatin1Char('/') + QLatin1String(db);
+        QDir().mkpath(to);
+        const QDir from(cDataDir + QLatin1Char('/') + QLatin1String(db));
+        for (const QFileInfo& file : from.entryInfoList(QDir::Files))
+            EXPECT_TRUE(QFile::copy(file.filePath(), to + QLatin1Char('/') + file.fileName()));
+    }
+    return copy;
+}
+
 QString characterId(TDiagFeature df)
 {
     return QStringLiteral("c-") + TDefn::Words().FeatureToName(df);
@@ -40,10 +76,14 @@ QString characterId(TDiagFeature df)
 class SddExportTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    void SetUp() override { StartOn({}); }
+
+    // Starts the services on dataDir, the built sample data when empty.
+    void StartOn(const QString& dataDir)
     {
-        ASSERT_TRUE(FSample.Start(mdSearch));
+        ASSERT_TRUE(FSample.Start(mdSearch, dataDir));
         FFile = testHome() + QStringLiteral("/export/key.sdd.xml");
+        QDir(QFileInfo(FFile).path()).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(QFileInfo(FFile).path()));
     }
 
@@ -191,41 +231,91 @@ TEST_F(SddExportTest, PictureReferencesLeadToPicturesInTheDataFolder)
 {
     Export();
     ASSERT_FALSE(FDocument.Sources.isEmpty());
-    int pictures = 0;
+    std::map<QString, std::unique_ptr<TTable>> tables;
     for (const QString& id : FDocument.Sources.keys()) {
         SCOPED_TRACE(id.toStdString());
         const QUrl url(FDocument.Sources.value(id));
         ASSERT_TRUE(url.isRelative());
         const QFileInfo file(cDataDir + QLatin1Char('/') + url.path());
         ASSERT_TRUE(file.isFile()) << file.filePath().toStdString();
+        auto& table = tables[file.baseName()];
+        if (!table) {
+            table = std::make_unique<TTable>(FSample.FDefnServer.GetServer()->Session(),
+                                             cHairDataDb, file.baseName());
+            table->Open();
+        }
         const QUrlQuery fragment(url.fragment());
-        TTable table(FSample.FDefnServer.GetServer()->Session(), cHairDataDb, file.baseName());
-        table.Open();
-        ASSERT_TRUE(table.FindKey({fragment.queryItemValue(QStringLiteral("id")).toInt()}));
-        const TField* field = table.FindField(fragment.queryItemValue(QStringLiteral("field")));
+        ASSERT_TRUE(table->FindKey({fragment.queryItemValue(QStringLiteral("id")).toInt()}));
+        const TField* field = table->FindField(fragment.queryItemValue(QStringLiteral("field")));
         ASSERT_NE(field, nullptr);
         EXPECT_FALSE(field->IsNull());
-        ++pictures;
     }
+
+    // Every picture of the species' records is referenced, from its own species' description.
+    int pictures = 0;
+    for (auto& [name, table] : tables)
+        for (table->First(); !table->Eof(); table->Next())
+            for (int f = 0; f < table->FieldCount(); ++f)
+                pictures += table->Fields(f).FieldName().startsWith(QStringLiteral("Image")) &&
+                            !table->Fields(f).IsNull();
+    EXPECT_EQ(FDocument.Sources.size(), pictures);
     int referenced = 0;
-    for (const SddDocument::Description& d : FDocument.Descriptions)
-        referenced += d.Media.size();
+    for (const auto& [id, d] : FDocument.Descriptions.asKeyValueRange())
+        for (const QString& media : d.Media) {
+            ++referenced;
+            const QUrlQuery fragment(QUrl(FDocument.Sources.value(media)).fragment());
+            EXPECT_EQ(fragment.queryItemValue(QStringLiteral("id")).toInt(),
+                      ltSpecies * 65536 + id.mid(1).toInt())
+                << media.toStdString() << " in " << id.toStdString();
+        }
     EXPECT_EQ(referenced, pictures);
 }
 
 TEST_F(SddExportTest, TheDocumentValidatesAgainstTheSddSchema)
 {
-    const QString schema = cSchemaDir + QStringLiteral("/SDD.xsd");
-    if (!QFileInfo::exists(schema))
-        GTEST_SKIP() << "no SDD schema at " << schema.toStdString() << ": validation skipped";
-    if (QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty())
-        GTEST_SKIP() << "xmllint is not installed: validation skipped";
     Export();
-    QProcess lint;
-    lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"),
-                                           QStringLiteral("--schema"), schema, FFile});
-    ASSERT_TRUE(lint.waitForFinished(120000));
-    EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().left(4000).toStdString();
+    const QString errors = SchemaErrors(FFile);
+    if (errors == QLatin1String("skip"))
+        GTEST_SKIP() << "no SDD schema in " << cSchemaDir.toStdString()
+                     << " or no xmllint: validation skipped";
+    EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
+}
+
+// Reference data with a gap still exports: a species whose family record is missing keeps its
+// place in the hierarchy under the name the tree gives such a family.
+class SddExportOfChangedDataTest : public SddExportTest
+{
+protected:
+    void SetUp() override { StartOn(CopyOfSampleData()); }
+};
+
+TEST_F(SddExportOfChangedDataTest, AMissingFamilyRecordIsNamedAsTheTreeNamesIt)
+{
+    const int family = Species().Item(0)->FFamily;
+    TQuery query(FSample.FDefnServer.GetServer()->Session());
+    query.SetDatabaseName(cHierarchyDb);
+    query.SetSQL(QStringLiteral("DELETE FROM Family WHERE id = :id"));
+    query.SetParam(QStringLiteral("id"), family);
+    query.ExecSQL();
+
+    Export();
+    EXPECT_EQ(FDocument.Labels.value(QStringLiteral("family%1").arg(family)),
+              QStringLiteral("Unknown id%1").arg(family));
+    EXPECT_EQ(FDocument.Descriptions.size(), Species().Count());
+    const QString errors = SchemaErrors(FFile);
+    EXPECT_TRUE(errors.isEmpty() || errors == QLatin1String("skip")) << errors.toStdString();
+}
+
+// A damaged picture table stops the export with the store's message; no file is written.
+TEST_F(SddExportOfChangedDataTest, ADamagedTableGivesAMessageAndNoFile)
+{
+    writeFile(FSample.FIniFiler.FDataDir + QStringLiteral("/HairData/CuticleImage.dat"),
+              QByteArray(4096, 'x'));
+    QString message;
+    EXPECT_FALSE(TSddExport(FSample.FDefnServer).Write(FFile, message));
+    EXPECT_TRUE(message.contains(QStringLiteral("CuticleImage"))) << message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(FFile));
+    EXPECT_TRUE(QDir(QFileInfo(FFile).path()).isEmpty());
 }
 
 // A save that cannot complete answers false with a message naming the file, and leaves the
