@@ -34,7 +34,7 @@ void writeHeader(QXmlStreamWriter& xml)
                        QDateTime::currentDateTimeUtc().toString(Qt::ISODate).chopped(1));
     xml.writeEmptyElement(QStringLiteral("Generator"));
     xml.writeAttribute(QStringLiteral("name"), cVellora);
-    xml.writeAttribute(QStringLiteral("version"), QStringLiteral("1"));
+    xml.writeAttribute(QStringLiteral("version"), QStringLiteral(VELLORA_VERSION));
     xml.writeEndElement();
 }
 } // namespace

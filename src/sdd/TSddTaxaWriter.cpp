@@ -10,6 +10,7 @@
 
 #include <QXmlStreamWriter>
 #include <map>
+#include <set>
 #include <tuple>
 
 namespace {
@@ -85,17 +86,14 @@ void TSddTaxaWriter::writeName(QXmlStreamWriter& xml, TLevelType level, int id, 
 void TSddTaxaWriter::WriteNames(QXmlStreamWriter& xml)
 {
     xml.writeStartElement(QStringLiteral("TaxonNames"));
-    std::map<int, bool> used[std::size(cHigherLevels)];
-    for (int i = 0; i < FSpecies.Count(); ++i) {
-        const TSpeciesItem& item = *FSpecies.Item(i);
-        const TBranch branch{item.FSubClass, item.FOrder, item.FFamily};
-        for (size_t l = 0; l < std::size(cHigherLevels); ++l)
-            used[l][branchId(cHigherLevels[l], branch)] = true;
-    }
-    for (size_t l = 0; l < std::size(cHigherLevels); ++l) {
-        const TLevelType level = cHigherLevels[l];
+    for (TLevelType level : cHigherLevels) {
+        std::set<int> used;
+        for (int i = 0; i < FSpecies.Count(); ++i) {
+            const TSpeciesItem& item = *FSpecies.Item(i);
+            used.insert(branchId(level, {item.FSubClass, item.FOrder, item.FFamily}));
+        }
         const QHash<int, TNames> names = readLevel(level);
-        for (const auto& [id, _] : used[l])
+        for (int id : used)
             // A taxon the table lacks is named as the program names it in the tree.
             writeName(
                 xml, level, id,

@@ -45,6 +45,11 @@ bool SddDocument::Parse(const QByteArray& bytes)
             character = id;
         else if (name == QLatin1String("StateDefinition"))
             CharacterStates[character] << id;
+        else if (name == QLatin1String("Parent"))
+            Nodes[owner].first = ref;
+        else if (name == QLatin1String("TaxonName") &&
+                 path.value(path.size() - 2) == QLatin1String("Node"))
+            Nodes[owner].second = ref;
         else if (name == QLatin1String("Source"))
             Sources.insert(owner, attribute(xml, "href"));
         else if (name == QLatin1String("CodedDescription"))

@@ -41,6 +41,8 @@ public:
     QList<QPair<QString, QString>> Refs;
     // The states of each categorical character, in order.
     QMap<QString, QStringList> CharacterStates;
+    // The parent node and the taxon of each node of the taxon hierarchy, by node id.
+    QHash<QString, QPair<QString, QString>> Nodes;
     // The href of each media object.
     QHash<QString, QString> Sources;
     QMap<QString, Description> Descriptions;

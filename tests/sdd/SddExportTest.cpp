@@ -175,6 +175,42 @@ TEST_F(SddExportTest, EverySpeciesTaxonAndFeatureIsInTheDocument)
             << element.toStdString() << " " << ref.toStdString();
 }
 
+// Each species sits in the hierarchy under its family, order and sub-class, by their names in
+// the hierarchy tables.
+TEST_F(SddExportTest, TheHierarchyLeadsFromEachSpeciesToItsSubClass)
+{
+    Export();
+    QHash<QString, QString> nodeOfTaxon;
+    for (const auto& [node, link] : FDocument.Nodes.asKeyValueRange())
+        nodeOfTaxon.insert(link.second, node);
+    TQuery query(FSample.FDefnServer.GetServer()->Session());
+    query.SetDatabaseName(cHierarchyDb);
+    const auto latinName = [&](TLevelType level, int id) {
+        query.Close();
+        query.SetSQL(QStringLiteral("SELECT Latin FROM \"%1\" WHERE id = :id")
+                         .arg(TDefn::Words().LevelToName(level)));
+        query.SetParam(QStringLiteral("id"), id);
+        query.Open();
+        return query.FieldByName(QStringLiteral("Latin")).AsString();
+    };
+    for (int i = 0; i < Species().Count(); ++i) {
+        const TSpeciesItem& item = *Species().Item(i);
+        SCOPED_TRACE(item.FId);
+        const QString taxon =
+            FDocument.Descriptions.value(QStringLiteral("d%1").arg(item.FId)).Taxon;
+        QString node = nodeOfTaxon.value(taxon);
+        ASSERT_FALSE(node.isEmpty());
+        const std::pair<TLevelType, int> above[] = {
+            {ltFamily, item.FFamily}, {ltOrder, item.FOrder}, {ltSubClass, item.FSubClass}};
+        for (const auto& [level, id] : above) {
+            node = FDocument.Nodes.value(node).first;
+            EXPECT_EQ(FDocument.Labels.value(FDocument.Nodes.value(node).second),
+                      latinName(level, id));
+        }
+        EXPECT_TRUE(FDocument.Nodes.value(node).first.isEmpty()) << "the sub-class is a root";
+    }
+}
+
 // The usual state and the variations of every species and feature, the variations marked as
 // such, agree with what the matching accepts.
 TEST_F(SddExportTest, DescriptionsCarryTheUsualStateAndTheVariations)
