@@ -1,8 +1,11 @@
 #pragma once
 
 #include "core/TMainFormLink.h"
+#include "data/TDefnServer.h"
+#include "settings/TIniFiler.h"
 
 #include <QString>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <map>
@@ -12,9 +15,6 @@
 // a Learn folder holding an empty start page), and a user directory dir/User with its
 // sub-folders. Returns the data directory.
 QString WriteBenchData(const QString& dir, int count);
-
-class TDefnServer;
-class TIniFiler;
 
 // The services started as the main window starts them on WriteBenchData's data in dir, with
 // every species in the group.
@@ -52,4 +52,19 @@ public:
     bool ReadPlacement(TWindowPlacement&) const override { return false; }
     bool EditDirectories(TIniFiler&, int, const QString&) override { return false; }
     void ShowError(const QString&) override {}
+};
+
+// The services started on count synthetic species in a temporary folder of their own.
+class TBenchServices
+{
+public:
+    explicit TBenchServices(int count)
+    {
+        StartBenchServices(FTemp.path(), count, FMainForm, FIniFiler, FDefnServer);
+    }
+
+    QTemporaryDir FTemp;
+    TQuietMainForm FMainForm;
+    TIniFiler FIniFiler;
+    TDefnServer FDefnServer;
 };

@@ -14,20 +14,12 @@
 // and without a tolerance of mismatches.
 namespace {
 
-class TRankBench
+class TRankBench : public TBenchServices
 {
 public:
-    explicit TRankBench(int count)
-    {
-        StartBenchServices(FTemp.path(), count, FMainForm, FIniFiler, FDefnServer);
-    }
+    using TBenchServices::TBenchServices;
 
     const TSpeciesList& List() { return *FDefnServer.GetServer()->SpeciesLists()->FSelectList; }
-
-    QTemporaryDir FTemp;
-    TQuietMainForm FMainForm;
-    TIniFiler FIniFiler;
-    TDefnServer FDefnServer;
 };
 
 TBenchCache<TRankBench> gBenches;

@@ -1,35 +1,18 @@
 #include "BenchData.h"
-#include "data/TDefnServer.h"
 #include "sdd/TSddExport.h"
-#include "settings/TIniFiler.h"
 
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 // The whole key written as an SDD document, from the sample-data tool's synthetic species
 // loaded by the real services to the file on disk.
 namespace {
 
-class TSddBench
-{
-public:
-    explicit TSddBench(int count)
-    {
-        StartBenchServices(FTemp.path(), count, FMainForm, FIniFiler, FDefnServer);
-    }
-
-    QTemporaryDir FTemp;
-    TQuietMainForm FMainForm;
-    TIniFiler FIniFiler;
-    TDefnServer FDefnServer;
-};
-
-TBenchCache<TSddBench> gBenches;
+TBenchCache<TBenchServices> gBenches;
 
 void BM_ExportSdd(benchmark::State& state)
 {
-    TSddBench& bench = gBenches.Of(int(state.range(0)));
+    TBenchServices& bench = gBenches.Of(int(state.range(0)));
     const QString file = bench.FTemp.path() + QStringLiteral("/key.sdd.xml");
     TSddExport exporter(bench.FDefnServer);
     for (auto _ : state) {
