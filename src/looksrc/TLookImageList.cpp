@@ -11,6 +11,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QScrollBar>
 
@@ -56,9 +57,14 @@ bool TLookImageList::SelectChanged()
     if (!FLookDefnserver->OpenImageTable(FDiagFeature))
         return false;
     try {
+        // The captions follow the scrolling area in the tab order, before whatever stands
+        // beside it on the page, however late they are made.
+        QWidget* previous = FScroll;
         for (int slot = 0; slot < cMaxImages; ++slot) {
             auto photograph = std::make_unique<TLookImage>(FScroll->Box());
             photograph->initialise(FForm, FLookDefnserver, FIniFiler, Count(), this);
+            QWidget::setTabOrder(previous, photograph->Memo());
+            previous = photograph->Memo();
             FItems.append(photograph.release());
         }
     } catch (...) {

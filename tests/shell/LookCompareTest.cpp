@@ -3,6 +3,8 @@
 #include "TestFiles.h"
 #include "WhenShown.h"
 #include "looksrc/TLookForm.h"
+#include "looksrc/TLookImage.h"
+#include "looksrc/TLookImageList.h"
 #include "platform/THelpViewer.h"
 #include "searchsrc/THidPageControl.h"
 #include "searchsrc/TSearchForm.h"
@@ -239,16 +241,21 @@ TEST_F(LookCompare, TheKeyboardWalksThePhotographsAndThePanel)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         forward << QApplication::focusWidget()->objectName();
     }
-    // The photographs' scroll area, then the panel from the picture down to the notes.
-    const QStringList order = {"Scroll",       "ImagePanel", "SampleCombo",   "ImgNoCombo",
-                               "AllSamplesCb", "Memo1",      "RichDrawScroll"};
-    EXPECT_EQ(forward, order);
+    // The photographs' scroll area and their captions, then the panel from the picture down to
+    // the notes, then the summary.
+    int captions = 0;
+    for (int slot = 0; slot < LookPage(TLookForm::cXctTab)->ImageList()->Count(); ++slot)
+        captions += LookPage(TLookForm::cXctTab)->ImageList()->Item(slot)->isVisible() ? 1 : 0;
+    ASSERT_GT(captions, 0);
+    const QStringList order = {"ImagePanel",   "SampleCombo", "ImgNoCombo",
+                               "AllSamplesCb", "Memo1",       "RichDrawScroll"};
+    EXPECT_EQ(forward, QStringList{"Scroll"} + QStringList(captions, "Memo") + order);
     QStringList backward;
     for (int i = 0; i < 5; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
         backward.prepend(QApplication::focusWidget()->objectName());
     }
-    EXPECT_EQ(backward, order.mid(1, 5));
+    EXPECT_EQ(backward, order.mid(0, 5));
 
     QTest::keyClick(FForm.get(), Qt::Key_I, Qt::AltModifier);
     EXPECT_EQ(QApplication::focusWidget(), panel->ImgNoCombo);
