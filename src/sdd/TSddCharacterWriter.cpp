@@ -1,6 +1,7 @@
 #include "TSddCharacterWriter.h"
 
 #include "TSddIds.h"
+#include "TSddMediaWriter.h"
 #include "TSddXml.h"
 #include "core/FeatureCode.h"
 #include "core/TDefn.h"
@@ -22,7 +23,10 @@ QString unitPrefix(TDiagFeature df)
 }
 } // namespace
 
-TSddCharacterWriter::TSddCharacterWriter(TSession& session) : FSession(session) {}
+TSddCharacterWriter::TSddCharacterWriter(TSession& session, const TSddMediaWriter& media)
+    : FSession(session), FMedia(media)
+{
+}
 
 std::span<const TDiagFeature> TSddCharacterWriter::CategoricalFeatures()
 {
@@ -65,7 +69,7 @@ void TSddCharacterWriter::writeCategorical(QXmlStreamWriter& xml, TDiagFeature d
         xml.writeStartElement(QStringLiteral("StateDefinition"));
         xml.writeAttribute(QStringLiteral("id"), TSddIds::State(df, state));
         TSddXml::Representation(xml, labels.value(state, QStringLiteral("State %1").arg(state)), {},
-                                QString::number(state));
+                                QString::number(state), FMedia.MediaOfState(df, state));
         xml.writeEndElement();
     }
     xml.writeEndElement();

@@ -6,16 +6,18 @@
 #include <span>
 
 class QXmlStreamWriter;
+class TSddMediaWriter;
 class TSession;
 
 // The characters of the key: each picture feature as a categorical character whose states are
-// named by the labels of its definition table, and the two measurements as quantitative
-// characters with their units. The location is not a character here: it is written as
-// geographic areas.
+// named by the labels of its definition table and shown by its pictures, and the two measurements
+// as quantitative characters with their units. The location is not a character here: it is written
+// as geographic areas.
 class TSddCharacterWriter
 {
 public:
-    explicit TSddCharacterWriter(TSession& session);
+    // media holds the pictures of the states.
+    TSddCharacterWriter(TSession& session, const TSddMediaWriter& media);
 
     // The features described by states, in the order the key shows them.
     static std::span<const TDiagFeature> CategoricalFeatures();
@@ -30,4 +32,5 @@ private:
     static void writeModifiers(QXmlStreamWriter& xml);
 
     TSession& FSession;
+    const TSddMediaWriter& FMedia;
 };

@@ -68,13 +68,7 @@ void TSddDescriptionWriter::writeDescription(QXmlStreamWriter& xml, const TSpeci
 {
     xml.writeStartElement(QStringLiteral("CodedDescription"));
     xml.writeAttribute(QStringLiteral("id"), TSddIds::Description(item.FId));
-    xml.writeStartElement(QStringLiteral("Representation"));
-    xml.writeTextElement(QStringLiteral("Label"), item.FLatin);
-    if (!item.FCommon.isEmpty())
-        xml.writeTextElement(QStringLiteral("Detail"), item.FCommon);
-    for (const QString& media : FMedia.MediaOf(item.FId))
-        TSddXml::Ref(xml, QStringLiteral("MediaObject"), media);
-    xml.writeEndElement();
+    TSddXml::Representation(xml, item.FLatin, item.FCommon, {}, FMedia.MediaOf(item.FId));
 
     xml.writeStartElement(QStringLiteral("Scope"));
     TSddXml::Ref(xml, QStringLiteral("TaxonName"), TSddIds::Taxon(ltSpecies, item.FId));

@@ -47,6 +47,7 @@ QByteArray TSddExport::Document()
     const TSpeciesList& species = *server.SpeciesLists()->FSelectList;
     TSddMediaWriter media;
     media.Collect(server.Session(), species);
+    media.CollectStates(server.Session(), TSddCharacterWriter::CategoricalFeatures());
     TSddTaxaWriter taxa(server, species);
 
     QByteArray bytes;
@@ -64,7 +65,7 @@ QByteArray TSddExport::Document()
                                            "it matches a sample against."));
     taxa.WriteNames(xml);
     taxa.WriteHierarchy(xml);
-    TSddCharacterWriter(server.Session()).Write(xml);
+    TSddCharacterWriter(server.Session(), media).Write(xml);
     TSddDescriptionWriter(species, media).Write(xml);
     TSddAreaWriter::Write(xml);
     media.Write(xml);

@@ -35,6 +35,11 @@ QString TSddIds::Media(TDiagFeature df, int speciesId, int slot)
         .arg(slot);
 }
 
+QString TSddIds::StateMedia(TDiagFeature df, int state, const QString& kind)
+{
+    return QStringLiteral("m-%1-%2").arg(State(df, state), kind);
+}
+
 QString TSddIds::VariationModifier()
 {
     return QStringLiteral("variation");

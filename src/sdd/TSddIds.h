@@ -17,5 +17,7 @@ public:
     static QString Area(TLocation location);
     static QString Description(int speciesId);
     static QString Media(TDiagFeature df, int speciesId, int slot);
+    // kind is the picture's field: "drawing" or "photo".
+    static QString StateMedia(TDiagFeature df, int state, const QString& kind);
     static QString VariationModifier();
 };

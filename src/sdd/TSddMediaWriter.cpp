@@ -2,6 +2,7 @@
 
 #include "TSddIds.h"
 #include "TSddXml.h"
+#include "core/FeatureCode.h"
 #include "core/TDefn.h"
 #include "core/TSpeciesList.h"
 #include "platform/TField.h"
@@ -16,12 +17,15 @@ namespace {
 // The features with photograph tables, as the Look pages show them, then the map.
 const TDiagFeature cImageFeatures[] = {dfXct, dfMedulla, dfCuticle, dfProfile, dfLocation};
 
-QString href(const TTable& table, int levelId, const QString& field)
+const QString cStatePictures[] = {QStringLiteral("drawing"), QStringLiteral("photo")};
+
+// The record is named by its key field and value, the picture by its field.
+QString href(const TTable& table, const QString& keyField, int key, const QString& field)
 {
     const QFileInfo file(table.FileName());
     QUrl url;
     url.setPath(file.dir().dirName() + QLatin1Char('/') + file.fileName());
-    url.setFragment(QStringLiteral("id=%1&field=%2").arg(levelId).arg(field));
+    url.setFragment(QStringLiteral("%1=%2&field=%3").arg(keyField).arg(key).arg(field));
     return url.toString(QUrl::FullyEncoded);
 }
 
@@ -62,17 +66,50 @@ void TSddMediaWriter::collectTable(TTable& table, TDiagFeature df, const TSpecie
             if (!image || image->IsNull())
                 continue;
             const TField* caption = table.FindField(QStringLiteral("Label%1").arg(slot));
-            add(item.FId,
+            add(FBySpecies[item.FId],
                 {TSddIds::Media(df, item.FId, slot),
                  pictureLabel(df, caption && !map ? caption->AsString() : QString(), item),
-                 href(table, levelId, imageField)});
+                 href(table, QStringLiteral("id"), levelId, imageField)});
         }
     }
 }
 
-void TSddMediaWriter::add(int speciesId, TMediaObject object)
+void TSddMediaWriter::CollectStates(TSession& session, std::span<const TDiagFeature> features)
 {
-    FBySpecies[speciesId] << object.Id;
+    for (TDiagFeature df : features) {
+        TTable table(session, cHairDefnDb, TDefn::Words().FeatureToName(df));
+        table.Open();
+        collectStateTable(table, df);
+    }
+}
+
+void TSddMediaWriter::collectStateTable(TTable& table, TDiagFeature df)
+{
+    for (table.First(); !table.Eof(); table.Next()) {
+        const int state = table.FieldByName(QStringLiteral("feature")).AsInteger();
+        if (state < 1 || state > LastFeatureState(df))
+            continue;
+        const QString label = table.FieldByName(QStringLiteral("label")).AsString();
+        for (const QString& field : cStatePictures) {
+            const TField* picture = table.FindField(field);
+            if (!picture || picture->IsNull())
+                continue;
+            add(FByState[{int(df), state}],
+                {TSddIds::StateMedia(df, state, field),
+                 QStringLiteral("%1: %2 (%3)").arg(TDefn::Words().FeatureToLong(df), label, field),
+                 href(table, QStringLiteral("feature"), state, field)});
+        }
+    }
+}
+
+QList<QString> TSddMediaWriter::MediaOfState(TDiagFeature df, int state) const
+{
+    return FByState.value({int(df), state});
+}
+
+void TSddMediaWriter::add(QList<QString>& owner, TMediaObject object)
+{
+    owner << object.Id;
     FObjects << std::move(object);
 }
 

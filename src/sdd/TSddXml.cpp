@@ -3,7 +3,7 @@
 #include <QXmlStreamWriter>
 
 void TSddXml::Representation(QXmlStreamWriter& xml, const QString& label, const QString& detail,
-                             const QString& token)
+                             const QString& token, const QList<QString>& media)
 {
     xml.writeStartElement(QStringLiteral("Representation"));
     xml.writeTextElement(QStringLiteral("Label"), label);
@@ -15,6 +15,8 @@ void TSddXml::Representation(QXmlStreamWriter& xml, const QString& label, const 
     }
     if (!detail.isEmpty())
         xml.writeTextElement(QStringLiteral("Detail"), detail);
+    for (const QString& id : media)
+        Ref(xml, QStringLiteral("MediaObject"), id);
     xml.writeEndElement();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QXmlStreamWriter;
@@ -8,9 +9,11 @@ class QXmlStreamWriter;
 class TSddXml
 {
 public:
-    // <Representation> with a label, an optional detail and an optional code (a "Token" label).
+    // <Representation> with a label, an optional detail, an optional code (a "Token" label) and
+    // references to pictures.
     static void Representation(QXmlStreamWriter& xml, const QString& label,
-                               const QString& detail = {}, const QString& token = {});
+                               const QString& detail = {}, const QString& token = {},
+                               const QList<QString>& media = {});
     // <element ref="id"/>
     static void Ref(QXmlStreamWriter& xml, const QString& element, const QString& id);
 };

@@ -50,7 +50,11 @@ bool SddDocument::Parse(const QByteArray& bytes)
         else if (name == QLatin1String("TaxonName") &&
                  path.value(path.size() - 2) == QLatin1String("Node"))
             Nodes[owner].second = ref;
-        else if (name == QLatin1String("Source"))
+        else if (name == QLatin1String("MediaObject") && !ref.isEmpty()) {
+            ++MediaReferences;
+            if (!MediaOwner.contains(ref))
+                MediaOwner.insert(ref, owner);
+        } else if (name == QLatin1String("Source"))
             Sources.insert(owner, attribute(xml, "href"));
         else if (name == QLatin1String("CodedDescription"))
             description = &Descriptions[id];

@@ -43,6 +43,10 @@ public:
     QMap<QString, QStringList> CharacterStates;
     // The parent node and the taxon of each node of the taxon hierarchy, by node id.
     QHash<QString, QPair<QString, QString>> Nodes;
+    // The object whose representation references each media object, by media id; a media
+    // object referenced twice is listed under the first.
+    QHash<QString, QString> MediaOwner;
+    int MediaReferences = 0;
     // The href of each media object.
     QHash<QString, QString> Sources;
     QMap<QString, Description> Descriptions;

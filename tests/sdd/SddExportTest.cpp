@@ -139,7 +139,7 @@ TEST_F(SddExportTest, EverySpeciesTaxonAndFeatureIsInTheDocument)
     Export();
     std::cout << "sample export: " << QFileInfo(FFile).size() << " bytes, "
               << FDocument.Count.value("CodedDescription") << " descriptions, "
-              << FDocument.Count.value("MediaObject") << " pictures\n";
+              << FDocument.Sources.size() << " pictures\n";
 
     const QList<int> all = FSample.AllSpecies();
     ASSERT_FALSE(all.isEmpty());
@@ -262,49 +262,70 @@ TEST_F(SddExportTest, DistributionsNameTheMapPlaces)
 }
 
 // Each picture reference names a table file of the Data folder and a record field that holds a
-// picture; every picture of the image tables is referenced.
+// picture; every picture of the species' image tables and of the states' definition tables is
+// referenced, a species' pictures from its own description.
 TEST_F(SddExportTest, PictureReferencesLeadToPicturesInTheDataFolder)
 {
     Export();
     ASSERT_FALSE(FDocument.Sources.isEmpty());
+    // The tables that hold pictures, by the path of their file below the Data folder.
     std::map<QString, std::unique_ptr<TTable>> tables;
-    for (const QString& id : FDocument.Sources.keys()) {
+    TSession& session = FSample.FDefnServer.GetServer()->Session();
+    for (TDiagFeature df : {dfXct, dfMedulla, dfCuticle, dfProfile, dfLocation})
+        tables[QStringLiteral("HairData/%1Image.dat").arg(TDefn::Words().FeatureToName(df))] =
+            std::make_unique<TTable>(session, cHairDataDb,
+                                     TDefn::Words().FeatureToName(df) + QStringLiteral("Image"));
+    for (TDiagFeature df : cStateFeatures)
+        tables[QStringLiteral("HairDefn/%1.dat").arg(TDefn::Words().FeatureToName(df))] =
+            std::make_unique<TTable>(session, cHairDefnDb, TDefn::Words().FeatureToName(df));
+    for (auto& [path, table] : tables)
+        table->Open();
+
+    for (const auto& [id, source] : FDocument.Sources.asKeyValueRange()) {
         SCOPED_TRACE(id.toStdString());
-        const QUrl url(FDocument.Sources.value(id));
+        const QUrl url(source);
         ASSERT_TRUE(url.isRelative());
-        const QFileInfo file(cDataDir + QLatin1Char('/') + url.path());
-        ASSERT_TRUE(file.isFile()) << file.filePath().toStdString();
-        auto& table = tables[file.baseName()];
-        if (!table) {
-            table = std::make_unique<TTable>(FSample.FDefnServer.GetServer()->Session(),
-                                             cHairDataDb, file.baseName());
-            table->Open();
-        }
-        const QUrlQuery fragment(url.fragment());
-        ASSERT_TRUE(table->FindKey({fragment.queryItemValue(QStringLiteral("id")).toInt()}));
-        const TField* field = table->FindField(fragment.queryItemValue(QStringLiteral("field")));
+        ASSERT_TRUE(QFileInfo(cDataDir + QLatin1Char('/') + url.path()).isFile());
+        ASSERT_EQ(tables.count(url.path()), 1u) << url.path().toStdString();
+        TTable& table = *tables[url.path()];
+        const QList<QPair<QString, QString>> key = QUrlQuery(url.fragment()).queryItems();
+        ASSERT_EQ(key.size(), 2);
+        ASSERT_TRUE(table.Locate(key[0].first, key[0].second.toInt()));
+        ASSERT_EQ(key[1].first, QStringLiteral("field"));
+        const TField* field = table.FindField(key[1].second);
         ASSERT_NE(field, nullptr);
         EXPECT_FALSE(field->IsNull());
+        // A state's picture is shown with that state.
+        const QString owner = FDocument.MediaOwner.value(id);
+        if (key[0].first == QLatin1String("feature")) {
+            EXPECT_EQ(FDocument.Ids.value(owner), QStringLiteral("StateDefinition"));
+            EXPECT_EQ(FDocument.Labels.value(owner),
+                      table.FieldByName(QStringLiteral("label")).AsString());
+        }
     }
 
-    // Every picture of the species' records is referenced, from its own species' description.
     int pictures = 0;
-    for (auto& [name, table] : tables)
+    for (auto& [path, table] : tables) {
+        const bool states = path.startsWith(QStringLiteral("HairDefn"));
         for (table->First(); !table->Eof(); table->Next())
-            for (int f = 0; f < table->FieldCount(); ++f)
-                pictures += table->Fields(f).FieldName().startsWith(QStringLiteral("Image")) &&
-                            !table->Fields(f).IsNull();
+            for (int f = 0; f < table->FieldCount(); ++f) {
+                const TField& field = table->Fields(f);
+                const bool picture =
+                    states ? field.DataType() == ftBlob &&
+                                 table->FieldByName(QStringLiteral("feature")).AsInteger() > 0
+                           : field.FieldName().startsWith(QStringLiteral("Image"));
+                pictures += picture && !field.IsNull();
+            }
+    }
     EXPECT_EQ(FDocument.Sources.size(), pictures);
-    int referenced = 0;
+    EXPECT_EQ(FDocument.MediaReferences, pictures) << "each picture is shown once";
     for (const auto& [id, d] : FDocument.Descriptions.asKeyValueRange())
         for (const QString& media : d.Media) {
-            ++referenced;
             const QUrlQuery fragment(QUrl(FDocument.Sources.value(media)).fragment());
             EXPECT_EQ(fragment.queryItemValue(QStringLiteral("id")).toInt(),
                       ltSpecies * 65536 + id.mid(1).toInt())
                 << media.toStdString() << " in " << id.toStdString();
         }
-    EXPECT_EQ(referenced, pictures);
 }
 
 TEST_F(SddExportTest, TheDocumentValidatesAgainstTheSddSchema)
