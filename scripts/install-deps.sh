@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev qt6-image-formats-plugins
     libgl-dev libsqlite3-dev libzip-dev libsane-dev libsane1 sane-utils
     libgtest-dev googletest libbenchmark-dev
-    xvfb xauth fonts-dejavu-core poppler-utils unrtf
+    xvfb xauth fonts-dejavu-core poppler-utils unrtf help2man
     dpkg-dev file desktop-file-utils appstream
 )
 

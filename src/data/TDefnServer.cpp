@@ -93,13 +93,18 @@ bool TDefnServer::CheckDefSpecFile(const QString& fName)
 
 void TDefnServer::CreateDefSpecFile(const QString& fName)
 {
+    AllSpeciesIds().WriteToFile(fName);
+}
+
+TIntList TDefnServer::AllSpeciesIds()
+{
     TIntList ids = sortedList();
     TTable table(FServer->Session(), cHierarchyDb, cSpecies);
     table.Open();
     for (table.First(); !table.Eof(); table.Next())
         ids.AddInt(table.FieldByName(QStringLiteral("id")).AsInteger());
     table.Close();
-    ids.WriteToFile(fName);
+    return ids;
 }
 
 bool TDefnServer::CreateSpecListFile(const QString& fName)

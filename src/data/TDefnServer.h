@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/TIntList.h"
 #include "core/TMainFormLink.h"
 #include "settings/TSpecListService.h"
 
@@ -37,6 +38,8 @@ public:
 
     bool CheckDefSpecFile(const QString& fName) override;
     void CreateDefSpecFile(const QString& fName) override;
+    // The species of the group "Default": every species of the reference species table.
+    TIntList AllSpeciesIds();
     // Writes the ids of the matching species to the group file fName; false, and no file, when
     // the group has no species.
     bool CreateSpecListFile(const QString& fName);

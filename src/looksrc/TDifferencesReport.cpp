@@ -44,26 +44,46 @@ QString drawing(Drawings& drawings, TDefnString& line, int state)
         .arg(image.height());
 }
 
+bool hasStates(TDiagFeature df)
+{
+    return df != dfDiameter && df != dfLength && df != dfLocation;
+}
+
 QString cell(Drawings& drawings, TDefnString& line, int32_t value, int32_t variations)
 {
-    const TDiagFeature df = line.DiagFeature();
-    const bool states = df != dfDiameter && df != dfLength && df != dfLocation;
+    const QString words = escaped(TDifferencesReport::ValueWords(line, value));
     if (value == 0)
-        return QStringLiteral("<i>not recorded</i>");
-    QString html = states ? drawing(drawings, line, value) : QString();
-    html += escaped(line.ValueText(value));
-    if (!states || variations == 0)
+        return QStringLiteral("<i>%1</i>").arg(words);
+    QString html = hasStates(line.DiagFeature()) ? drawing(drawings, line, value) : QString();
+    html += words;
+    QStringList also = TDifferencesReport::VariationWords(line, variations);
+    if (also.isEmpty())
         return html;
-    QStringList also;
-    const TByteSet set = DecodeFeatureSet(df, variations);
-    for (int state = 1; state <= LastFeatureState(df); ++state)
-        if (set.contains(state))
-            also << escaped(line.ValueText(state));
+    for (QString& state : also)
+        state = escaped(state);
     return html +
            QStringLiteral("<br><small>also: %1</small>").arg(also.join(QStringLiteral(" + ")));
 }
 
 } // namespace
+
+QString TDifferencesReport::ValueWords(TDefnString& line, int32_t value)
+{
+    return value == 0 ? QStringLiteral("not recorded") : line.ValueText(value);
+}
+
+QStringList TDifferencesReport::VariationWords(TDefnString& line, int32_t variations)
+{
+    const TDiagFeature df = line.DiagFeature();
+    QStringList words;
+    if (!hasStates(df))
+        return words;
+    const TByteSet set = DecodeFeatureSet(df, variations);
+    for (int state = 1; state <= LastFeatureState(df); ++state)
+        if (set.contains(state))
+            words << line.ValueText(state);
+    return words;
+}
 
 QString TDifferencesReport::SpeciesName(const TSpeciesItem& item, int comName)
 {

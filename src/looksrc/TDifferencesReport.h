@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <cstdint>
 #include <vector>
 
 class QTextDocument;
+class TDefnString;
 class TDefnStrings;
 class TSpeciesItem;
 
@@ -17,4 +20,8 @@ public:
     static void Build(QTextDocument& document, TDefnStrings& strings,
                       const std::vector<const TSpeciesItem*>& species, int comName);
     static QString SpeciesName(const TSpeciesItem& item, int comName);
+    // A cell's words: the recorded value, "not recorded" for none, and the variations of a
+    // picture feature, lowest state first.
+    static QString ValueWords(TDefnString& line, int32_t value);
+    static QStringList VariationWords(TDefnString& line, int32_t variations);
 };

@@ -1,0 +1,315 @@
+#include "TKeyCommands.h"
+
+#include "EKeyUsage.h"
+#include "TKeyCriteria.h"
+#include "TKeyData.h"
+#include "TKeyOptions.h"
+#include "TKeyOutput.h"
+#include "TKeyVocabulary.h"
+#include "TNameLookup.h"
+#include "core/TDefn.h"
+#include "core/TFeatureRanking.h"
+#include "core/TSpeciesDifferences.h"
+#include "core/TSpeciesList.h"
+#include "data/TTreeDefnServer.h"
+#include "looksrc/TDefnString.h"
+#include "looksrc/TDefnStrings.h"
+#include "looksrc/TDifferencesReport.h"
+#include "printsrc/TPrintDefnServer.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTextDocument>
+#include <bit>
+
+namespace {
+
+QJsonObject speciesJson(const TSpeciesItem& item)
+{
+    return {{QStringLiteral("id"), item.FId},
+            {QStringLiteral("latin"), item.FLatin},
+            {QStringLiteral("common"), item.FCommon}};
+}
+
+QString speciesWords(const TSpeciesItem& item)
+{
+    return item.FCommon.isEmpty()
+               ? item.FLatin
+               : item.FLatin + QStringLiteral(" (") + item.FCommon + QLatin1Char(')');
+}
+
+QString plural(int count, const char* one, const char* many)
+{
+    return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
+}
+
+QString matchingWords(const TIniFiler& settings)
+{
+    QString words = settings.FExactMatch == 0 ? QStringLiteral("fuzzy") : QStringLiteral("exact");
+    if (settings.FMismatches > 0)
+        words +=
+            QStringLiteral(" with up to ") + plural(settings.FMismatches, "mismatch", "mismatches");
+    return words;
+}
+
+// What every answer about the species in play starts with: how they were matched and against
+// which criteria.
+void searchHeading(const TKeyContext& c, TKeyOutput& out)
+{
+    TIniFiler& settings = c.FData.IniFiler();
+    const QJsonArray criteria =
+        TKeyCriteria::Describe(c.FData, c.FVocabulary, TKeyCriteria::SetCriteria(c.FData));
+    QJsonObject& json = out.Json();
+    json[QStringLiteral("group")] = c.FData.Group();
+    json[QStringLiteral("matching")] =
+        settings.FExactMatch == 0 ? QStringLiteral("fuzzy") : QStringLiteral("exact");
+    json[QStringLiteral("tolerance")] = settings.FMismatches;
+    json[QStringLiteral("criteria")] = criteria;
+    json[QStringLiteral("count")] = c.FData.DefnServer().GetMatchCount();
+    out.Line(QStringLiteral("Species group %1, %2 matching: %3 in play")
+                 .arg(c.FData.Group(), matchingWords(settings),
+                      plural(c.FData.DefnServer().GetMatchCount(), "species", "species")));
+    const QStringList lines = TKeyCriteria::Lines(criteria);
+    if (lines.isEmpty())
+        out.Line(QStringLiteral("  no criteria set"));
+    for (const QString& line : lines)
+        out.Line(QStringLiteral("  ") + line);
+}
+
+void features(const TKeyContext& c, TKeyOutput& out)
+{
+    QJsonArray all;
+    for (const TKeyVocabulary::TFeature& feature : c.FVocabulary.Features()) {
+        QJsonObject json{{QStringLiteral("feature"), feature.FOption},
+                         {QStringLiteral("name"), feature.FName}};
+        if (!feature.FUnit.isEmpty()) {
+            json[QStringLiteral("unit")] = feature.FUnit;
+            out.Line(QStringLiteral("--%1=%2  %3")
+                         .arg(feature.FOption, feature.FUnit.toUpper(), feature.FName));
+        } else {
+            out.Line(QStringLiteral("--%1  %2").arg(feature.FOption, feature.FName));
+        }
+        QJsonArray states;
+        for (const TKeyVocabulary::TState& state : feature.FStates) {
+            states.append(QJsonObject{{QStringLiteral("code"), state.FCode},
+                                      {QStringLiteral("name"), state.FName}});
+            out.Line(QStringLiteral("  %1  %2").arg(state.FCode, 3).arg(state.FName));
+        }
+        if (feature.FUnit.isEmpty())
+            json[QStringLiteral("states")] = states;
+        all.append(json);
+    }
+    out.Json()[QStringLiteral("features")] = all;
+}
+
+void match(const TKeyContext& c, TKeyOutput& out)
+{
+    searchHeading(c, out);
+    out.Line();
+    const TSpeciesList& list = c.FData.Species();
+    QJsonArray species;
+    for (int i = 0; i < list.Count(); ++i) {
+        const TSpeciesItem& item = *list.Item(i);
+        if (item.FHidden)
+            continue;
+        QJsonObject json = speciesJson(item);
+        json[QStringLiteral("mismatches")] = item.FFailed;
+        species.append(json);
+        out.Line(item.FFailed == 0 ? speciesWords(item)
+                                   : QStringLiteral("%1  [%2]")
+                                         .arg(speciesWords(item),
+                                              plural(item.FFailed, "mismatch", "mismatches")));
+    }
+    out.Json()[QStringLiteral("species")] = species;
+}
+
+void best(const TKeyContext& c, TKeyOutput& out)
+{
+    searchHeading(c, out);
+    out.Line();
+    TIniFiler& settings = c.FData.IniFiler();
+    QJsonArray ranked;
+    for (const TFeatureRank& rank : TFeatureRanking::Rank(c.FData.Species(), settings)) {
+        const auto& feature = c.FVocabulary.ByFeature(rank.FFeature, settings.FLocStateMap);
+        ranked.append(QJsonObject{{QStringLiteral("feature"), feature.FOption},
+                                  {QStringLiteral("name"), feature.FName},
+                                  {QStringLiteral("expected"), rank.FExpected},
+                                  {QStringLiteral("separates"), rank.FSeparates}});
+        out.Line(QStringLiteral("%1  %2")
+                     .arg(feature.FName, -20)
+                     .arg(rank.FSeparates ? QStringLiteral("%1 species expected to remain")
+                                                .arg(rank.FExpected, 0, 'f', 1)
+                                          : QStringLiteral("does not separate them")));
+    }
+    out.Json()[QStringLiteral("features")] = ranked;
+}
+
+void why(const TKeyContext& c, TKeyOutput& out)
+{
+    const TSpeciesItem& item = c.FData.FindSpecies(c.FOptions.Arguments().first());
+    TIniFiler& settings = c.FData.IniFiler();
+    const uint32_t failed = item.FailedCriteriaFor(settings.FExactMatch);
+    const QJsonArray criteria = TKeyCriteria::Describe(c.FData, c.FVocabulary, failed);
+    QJsonObject& json = out.Json();
+    json[QStringLiteral("species")] = speciesJson(item);
+    json[QStringLiteral("matching")] =
+        settings.FExactMatch == 0 ? QStringLiteral("fuzzy") : QStringLiteral("exact");
+    json[QStringLiteral("tolerance")] = settings.FMismatches;
+    json[QStringLiteral("inPlay")] = !item.FHidden;
+    json[QStringLiteral("failed")] = criteria;
+    const int count = std::popcount(failed);
+    if (item.FHidden)
+        out.Line(QStringLiteral("%1 is excluded (%2 matching) by:")
+                     .arg(speciesWords(item), matchingWords(settings)));
+    else if (count > 0)
+        out.Line(QStringLiteral("%1 is in play (%2 matching) despite %3:")
+                     .arg(speciesWords(item), matchingWords(settings),
+                          plural(count, "mismatch", "mismatches")));
+    else
+        out.Line(QStringLiteral("%1 is in play (%2 matching): it fails no criterion")
+                     .arg(speciesWords(item), matchingWords(settings)));
+    for (const QString& line : TKeyCriteria::Lines(criteria))
+        out.Line(QStringLiteral("  ") + line);
+}
+
+void differences(const TKeyContext& c, TKeyOutput& out)
+{
+    std::vector<const TSpeciesItem*> species;
+    QJsonArray speciesArray;
+    for (const QString& name : c.FOptions.Arguments()) {
+        const TSpeciesItem& item = c.FData.FindSpecies(name);
+        if (std::find(species.begin(), species.end(), &item) != species.end())
+            throw EKeyUsage(QStringLiteral("%1 is named twice").arg(speciesWords(item)));
+        species.push_back(&item);
+        speciesArray.append(speciesJson(item));
+    }
+    TDefnStrings& strings = *c.FData.Search().DefnStrings();
+    TIniFiler& settings = c.FData.IniFiler();
+    // The species' records are named as Look mode names them.
+    settings.FMode = mdLook;
+    const bool stateMap = settings.FLocStateMap;
+    QJsonArray rows;
+    const std::vector<TFeatureDifference> differences = TSpeciesDifferences::Differences(species);
+    if (differences.empty())
+        out.Line(QStringLiteral("Their records do not differ in any feature."));
+    for (const TFeatureDifference& row : differences) {
+        TDefnString& line = strings.Item(row.FFeature - dfXct);
+        const auto& feature = c.FVocabulary.ByFeature(row.FFeature, stateMap);
+        const QString name = c.FData.DefnServer().GetDefn()->FeatureToLong(row.FFeature);
+        out.Line(name + QLatin1Char(':'));
+        QJsonArray values;
+        for (size_t i = 0; i < species.size(); ++i) {
+            const QString words = TDifferencesReport::ValueWords(line, row.FValues[i]);
+            const QStringList also = TDifferencesReport::VariationWords(line, row.FVariations[i]);
+            values.append(
+                QJsonObject{{QStringLiteral("value"), row.FValues[i]},
+                            {QStringLiteral("text"), words},
+                            {QStringLiteral("variations"), QJsonArray::fromStringList(also)}});
+            out.Line(QStringLiteral("  %1: %2%3")
+                         .arg(species[i]->FLatin, words,
+                              also.isEmpty() ? QString()
+                                             : QStringLiteral(" (also: %1)")
+                                                   .arg(also.join(QStringLiteral(" + ")))));
+        }
+        rows.append(QJsonObject{{QStringLiteral("feature"), feature.FOption},
+                                {QStringLiteral("name"), name},
+                                {QStringLiteral("values"), values}});
+    }
+    out.Json()[QStringLiteral("species")] = speciesArray;
+    out.Json()[QStringLiteral("differences")] = rows;
+}
+
+// The species' place in the taxonomy, by the tree's own names of its levels.
+QJsonObject taxonomy(TKeyData& data, const TSpeciesItem& item, TKeyOutput& out)
+{
+    TTreeDefnServer tree;
+    tree.initialise(&data, &data.IniFiler(), &data.DefnServer());
+    QJsonObject json;
+    QStringList words;
+    const std::pair<TLevelType, int32_t> levels[] = {
+        {ltSubClass, item.FSubClass}, {ltOrder, item.FOrder}, {ltFamily, item.FFamily}};
+    for (const auto& [level, id] : levels) {
+        const QString levelName = data.DefnServer().GetDefn()->LevelToName(level);
+        const QString name = tree.LevelIdToName(TIniFiler::PackLevelId(level, id));
+        json[levelName.toLower()] = name;
+        words << levelName + QStringLiteral(": ") + name;
+    }
+    tree.CloseDataSets();
+    out.Line(words.join(QStringLiteral("; ")));
+    return json;
+}
+
+void describe(const TKeyContext& c, TKeyOutput& out)
+{
+    const TSpeciesItem& item = c.FData.FindSpecies(c.FOptions.Arguments().first());
+    TIniFiler& settings = c.FData.IniFiler();
+    out.Line(speciesWords(item));
+    out.Json()[QStringLiteral("species")] = speciesJson(item);
+    out.Json()[QStringLiteral("taxonomy")] = taxonomy(c.FData, item, out);
+    out.Line();
+
+    settings.FMode = mdLook;
+    settings.SetSelectLevelId(TIniFiler::PackLevelId(ltSpecies, item.FId));
+    TPrintDefnServer print;
+    print.initialise(&c.FData, &settings, &c.FData.DefnServer());
+    print.SelectChanged();
+    QJsonArray lines;
+    for (const QString& line : print.GetDefnString().split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString name = line.section(QLatin1Char('\t'), 0, 0);
+        const QString text = line.section(QLatin1Char('\t'), 1).simplified();
+        lines.append(QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("text"), text}});
+        out.Line(name + QStringLiteral(": ") + text);
+    }
+    out.Json()[QStringLiteral("features")] = lines;
+
+    // The reference notes, as a report prints them, with the user's own notes after them; a
+    // species without reference notes is named by the report's heading line instead. The user
+    // notes table is only read where the program has made it.
+    TDefnServer& server = c.FData.DefnServer();
+    const bool referenceNotes = server.HasTable(cHairDataDb, QStringLiteral("Notes"));
+    const bool userNotes = server.HasTable(cUserDataDb, QStringLiteral("UserNotes"));
+    QTextDocument notes;
+    try {
+        print.GetData(item.FId, notes, referenceNotes, userNotes);
+    } catch (const EVelloraError&) {
+        if (!referenceNotes)
+            throw;
+        notes.clear();
+        print.GetData(item.FId, notes, false, userNotes);
+    }
+    print.CloseDataSets();
+    const QString text = notes.toPlainText().trimmed();
+    out.Json()[QStringLiteral("notes")] = text;
+    if (!text.isEmpty()) {
+        out.Line();
+        out.Line(text);
+    }
+}
+
+} // namespace
+
+const std::vector<TKeyCommands::TCommand>& TKeyCommands::Commands()
+{
+    static const std::vector<TCommand> commands = {
+        {"features", "", "every feature and its states, with their codes", 0, 0, false, false,
+         features},
+        {"match", "", "the species in play for the criteria given", 0, 0, true, true, match},
+        {"best", "", "the features best looked at next", 0, 0, true, true, best},
+        {"why", "SPECIES", "the criteria that count against a species", 1, 1, true, true, why},
+        {"differences", "SPECIES...", "the features on which two to five species differ",
+         TSpeciesDifferences::cMinSpecies, TSpeciesDifferences::cMaxSpecies, false, true,
+         differences},
+        {"describe", "SPECIES", "a species' features and notes in words", 1, 1, false, true,
+         describe},
+    };
+    return commands;
+}
+
+const TKeyCommands::TCommand& TKeyCommands::Find(const QString& name)
+{
+    TNameLookup lookup(QStringLiteral("command"), false);
+    const std::vector<TCommand>& commands = Commands();
+    for (size_t i = 0; i < commands.size(); ++i)
+        lookup.Add(int(i), QLatin1String(commands[i].FName));
+    return commands.at(size_t(lookup.Find(name)));
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class TKeyData;
+class TKeyOptions;
+class TKeyOutput;
+class TKeyVocabulary;
+
+// What a command works on: the data with its group loaded and the search set, the words of the
+// key and the command line.
+struct TKeyContext
+{
+    TKeyData& FData;
+    const TKeyVocabulary& FVocabulary;
+    const TKeyOptions& FOptions;
+};
+
+// The sub-commands of the key, each answering into an output from the program's own services.
+class TKeyCommands
+{
+public:
+    struct TCommand
+    {
+        const char* FName;
+        const char* FArguments;
+        const char* FHelp;
+        int FMinArguments;
+        int FMaxArguments;
+        // Takes the search options.
+        bool FCriteria;
+        // Works on the species of a group.
+        bool FSpecies;
+        std::function<void(const TKeyContext&, TKeyOutput&)> FRun;
+    };
+
+    static const std::vector<TCommand>& Commands();
+    // Raises EKeyUsage naming the nearest commands when there is no such command.
+    static const TCommand& Find(const QString& name);
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QStringList>
+#include <cstdint>
+
+class TKeyData;
+class TKeyOptions;
+class TKeyVocabulary;
+
+// The search the options describe, set as the Search pages set it, and criteria in words.
+class TKeyCriteria
+{
+public:
+    // Exact matching unless --fuzzy, the tolerance, the map in use and every criterion given;
+    // then the match is recomputed. Raises EKeyUsage for a value it cannot take.
+    static void Apply(const TKeyOptions& options, const TKeyVocabulary& vocabulary, TKeyData& data);
+
+    // The bits (1 << feature) of the criteria that are set.
+    static uint32_t SetCriteria(TKeyData& data);
+    // The criteria in mask: option, display name, value and the value in the summary's words.
+    static QJsonArray Describe(TKeyData& data, const TKeyVocabulary& vocabulary, uint32_t mask);
+    // The same as lines "Name: words".
+    static QStringList Lines(const QJsonArray& criteria);
+};

@@ -1,0 +1,112 @@
+#include "TKeyData.h"
+
+#include "EKeyUsage.h"
+#include "TNameLookup.h"
+#include "core/Common.h"
+#include "core/TSpeciesLists.h"
+#include "data/TServer.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// The messages are the program's own, written for its error box.
+QString plain(const QString& message)
+{
+    QString text = message;
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed();
+}
+
+QString absoluteDir(const QString& what, const QString& dir)
+{
+    const QFileInfo info(dir);
+    if (!info.isDir())
+        throw EKeyUsage(QStringLiteral("the %1 directory %2 does not exist").arg(what, dir));
+    return info.absoluteFilePath();
+}
+} // namespace
+
+TKeyData::TKeyData() = default;
+
+TKeyData::~TKeyData()
+{
+    if (FOpened)
+        FSearch.CloseDataSets();
+}
+
+void TKeyData::Open(const QString& userDir, const QString& dataDir)
+{
+    const QString user = userDir.isEmpty() ? QString() : absoluteDir("user", userDir);
+    const QString data = dataDir.isEmpty() ? QString() : absoluteDir("data", dataDir);
+    FIniFiler.initialise(this);
+    try {
+        FIniFiler.InitUserDir(user.isEmpty() ? QStringList() : QStringList{user});
+        FIniFiler.CheckUserDir(false);
+        FIniFiler.ReadUserProfile();
+        if (!data.isEmpty())
+            FIniFiler.FDataDir = data;
+        FIniFiler.CheckDataDir();
+    } catch (const EVelloraError& error) {
+        throw EKeyUsage(plain(error.message()));
+    }
+    // Whatever the profile holds, the command line starts from an empty search.
+    FIniFiler.FMode = mdSearch;
+    FIniFiler.FSelectLevelId = 0;
+    FIniFiler.FExactMatch = 1;
+    FIniFiler.FMismatches = 0;
+    FIniFiler.FLocStateMap = true;
+    FIniFiler.DefaultSearch();
+    FDefnServer.initialise(this, &FIniFiler);
+    FSearch.initialise(this, &FIniFiler, &FDefnServer);
+    FOpened = true;
+}
+
+QStringList TKeyData::groupNames()
+{
+    QStringList names{cDefault};
+    const QStringList files =
+        QDir(FIniFiler.GetSpecListDir()).entryList({QStringLiteral("*.ids")}, QDir::Files);
+    for (const QString& file : files) {
+        const QString name = QFileInfo(file).completeBaseName();
+        if (!equals(name, cDefault))
+            names << name;
+    }
+    return names;
+}
+
+void TKeyData::UseGroup(const QString& name)
+{
+    const QStringList names = groupNames();
+    TNameLookup lookup(QStringLiteral("species group"), false);
+    for (int i = 0; i < names.size(); ++i)
+        lookup.Add(i, names[i]);
+    FGroup = name.isEmpty() ? cDefault : names.at(lookup.Find(name));
+    // The group of every species is made afresh, not read from a file another run may have
+    // left behind.
+    if (FGroup == cDefault) {
+        FIniFiler.FSpecFile = cDefault;
+        FIniFiler.FSpecIds.assign(FDefnServer.AllSpeciesIds());
+    } else {
+        FIniFiler.SetSpecFile(FGroup);
+    }
+    FDefnServer.ResetSelectSpecies();
+    FDefnServer.ResetMatchSpecies();
+}
+
+TSpeciesList& TKeyData::Species() const
+{
+    return *FDefnServer.GetServer()->SpeciesLists()->FSelectList;
+}
+
+TSpeciesItem& TKeyData::FindSpecies(const QString& name) const
+{
+    const TSpeciesList& list = Species();
+    TNameLookup lookup(QStringLiteral("species in group %1").arg(FGroup));
+    for (int i = 0; i < list.Count(); ++i) {
+        const TSpeciesItem& item = *list.Item(i);
+        lookup.Add(item.FId, item.FLatin);
+        lookup.Add(item.FId, item.FCommon);
+    }
+    return *list.Find(lookup.Find(name));
+}

@@ -1,0 +1,79 @@
+#include "TKeyOptions.h"
+
+#include "EKeyUsage.h"
+#include "TNameLookup.h"
+
+const std::vector<TKeyOptions::TOption>& TKeyOptions::Options()
+{
+    static const std::vector<TOption> options = {
+        {"data", "DIR", "the data directory, instead of the profile's", false},
+        {"user", "DIR", "the user directory, instead of $VELLORAUSER's", false},
+        {"json", "", "write JSON instead of text", false},
+        {"group", "NAME", "work on the species of this species group", false},
+        {"cross-section", "STATE", "the cross-section seen, by name or code", true},
+        {"medulla", "STATE", "the medulla seen", true},
+        {"scale-pattern", "STATE", "the scale pattern seen", true},
+        {"scale-separation", "STATE", "the scale separation seen", true},
+        {"scale-edges", "STATE", "the scale edges seen", true},
+        {"diameter", "MICRONS", "the diameter measured", true},
+        {"length", "MM", "the length measured", true},
+        {"hair-tip", "STATE", "the hair tip seen", true},
+        {"profile", "STATE", "the profile seen", true},
+        {"state", "NAME", "where the sample was found: a state", true},
+        {"region", "NAME", "where the sample was found: a region", true},
+        {"fuzzy", "", "variations match too; the location is ignored", true},
+        {"tolerance", "N", "keep species failing up to N criteria (0 to 9)", true},
+        {"help", "", "show this help and exit", false},
+        {"version", "", "show the version and exit", false},
+    };
+    return options;
+}
+
+const TKeyOptions::TOption& TKeyOptions::find(const QString& name)
+{
+    TNameLookup lookup(QStringLiteral("option"), false);
+    const std::vector<TOption>& options = Options();
+    for (size_t i = 0; i < options.size(); ++i)
+        lookup.Add(int(i), QStringLiteral("--") + QLatin1String(options[i].FName));
+    return options.at(size_t(lookup.Find(QStringLiteral("--") + name)));
+}
+
+void TKeyOptions::Parse(const QStringList& args)
+{
+    bool optionsEnd = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (optionsEnd || !arg.startsWith(QStringLiteral("--"))) {
+            if (FCommand.isEmpty())
+                FCommand = arg;
+            else
+                FArguments << arg;
+            continue;
+        }
+        if (arg == QStringLiteral("--")) {
+            optionsEnd = true;
+            continue;
+        }
+        const qsizetype equalsAt = arg.indexOf(QLatin1Char('='));
+        const QString name = arg.mid(2, equalsAt < 0 ? -1 : equalsAt - 2);
+        const TOption& option = find(name);
+        const QString shown = QStringLiteral("--") + QLatin1String(option.FName);
+        const bool switchOnly = *option.FValue == 0;
+        QString value;
+        if (switchOnly && equalsAt >= 0)
+            throw EKeyUsage(QStringLiteral("option %1 takes no value").arg(shown));
+        if (!switchOnly) {
+            if (equalsAt >= 0)
+                value = arg.mid(equalsAt + 1);
+            else if (i + 1 < args.size())
+                value = args[++i];
+            else
+                throw EKeyUsage(
+                    QStringLiteral("option %1 needs a value (%1=%2)").arg(shown, option.FValue));
+        }
+        if (FValues.contains(option.FName))
+            throw EKeyUsage(QStringLiteral("option %1 is given twice").arg(shown));
+        FValues.insert(option.FName, value);
+        FGiven << option.FName;
+    }
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The program vellora-key: reads the command line, opens the data, runs one sub-command and
+// writes its answer. Exit status 0 on success, 2 for a command line or data it cannot use,
+// 1 for any other failure; messages go to the error stream.
+class TKeyTool
+{
+public:
+    static int Run(const QStringList& args);
+    static QString HelpText();
+    static QString VersionText();
+
+private:
+    static int run(const QStringList& args);
+};

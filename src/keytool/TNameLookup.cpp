@@ -1,0 +1,85 @@
+#include "TNameLookup.h"
+
+#include "EKeyUsage.h"
+#include "core/Common.h"
+
+#include <algorithm>
+#include <numeric>
+#include <tuple>
+
+TNameLookup::TNameLookup(QString what, bool codes) : FWhat(std::move(what)), FCodes(codes) {}
+
+void TNameLookup::Add(int code, const QString& name)
+{
+    if (!name.trimmed().isEmpty())
+        FNames.emplace_back(name, code);
+}
+
+int TNameLookup::Find(const QString& text) const
+{
+    for (const auto& [name, code] : FNames)
+        if (equals(name, text))
+            return code;
+    bool number = false;
+    const int code = text.trimmed().toInt(&number);
+    if (FCodes && number &&
+        std::any_of(FNames.begin(), FNames.end(), [&](const auto& n) { return n.second == code; }))
+        return code;
+    QString message = QStringLiteral("unknown %1 \"%2\"").arg(FWhat, text);
+    const QStringList nearest = Nearest(text);
+    if (!nearest.isEmpty())
+        message += QStringLiteral("; nearest: ") + nearest.join(QStringLiteral(", "));
+    else if (FNames.size() <= cListed)
+        message += QStringLiteral("; known: ") + Names().join(QStringLiteral(", "));
+    throw EKeyUsage(message);
+}
+
+QStringList TNameLookup::Names() const
+{
+    QStringList names;
+    for (const auto& [name, code] : FNames)
+        names << name;
+    return names;
+}
+
+// Names that hold the text come first, then the others by edit distance; a name that
+// needs more than a third of its letters changed is no suggestion.
+QStringList TNameLookup::Nearest(const QString& text, int count) const
+{
+    const QString wanted = text.trimmed().toLower();
+    std::vector<std::tuple<bool, int, size_t>> ranked;
+    for (size_t i = 0; i < FNames.size(); ++i) {
+        const QString name = FNames[i].first.toLower();
+        const bool holds = !wanted.isEmpty() && name.contains(wanted);
+        const int distance = Distance(wanted, name);
+        if (holds || distance <= std::max(wanted.size(), name.size()) / 3)
+            ranked.emplace_back(!holds, distance, i);
+    }
+    std::sort(ranked.begin(), ranked.end());
+    QStringList names;
+    for (const auto& [notHeld, distance, index] : ranked) {
+        if (names.size() >= count)
+            break;
+        if (!names.contains(FNames[index].first))
+            names << FNames[index].first;
+    }
+    return names;
+}
+
+// Levenshtein distance over one row of the table.
+int TNameLookup::Distance(const QString& a, const QString& b)
+{
+    std::vector<int> row(size_t(b.size()) + 1);
+    std::iota(row.begin(), row.end(), 0);
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        int diagonal = row[0];
+        row[0] = int(i) + 1;
+        for (qsizetype j = 0; j < b.size(); ++j) {
+            const int above = row[size_t(j) + 1];
+            const int cost = a[i] == b[j] ? 0 : 1;
+            row[size_t(j) + 1] = std::min({above + 1, row[size_t(j)] + 1, diagonal + cost});
+            diagonal = above;
+        }
+    }
+    return row.back();
+}

@@ -1,0 +1,14 @@
+// vellora-key: the hair key from the command line, without a display.
+
+#include "TKeyTool.h"
+#include "core/Vocabulary.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(cVellora);
+    QCoreApplication::setApplicationVersion(QStringLiteral(VELLORA_VERSION));
+    return TKeyTool::Run(QCoreApplication::arguments().mid(1));
+}

@@ -1,0 +1,134 @@
+#include "KeyFixture.h"
+
+#include <QJsonArray>
+#include <gtest/gtest.h>
+
+// vellora-key's why, differences and match on the hand-checked key: the answers worked out by
+// hand for the key's own tests.
+namespace {
+
+QStringList Features(const QJsonArray& rows)
+{
+    QStringList features;
+    for (const QJsonValue& row : rows)
+        features << row["feature"].toString();
+    return features;
+}
+
+QList<int> Ids(const QJsonArray& species)
+{
+    QList<int> ids;
+    for (const QJsonValue& s : species)
+        ids << s["id"].toInt();
+    return ids;
+}
+
+const QStringList cCriteria{"--cross-section=1", "--hair-tip=L1", "--diameter=75"};
+
+// Cross-section 1, hair tip 1 and diameter 75 fail A on the diameter; B on the hair tip and
+// the diameter; C on the cross-section, the hair tip and the diameter; D on the cross-section
+// and the hair tip.
+TEST_F(KeyFixture, WhyNamesTheCriteriaEachSpeciesFails)
+{
+    const struct
+    {
+        const char* species;
+        QStringList failed;
+        bool inPlayWithTwo;
+    } cases[] = {
+        {"Species 1", {"diameter"}, true},
+        {"common 2", {"diameter", "hair-tip"}, true},
+        {"3", {"cross-section", "diameter", "hair-tip"}, false},
+        {"Species 4", {"cross-section", "hair-tip"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.species);
+        for (int tolerance : {0, 2}) {
+            const TKeyRun run = Run(
+                QStringList{"--json", "why", c.species, QString("--tolerance=%1").arg(tolerance)} +
+                cCriteria);
+            ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+            const QJsonObject json = run.Json();
+            EXPECT_EQ(Features(json["failed"].toArray()), c.failed);
+            EXPECT_EQ(json["inPlay"].toBool(), tolerance == 2 && c.inPlayWithTwo) << tolerance;
+        }
+    }
+    const TKeyRun text = Run(QStringList{"why", "Species 4"} + cCriteria);
+    EXPECT_EQ(text.out, "Species 4 (Common 4) is excluded (exact matching) by:\n"
+                        "  Cross-section: L1\n"
+                        "  Hair tip: L1\n");
+}
+
+TEST_F(KeyFixture, MatchKeepsTheSpeciesWithinTheTolerance)
+{
+    const struct
+    {
+        int tolerance;
+        QList<int> visible;
+    } cases[] = {{0, {}}, {1, {1}}, {2, {1, 2, 4}}, {3, {1, 2, 3, 4}}, {9, {1, 2, 3, 4}}};
+    for (const auto& c : cases) {
+        const TKeyRun run = Run(
+            QStringList{"--json", "match", QString("--tolerance=%1").arg(c.tolerance)} + cCriteria);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(Ids(run.Json()["species"].toArray()), c.visible) << c.tolerance;
+    }
+}
+
+TEST_F(KeyFixture, DifferencesNameTheFeaturesWhoseRecordsDiffer)
+{
+    const TKeyRun ab = Run({"--json", "differences", "Species 1", "Species 2"});
+    ASSERT_EQ(ab.exitCode, 0) << ab.err.toStdString();
+    const QJsonArray rows = ab.Json()["differences"].toArray();
+    EXPECT_EQ(Features(rows), (QStringList{"diameter", "hair-tip", "state"}));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0]["values"][0]["text"].toString(), "50 microns");
+    EXPECT_EQ(rows[1]["values"][1]["text"].toString(), "L2");
+    EXPECT_EQ(rows[2]["values"][1]["text"].toString(), "New South Wales + Victoria");
+
+    // D, A and C: each species' value in the order named; the medulla and profile are shared.
+    const TKeyRun dac = Run({"--json", "differences", "Species 4", "Species 1", "Species 3"});
+    ASSERT_EQ(dac.exitCode, 0) << dac.err.toStdString();
+    const QJsonArray dacRows = dac.Json()["differences"].toArray();
+    const QStringList features = Features(dacRows);
+    EXPECT_EQ(features.first(), "cross-section");
+    EXPECT_FALSE(features.contains("medulla"));
+    EXPECT_FALSE(features.contains("profile"));
+    QList<int> values;
+    for (const QJsonValue& v : dacRows[0]["values"].toArray())
+        values << v["value"].toInt();
+    EXPECT_EQ(values, (QList<int>{2, 1, 2}));
+}
+
+// A's cross-section 1 has the variation 2: under exact matching a cross-section 2 and the
+// West Australian location count against it; under fuzzy matching neither does.
+class KeyFixtureVariations : public KeyFixture
+{
+protected:
+    TRecord Extra(int id) const override { return id == 1 ? TRecord{{"fuzxct", 2}} : TRecord{}; }
+};
+
+TEST_F(KeyFixtureVariations, WhyFollowsTheMatchingSetting)
+{
+    const QStringList criteria{"--cross-section=L2", "--state=West Australia"};
+    const struct
+    {
+        QStringList args;
+        QStringList failedA;
+    } cases[] = {
+        {{}, {"cross-section", "state"}},
+        {{"--fuzzy"}, {}},
+    };
+    for (const auto& c : cases) {
+        for (const char* species : {"Species 1", "Species 4"}) {
+            const TKeyRun run = Run(QStringList{"--json", "why", species} + criteria + c.args);
+            ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+            const QJsonObject json = run.Json();
+            const QStringList expected =
+                QString(species) == "Species 1" ? c.failedA : QStringList();
+            EXPECT_EQ(Features(json["failed"].toArray()), expected) << species;
+            EXPECT_EQ(json["inPlay"].toBool(), expected.isEmpty()) << species;
+        }
+    }
+}
+
+} // namespace
