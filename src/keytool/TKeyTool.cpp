@@ -112,9 +112,9 @@ int TKeyTool::run(const QStringList& args)
     TKeyOptions options;
     options.Parse(args);
     if (options.Has(QStringLiteral("help")) || options.Has(QStringLiteral("version"))) {
-        const QByteArray text =
-            (options.Has(QStringLiteral("help")) ? HelpText() : VersionText()).toUtf8();
-        std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+        TKeyOutput output;
+        output.Text(options.Has(QStringLiteral("help")) ? HelpText() : VersionText());
+        output.Write(stdout, false);
         return 0;
     }
     if (options.Command().isEmpty())

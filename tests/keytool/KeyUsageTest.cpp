@@ -3,6 +3,7 @@
 #include "TestMain.h"
 
 #include <QDir>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 // Command lines vellora-key cannot answer end with status 2, nothing on the standard output and
@@ -79,6 +80,17 @@ TEST_F(KeyUsage, NamedDirectoriesMustExist)
         EXPECT_TRUE(run.err.contains("directory " + missing + " does not exist"))
             << run.err.toStdString();
     }
+}
+
+// An answer that cannot be written is a failure, not a success with nothing to show.
+TEST_F(KeyUsage, AnAnswerThatCannotBeWrittenFails)
+{
+    QProcess process;
+    process.setStandardOutputFile("/dev/full");
+    process.start(KeyProgram(), {"--data", DataDir(), "--user", UserDir(), "match"});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(process.readAllStandardError().contains("could not be written"));
 }
 
 TEST_F(KeyUsage, HelpAndVersionNeedNoData)

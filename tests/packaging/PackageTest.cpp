@@ -57,6 +57,8 @@ TEST_F(PackageTest, InstallsProgramDataHelpAndDesktopFiles)
 {
     ASSERT_FALSE(root.isEmpty());
     const QStringList files{"bin/vellora",
+                            "bin/vellora-key",
+                            "share/man/man1/vellora-key.1.gz",
                             "share/vellora/vellora.hlp",
                             "share/vellora/tutorial.hlp",
                             "share/vellora/readme.txt",
@@ -69,6 +71,7 @@ TEST_F(PackageTest, InstallsProgramDataHelpAndDesktopFiles)
     for (const QString& file : files)
         EXPECT_TRUE(QFileInfo(installed(file)).isFile()) << file.toStdString();
     EXPECT_TRUE(QFileInfo(installed("bin/vellora")).isExecutable());
+    EXPECT_TRUE(QFileInfo(installed("bin/vellora-key")).isExecutable());
     EXPECT_FALSE(QDir(installed("share/vellora/Data/HairData")).isEmpty());
 }
 
@@ -103,6 +106,29 @@ TEST_F(PackageTest, DependsOnTheLibrariesItLinksAndThePluginsItLoads)
                                 "qt6-image-formats-plugins"})
         EXPECT_TRUE(depends.contains(package))
             << package << " missing from " << depends.toStdString();
+}
+
+// The unpacked vellora-key finds the installed data beside it, as the program does, and reads
+// it without a display.
+TEST_F(PackageTest, UnpackedKeyToolAnswersFromTheInstalledData)
+{
+    ASSERT_FALSE(root.isEmpty());
+    const QString user = testHome() + "/keyuser";
+    for (const char* sub : {"UserData", "PrivateDir", "SpecList"})
+        QDir().mkpath(user + "/" + sub);
+    QProcess key;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("QT_QPA_PLATFORM");
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    key.setProcessEnvironment(env);
+    key.start(installed("bin/vellora-key"), {"--user", user, "match", "--cross-section=Oval"});
+    ASSERT_TRUE(key.waitForFinished(60000));
+    const QString err = QString::fromUtf8(key.readAllStandardError());
+    EXPECT_EQ(key.exitCode(), 0) << err.toStdString();
+    const QString out = QString::fromUtf8(key.readAllStandardOutput());
+    EXPECT_TRUE(out.contains("Cross-section: Oval")) << out.toStdString();
+    EXPECT_GT(out.count('\n'), 4) << out.toStdString();
 }
 
 // The unpacked program starts on its installed files and is still up, waiting at its
