@@ -16,7 +16,10 @@
 #include "looksrc/TDefnStrings.h"
 #include "looksrc/TDifferencesReport.h"
 #include "printsrc/TPrintDefnServer.h"
+#include "sdd/TSddExport.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTextDocument>
@@ -286,6 +289,36 @@ void describe(const TKeyContext& c, TKeyOutput& out)
     }
 }
 
+// Whether path lies in dir or below it, links resolved as far as they exist.
+bool inside(const QString& path, const QString& dir)
+{
+    QFileInfo info(path);
+    QString parent = info.absolutePath();
+    while (!QFileInfo::exists(parent) && parent != QDir(parent).absoluteFilePath(".."))
+        parent = QFileInfo(parent).absolutePath();
+    const QString real = QFileInfo(parent).canonicalFilePath();
+    const QString base = QFileInfo(dir).canonicalFilePath();
+    return !base.isEmpty() && (real == base || real.startsWith(base + QLatin1Char('/')));
+}
+
+void exportSdd(const TKeyContext& c, TKeyOutput& out)
+{
+    const QString fileName = c.FOptions.Arguments().first();
+    if (inside(fileName, c.FData.IniFiler().FDataDir))
+        throw EKeyUsage(QStringLiteral("%1 is inside the data directory %2, which is never "
+                                       "written to")
+                            .arg(fileName, c.FData.IniFiler().FDataDir));
+    QString error;
+    if (!TSddExport(c.FData.DefnServer()).Write(fileName, error))
+        throw EVelloraError(error);
+    const int count = c.FData.Species().Count();
+    out.Json()[QStringLiteral("file")] = QFileInfo(fileName).absoluteFilePath();
+    out.Json()[QStringLiteral("group")] = c.FData.Group();
+    out.Json()[QStringLiteral("species")] = count;
+    out.Line(QStringLiteral("Wrote %1 of group %2 to %3")
+                 .arg(plural(count, "species", "species"), c.FData.Group(), fileName));
+}
+
 } // namespace
 
 const std::vector<TKeyCommands::TCommand>& TKeyCommands::Commands()
@@ -301,6 +334,7 @@ const std::vector<TKeyCommands::TCommand>& TKeyCommands::Commands()
          differences},
         {"describe", "SPECIES", "a species' features and notes in words", 1, 1, false, true,
          describe},
+        {"export-sdd", "FILE", "the key as a TDWG SDD 1.1 document", 1, 1, false, true, exportSdd},
     };
     return commands;
 }

@@ -27,14 +27,11 @@ void checkArguments(const TKeyCommands::TCommand& command, const TKeyOptions& op
                                    QLatin1String(command.FArguments))
                               .trimmed();
     if (count < command.FMinArguments)
-        throw EKeyUsage(QStringLiteral("%1 needs more species (%2)").arg(command.FName, usage));
+        throw EKeyUsage(QStringLiteral("too few arguments for %1 (%2)").arg(command.FName, usage));
     if (count > command.FMaxArguments)
-        throw EKeyUsage(QStringLiteral("%1 takes at most %2, not \"%3\" (%4)")
-                            .arg(QLatin1String(command.FName))
-                            .arg(command.FMaxArguments == 0
-                                     ? QStringLiteral("no arguments")
-                                     : QStringLiteral("%1 species").arg(command.FMaxArguments))
-                            .arg(options.Arguments().at(command.FMaxArguments), usage));
+        throw EKeyUsage(QStringLiteral("too many arguments for %1, from \"%2\" on (%3)")
+                            .arg(QLatin1String(command.FName),
+                                 options.Arguments().at(command.FMaxArguments), usage));
     if (command.FCriteria)
         return;
     for (const TKeyOptions::TOption& option : TKeyOptions::Options())
@@ -53,12 +50,12 @@ QString TKeyTool::VersionText()
 QString TKeyTool::HelpText()
 {
     QString text = QStringLiteral(
-        "Usage: vellora-key [OPTION]... COMMAND [SPECIES]...\n"
+        "Usage: vellora-key [OPTION]... COMMAND [ARGUMENT]...\n"
         "Answer questions about the Vellora hair key: the features and their states,\n"
         "the species that match a description of a hair, the features best looked at\n"
-        "next, why a species is excluded, how species differ, and a species'\n"
-        "description. The data and user directories are found as the program finds\n"
-        "them, and nothing is written to either.\n"
+        "next, why a species is excluded, how species differ, a species' description,\n"
+        "and the whole key as an SDD document. The data and user directories are found\n"
+        "as the program finds them, and nothing is written to either.\n"
         "\n"
         "A SPECIES is named by its Latin or common name or its id; a STATE by its name\n"
         "or its code, as the features command lists them. Names are matched without\n"

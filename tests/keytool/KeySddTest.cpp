@@ -1,0 +1,101 @@
+#include "KeyRun.h"
+#include "SampleServices.h"
+#include "SddDocument.h"
+
+#include "TestFiles.h"
+#include "TestMain.h"
+#include "core/TIntList.h"
+#include "core/TSpeciesLists.h"
+#include "data/TServer.h"
+#include "sdd/TSddExport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+// vellora-key export-sdd on the sample data: the program's own export of the group, written to
+// the file named and nowhere else.
+namespace {
+
+const QString cDataDir = QStringLiteral(VELLORA_BINARY_DIR "/medium/vellora/Data");
+
+// The document without the moment it was made.
+QByteArray Timeless(QByteArray document)
+{
+    return QString::fromUtf8(document)
+        .remove(QRegularExpression(QStringLiteral(" created=\"[^\"]*\"")))
+        .toUtf8();
+}
+
+class KeySdd : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(FSample.Start(mdSearch)); }
+
+    QString UserDir() const { return testHome() + QStringLiteral("/SampleUser"); }
+    TKeyRun Run(const QStringList& args) { return RunKey(cDataDir, UserDir(), args); }
+
+    TSampleServices FSample;
+    QString FFile = testHome() + QStringLiteral("/export/key.sdd.xml");
+};
+
+TEST_F(KeySdd, WritesTheProgramsExportOfEverySpecies)
+{
+    QDir().mkpath(QFileInfo(FFile).absolutePath());
+    const TKeyRun run = Run({"--json", "export-sdd", FFile});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QList<int> all = FSample.AllSpecies();
+    EXPECT_EQ(run.Json()["species"].toInt(), all.size());
+    const QByteArray written = readFile(FFile);
+    EXPECT_EQ(Timeless(written), Timeless(TSddExport(FSample.FDefnServer).Document()));
+
+    SddDocument document;
+    ASSERT_TRUE(document.Parse(written)) << document.Error.toStdString();
+    EXPECT_EQ(document.Descriptions.size(), all.size());
+    const QStringList labels = document.Labels.values();
+    const TSpeciesList& species = *FSample.FDefnServer.GetServer()->SpeciesLists()->FSelectList;
+    for (int i = 0; i < species.Count(); ++i)
+        EXPECT_TRUE(labels.contains(species.Item(i)->FLatin))
+            << species.Item(i)->FLatin.toStdString();
+}
+
+TEST_F(KeySdd, WritesTheSpeciesOfTheGroupNamed)
+{
+    TIntList group;
+    group.AddInt(FSample.AllSpecies().at(0));
+    group.AddInt(FSample.AllSpecies().at(5));
+    group.WriteToFile(UserDir() + QStringLiteral("/SpecList/Two.ids"));
+    QDir().mkpath(QFileInfo(FFile).absolutePath());
+    const TKeyRun run = Run({"export-sdd", "--group=Two", FFile});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "Wrote 2 species of group Two to " + FFile.toUtf8() + "\n");
+    SddDocument document;
+    ASSERT_TRUE(document.Parse(readFile(FFile))) << document.Error.toStdString();
+    EXPECT_EQ(document.Descriptions.size(), 2);
+}
+
+// Refused before anything is written: a file in the data directory (status 2); a file that
+// cannot be made fails with the reason (status 1). Neither leaves a file behind.
+TEST_F(KeySdd, WritesNothingWhereItMayNotOrCannot)
+{
+    const struct
+    {
+        QString file;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {cDataDir + "/Hierarchy/key.xml", 2, "inside the data directory"},
+        {cDataDir + "/../Data/./key.xml", 2, "inside the data directory"},
+        {testHome() + "/no such folder/key.xml", 1, "key.xml"},
+    };
+    for (const auto& c : cases) {
+        const TKeyRun run = Run({"export-sdd", c.file});
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.file.toStdString();
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(c.file)) << c.file.toStdString();
+    }
+}
+
+} // namespace
