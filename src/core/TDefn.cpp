@@ -63,7 +63,7 @@ const char* const cLocationNames[] = {
     "South coast",
     "North east escarpment",
     "South east escarpment",
-    "East cental",
+    "East central",
     "Central",
     "West central",
     "South west coast",

@@ -57,12 +57,36 @@ void TLegibleColours::OwnBackground(QWidget* widget, QPalette::ColorRole role, c
     widget->setPalette(palette);
 }
 
+QColor TLegibleColours::LegibleOn(const QColor& colour, const QColor& surface,
+                                  const QColor& towards, double floor)
+{
+    constexpr int cSteps = 10;
+    for (int step = 0; step < cSteps; ++step) {
+        const double t = double(step) / cSteps;
+        const QColor mixed =
+            QColor::fromRgbF(float(colour.redF() + (towards.redF() - colour.redF()) * t),
+                             float(colour.greenF() + (towards.greenF() - colour.greenF()) * t),
+                             float(colour.blueF() + (towards.blueF() - colour.blueF()) * t));
+        if (Contrast(mixed, surface) >= floor)
+            return mixed;
+    }
+    return towards;
+}
+
+// A style may paint a button from colours of its own (Adwaita draws its dark bevel whatever the
+// palette's Button says), so a button's surface cannot be made light: the text itself turns
+// towards the theme's own button text until it reads on the theme's button colour. Styles shade
+// that colour (Fusion's gradient is lighter), hence the higher floor of ordinary text.
 void TLegibleColours::OwnText(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
 {
-    const QPalette::ColorRole surface = role == QPalette::ButtonText ? QPalette::Button
-                                        : role == QPalette::Text     ? QPalette::Base
-                                                                     : QPalette::Window;
     QPalette palette = widget->palette();
+    if (role == QPalette::ButtonText) {
+        const QColor text = palette.color(QPalette::ButtonText);
+        palette.setColor(role, LegibleOn(colour, palette.color(QPalette::Button), text, cReadable));
+        widget->setPalette(palette);
+        return;
+    }
+    const QPalette::ColorRole surface = role == QPalette::Text ? QPalette::Base : QPalette::Window;
     palette.setColor(role, colour);
     if (Contrast(colour, palette.color(surface)) < cLegible)
         palette.setColor(surface,

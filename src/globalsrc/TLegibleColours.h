@@ -21,9 +21,16 @@ public:
     static void LightSurface(QWidget* widget);
     // LightSurface, then the program's own colour for the background role.
     static void OwnBackground(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
-    // The program's own colour for a text role (WindowText, Text or ButtonText); the surface that
-    // text is drawn on turns light when the colour would be hard to read on it.
+    // The program's own colour for a text role (WindowText, Text or ButtonText). When the colour
+    // would be hard to read on its surface, a window or base surface turns light; on a button
+    // the text turns lighter instead, since styles paint buttons in colours of their own.
     static void OwnText(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
+    // The colour itself when it reaches the floor of contrast on the surface, else the first mix
+    // of it towards the given colour, in tenths, that does (the given colour at the last).
+    static QColor LegibleOn(const QColor& colour, const QColor& surface, const QColor& towards,
+                            double floor);
     // Below this contrast text is hard to read (the usual floor for large text and controls).
     static constexpr double cLegible = 3.0;
+    // The floor for ordinary text.
+    static constexpr double cReadable = 4.5;
 };

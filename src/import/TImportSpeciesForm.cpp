@@ -194,6 +194,7 @@ void TImportSpeciesForm::ImportBnClick()
                                    QApplication::processEvents();
                                }};
     FIniFiler->FImportDir = QFileInfo(FImportName).absolutePath();
+    bool finished = false;
     try {
         FImported = true;
         FImportServer->DoImport(ids, FImportName, OverwriteCb->isChecked(), output);
@@ -214,6 +215,7 @@ void TImportSpeciesForm::ImportBnClick()
             MsgMemo->appendPlainText("Updating Species Explorer");
             MsgMemo->appendPlainText(QString());
             MsgMemo->appendPlainText("Import finished successfully.");
+            finished = true;
         }
     } catch (const EVelloraError& error) {
         MsgMemo->clear();
@@ -221,7 +223,8 @@ void TImportSpeciesForm::ImportBnClick()
         for (const QString& line : FImportServer->Summary())
             MsgMemo->appendPlainText(line);
     }
-    Gauge1->setValue(0);
+    // A finished import leaves the gauge full; an empty one would read as if nothing had run.
+    Gauge1->setValue(finished ? Gauge1->maximum() : 0);
     SetRunning(false);
 }
 

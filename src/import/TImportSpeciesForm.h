@@ -31,6 +31,7 @@ public:
     QPlainTextEdit* Messages() const { return MsgMemo; }
     QPushButton* ImportButton() const { return ImportBn; }
     QPushButton* CloseButton() const { return OKBtn; }
+    QProgressBar* Gauge() const { return Gauge1; }
     // The folder whose packages the file list shows.
     QString FileFolder() const;
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
@@ -122,6 +123,15 @@ void THelpViewer::fitTopics()
     auto* split = findChild<QSplitter*>("HelpSplit");
     split->setSizes({width, cDocumentWidth});
     resize(width + split->handleWidth() + cDocumentWidth, cViewerHeight);
+}
+
+void THelpViewer::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void THelpViewer::applyFilter(const QString& text)

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QKeyEvent;
 class QLineEdit;
 class QListWidget;
 class QTextBrowser;
@@ -35,6 +36,10 @@ public:
     QTextBrowser* browser() const { return FBrowser; }
     QListWidget* topics() const { return FTopics; }
     QLineEdit* filter() const { return FFilter; }
+
+protected:
+    // Escape closes the help window, as it closes the program's dialogs.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     THelpViewer(const QString& file, QWidget* dialog);

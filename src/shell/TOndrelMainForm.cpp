@@ -111,7 +111,8 @@ void TOndrelMainForm::FormCreate()
     MainSplit->setObjectName("MainSplit");
     LeftPanel = new QWidget(MainSplit);
     LeftPanel->setObjectName("LeftPanel");
-    LeftPanel->setMinimumSize(50, 100);
+    // No narrower than the species tree pane's boxes need to show a name in the style in use.
+    LeftPanel->setMinimumHeight(100);
     LeftPanel->setLayout(new QVBoxLayout);
     LeftPanel->layout()->setContentsMargins(0, 0, 0, 0);
     RightPanel = new QWidget(MainSplit);

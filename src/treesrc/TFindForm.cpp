@@ -70,6 +70,7 @@ void TFindForm::FillFindComboBox()
     if (auto* model = qobject_cast<QStandardItemModel*>(ComboBox2->model()))
         model->invisibleRootItem()->appendRows(items);
     ComboBox2->setCurrentIndex(-1);
+    FitPopup();
 }
 
 void TFindForm::SelectChanged()
@@ -79,6 +80,7 @@ void TFindForm::SelectChanged()
         return;
     const int index = ComboBox2->findData(FIniFiler->GetSelectId(), Qt::UserRole);
     ComboBox2->setCurrentIndex(index);
+    ShowFromStart();
 }
 
 void TFindForm::GoBnClick()

@@ -14,7 +14,8 @@ TSearchTreeForm::TSearchTreeForm(QWidget* parent) : QWidget(parent)
 {
     setObjectName("SearchTreeForm");
     setWindowTitle("SearchTreeForm");
-    setMinimumSize(30, 100);
+    // As narrow as the box at the top allows; its layout gives that width.
+    setMinimumHeight(100);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

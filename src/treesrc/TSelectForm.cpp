@@ -25,7 +25,9 @@ void TSelectForm::FillSelectComboBox()
     ComboBox2->clearEditText();
     const QStringList names = TGroupFiles::Names(*FIniFiler);
     ComboBox2->addItems(names);
+    FitPopup();
     ComboBox2->setEditText(FIniFiler->FSpecFile);
+    ShowFromStart();
 }
 
 // A typed name must name a file inside the group folder, never a path leading out of it.

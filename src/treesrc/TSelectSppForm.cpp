@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -23,6 +24,19 @@ QPushButton* button(QWidget* parent, const QString& text, const char* name, cons
     auto* bn = new QPushButton(text, parent);
     bn->setObjectName(name);
     bn->setToolTip(hint);
+    return bn;
+}
+
+// The arrow captions carry no letter for a mnemonic: each arrow answers a key of its own, named
+// in its tooltip, and a name that screen readers can say instead of the arrow.
+QPushButton* moveButton(QWidget* parent, const QString& text, const char* name,
+                        const QString& accessibleName, const QString& hint, const QKeySequence& key)
+{
+    auto* bn =
+        button(parent, text, name, hint + " (" + key.toString(QKeySequence::NativeText) + ")");
+    bn->setAccessibleName(accessibleName);
+    bn->setAccessibleDescription(hint);
+    bn->setShortcut(key);
     return bn;
 }
 
@@ -81,10 +95,15 @@ void TSelectSppForm::buildLayout()
     GroupBox2->setObjectName("GroupBox2");
     SrcList = speciesList(GroupBox2, "SrcList");
     SrcLabel = label(GroupBox2, "&Available species:", "SrcLabel", SrcList);
-    IncludeBtn = button(GroupBox2, ">", "IncludeBtn", "Add the selected species to the group");
-    IncAllBtn = button(GroupBox2, ">>", "IncAllBtn", "Add every species to the group");
-    ExcludeBtn = button(GroupBox2, "<", "ExcludeBtn", "Remove the selected species from the group");
-    ExAllBtn = button(GroupBox2, "<<", "ExAllBtn", "Remove every species from the group");
+    IncludeBtn = moveButton(GroupBox2, ">", "IncludeBtn", "Add selected species",
+                            "Add the selected species to the group", Qt::CTRL | Qt::Key_Right);
+    IncAllBtn = moveButton(GroupBox2, ">>", "IncAllBtn", "Add all species",
+                           "Add every species to the group", Qt::CTRL | Qt::SHIFT | Qt::Key_Right);
+    ExcludeBtn = moveButton(GroupBox2, "<", "ExcludeBtn", "Remove selected species",
+                            "Remove the selected species from the group", Qt::CTRL | Qt::Key_Left);
+    ExAllBtn =
+        moveButton(GroupBox2, "<<", "ExAllBtn", "Remove all species",
+                   "Remove every species from the group", Qt::CTRL | Qt::SHIFT | Qt::Key_Left);
     DstList = speciesList(GroupBox2, "DstList");
     DstLabel = label(GroupBox2, "Species in the c&urrent group:", "DstLabel", DstList);
     SaveBn = button(GroupBox2, "Sa&ve changes to the current group", "SaveBn",

@@ -6,7 +6,8 @@ class QComboBox;
 class QPushButton;
 
 // The strip above the species tree: a blue button and an editable, completing box. Enter in
-// the box acts as the button; Backspace and Delete first drop the text the box completed.
+// the box, or on a name chosen in its drop-down list, acts as the button; Backspace and Delete
+// first drop the text the box completed.
 class TTreeBoxForm : public QWidget
 {
     Q_OBJECT
@@ -22,6 +23,10 @@ public:
 
     TTreeBoxForm(QWidget* parent, const TTexts& texts);
 
+    // Room for the button and a box that shows a short name whole, in any style and font.
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+
     QWidget* Panel1 = nullptr;
     QPushButton* GoBn = nullptr;
     QComboBox* ComboBox2 = nullptr;
@@ -29,6 +34,17 @@ public:
 protected:
     virtual void GoBnClick() = 0;
     void SetBoxFont(const QFont& font);
+    // The box's text shows from its start, however narrow the box (a long name would otherwise
+    // show only its end).
+    void ShowFromStart();
+    // Makes the drop-down list as wide as its widest name, within the screen; called whenever
+    // the names change.
+    void FitPopup();
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void placeControls();
+    bool boxKey(int key);
+    bool listKey(int key);
 };

@@ -147,7 +147,7 @@ TEST_F(Defn, NamesLocationsOfTheMapInUse)
         {lsSCoast, "South coast", false, true},
         {lsNEXCoast, "North east escarpment", false, true},
         {lsSEXCoast, "South east escarpment", false, true},
-        {lsECentral, "East cental", false, true},
+        {lsECentral, "East central", false, true},
         {lsCentral, "Central", false, true},
         {lsWCentral, "West central", false, true},
         {lsSWCoast, "South west coast", false, true},

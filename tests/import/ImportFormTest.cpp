@@ -5,9 +5,11 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -75,6 +77,7 @@ TEST_F(ImportFormTest, ImportAddsTheNewSpeciesToTheChosenGroupsOnly)
     EXPECT_EQ(Ints(Group(FIniFiler, "Mine")), (QList<int>{1, 2, 4}));
     EXPECT_EQ(Ints(Group(FIniFiler, "Other")), (QList<int>{1}));
     EXPECT_EQ(FForm->CloseButton()->text(), "&Done");
+    EXPECT_EQ(FForm->Gauge()->value(), 100);
 }
 
 TEST_F(ImportFormTest, CancelDuringImportLeavesTheGroupsAndShowsOnlyTheCancel)
@@ -93,8 +96,25 @@ TEST_F(ImportFormTest, CancelDuringImportLeavesTheGroupsAndShowsOnlyTheCancel)
     QTest::mouseClick(FForm->ImportButton(), Qt::LeftButton);
     EXPECT_TRUE(pressed);
     EXPECT_TRUE(FForm->Messages()->toPlainText().startsWith("Import cancelled."));
+    EXPECT_EQ(FForm->Gauge()->value(), 0);
     EXPECT_EQ(Ints(Group(FIniFiler, "Mine")), (QList<int>{1}));
     EXPECT_TRUE(FForm->isVisible());
+}
+
+// A package that is no archive fails with the reason, and the gauge does not read as finished.
+TEST_F(ImportFormTest, AFailedImportSaysSoWithAnEmptyGauge)
+{
+    const QString path = FTemp.path() + "/broken.vpk";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a zip archive");
+    file.close();
+    FForm->SetImportName(path);
+    QTest::mouseClick(FForm->ImportButton(), Qt::LeftButton);
+    EXPECT_TRUE(FForm->Messages()->toPlainText().startsWith("Import failed with error"))
+        << FForm->Messages()->toPlainText().toStdString();
+    EXPECT_EQ(FForm->Gauge()->value(), 0);
+    EXPECT_EQ(FForm->CloseButton()->text(), "&Done");
 }
 
 // The dialog starts in the user folder, in its import folder once there is one, and then where

@@ -62,6 +62,35 @@ TEST(HelpViewer, OpensTheProgramHelpAtTheContextOnceForAllCallers)
     EXPECT_EQ(THelpViewer::Find(file), viewer);
 }
 
+// Escape closes the window wherever the keyboard is in it.
+TEST(HelpViewer, EscapeClosesIt)
+{
+    writeHelpFile();
+    Caller caller;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&caller));
+    const struct
+    {
+        const char* name;
+        QWidget* (*focus)(THelpViewer*);
+    } cases[] = {
+        {"filter", [](THelpViewer* v) -> QWidget* { return v->filter(); }},
+        {"topics", [](THelpViewer* v) -> QWidget* { return v->topics(); }},
+        {"document", [](THelpViewer* v) -> QWidget* { return v->browser(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<THelpViewer> viewer = THelpViewer::ShowHelp(100, &caller);
+        ASSERT_TRUE(viewer);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(viewer));
+        QWidget* focus = c.focus(viewer);
+        focus->setFocus();
+        if (focus == viewer->filter())
+            QTest::keyClicks(focus, "main");
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return viewer.isNull(); }, 2000));
+    }
+}
+
 TEST(HelpViewer, ContentsAreAsWideAsTheirTitles)
 {
     writeHelpFile();

@@ -1,6 +1,7 @@
 #include "../core/ReadOnlyDir.h"
 #include "FileSizeLimit.h"
 #include "GroupsFixture.h"
+#include "Mnemonics.h"
 #include "NameDialogScript.h"
 #include "TestFiles.h"
 #include "WhenShown.h"
@@ -531,6 +532,53 @@ TEST_F(Groups, KeyboardInTheEditor)
     EXPECT_EQ(order,
               QStringList({"SpecListCB", "NewBn", "RenameBn", "DeleteBn", "SrcList", "IncludeBtn",
                            "IncAllBtn", "ExcludeBtn", "ExAllBtn", "DstList", "SaveBn"}));
+}
+
+// The arrow buttons move species from the keyboard too, wherever the focus is in the editor; a
+// screen reader names them, and their tooltips name their keys.
+TEST_F(Groups, KeysMoveSpeciesLikeTheArrows)
+{
+    WriteGroup("mine", IdsText({2}), true);
+    TSelectSppForm& form = Open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_EQ(ButtonsWithoutMnemonic(&form), QStringList());
+    for (const QPushButton* bn :
+         {form.IncludeBtn, form.IncAllBtn, form.ExcludeBtn, form.ExAllBtn}) {
+        SCOPED_TRACE(bn->objectName().toStdString());
+        EXPECT_FALSE(bn->accessibleName().isEmpty());
+        EXPECT_TRUE(bn->toolTip().contains(bn->shortcut().toString(QKeySequence::NativeText)));
+    }
+
+    const struct
+    {
+        QListWidget* list;
+        QStringList selected;
+        Qt::KeyboardModifiers modifiers;
+        Qt::Key key;
+        QStringList group;
+    } cases[] = {
+        {form.SrcList,
+         {"Species 4", "Species 5"},
+         Qt::ControlModifier,
+         Qt::Key_Right,
+         {"Species 2", "Species 4", "Species 5"}},
+        {form.DstList,
+         {"Species 2", "Species 5"},
+         Qt::ControlModifier,
+         Qt::Key_Left,
+         {"Species 4"}},
+        {form.SrcList, {}, Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Right, cAllLatin},
+        {form.DstList, {}, Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Left, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.group.join(", ").toStdString());
+        SelectTexts(c.list, c.selected);
+        c.list->setFocus();
+        QTest::keyClick(c.list, c.key, c.modifiers);
+        // A button's key presses it for a moment, as a click would look, before it acts.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Texts(form.DstList) == c.group; }, 2000))
+            << Texts(form.DstList).join(", ").toStdString();
+    }
 }
 
 } // namespace

@@ -5,11 +5,16 @@
 #include "treesrc/TSelectForm.h"
 #include "treesrc/TSppTreeView.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
 #include <QTest>
 
 namespace {
@@ -93,6 +98,28 @@ TEST_F(TreePaneTest, TheFinderCompletesAPartialNameAndSelectsTheSpecies)
     EXPECT_EQ(box->currentText(), "Ornithorhynchus anatinus");
 }
 
+// The drop-down list shows the longest name whole though the pane is narrow, and Enter on a
+// name in it finds that species at once.
+TEST_F(TreePaneTest, TheFinderListShowsWholeNamesAndEnterInItFinds)
+{
+    Open(mdLook);
+    FPane->resize(1, FPane->height());
+    QComboBox* box = FPane->FindForm()->ComboBox2;
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    const int longest = list->fontMetrics().horizontalAdvance("Ornithorhynchus anatinus");
+    EXPECT_GT(list->viewport()->width(), longest) << "the box is " << box->width() << " wide";
+    EXPECT_LE(list->window()->width(), list->screen()->availableGeometry().width());
+
+    list->setCurrentIndex(box->model()->index(box->findText("Macropus rufus"), 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_FALSE(list->window()->isVisible());
+    EXPECT_EQ(box->currentText(), "Macropus rufus");
+    EXPECT_EQ(CurrentLevelId(), SpeciesLevelId(2));
+    EXPECT_EQ(FPane->FSelectLevelId, SpeciesLevelId(2));
+}
+
 TEST_F(TreePaneTest, BackspaceDropsTheCompletedTextFirst)
 {
     Open(mdLook);
@@ -172,5 +199,87 @@ TEST_F(TreePaneTest, TheKeyboardAloneReachesAndMovesEveryControl)
     EXPECT_NE(CurrentLevelId(), before);
     EXPECT_EQ(FPane->FSelectLevelId, CurrentLevelId());
 }
+
+} // namespace
+
+namespace {
+
+// Whether the box shows the first characters of its text where its caret is.
+bool StartShows(QComboBox* box, int characters)
+{
+    QLineEdit* edit = box->lineEdit();
+    const int room = edit->fontMetrics().horizontalAdvance(edit->text().left(characters));
+    return edit->contentsRect().width() > room &&
+           edit->cursorPositionAt(QPoint(edit->contentsRect().left() + 3, edit->height() / 2)) == 0;
+}
+
+// Whether the button's caption fits inside the part of the button the style draws text in.
+bool CaptionFits(QPushButton* button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const QRect contents =
+        button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    return contents.width() >= button->fontMetrics().horizontalAdvance(button->text());
+}
+
+// Each style the desktop may give (the Adwaita ones when installed), at the narrowest the pane
+// can be made: styles differ widely in the room their boxes and buttons take.
+class TreePaneStyles : public TreePaneTest, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        if (!QStyleFactory::keys().contains(GetParam(), Qt::CaseInsensitive))
+            GTEST_SKIP() << GetParam() << " is not installed";
+        FStyle = QApplication::style()->name();
+        QApplication::setStyle(QStyleFactory::create(GetParam()));
+        TreePaneTest::SetUp();
+    }
+    void TearDown() override
+    {
+        TreePaneTest::TearDown();
+        if (!FStyle.isEmpty())
+            QApplication::setStyle(QStyleFactory::create(FStyle));
+    }
+    void Narrowest()
+    {
+        FPane->resize(1, FPane->height());
+        QCoreApplication::processEvents();
+    }
+
+    QString FStyle;
+};
+
+TEST_P(TreePaneStyles, TheGroupNameAndTheCaptionShowWhole)
+{
+    Open(mdSearch);
+    Narrowest();
+    QComboBox* box = FPane->SelectForm()->ComboBox2;
+    ASSERT_EQ(box->currentText(), "Default");
+    box->lineEdit()->end(false);
+    EXPECT_TRUE(StartShows(box, 7)) << "width " << box->lineEdit()->width();
+    EXPECT_TRUE(CaptionFits(FPane->SelectForm()->GoBn));
+}
+
+TEST_P(TreePaneStyles, AFoundNameShowsFromItsStart)
+{
+    FIniFiler.SetSelectLevelId(SpeciesLevelId(5));
+    Open(mdLook);
+    Narrowest();
+    QComboBox* box = FPane->FindForm()->ComboBox2;
+    FPane->SelectChanged(SpeciesLevelId(5));
+    ASSERT_EQ(box->currentText(), "Ornithorhynchus anatinus");
+    EXPECT_TRUE(StartShows(box, 6)) << "width " << box->lineEdit()->width();
+    EXPECT_TRUE(CaptionFits(FPane->FindForm()->GoBn));
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, TreePaneStyles,
+                         ::testing::Values("Fusion", "Windows", "Adwaita", "Adwaita-Dark"),
+                         [](const auto& info) {
+                             QString name = info.param;
+                             return name.remove('-').toStdString();
+                         });
 
 } // namespace

@@ -1,0 +1,86 @@
+// The program's blue button caption on the buttons each style paints, light and dark.
+#include "globalsrc/TLegibleColours.h"
+
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+namespace {
+
+// A dark desktop palette on a style that paints buttons in the palette's colours.
+QPalette DarkPalette()
+{
+    QPalette dark;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        dark.setColor(group, QPalette::Window, QColor(53, 53, 53));
+        dark.setColor(group, QPalette::WindowText, QColor(238, 238, 236));
+        dark.setColor(group, QPalette::Button, QColor(60, 60, 60));
+        dark.setColor(group, QPalette::ButtonText, QColor(238, 238, 236));
+    }
+    return dark;
+}
+
+struct TStyleCase
+{
+    const char* style;
+    bool dark; // the dark palette instead of the style's own
+};
+
+void PrintTo(const TStyleCase& c, std::ostream* out)
+{
+    *out << c.style << (c.dark ? " with a dark palette" : "");
+}
+
+class LegibleButton : public ::testing::TestWithParam<TStyleCase>
+{
+};
+
+// The colour the style painted beside the caption, inside the button's bevel.
+QColor PaintedSurface(QPushButton& button)
+{
+    const QImage image = button.grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    return image.pixelColor(int(8 * ratio), image.height() / 2);
+}
+
+TEST_P(LegibleButton, CaptionReadsOnThePaintedButtonAndKeepsBlueOnALightOne)
+{
+    const TStyleCase c = GetParam();
+    std::unique_ptr<QStyle> style(QStyleFactory::create(c.style));
+    if (!style)
+        GTEST_SKIP() << c.style << " is not installed";
+    QPushButton button("Select");
+    button.setStyle(style.get());
+    button.setPalette(c.dark ? DarkPalette() : style->standardPalette());
+    TLegibleColours::OwnText(&button, QPalette::ButtonText, Qt::blue);
+    button.resize(120, 32);
+    button.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+
+    const QColor surface = PaintedSurface(button);
+    const QColor caption = button.palette().color(QPalette::ButtonText);
+    SCOPED_TRACE(caption.name().toStdString() + " on " + surface.name().toStdString());
+    EXPECT_GE(TLegibleColours::Contrast(caption, surface), TLegibleColours::cLegible);
+    if (TLegibleColours::IsDark(surface)) {
+        EXPECT_GT(caption.blue(), caption.red()) << "still the program's blue, lighter";
+    } else {
+        EXPECT_EQ(caption, QColor(Qt::blue));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, LegibleButton,
+                         ::testing::Values(TStyleCase{"Fusion", false}, TStyleCase{"Fusion", true},
+                                           TStyleCase{"Windows", false},
+                                           TStyleCase{"Adwaita", false},
+                                           TStyleCase{"Adwaita-Dark", false}),
+                         [](const auto& info) {
+                             return QString(info.param.style).remove('-').toStdString() +
+                                    (info.param.dark ? "Dark" : "");
+                         });
+
+} // namespace
