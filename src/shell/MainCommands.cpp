@@ -109,13 +109,24 @@ const MenuItemDef cMenuItems[26] = {
      &TOndrelMainForm::Acknowledgements1Click},
 };
 
-const MenuDef cMenus[7] = {
+// Ctrl+Shift and the item's mnemonic: free everywhere in the window, the notes editor included.
+const SharedItemDef cTwainItems[6] = {
+    {"CapBn", "&Record images...", "Ctrl+Shift+R"},
+    {"EdTwainBn", "&Edit images...", "Ctrl+Shift+E"},
+    {"IdTwainBn", "&Identify image", "Ctrl+Shift+I"},
+    {"PrevBn", "&Previous image", "Ctrl+Shift+P"},
+    {"NextBn", "&Next image", "Ctrl+Shift+N"},
+    {"DelTwainBn", "&Delete image...", "Ctrl+Shift+D"},
+};
+
+const MenuDef cMenus[8] = {
     {"FileMu", "&File", -1},
     {"OptionsMu", "&Options", -1},
     {"ModeMu", "&Mode", -1},
     {"LookPopup", "&Look", mdLook},
     {"SearchPopup", "&Search", mdSearch},
     {"LearnPopup", "L&earn", mdLearn},
+    {"TwainMu", "&Recorded images", -1},
     {"HelpMu", "&Help", -1},
 };
 } // namespace MainCommands

@@ -49,6 +49,14 @@ struct MenuItemDef
     Command click;
 };
 
+// A toolbar button offered in a menu as itself, under a caption of the menu and a shortcut.
+struct SharedItemDef
+{
+    const char* button;
+    const char* caption;
+    const char* keys;
+};
+
 // A menu of the menu bar; a mode's own menu carries the mode.
 struct MenuDef
 {
@@ -63,8 +71,10 @@ extern const QStringList cImageLists[5];
 extern const ButtonDef cButtons[25];
 extern const ModeDef cModes[3];
 extern const MenuItemDef cMenuItems[26];
+// The recorded-image buttons in the "TwainMu" menu.
+extern const SharedItemDef cTwainItems[6];
 // The menus of the menu bar in their order.
-extern const MenuDef cMenus[7];
+extern const MenuDef cMenus[8];
 
 // The mode's button, or none for a mode the window does not offer.
 const ModeDef* modeDef(TMode mode);

@@ -4,6 +4,7 @@
 #include "MainCommands.h"
 #include "TContextHelp.h"
 #include "TIdleHandler.h"
+#include "TToolBarMenu.h"
 #include "core/Common.h"
 #include "core/EVelloraError.h"
 #include "core/ErrorDlg.h"
@@ -209,6 +210,9 @@ void TOndrelMainForm::buildMenus()
     }
     for (QMenu* popup : FModeMenus)
         popup->menuAction()->setVisible(false);
+    auto* twainMenu = new TToolBarMenu(TwainTBar, menu("TwainMu"));
+    for (const SharedItemDef& def : cTwainItems)
+        twainMenu->Offer(action(def.button), def.caption, QKeySequence(def.keys));
 }
 
 // A menu, when opened, shows the pressed state of the buttons its items stand for (the "&Mode"

@@ -133,9 +133,10 @@ TEST_F(AssistantRoad, LookModeSaysWhyTheSelectedSpeciesIsExcluded)
     for (const auto& c : cases) {
         FForm->SelectChanged(TIniFiler::PackLevelId(ltSpecies, c.id));
         EXPECT_EQ(line->isVisible(), c.shown) << c.id;
-        if (c.shown)
+        if (c.shown) {
             EXPECT_TRUE(line->text().startsWith("Excluded by the search key: Cross-section: "))
                 << line->text().toStdString();
+        }
     }
 }
 

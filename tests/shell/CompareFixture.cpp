@@ -59,7 +59,8 @@ TLookTwainTabForm* CompareFixture::LookPage(int page) const
     return static_cast<TLookTwainTab*>(Look()->TabList()->Tab(page))->TwainTab();
 }
 
-void CompareFixture::Record(const QStringList& files, int feature)
+void CompareFixture::Record(const QStringList& files, int feature,
+                            const std::function<void()>& open)
 {
     FModalGuard.stop();
     whenShown<TCaptureForm>([files, feature](TCaptureForm* dialog) {
@@ -68,7 +69,10 @@ void CompareFixture::Record(const QStringList& files, int feature)
         dialog->KeepAllBn->click();
         dialog->OkBn->click();
     });
-    Click("CapBn");
+    if (open)
+        open();
+    else
+        Click("CapBn");
     FModalGuard.start(50);
 }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class TLookTwainTabForm;
 class TSearchTwainTabForm;
 class TTwainForm;
@@ -27,8 +29,8 @@ protected:
     TSearchTwainTabForm* SearchPage(int page) const;
     TLookTwainTabForm* LookPage(int page) const;
     // Records picture files of a feature (0 cross-section, 1 medulla, 2 cuticle) through the
-    // record dialog opened by the Record button, as one new sample.
-    void Record(const QStringList& files, int feature);
+    // record dialog, as one new sample; open opens the dialog (by default the Record button).
+    void Record(const QStringList& files, int feature, const std::function<void()>& open = {});
     // A plain picture file of the size in the user folder.
     QString PictureFile(const QString& name, int w, int h);
     // The first line of the panel's description: which image it shows.
