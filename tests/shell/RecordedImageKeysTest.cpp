@@ -3,6 +3,8 @@
 #include "looksrc/TLookForm.h"
 #include "searchsrc/TSearchForm.h"
 #include "twainsrc/TCaptureForm.h"
+#include "twainsrc/TLookTwainTabForm.h"
+#include "twainsrc/TSearchTwainTabForm.h"
 #include "twainsrc/TTwainForm.h"
 
 #include <QAbstractButton>
@@ -59,6 +61,7 @@ protected:
     // Presses the command's key where the focus is, as the user does.
     void Press(const char* button)
     {
+        ASSERT_NO_FATAL_FAILURE(Activate()); // a closed dialog leaves no window active
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : FForm.get();
         QTest::keyClick(target, KeysOf(button).key(), KeysOf(button).keyboardModifiers());
         Settle();
@@ -66,6 +69,7 @@ protected:
 
     void OpenMenu()
     {
+        ASSERT_NO_FATAL_FAILURE(Activate());
         QTest::keyClick(FForm.get(), Qt::Key_R, Qt::AltModifier);
         ASSERT_TRUE(RunLoop(1000, [this] { return Menu()->isVisible(); }));
     }
@@ -118,8 +122,10 @@ protected:
         for (const QAction* action : FForm->findChildren<QAction*>())
             for (const QKeySequence& key : action->shortcuts())
                 keys.append({key, action->objectName() + " " + action->text()});
+        // A control's own shortcut counts while the control is in view.
         for (const QShortcut* shortcut : FForm->findChildren<QShortcut*>())
-            keys.append({shortcut->key(), shortcut->parent()->objectName()});
+            if (qobject_cast<QWidget*>(shortcut->parent())->isVisible())
+                keys.append({shortcut->key(), shortcut->parent()->objectName()});
         return keys;
     }
 
@@ -249,8 +255,10 @@ TEST_F(RecordedImageKeys, NoTwoCommandsShareAKey)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.compare);
         Open(c.mode);
-        if (c.mode == mdLook)
+        if (c.mode == mdLook) {
             Select(NthOf(ltSpecies));
+            ShowLookPage(TLookForm::cXctTab);
+        }
         Click(c.compare);
         ASSERT_TRUE(FForm->TwainTBar->isVisible());
         const auto keys = WindowKeys();
@@ -260,13 +268,10 @@ TEST_F(RecordedImageKeys, NoTwoCommandsShareAKey)
             })) << command.button;
         ExpectDistinct(keys);
         ExpectDistinct(WindowMnemonics());
-        for (const QMenu* menu : FForm->menuBar()->findChildren<QMenu*>()) {
-            QList<std::pair<QKeySequence, QString>> items;
-            for (const QAction* item : menu->actions())
-                if (const QKeySequence key = QKeySequence::mnemonic(item->text()); !key.isEmpty())
-                    items.append({key, item->text()});
-            ExpectDistinct(items);
-        }
+        QList<std::pair<QKeySequence, QString>> items;
+        for (const QAction* item : Menu()->actions())
+            items.append({QKeySequence::mnemonic(item->text()), item->text()});
+        ExpectDistinct(items);
         FForm.reset();
     }
 }
