@@ -1,16 +1,14 @@
 #include "TRtfDocumentWriter.h"
 
+#include "TDocumentImages.h"
 #include "TRtfWriter.h"
 
-#include <QBuffer>
 #include <QFont>
 #include <QImage>
-#include <QPixmap>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextList>
-#include <QVariant>
 
 #include <cmath>
 
@@ -31,18 +29,6 @@ QByteArray AlignmentWord(Qt::Alignment alignment)
     if (alignment & Qt::AlignJustify)
         return "\\qj";
     return "\\ql";
-}
-
-QImage ResourceImage(const QTextDocument& document, const QString& name)
-{
-    const QVariant resource = document.resource(QTextDocument::ImageResource, QUrl(name));
-    if (resource.canConvert<QImage>() && resource.typeId() == QMetaType::QImage)
-        return resource.value<QImage>();
-    if (resource.typeId() == QMetaType::QPixmap)
-        return resource.value<QPixmap>().toImage();
-    if (resource.typeId() == QMetaType::QByteArray)
-        return QImage::fromData(resource.toByteArray());
-    return QImage(name);
 }
 
 } // namespace
@@ -140,13 +126,10 @@ QByteArray TRtfDocumentWriter::Fragment(const QTextFragment& fragment)
 
 QByteArray TRtfDocumentWriter::Picture(const QTextImageFormat& format) const
 {
-    const QImage image = ResourceImage(FDocument, format.name());
+    const QImage image = TDocumentImages::Resource(FDocument, format.name());
     if (image.isNull())
         return {};
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    const QByteArray png = TDocumentImages::Png(image);
     const double width = format.width() > 0 ? format.width() : image.width();
     const double height = format.height() > 0 ? format.height() : image.height();
     return "{\\pict\\pngblip\\picw" + QByteArray::number(image.width()) + "\\pich" +

@@ -1,5 +1,6 @@
 #include "TDocumentClipboard.h"
 
+#include "platform/TDocumentImages.h"
 #include "platform/TRtfDocumentWriter.h"
 
 #include <QClipboard>
@@ -14,8 +15,9 @@ QMimeData* TDocumentClipboard::MimeData(const QTextDocument& document)
     // Word processors differ in the name they look for.
     data->setData(QStringLiteral("text/rtf"), rtf);
     data->setData(QStringLiteral("application/rtf"), rtf);
-    data->setHtml(document.toHtml());
-    data->setText(document.toPlainText());
+    data->setHtml(TDocumentImages::HtmlWithPictures(document));
+    // Plain text has no pictures: the marks that stand in for them in the document go.
+    data->setText(document.toPlainText().remove(QChar::ObjectReplacementCharacter));
     return data;
 }
 

@@ -5,7 +5,7 @@ class QTextDocument;
 
 // Puts a text document on the clipboard as rich text (RTF, for word processors), as HTML
 // (for browsers and mail) and as plain text, so that whatever it is pasted into finds a form
-// it reads.
+// it reads. The pictures travel inside the rich text and the HTML.
 class TDocumentClipboard
 {
 public:

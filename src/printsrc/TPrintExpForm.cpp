@@ -25,12 +25,18 @@ void TPrintExpForm::initialise(TIniFiler* iniFiler)
     FIniFiler = iniFiler;
 }
 
+void TPrintExpForm::SetNames(const QString& reportName, const QString& printTitle)
+{
+    FReportName = reportName;
+    FPrintTitle = printTitle;
+}
+
 // A copy, so that nothing the dialog does to its own document changes the pages underway.
 void TPrintExpForm::TakeDocument(const QTextDocument& richEdit)
 {
     FRichEdit.reset(richEdit.clone());
-    FTitle = QStringLiteral("Vellora Species Report ") +
-             QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+    FTitle =
+        FReportName + ' ' + QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
     FPrinter.setDocName(FTitle);
 }
 
@@ -56,7 +62,7 @@ void TPrintExpForm::Print(const QTextDocument& richEdit)
     FPrinted = false;
     TakeDocument(richEdit);
     QPrintDialog dialog(&FPrinter, FParent);
-    dialog.setWindowTitle(QStringLiteral("Print species descriptions"));
+    dialog.setWindowTitle(FPrintTitle);
     if (dialog.exec() != QDialog::Accepted)
         return;
     PrintPages(FPrinter, true);

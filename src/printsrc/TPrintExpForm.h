@@ -8,8 +8,9 @@ class QTextDocument;
 class QWidget;
 class TIniFiler;
 
-// The printed report of species descriptions: A4 portrait pages with the page number in the
-// footer, printed after the print dialog or shown in a print preview.
+// The printed report of species descriptions, or of another document of species (SetNames):
+// A4 portrait pages with the page number in the footer, printed after the print dialog or
+// shown in a print preview.
 class TPrintExpForm
 {
 public:
@@ -19,6 +20,9 @@ public:
     TPrintExpForm& operator=(const TPrintExpForm&) = delete;
 
     void initialise(TIniFiler* iniFiler);
+    // The report's name (the printed document's, followed by the date and time) and the print
+    // dialog's title, for a report other than the species descriptions.
+    void SetNames(const QString& reportName, const QString& printTitle);
     // Asks for the printer and prints a copy of the document, with progress shown; nothing
     // when the user cancels the print dialog.
     void Print(const QTextDocument& richEdit);
@@ -39,4 +43,6 @@ private:
     QPrinter FPrinter;
     std::unique_ptr<QTextDocument> FRichEdit;
     QString FTitle = QStringLiteral("Vellora species report");
+    QString FReportName = QStringLiteral("Vellora Species Report");
+    QString FPrintTitle = QStringLiteral("Print species descriptions");
 };

@@ -11,6 +11,7 @@
 #include "shell/Globals.h"
 
 #include <QLabel>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -222,6 +223,23 @@ void TImagePanelList::Hide(bool hideit)
     FLabel->show();
     for (TImagePanel* panel : std::as_const(FPanels))
         panel->setVisible(panel->HasImage());
+}
+
+void TImagePanelList::BringIntoView()
+{
+    // The lists above may have just been laid out: their heights decide where this one starts.
+    FScroll->Box()->layout()->activate();
+    FScroll->verticalScrollBar()->setValue(FPanel->y());
+    TImagePanel* focus = FActiveIndex >= 0 && FPanels.at(FActiveIndex)->HasImage()
+                             ? FPanels.at(FActiveIndex)
+                             : nullptr;
+    for (int i = 0; !focus && i < Count(); ++i)
+        if (FPanels.at(i)->HasImage())
+            focus = FPanels.at(i);
+    if (!focus)
+        return;
+    focus->setFocus(Qt::OtherFocusReason);
+    FScroll->ensureWidgetVisible(focus, 0, 0);
 }
 
 void TImagePanelList::FocusNeighbour(int index, int step)

@@ -34,6 +34,9 @@ public:
     void Hide(bool hideit);
     // Moves the keyboard focus from the panel at index to the next shown one in direction step.
     void FocusNeighbour(int index, int step);
+    // Scrolls the list's title to the top of the area, as far as the area scrolls, and gives the
+    // keyboard the chosen picture, or the first one shown, keeping it in sight.
+    void BringIntoView();
 
     // The context help of every part of a picture page, for the pop-up's "What's this?".
     static void SetSearchKeyHint();

@@ -46,6 +46,17 @@ void TImagePanelLists::Layout()
         list->Layout();
 }
 
+bool TImagePanelLists::ShowFeature(TDiagFeature feature)
+{
+    for (const auto& list : FLists) {
+        if (list->DiagFeature() == feature) {
+            list->BringIntoView();
+            return true;
+        }
+    }
+    return false;
+}
+
 void TImagePanelLists::Hide(bool hideit)
 {
     if (!hideit) {

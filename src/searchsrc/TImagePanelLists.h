@@ -29,6 +29,8 @@ public:
     void ResetSearch();
     void Layout();
     void Hide(bool hideit);
+    // Brings the pictures of the feature into view; false when no list here shows it.
+    bool ShowFeature(TDiagFeature feature);
 
     int Count() const { return int(FLists.size()); }
     TImagePanelList* List(int index) const { return FLists.at(size_t(index)).get(); }

@@ -389,8 +389,10 @@ int TSearchForm::PageOfFeature(TDiagFeature df)
 
 void TSearchForm::ShowFeaturePage(TDiagFeature df)
 {
-    SearchPageControl->SetActiveIndex(PageOfFeature(df));
-    SearchPageControl->setFocus();
+    const int page = PageOfFeature(df);
+    SearchPageControl->SetActiveIndex(page);
+    if (!FTabList->ShowFeature(page, df))
+        SearchPageControl->setFocus();
 }
 
 void TSearchForm::TwainBnClick()

@@ -60,7 +60,8 @@ public:
     void LocMapBnClick();
     // Ranks the features not yet set and opens the page of the one the user chooses.
     void BestFeatureBnClick();
-    // Opens the page on which a feature is described.
+    // Opens the page on which a feature is described, with the feature's pictures or entry in
+    // view and holding the keyboard.
     void ShowFeaturePage(TDiagFeature df);
     static int PageOfFeature(TDiagFeature df);
     // The recorded-images toolbar's commands, for the compare panel of the page shown.

@@ -1,7 +1,9 @@
 #include "TSearchProfileTab.h"
 
 #include "TImagePanelLists.h"
+#include "TSearchSpin.h"
 #include "TSearchSpins.h"
+#include "TSpinEdit.h"
 
 TSearchProfileTab::TSearchProfileTab() = default;
 
@@ -40,6 +42,17 @@ void TSearchProfileTab::Layout()
 {
     TBaseTab::Layout();
     FImagePanelLists->Layout();
+}
+
+bool TSearchProfileTab::ShowFeature(TDiagFeature feature)
+{
+    for (int i = 0; i < FSearchSpins->Count(); ++i) {
+        if (FSearchSpins->Items(i)->Feature() == feature) {
+            FSearchSpins->Items(i)->Spin()->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return FImagePanelLists->ShowFeature(feature);
 }
 
 void TSearchProfileTab::Hide(bool hideit)

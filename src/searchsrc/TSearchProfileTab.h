@@ -24,6 +24,7 @@ public:
     void ResetImages() override;
     void Layout() override;
     void Hide(bool hideit) override;
+    bool ShowFeature(TDiagFeature feature) override;
 
     TSearchSpins* SearchSpins() const { return FSearchSpins.get(); }
     TImagePanelLists* ImagePanelLists() const { return FImagePanelLists.get(); }

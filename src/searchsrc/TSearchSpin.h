@@ -23,6 +23,7 @@ public:
     int Width() const { return FWidth; }
     TSpinEdit* Spin() const { return FSpin; }
     QGroupBox* GBox() const { return FGBox; }
+    TDiagFeature Feature() const { return FDiagFeature; }
 
 private:
     void FChange();

@@ -7,3 +7,8 @@ void TSearchTab::initialise(QWidget* form, TSearchDefnServer* searchDefnServer)
     TBaseTab::initialise(form, searchDefnServer);
     FSearchDefnServer = searchDefnServer;
 }
+
+bool TSearchTab::ShowFeature(TDiagFeature)
+{
+    return false;
+}

@@ -29,3 +29,9 @@ int TSearchTabList::AddProfileTab(QWidget* spinPanel, const QList<TDiagFeature>&
     tab->AddFeatures(spinFeatures, pictureFeatures);
     return Append(std::move(tab));
 }
+
+bool TSearchTabList::ShowFeature(int index, TDiagFeature feature)
+{
+    auto* tab = dynamic_cast<TSearchTab*>(Tab(index));
+    return tab && tab->ShowFeature(feature);
+}

@@ -22,6 +22,9 @@ public:
     // The profile page: entries on spinPanel, pictures in imageScroll.
     int AddProfileTab(QWidget* spinPanel, const QList<TDiagFeature>& spinFeatures,
                       THwScrollBox* imageScroll, const QList<TDiagFeature>& pictureFeatures);
+    // Brings the feature into view on the page at index; false when that page has no place for
+    // it (or is not a Search page).
+    bool ShowFeature(int index, TDiagFeature feature);
 
 private:
     TSearchDefnServer* FSearchDefnServer = nullptr; // not owned

@@ -1,6 +1,7 @@
 #include "TSearchTwainTab.h"
 
 #include "FillPage.h"
+#include "TImagePanelLists.h"
 #include "twainsrc/TSearchTwainTabForm.h"
 #include "twainsrc/TTwainForm.h"
 
@@ -56,6 +57,11 @@ void TSearchTwainTab::ResetImages()
 void TSearchTwainTab::EnterMode()
 {
     FTwainTab->Twain()->EnterMode();
+}
+
+bool TSearchTwainTab::ShowFeature(TDiagFeature feature)
+{
+    return FTwainTab->ImagePanelLists()->ShowFeature(feature);
 }
 
 TTwainSplitForm* TSearchTwainTab::ComparePage() const

@@ -29,6 +29,7 @@ public:
     void ResetImages() override;
     void EnterMode() override;
     TTwainSplitForm* ComparePage() const override;
+    bool ShowFeature(TDiagFeature feature) override;
     // The compare panel of the page.
     TTwainForm* Twain() const;
 

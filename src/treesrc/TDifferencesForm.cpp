@@ -7,6 +7,8 @@
 #include "data/TTreeDefnServer.h"
 #include "looksrc/TDifferencesReport.h"
 #include "platform/THelpViewer.h"
+#include "printsrc/TDocumentClipboard.h"
+#include "printsrc/TPrintExpForm.h"
 #include "settings/TIniFiler.h"
 
 #include <QCollator>
@@ -49,6 +51,9 @@ TDifferencesForm::TDifferencesForm(QWidget* parent) : QDialog(parent)
     TableView = new QTextBrowser(this);
     TableView->setObjectName("TableView");
     TableView->setTabChangesFocus(true);
+    // A narrow column breaks between words, never inside a feature's or a species' name; the
+    // table scrolls sideways instead. The printed copy keeps the same rule.
+    TableView->setWordWrapMode(QTextOption::WordWrap);
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->addWidget(chooser);
     split->addWidget(TableView);
@@ -62,9 +67,17 @@ TDifferencesForm::TDifferencesForm(QWidget* parent) : QDialog(parent)
     CloseBn->setDefault(true);
     HelpBn = new QPushButton("&Help", this);
     HelpBn->setObjectName("HelpBn");
+    CopyBn = new QPushButton("C&opy", this);
+    CopyBn->setObjectName("CopyBn");
+    CopyBn->setAutoDefault(false);
+    PrintBn = new QPushButton("&Print...", this);
+    PrintBn->setObjectName("PrintBn");
+    PrintBn->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(HelpBn);
     buttons->addWidget(StatusLbl, 1);
+    buttons->addWidget(CopyBn);
+    buttons->addWidget(PrintBn);
     buttons->addWidget(CloseBn);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(split, 1);
@@ -74,12 +87,16 @@ TDifferencesForm::TDifferencesForm(QWidget* parent) : QDialog(parent)
     setTabOrder(FindEd, SpeciesList);
     setTabOrder(SpeciesList, TableView);
     setTabOrder(TableView, HelpBn);
-    setTabOrder(HelpBn, CloseBn);
+    setTabOrder(HelpBn, CopyBn);
+    setTabOrder(CopyBn, PrintBn);
+    setTabOrder(PrintBn, CloseBn);
 
     connect(FindEd, &QLineEdit::textChanged, this, &TDifferencesForm::FindEdChange);
     connect(SpeciesList, &QListWidget::itemChanged, this, &TDifferencesForm::SpeciesListChange);
     connect(CloseBn, &QPushButton::clicked, this, &QDialog::accept);
     connect(HelpBn, &QPushButton::clicked, this, &TDifferencesForm::HelpBnClick);
+    connect(CopyBn, &QPushButton::clicked, this, &TDifferencesForm::CopyBnClick);
+    connect(PrintBn, &QPushButton::clicked, this, &TDifferencesForm::PrintBnClick);
 }
 
 void TDifferencesForm::Initialise(TIniFiler* iniFiler, TTreeDefnServer* treeDefnServer)
@@ -175,6 +192,9 @@ void TDifferencesForm::SpeciesListChange(QListWidgetItem* item)
 void TDifferencesForm::RefreshTable()
 {
     const int count = int(FChosen.size());
+    // Only a table is worth copying or printing.
+    CopyBn->setEnabled(count >= TSpeciesDifferences::cMinSpecies);
+    PrintBn->setEnabled(count >= TSpeciesDifferences::cMinSpecies);
     StatusLbl->setText(count < TSpeciesDifferences::cMinSpecies
                            ? QStringLiteral("Tick %1 more species to compare.")
                                  .arg(TSpeciesDifferences::cMinSpecies - count)
@@ -192,6 +212,25 @@ void TDifferencesForm::RefreshTable()
                                   FIniFiler->FComName);
     } catch (const EVelloraError& e) {
         ErrorDlg(QStringLiteral("TDifferencesForm.RefreshTable\r\n") + e.message());
+    }
+}
+
+void TDifferencesForm::CopyBnClick()
+{
+    TDocumentClipboard::Copy(*TableView->document());
+    StatusLbl->setText(QStringLiteral("The table is on the clipboard."));
+}
+
+void TDifferencesForm::PrintBnClick()
+{
+    try {
+        TPrintExpForm report(this);
+        report.initialise(FIniFiler);
+        report.SetNames(QStringLiteral("Vellora species differences"),
+                        QStringLiteral("Print species differences"));
+        report.Print(*TableView->document());
+    } catch (const EVelloraError& e) {
+        ErrorDlg(QStringLiteral("TDifferencesForm.Print\r\n") + e.message());
     }
 }
 

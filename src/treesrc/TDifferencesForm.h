@@ -15,7 +15,8 @@ class TSpeciesItem;
 class TTreeDefnServer;
 
 // Differences between species: the user ticks two to five species of the group and sees the
-// table of the features on which their records differ, state by state with the drawings.
+// table of the features on which their records differ, state by state with the drawings; the
+// table is copied and printed like the species descriptions.
 class TDifferencesForm : public QDialog
 {
     Q_OBJECT
@@ -32,6 +33,8 @@ public:
     QListWidget* SpeciesList = nullptr;
     QLabel* StatusLbl = nullptr;
     QTextBrowser* TableView = nullptr;
+    QPushButton* CopyBn = nullptr;
+    QPushButton* PrintBn = nullptr;
     QPushButton* CloseBn = nullptr;
     QPushButton* HelpBn = nullptr;
 
@@ -40,6 +43,8 @@ private:
     void FindEdChange(const QString& text);
     void SpeciesListChange(QListWidgetItem* item);
     void RefreshTable();
+    void CopyBnClick();
+    void PrintBnClick();
     void HelpBnClick();
     QListWidgetItem* itemOf(int id) const;
 

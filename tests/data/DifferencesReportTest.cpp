@@ -1,17 +1,11 @@
 #include "ServerFixture.h"
 
-#include "core/TDefn.h"
 #include "core/TSpeciesList.h"
 #include "core/TSpeciesLists.h"
 #include "data/TSearchDefnServer.h"
 #include "data/TServer.h"
 #include "looksrc/TDifferencesReport.h"
-#include "platform/TDatabase.h"
-#include "platform/TField.h"
-#include "platform/TSession.h"
-#include "platform/TTable.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -39,28 +33,6 @@ protected:
     {
         FServer.CloseDataSets();
         ServerFixture::TearDown();
-    }
-
-    // Gives a state of a feature a JPEG drawing, 100 by 80 pixels.
-    void DrawState(TDiagFeature df, int state)
-    {
-        QImage image(100, 80, QImage::Format_RGB32);
-        image.fill(Qt::darkGreen);
-        QByteArray jpeg;
-        QBuffer buffer(&jpeg);
-        buffer.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(image.save(&buffer, "JPEG"));
-        TSession session;
-        TDatabase database(session);
-        database.SetDatabaseName(cHairDefnDb);
-        database.SetDirectory(Dir(cHairDefnDb));
-        database.Open();
-        TTable table(session, cHairDefnDb, TDefn::Words().FeatureToName(df));
-        table.Open();
-        ASSERT_TRUE(table.Locate("feature", state));
-        table.Edit();
-        table.FieldByName("drawing").SetAsBytes(jpeg);
-        table.Post();
     }
 
     std::vector<const TSpeciesItem*> Items(const QList<int>& ids) const

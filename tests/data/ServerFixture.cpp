@@ -7,12 +7,35 @@
 #include "platform/TSession.h"
 #include "platform/TTable.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 
 namespace {
 const int cStateCounts[] = {cNumXct,  cNumMed, cNumScPat,   cNumScDist, cNumScMarg,
                             cNumDiam, cNumLen, cNumHairTip, cNumProf};
 } // namespace
+
+void ServerFixture::DrawState(TDiagFeature df, int state)
+{
+    QImage image(100, 80, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(image.save(&buffer, "JPEG"));
+    TSession session;
+    TDatabase database(session);
+    database.SetDatabaseName(cHairDefnDb);
+    database.SetDirectory(Dir(cHairDefnDb));
+    database.Open();
+    TTable table(session, cHairDefnDb, TDefn::Words().FeatureToName(df));
+    table.Open();
+    ASSERT_TRUE(table.Locate("feature", state));
+    table.Edit();
+    table.FieldByName("drawing").SetAsBytes(jpeg);
+    table.Post();
+}
 
 QString ServerFixture::Dir(const QString& database) const
 {

@@ -53,6 +53,8 @@ protected:
     void AddSpecies(const QList<TRecord>& records) { AddRecords(cHierarchyDb, "species", records); }
     // Puts the given species ids in the current species group.
     void SetGroup(const QList<int>& ids);
+    // Gives a state of a feature a JPEG drawing, 100 by 80 pixels of one colour.
+    void DrawState(TDiagFeature df, int state);
 
     // Initialises the service and runs the start-up steps of the main window.
     void Start();

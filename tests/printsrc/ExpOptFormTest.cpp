@@ -2,6 +2,7 @@
 
 #include "../core/ReadOnlyDir.h"
 #include "FileSizeLimit.h"
+#include "ModalScript.h"
 #include "TestFiles.h"
 #include "platform/THelpViewer.h"
 #include "platform/TRtfReader.h"
@@ -39,38 +40,6 @@ const QString cDasyuridae = "(Subclass: Marsupialia, Order: Dasyuromorphia, Fami
 const QString cPlatypus = "(Subclass: Monotremata, Order: Monotremata, Family: Ornithorhynchidae)";
 // Two kangaroos of one family and a wombat of another, chosen out of tree order.
 const QStringList cThree = {"Vombatus ursinus", "Macropus rufus", "Macropus giganteus"};
-
-// The user's part in the modal dialogs that appear while it lives: each dialog is handed once
-// to the script, after its own event loop has started. What a script leaves open stays open.
-class ModalScript : public QObject
-{
-public:
-    explicit ModalScript(std::function<void(QDialog*)> act) : FAct(std::move(act))
-    {
-        auto* poll = new QTimer(this);
-        QObject::connect(poll, &QTimer::timeout, this, [this] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || FDone.contains(dialog))
-                return;
-            FDone << dialog;
-            FSeen << dialog->metaObject()->className();
-            // Queued, so that a dialog the answer opens gets its own turn of this timer.
-            QMetaObject::invokeMethod(
-                this,
-                [this, dialog = QPointer<QDialog>(dialog)] {
-                    if (dialog)
-                        FAct(dialog);
-                },
-                Qt::QueuedConnection);
-        });
-        poll->start(10);
-    }
-    QStringList FSeen;
-
-private:
-    std::function<void(QDialog*)> FAct;
-    QList<QPointer<QDialog>> FDone;
-};
 
 class ExpOptFormTest : public PrintFixture
 {

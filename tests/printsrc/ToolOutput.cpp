@@ -32,6 +32,12 @@ int PdfPages(const QString& pdf)
     return pages.match(runTool("pdfinfo", {pdf})).captured(1).toInt();
 }
 
+int PdfImages(const QString& pdf)
+{
+    // Two heading lines, then one line per picture.
+    return int(Words(runTool("pdfimages", {"-list", pdf}).split(u'\n')).size()) - 2;
+}
+
 QStringList UnrtfLines(const QString& rtf)
 {
     QStringList lines;

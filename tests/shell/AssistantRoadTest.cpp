@@ -9,7 +9,9 @@
 #include "looksrc/TLookForm.h"
 #include "searchsrc/TBestFeatureForm.h"
 #include "searchsrc/THidPageControl.h"
+#include "searchsrc/TImagePanelList.h"
 #include "searchsrc/TSearchForm.h"
+#include "searchsrc/TSpinEdit.h"
 #include "settings/TIniFiler.h"
 #include "treesrc/TDifferencesForm.h"
 
@@ -18,6 +20,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTreeWidget>
@@ -85,6 +89,52 @@ TEST_F(AssistantRoad, BestNextFeatureOpensThePageOfTheFeatureChosen)
     EXPECT_EQ(names.size(), 9);
     EXPECT_FALSE(names.contains("Cross-section"));
     EXPECT_EQ(Search()->SearchPageControl->currentIndex(), TSearchForm::cLocTab);
+}
+
+// A page holds several features: the one chosen comes into view with its title at the top
+// (as far as the page scrolls) and its picture, or its entry, holding the keyboard.
+TEST_F(AssistantRoad, BestNextBringsTheChosenFeatureIntoViewOnItsPage)
+{
+    Open(mdSearch);
+    FForm->resize(900, 600);
+    const TDiagFeature features[] = {dfScPattern, dfScMargin, dfScDistance, dfProfile,
+                                     dfHairTip,   dfDiameter, dfMedulla};
+    for (const TDiagFeature feature : features) {
+        SCOPED_TRACE(testing::Message() << "feature " << feature);
+        ShowPage(TSearchForm::cLocTab);
+        WithDialog<TBestFeatureForm>(
+            [feature](TBestFeatureForm* form) {
+                for (int i = 0; i < form->FeatureList->topLevelItemCount(); ++i)
+                    if (form->FeatureList->topLevelItem(i)->data(0, Qt::UserRole).toInt() ==
+                        feature)
+                        form->FeatureList->setCurrentItem(form->FeatureList->topLevelItem(i));
+                QTest::keyClick(form->FeatureList, Qt::Key_Return);
+            },
+            [this] { Click("BestFeatureBn"); });
+        Settle();
+        EXPECT_EQ(Search()->SearchPageControl->currentIndex(), TSearchForm::PageOfFeature(feature));
+        QWidget* focus = FForm->focusWidget();
+        ASSERT_NE(focus, nullptr);
+        if (feature == dfDiameter) {
+            EXPECT_EQ(focus, static_cast<QWidget*>(Entry(feature)));
+            continue;
+        }
+        TImagePanelList* list = List(feature);
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->Container()->isAncestorOf(focus)) << focus->objectName().toStdString();
+        QScrollArea* scroll = nullptr;
+        for (QWidget* up = list->Container(); up && !scroll; up = up->parentWidget())
+            scroll = qobject_cast<QScrollArea*>(up);
+        ASSERT_NE(scroll, nullptr);
+        const QRect view = scroll->viewport()->rect();
+        const QRect title(list->Title()->mapTo(scroll->viewport(), QPoint(0, 0)),
+                          list->Title()->size());
+        const QRect picture(focus->mapTo(scroll->viewport(), QPoint(0, 0)), focus->size());
+        EXPECT_TRUE(view.contains(picture)) << picture.y() << " in " << view.height();
+        const QScrollBar* bar = scroll->verticalScrollBar();
+        EXPECT_TRUE(title.top() == 0 || (bar->value() == bar->maximum() && view.contains(title)))
+            << title.top() << ", scrolled " << bar->value() << " of " << bar->maximum();
+    }
 }
 
 // The dialog opened from the Look menu starts with the selected species ticked; a second

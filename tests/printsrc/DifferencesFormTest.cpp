@@ -1,0 +1,218 @@
+#include "Mnemonics.h"
+#include "ModalScript.h"
+#include "ToolOutput.h"
+#include "TreeFixture.h"
+
+#include "platform/TRtfReader.h"
+#include "treesrc/TDifferencesForm.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextDocument>
+
+#include <memory>
+
+// The differences dialog's table copied and printed, on the tree fixture's species: the
+// cross-section states 3 and 5 have drawings, state 7 (the platypus) has none.
+namespace {
+
+class DifferencesFormTest : public TreeFixture
+{
+protected:
+    void SetUp() override
+    {
+        TreeFixture::SetUp();
+        DrawState(dfXct, 3);
+        DrawState(dfXct, 5);
+        Open(mdLook);
+        FIniFiler.SetSelectLevelId(0);
+        FForm = std::make_unique<TDifferencesForm>(nullptr);
+        FForm->Initialise(&FIniFiler, &FTree);
+        FForm->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(FForm.get()));
+    }
+    void TearDown() override
+    {
+        FForm.reset();
+        TreeFixture::TearDown();
+    }
+
+    void Compare(const QList<int>& ids)
+    {
+        for (int id : ids)
+            ASSERT_TRUE(FForm->Tick(id, true)) << id;
+    }
+
+    // Prints through the Print button, the print dialog answered with a PDF file; the text of
+    // any error box shown after.
+    QString PrintTo(const QString& pdf)
+    {
+        QString error;
+        ModalScript user([pdf, &error](QDialog* dialog) {
+            if (auto* print = qobject_cast<QPrintDialog*>(dialog)) {
+                print->printer()->setOutputFormat(QPrinter::PdfFormat);
+                print->printer()->setOutputFileName(pdf);
+                print->done(QDialog::Accepted);
+            } else if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+                error = box->text();
+                box->accept();
+            }
+        });
+        FForm->PrintBn->click();
+        return error;
+    }
+
+    // The pictures of the HTML on the clipboard, decoded from their data addresses.
+    static QList<QImage> HtmlPictures(const QString& html)
+    {
+        static const QRegularExpression data(
+            QStringLiteral("src=\"data:image/png;base64,([A-Za-z0-9+/=]+)\""));
+        QList<QImage> pictures;
+        for (auto match = data.globalMatch(html); match.hasNext();)
+            pictures << QImage::fromData(
+                QByteArray::fromBase64(match.next().captured(1).toLatin1()), "PNG");
+        return pictures;
+    }
+
+    // A document's words on one line, without the marks of its pictures.
+    static QString Text(const QTextDocument& document)
+    {
+        return Words(document.toPlainText().remove(QChar::ObjectReplacementCharacter).split(u'\n'))
+            .join(' ');
+    }
+
+    std::unique_ptr<TDifferencesForm> FForm;
+};
+
+// Each flavour carries the same table; the drawings travel in the rich text and the HTML, a
+// state without a drawing adds none and species that do not differ give no table at all.
+TEST_F(DifferencesFormTest, TheCopyHoldsTheTableInThreeFormsWithTheDrawings)
+{
+    const struct
+    {
+        QList<int> ids;
+        QString row; // the table's row of the cross-section, as plain text words
+        int pictures;
+    } cases[] = {
+        {{1, 2}, "Cross-section L3 L5", 2},
+        {{2, 5}, "Cross-section L5 L7", 1},
+        {{1, 3}, "Their records do not differ in any feature.", 0},
+        {{4, 1, 5}, "Cross-section L5 L3 L7", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ids.first() << ", " << c.ids.at(1));
+        for (int id : FForm->Chosen())
+            FForm->Tick(id, false);
+        Compare(c.ids);
+        QGuiApplication::clipboard()->clear();
+        FForm->CopyBn->click();
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        ASSERT_NE(data, nullptr);
+
+        const QString plain = data->text();
+        EXPECT_FALSE(plain.contains(QChar::ObjectReplacementCharacter));
+        EXPECT_TRUE(Words(plain.split(u'\n')).join(' ').contains(c.row)) << plain.toStdString();
+        QTextDocument fromRtf;
+        TRtfReader::Read(data->data("text/rtf"), fromRtf);
+        EXPECT_EQ(Text(fromRtf), Words(plain.split(u'\n')).join(' '));
+        EXPECT_EQ(data->data("application/rtf"), data->data("text/rtf"));
+        EXPECT_EQ(int(data->data("text/rtf").count("\\pngblip")), c.pictures);
+
+        const QList<QImage> pictures = HtmlPictures(data->html());
+        EXPECT_EQ(pictures.size(), c.pictures);
+        for (const QImage& picture : pictures)
+            EXPECT_EQ(picture.size(), QSize(70, 56));
+        QTextDocument fromHtml;
+        fromHtml.setHtml(data->html());
+        EXPECT_EQ(Text(fromHtml), Words(plain.split(u'\n')).join(' '));
+    }
+}
+
+// The printed table names the species over their columns and shows both drawings, with the page
+// number below.
+TEST_F(DifferencesFormTest, ThePrintedTableShowsTheSpeciesTheFeatureAndTheDrawings)
+{
+    Compare({1, 2});
+    const QString pdf = FTemp.filePath("differences.pdf");
+    EXPECT_EQ(PrintTo(pdf), QString());
+    // pdftotext gives the printed "ff" back as the one ligature glyph it was drawn with.
+    const QString text = Words(PdfLines(pdf)).join(' ').normalized(QString::NormalizationForm_KC);
+    EXPECT_EQ(text, "Differences between 2 species Feature Vombatus ursinus Macropus rufus "
+                    "Cross-section L3 L5 Page 1");
+    EXPECT_EQ(PdfPages(pdf), 1);
+    EXPECT_EQ(PdfImages(pdf), 2);
+    EXPECT_TRUE(FForm->isVisible());
+}
+
+// A printer that cannot start (its file's folder is missing) is reported, and the dialog stays.
+TEST_F(DifferencesFormTest, APrinterThatCannotStartIsReported)
+{
+    Compare({1, 2});
+    const QString pdf = FTemp.filePath("missing/differences.pdf");
+    const QString error = PrintTo(pdf);
+    EXPECT_TRUE(error.contains("The printer could not be started")) << error.toStdString();
+    EXPECT_TRUE(error.contains(pdf)) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_TRUE(FForm->isVisible());
+}
+
+// Copy and Print wait for two species; then Tab walks every control, Alt and the underlined
+// letter works each button, Enter closes from the find box and Escape cancels.
+TEST_F(DifferencesFormTest, KeyboardReachesCopyAndPrintOnceThereIsATable)
+{
+    Compare({1});
+    EXPECT_FALSE(FForm->CopyBn->isEnabled());
+    EXPECT_FALSE(FForm->PrintBn->isEnabled());
+    Compare({2});
+    EXPECT_TRUE(FForm->CopyBn->isEnabled());
+    EXPECT_TRUE(FForm->PrintBn->isEnabled());
+    EXPECT_EQ(ButtonsWithoutMnemonic(FForm.get()), QStringList());
+
+    FForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FForm.get()));
+    FForm->FindEd->setFocus();
+    const QList<QWidget*> order = {FForm->FindEd,  FForm->SpeciesList, FForm->TableView,
+                                   FForm->HelpBn,  FForm->CopyBn,      FForm->PrintBn,
+                                   FForm->CloseBn, FForm->FindEd};
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        QTest::keyClick(FForm->focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(FForm->focusWidget(), order[i]) << i;
+    }
+    for (qsizetype i = order.size() - 2; i >= 0; --i) {
+        QTest::keyClick(FForm->focusWidget(), Qt::Key_Backtab);
+        EXPECT_EQ(FForm->focusWidget(), order[i]) << i;
+    }
+
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(FForm.get(), Qt::Key_O, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return QGuiApplication::clipboard()->text().contains("Macropus rufus"); }, 1000));
+    {
+        ModalScript user([](QDialog* dialog) { dialog->reject(); });
+        QTest::keyClick(FForm.get(), Qt::Key_P, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&user] { return !user.FSeen.isEmpty(); }, 1000));
+        EXPECT_EQ(user.FSeen, QStringList{"QPrintDialog"});
+    }
+
+    QTest::keyClick(FForm->FindEd, Qt::Key_Return);
+    EXPECT_FALSE(FForm->isVisible());
+    EXPECT_EQ(FForm->result(), QDialog::Accepted);
+    FForm->show();
+    QTest::keyClick(FForm->SpeciesList, Qt::Key_Escape);
+    EXPECT_FALSE(FForm->isVisible());
+    EXPECT_EQ(FForm->result(), QDialog::Rejected);
+}
+
+} // namespace
