@@ -52,6 +52,11 @@ TBestFeatureForm::TBestFeatureForm(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
     resize(520, 360);
 
+    // Tab follows the buttons from left to right.
+    setTabOrder(FeatureList, HelpBn);
+    setTabOrder(HelpBn, OpenBn);
+    setTabOrder(OpenBn, CloseBn);
+
     connect(OpenBn, &QPushButton::clicked, this, &TBestFeatureForm::OpenBnClick);
     connect(CloseBn, &QPushButton::clicked, this, &QDialog::reject);
     connect(HelpBn, &QPushButton::clicked, this, &TBestFeatureForm::HelpBnClick);
