@@ -138,8 +138,9 @@ TEST_P(PictureSetTest, PicturesShowOnLightAndDarkBackgrounds)
 TEST_P(PictureSetTest, PicturesAreDrawnSharpForTheScreen)
 {
     const qreal ratio = qGuiApp->devicePixelRatio();
-    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
         ASSERT_EQ(ratio, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+    }
     for (const QString& name : GetParam().names) {
         SCOPED_TRACE(name.toStdString());
         const QPixmap bitmap = TProgramPictures::Bitmap(name, 24);
