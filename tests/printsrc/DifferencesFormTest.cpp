@@ -3,6 +3,7 @@
 #include "ToolOutput.h"
 #include "TreeFixture.h"
 
+#include "TabOrder.h"
 #include "platform/TRtfReader.h"
 #include "treesrc/TDifferencesForm.h"
 
@@ -186,14 +187,7 @@ TEST_F(DifferencesFormTest, KeyboardReachesCopyAndPrintOnceThereIsATable)
     const QList<QWidget*> order = {FForm->FindEd,  FForm->SpeciesList, FForm->TableView,
                                    FForm->HelpBn,  FForm->CopyBn,      FForm->PrintBn,
                                    FForm->CloseBn, FForm->FindEd};
-    for (qsizetype i = 1; i < order.size(); ++i) {
-        QTest::keyClick(FForm->focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(FForm->focusWidget(), order[i]) << i;
-    }
-    for (qsizetype i = order.size() - 2; i >= 0; --i) {
-        QTest::keyClick(FForm->focusWidget(), Qt::Key_Backtab);
-        EXPECT_EQ(FForm->focusWidget(), order[i]) << i;
-    }
+    ExpectTabOrder(FForm.get(), order);
 
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(FForm.get(), Qt::Key_O, Qt::AltModifier);

@@ -3,6 +3,7 @@
 #include "../core/ReadOnlyDir.h"
 #include "FileSizeLimit.h"
 #include "ModalScript.h"
+#include "TabOrder.h"
 #include "TestFiles.h"
 #include "platform/THelpViewer.h"
 #include "platform/TRtfReader.h"
@@ -347,14 +348,7 @@ TEST_F(ExpOptFormTest, TabAndShiftTabVisitEveryControlInOrder)
         FForm->IncludeBtn, FForm->IncAllBtn, FForm->ExcludeBtn, FForm->ExAllBtn,
         FForm->DstList,    FForm->PrintBn,   FForm->PreviewBn,  FForm->FileBn,
         FForm->ClipBn,     FForm->HelpBn,    FForm->DoneBn,     FForm->SelectedRb};
-    for (qsizetype i = 1; i < order.size(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), order[i]) << i;
-    }
-    for (qsizetype i = order.size() - 2; i >= 0; --i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-        EXPECT_EQ(QApplication::focusWidget(), order[i]) << i;
-    }
+    ExpectTabOrder(FForm.get(), order);
 }
 
 TEST_F(ExpOptFormTest, MnemonicsEnterEscapeAndF1)

@@ -1,5 +1,6 @@
 #include "Mnemonics.h"
 
+#include "TabOrder.h"
 #include "searchsrc/TBestFeatureForm.h"
 
 #include <QApplication>
@@ -40,14 +41,7 @@ TEST_F(BestFeatureFormTest, TabVisitsTheListAndTheButtonsInTheirOrder)
     EXPECT_EQ(FForm->focusWidget(), FForm->FeatureList);
     const QList<QWidget*> order = {FForm->FeatureList, FForm->HelpBn, FForm->OpenBn, FForm->CloseBn,
                                    FForm->FeatureList};
-    for (qsizetype i = 1; i < order.size(); ++i) {
-        QTest::keyClick(FForm->focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(FForm->focusWidget(), order[i]) << i;
-    }
-    for (qsizetype i = order.size() - 2; i >= 0; --i) {
-        QTest::keyClick(FForm->focusWidget(), Qt::Key_Backtab);
-        EXPECT_EQ(FForm->focusWidget(), order[i]) << i;
-    }
+    ExpectTabOrder(FForm.get(), order);
     FForm->CloseBn->setFocus();
     QTest::keyClick(FForm.get(), Qt::Key_F, Qt::AltModifier);
     EXPECT_EQ(FForm->focusWidget(), FForm->FeatureList) << "the label's mnemonic";
