@@ -16,6 +16,8 @@
 // The species tree on the sample-data tool's synthetic data, in an offscreen window: re-hiding
 // after a change of the hidden flags, and a complete refill. Each timed step ends with a
 // synchronous repaint, so that the view's own layout of the rows is counted too.
+// Goal: a refill of 65,535 species within 100 ms, as the user waits on it after choosing a
+// group, a level set or the kind of names.
 namespace {
 
 // Synthetic reference data of count species with every species in the group, the services

@@ -7,12 +7,20 @@
 #include "core/TSpeciesLists.h"
 #include "platform/TField.h"
 #include "platform/TQuery.h"
+#include "platform/TTable.h"
 #include "settings/TIniFiler.h"
 
 bool TTreeDefnServer::NodeInSelect(int32_t levelId) const
 {
     return GetServer()->SpeciesLists()->NodeInSelect(levelId);
 }
+
+namespace {
+QString NameField(const TIniFiler& iniFiler)
+{
+    return iniFiler.FComName != 0 ? QStringLiteral("Common") : QStringLiteral("Latin");
+}
+} // namespace
 
 QString TTreeDefnServer::LevelIdToName(int32_t levelId)
 {
@@ -22,8 +30,7 @@ QString TTreeDefnServer::LevelIdToName(int32_t levelId)
     TLevelType level;
     int id;
     TIniFiler::UnPackLevelId(levelId, level, id);
-    const QString field =
-        FIniFiler->FComName != 0 ? QStringLiteral("Common") : QStringLiteral("Latin");
+    const QString field = NameField(*FIniFiler);
     TQuery query(GetServer()->Session());
     query.SetDatabaseName(cHierarchyDb);
     query.SetStatement(TSqlStatements::SelectLevelName(field, GetDefn()->LevelToName(level), id));
@@ -32,6 +39,19 @@ QString TTreeDefnServer::LevelIdToName(int32_t levelId)
         return query.FieldByName(field).AsString();
     FIniFiler->SetSelectLevelId(0);
     return QStringLiteral("Unknown id") + QString::number(id);
+}
+
+QHash<int, QString> TTreeDefnServer::LevelNames(TLevelType level)
+{
+    const QString field = NameField(*FIniFiler);
+    TTable table(GetServer()->Session(), cHierarchyDb, GetDefn()->LevelToName(level));
+    table.Open();
+    QHash<int, QString> names;
+    names.reserve(table.RecordCount());
+    for (table.First(); !table.Eof(); table.Next())
+        names.insert(table.FieldByName(QStringLiteral("id")).AsInteger(),
+                     table.FieldByName(field).AsString());
+    return names;
 }
 
 bool TTreeDefnServer::SpeciesHidden(int32_t Id) const

@@ -2,6 +2,7 @@
 
 #include "TBaseDefnServer.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -18,6 +19,9 @@ public:
     // The name of a sub-class, order, family or species; "Unknown id" and the id, with the
     // selection cleared, when there is no such record.
     QString LevelIdToName(int32_t levelId);
+    // The names of every record of a sub-class, order or family table by record id, in the
+    // same kind of name: one read of the table for a whole tree instead of one for each node.
+    QHash<int, QString> LevelNames(TLevelType level);
     // False for every species while all species are shown.
     bool SpeciesHidden(int32_t Id) const;
     TSpeciesList* GetSpeciesList() const;

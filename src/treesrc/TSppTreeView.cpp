@@ -1,6 +1,7 @@
 #include "TSppTreeView.h"
 
 #include "TSearchTreeForm.h"
+#include "TSppTreeAnchor.h"
 #include "TSppTreeModel.h"
 #include "core/TSpeciesItem.h"
 #include "core/TSpeciesList.h"
@@ -97,23 +98,34 @@ void TSppTreeView::FillNodes()
     });
     const TSpeciesList* species = FTreeDefnServer->GetSpeciesList();
     const TLevelTypeSet& levels = FIniFiler->FLevelTypeSet;
+    const TGroupNames subClasses = FTreeDefnServer->LevelNames(ltSubClass);
+    const TGroupNames orders =
+        levels.contains(ltOrder) ? FTreeDefnServer->LevelNames(ltOrder) : TGroupNames();
+    const TGroupNames families =
+        levels.contains(ltFamily) ? FTreeDefnServer->LevelNames(ltFamily) : TGroupNames();
     for (int i = 0; i < species->Count(); ++i) {
-        int parent = groupNode(TSppTreeModel::cRoot, species->GetSubClass(i));
+        int parent = groupNode(TSppTreeModel::cRoot, species->GetSubClass(i), subClasses);
         if (levels.contains(ltOrder))
-            parent = groupNode(parent, species->GetOrder(i));
+            parent = groupNode(parent, species->GetOrder(i), orders);
         if (levels.contains(ltFamily))
-            parent = groupNode(parent, species->GetFamily(i));
+            parent = groupNode(parent, species->GetFamily(i), families);
         AddChildNode(parent, species->GetLevelId(i), species->GetName(i));
     }
 }
 
-// The node of a sub-class, order or family, added under parent when the tree lacks it.
-int TSppTreeView::groupNode(int parent, int32_t levelId)
+// The node of a sub-class, order or family, added under parent when the tree lacks it. One its
+// table lacks is left to the server, which names it "Unknown id" and clears the selection.
+int TSppTreeView::groupNode(int parent, int32_t levelId, const TGroupNames& names)
 {
     const int node = LevelIdToNode(levelId);
     if (node >= 0)
         return node;
-    return AddChildNode(parent, levelId, FTreeDefnServer->LevelIdToName(levelId));
+    TLevelType level;
+    int id;
+    TIniFiler::UnPackLevelId(levelId, level, id);
+    const auto name = names.constFind(id);
+    return AddChildNode(parent, levelId,
+                        name != names.cend() ? *name : FTreeDefnServer->LevelIdToName(levelId));
 }
 
 int TSppTreeView::AddChildNode(int parent, int32_t levelId, const QString& name)
@@ -143,12 +155,16 @@ void TSppTreeView::HideSpecies()
     reopenNodes();
 }
 
+// Only the marks change, so the user keeps the open branches, the selection and the place they
+// were looking at, even in Search mode, where a rebuild folds the tree.
 void TSppTreeView::SetShowExcluded(bool show)
 {
     if (FShowExcluded == show)
         return;
     FShowExcluded = show;
-    RebuildTree(false);
+    const TSppTreeAnchor anchor(*this);
+    quietly([this] { HideSpecies(); });
+    anchor.Restore(*this);
 }
 
 // A species out of play is excluded (and so shown) only while excluded species are asked for;
@@ -228,6 +244,28 @@ void TSppTreeView::reopenNodes()
 
 void TSppTreeView::RebuildTree(bool refill)
 {
+    quietly([this, refill] {
+        if (refill)
+            FillNodes();
+        HideSpecies();
+        switch (FIniFiler->FMode) {
+        case mdSearch:
+            for (int row = 0; row < FModel->rowCount(); ++row)
+                collapse(FModel->index(row, 0));
+            break;
+        case mdLook:
+        case mdEdit:
+            ChangeSelect(FIniFiler->FSelectLevelId);
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+// Changes made by code are neither drawn one by one nor reported as the user's moves.
+void TSppTreeView::quietly(const std::function<void()>& change)
+{
     TOverrideCursor wait(Qt::WaitCursor);
     setUpdatesEnabled(false);
     const bool handlers = FHandlersOn;
@@ -236,21 +274,7 @@ void TSppTreeView::RebuildTree(bool refill)
         FHandlersOn = handlers;
         setUpdatesEnabled(true);
     });
-    if (refill)
-        FillNodes();
-    HideSpecies();
-    switch (FIniFiler->FMode) {
-    case mdSearch:
-        for (int row = 0; row < FModel->rowCount(); ++row)
-            collapse(FModel->index(row, 0));
-        break;
-    case mdLook:
-    case mdEdit:
-        ChangeSelect(FIniFiler->FSelectLevelId);
-        break;
-    default:
-        break;
-    }
+    change();
 }
 
 void TSppTreeView::ChangeSelect(int32_t levelId)

@@ -3,7 +3,10 @@
 #include "core/TByteSet.h"
 
 #include <QCollator>
+#include <QHash>
 #include <QTreeView>
+
+#include <functional>
 
 class TIniFiler;
 class TSearchTreeForm;
@@ -49,13 +52,16 @@ protected:
 
 private:
     int AddChildNode(int parent, int32_t levelId, const QString& name);
-    int groupNode(int parent, int32_t levelId);
+    // The names of a level's groups by record id.
+    using TGroupNames = QHash<int, QString>;
+    int groupNode(int parent, int32_t levelId, const TGroupNames& names);
     bool hideNodes(const std::vector<int>& nodes);
     bool hideEmptyGroup(int node);
     void markSpecies(TSppTreeNode& node);
     void describeFailures();
     void applyFont();
     void reopenNodes();
+    void quietly(const std::function<void()>& change);
     void FItemFocused(const QModelIndex& current);
     void FExpanding(const QModelIndex& index);
     void FOnCollapse(const QModelIndex& index);

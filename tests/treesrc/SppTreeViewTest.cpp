@@ -52,6 +52,25 @@ TEST_F(SppTreeViewTest, LevelSetsShapeTheTreeEachLevelSortedByName)
     }
 }
 
+// A sub-class, order or family that its table lacks still gets a node, named by its id, and the
+// selection is cleared as the name is looked for.
+TEST_F(SppTreeViewTest, AGroupItsTableLacksIsNamedByItsIdAndClearsTheSelection)
+{
+    AddSpecies({{{"id", 6},
+                 {"Latin", "Notoryctes typhlops"},
+                 {"Common", "Marsupial mole"},
+                 {"SubClass", 1},
+                 {"Order", 13},
+                 {"Family", 24},
+                 {"xct", 3}}});
+    FIniFiler.SetSelectLevelId(SpeciesLevelId(1));
+    Open(mdSearch, {1, 2, 3, 4, 5, 6});
+    const int monotremes = int(cFullTree.indexOf("Monotremata"));
+    const QStringList mole = {"  Unknown id13", "    Unknown id24", "      Notoryctes typhlops"};
+    EXPECT_EQ(Shown(), cFullTree.mid(0, monotremes) + mole + cFullTree.mid(monotremes));
+    EXPECT_EQ(FIniFiler.FSelectLevelId, 0);
+}
+
 TEST_F(SppTreeViewTest, AnEmptyGroupGivesAnEmptyTreeWithNothingSelected)
 {
     Open(mdLook, {});
