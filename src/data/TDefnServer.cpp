@@ -1,6 +1,7 @@
 #include "TDefnServer.h"
 
 #include "TServer.h"
+#include "TSqlStatements.h"
 #include "TTableLayouts.h"
 #include "core/Common.h"
 #include "core/EVelloraError.h"
@@ -8,6 +9,7 @@
 #include "core/TIntList.h"
 #include "core/Vocabulary.h"
 #include "platform/TField.h"
+#include "platform/TQuery.h"
 #include "settings/TIniFiler.h"
 
 #include <algorithm>
@@ -98,12 +100,15 @@ void TDefnServer::CreateDefSpecFile(const QString& fName)
 
 TIntList TDefnServer::AllSpeciesIds()
 {
+    // Only the ids are read: the whole records of every species cost several times as much.
     TIntList ids = sortedList();
-    TTable table(FServer->Session(), cHierarchyDb, cSpecies);
-    table.Open();
-    for (table.First(); !table.Eof(); table.Next())
-        ids.AddInt(table.FieldByName(QStringLiteral("id")).AsInteger());
-    table.Close();
+    TQuery query(FServer->Session());
+    query.SetDatabaseName(cHierarchyDb);
+    query.SetStatement(TSqlStatements::SelectSpeciesIds());
+    query.Open();
+    const TField& id = query.FieldByName(QStringLiteral("id"));
+    for (query.First(); !query.Eof(); query.Next())
+        ids.AddInt(id.AsInteger());
     return ids;
 }
 

@@ -10,19 +10,9 @@
 #include "platform/TField.h"
 #include "settings/TIniFiler.h"
 
+#include <vector>
+
 namespace {
-
-int readInteger(const TDataSet& record, const QString& field)
-{
-    return record.FieldByName(field).AsInteger();
-}
-
-// Older species tables lack some or all of the variation fields.
-int readOptional(const TDataSet& record, const QString& field)
-{
-    const TField* found = record.FindField(field);
-    return found ? found->AsInteger() : 0;
-}
 
 // The recorded hair features of a species: the primary state (or maximum measurement) and the
 // coded variations, stored in the fields the dictionary names after the feature.
@@ -43,6 +33,76 @@ const TFeatureFields cFeatureFields[] = {
     {dfLength, &TSpeciesItem::FLength, &TSpeciesItem::FFuzLength},
     {dfHairTip, &TSpeciesItem::FHairtip, &TSpeciesItem::FFuzHairtip},
     {dfProfile, &TSpeciesItem::FProfile, &TSpeciesItem::FFuzProfile},
+};
+
+// The fields of a species record, looked up by name once for a whole walk rather than once a
+// row: at tens of thousands of species the lookups cost more than the reading.
+class TSpeciesRecordReader
+{
+public:
+    TSpeciesRecordReader(const TDataSet& query, const TDefn& defn)
+        : FSubClass(query.FieldByName(QStringLiteral("subclass"))),
+          FOrder(query.FieldByName(QStringLiteral("order"))),
+          FFamily(query.FieldByName(QStringLiteral("family"))),
+          FSpecies(query.FieldByName(QStringLiteral("species"))),
+          FId(query.FieldByName(QStringLiteral("id"))),
+          FLatin(query.FieldByName(QStringLiteral("Latin"))),
+          FCommon(query.FieldByName(QStringLiteral("Common"))),
+          FLocation(query.FieldByName(defn.FeatureToName(dfLocation))),
+          FFuzLocation(query.FindField(defn.FeatureToFuzzy(dfLocation)))
+    {
+        for (const TFeatureFields& f : cFeatureFields)
+            FFeatures.push_back({&query.FieldByName(defn.FeatureToName(f.df)),
+                                 query.FindField(defn.FeatureToFuzzy(f.df))});
+    }
+
+    int Id() const { return FId.AsInteger(); }
+
+    std::unique_ptr<TSpeciesItem> Read(TIniFiler* iniFiler, TDefn* defn) const
+    {
+        auto item = std::make_unique<TSpeciesItem>();
+        item->initialise(iniFiler, defn);
+        item->FSubClass = FSubClass.AsInteger();
+        item->FOrder = FOrder.AsInteger();
+        item->FFamily = FFamily.AsInteger();
+        item->FSpecies = FSpecies.AsInteger();
+        item->FId = FId.AsInteger();
+        item->FLatin = FLatin.AsString();
+        item->FCommon = FCommon.AsString();
+        for (size_t i = 0; i < FFeatures.size(); ++i) {
+            (*item).*cFeatureFields[i].primary = FFeatures[i].Primary->AsInteger();
+            (*item).*cFeatureFields[i].variations = optional(FFeatures[i].Variations);
+        }
+        const int32_t location = FLocation.AsInteger();
+        item->FLocState = LocationStatePart(location);
+        item->FLocRegion = LocationRegionPart(location);
+        const int32_t fuzLocation = optional(FFuzLocation);
+        // The variations have no whole-country case: 1 is simply the first state.
+        item->FFuzLocState = int32_t(uint32_t(fuzLocation) & 0x0000FFFFu);
+        item->FFuzLocRegion = int32_t(uint32_t(fuzLocation) & 0xFFFF0000u);
+        return item;
+    }
+
+private:
+    struct TFeature
+    {
+        const TField* Primary;
+        const TField* Variations;
+    };
+
+    // Older species tables lack some or all of the variation fields.
+    static int optional(const TField* field) { return field ? field->AsInteger() : 0; }
+
+    const TField& FSubClass;
+    const TField& FOrder;
+    const TField& FFamily;
+    const TField& FSpecies;
+    const TField& FId;
+    const TField& FLatin;
+    const TField& FCommon;
+    const TField& FLocation;
+    const TField* FFuzLocation;
+    std::vector<TFeature> FFeatures;
 };
 
 QString nameField(int comName)
@@ -157,37 +217,18 @@ void TServer::FillSelectQuery(const QString& DataBaseName)
     FQuery->Open();
     const TIntList& group = FIniFiler->FSpecIds;
     TSpeciesList& select = *FSpeciesLists->FSelectList;
+    const TSpeciesRecordReader record(*FQuery, *FDefn);
     for (FQuery->First(); !FQuery->Eof(); FQuery->Next()) {
-        const int id = readInteger(*FQuery, "id");
+        const int id = record.Id();
         if (group.InList(id) < 0 || select.Find(id))
             continue;
-        FSpeciesLists->AddItem(createSpeciesItem(*FQuery));
+        FSpeciesLists->AddItem(record.Read(FIniFiler, FDefn));
     }
 }
 
 std::unique_ptr<TSpeciesItem> TServer::createSpeciesItem(const TDataSet& query) const
 {
-    auto item = std::make_unique<TSpeciesItem>();
-    item->initialise(FIniFiler, FDefn);
-    item->FSubClass = readInteger(query, "subclass");
-    item->FOrder = readInteger(query, "order");
-    item->FFamily = readInteger(query, "family");
-    item->FSpecies = readInteger(query, "species");
-    item->FId = readInteger(query, "id");
-    item->FLatin = query.FieldByName(QStringLiteral("Latin")).AsString();
-    item->FCommon = query.FieldByName(QStringLiteral("Common")).AsString();
-    for (const TFeatureFields& f : cFeatureFields) {
-        (*item).*f.primary = readInteger(query, FDefn->FeatureToName(f.df));
-        (*item).*f.variations = readOptional(query, FDefn->FeatureToFuzzy(f.df));
-    }
-    const int32_t location = readInteger(query, FDefn->FeatureToName(dfLocation));
-    item->FLocState = LocationStatePart(location);
-    item->FLocRegion = LocationRegionPart(location);
-    const int32_t fuzLocation = readOptional(query, FDefn->FeatureToFuzzy(dfLocation));
-    // The variations have no whole-country case: 1 is simply the first state.
-    item->FFuzLocState = int32_t(uint32_t(fuzLocation) & 0x0000FFFFu);
-    item->FFuzLocRegion = int32_t(uint32_t(fuzLocation) & 0xFFFF0000u);
-    return item;
+    return TSpeciesRecordReader(query, *FDefn).Read(FIniFiler, FDefn);
 }
 
 void TServer::InsertIfNot(const QString& dName, const QString& tName, int Id)
@@ -214,11 +255,11 @@ void TServer::GetSpeciesNames(int user, int comName, QStringList& sl, const TInt
 {
     TTable table(FSession, cHierarchyDb, QStringLiteral("species"));
     table.Open();
-    const QString field = nameField(comName);
+    const TField& idField = table.FieldByName(QStringLiteral("id"));
+    const TField& name = table.FieldByName(nameField(comName));
     for (table.First(); !table.Eof(); table.Next()) {
-        const int id = readInteger(table, "id");
+        const int id = idField.AsInteger();
         if (user != 1 || specIds.InList(id) >= 0)
-            sl.append(QString::number(id) + QLatin1Char('=') +
-                      btrim(table.FieldByName(field).AsString()));
+            sl.append(QString::number(id) + QLatin1Char('=') + btrim(name.AsString()));
     }
 }

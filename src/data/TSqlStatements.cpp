@@ -29,6 +29,11 @@ TSqlStatement TSqlStatements::SelectSpecies()
     return TSqlStatement{QStringLiteral("SELECT * FROM species ORDER BY id"), {}};
 }
 
+TSqlStatement TSqlStatements::SelectSpeciesIds()
+{
+    return TSqlStatement{QStringLiteral("SELECT id FROM species ORDER BY id"), {}};
+}
+
 TSqlStatement TSqlStatements::SelectLevelName(const QString& nameField, const QString& levelTable,
                                               int id)
 {

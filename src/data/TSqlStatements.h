@@ -14,6 +14,8 @@ class TSqlStatements
 public:
     // "HierarchyDb", then "UserDataDb" when it has a table "species": filling the species list.
     static TSqlStatement SelectSpecies();
+    // "HierarchyDb": the id of every reference species, in order.
+    static TSqlStatement SelectSpeciesIds();
     // "HierarchyDb": the name of a tree node. nameField is "Common" or "Latin", levelTable the
     // table of a level ("SubClass", "Order", "Family", "Species").
     static TSqlStatement SelectLevelName(const QString& nameField, const QString& levelTable,

@@ -111,17 +111,21 @@ void match(const TKeyContext& c, TKeyOutput& out)
     out.Line();
     const TSpeciesList& list = c.FData.Species();
     QJsonArray species;
+    // Every species may be in play, so only the form asked for is built.
     for (int i = 0; i < list.Count(); ++i) {
         const TSpeciesItem& item = *list.Item(i);
         if (item.FHidden)
             continue;
-        QJsonObject json = speciesJson(item);
-        json[QStringLiteral("mismatches")] = item.FFailed;
-        species.append(json);
-        out.Line(item.FFailed == 0 ? speciesWords(item)
-                                   : QStringLiteral("%1  [%2]")
-                                         .arg(speciesWords(item),
-                                              plural(item.FFailed, "mismatch", "mismatches")));
+        if (out.IsJson()) {
+            QJsonObject json = speciesJson(item);
+            json[QStringLiteral("mismatches")] = item.FFailed;
+            species.append(json);
+        } else {
+            out.Line(item.FFailed == 0 ? speciesWords(item)
+                                       : QStringLiteral("%1  [%2]")
+                                             .arg(speciesWords(item),
+                                                  plural(item.FFailed, "mismatch", "mismatches")));
+        }
     }
     out.Json()[QStringLiteral("species")] = species;
 }

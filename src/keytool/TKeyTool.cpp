@@ -109,9 +109,9 @@ int TKeyTool::run(const QStringList& args)
     TKeyOptions options;
     options.Parse(args);
     if (options.Has(QStringLiteral("help")) || options.Has(QStringLiteral("version"))) {
-        TKeyOutput output;
+        TKeyOutput output(false);
         output.Text(options.Has(QStringLiteral("help")) ? HelpText() : VersionText());
-        output.Write(stdout, false);
+        output.Write(stdout);
         return 0;
     }
     if (options.Command().isEmpty())
@@ -129,10 +129,10 @@ int TKeyTool::run(const QStringList& args)
     if (command.FCriteria)
         TKeyCriteria::Apply(options, vocabulary, data);
 
-    TKeyOutput output;
+    TKeyOutput output(options.Has(QStringLiteral("json")));
     command.FRun({data, vocabulary, options}, output);
     for (const QString& warning : data.Warnings())
         printError(warning);
-    output.Write(stdout, options.Has(QStringLiteral("json")));
+    output.Write(stdout);
     return 0;
 }

@@ -81,6 +81,7 @@ void TDataSet::Open()
         for (int i = 0; i < FLayout->Fields.size(); ++i) {
             FFields.push_back(std::unique_ptr<TField>(new TField(*this, i, FLayout->Fields[i])));
             FFieldIndex.insert(FLayout->Fields[i].Name.toLower(), i);
+            FFieldExact.insert(FLayout->Fields[i].Name, i);
         }
         FKeysSorted = FLayout->RowIdField >= 0 || FLayout->PrimaryFields.isEmpty();
         LoadKeys();
@@ -109,6 +110,7 @@ void TDataSet::CloseCursorBase() noexcept
     FConnection.reset();
     FFields.clear();
     FFieldIndex.clear();
+    FFieldExact.clear();
     FKeys.clear();
     FPos = -1;
     FEof = FBof = true;
@@ -166,7 +168,8 @@ void TDataSet::FetchWindow(int position) const
     const int size = FKeysSorted ? cWindowSize : 1;
     const int start = backwards ? std::max(0, position - size + 1) : position;
     const int end = std::min(int(FKeys.size()), start + size);
-    ClearWindow();
+    // The rows of the last window are overwritten rather than freed: a walk through a large
+    // table would otherwise spend much of its time allocating.
     FWindowStart = start;
     FWindow.resize(end - start);
     FWindowHas.fill(false, end - start);
@@ -219,12 +222,13 @@ const QVector<QVariant>& TDataSet::Row(int position) const
     return FWindow[position - FWindowStart];
 }
 
-QVariant TDataSet::Value(int field) const
+const QVariant& TDataSet::Value(int field) const
 {
+    static const QVariant cNoValue;
     if (FState == dsEdit || FState == dsInsert)
         return FBuffer[field];
     if (FPos < 0)
-        return QVariant();
+        return cNoValue;
     return Row(FPos)[field];
 }
 
@@ -239,6 +243,10 @@ void TDataSet::SetValue(int field, const QVariant& value)
 
 TField* TDataSet::FindField(const QString& name) const
 {
+    // Callers nearly always spell a name as the table does; that lookup needs no lower-case copy.
+    const auto exact = FFieldExact.constFind(name);
+    if (exact != FFieldExact.cend())
+        return FFields[size_t(*exact)].get();
     const auto it = FFieldIndex.constFind(name.toLower());
     return it == FFieldIndex.cend() ? nullptr : FFields[size_t(*it)].get();
 }

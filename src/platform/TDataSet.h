@@ -122,7 +122,8 @@ protected:
 
 private:
     friend class TField;
-    QVariant Value(int field) const;
+    // Valid until the record, window or state changes: the fields use it at once.
+    const QVariant& Value(int field) const;
     void SetValue(int field, const QVariant& value);
 
     QString TableSql() const;
@@ -147,6 +148,7 @@ private:
 
     std::vector<std::unique_ptr<TField>> FFields;
     QHash<QString, int> FFieldIndex; // lower-case name -> field
+    QHash<QString, int> FFieldExact; // name as the table spells it -> field
 
     QVector<qint64> FKeys; // rowids in cursor order
     bool FKeysSorted = true;

@@ -70,6 +70,10 @@ void TField::Fail(const char* operation, const QString& detail) const
 
 int TField::ToInteger(const QVariant& value, const char* operation) const
 {
+    // Nearly every value read from a table is already a whole number; it skips the other tests,
+    // which cost more than the reading when a walk reads every field of every record.
+    if (value.metaType().id() == QMetaType::LongLong)
+        return RangeChecked(*static_cast<const qlonglong*>(value.constData()), operation);
     if (value.isNull())
         return 0;
     if (isBytes(value))
@@ -88,7 +92,11 @@ int TField::ToInteger(const QVariant& value, const char* operation) const
             Fail(operation, QStringLiteral("%1 is not an integer").arg(number));
         return int(number);
     }
-    const qlonglong number = value.toLongLong();
+    return RangeChecked(value.toLongLong(), operation);
+}
+
+int TField::RangeChecked(qlonglong number, const char* operation) const
+{
     if (!fitsInteger(number))
         Fail(operation, QStringLiteral("%1 is outside the range of an integer").arg(number));
     return int(number);

@@ -44,6 +44,7 @@ private:
 
     [[noreturn]] void Fail(const char* operation, const QString& detail) const;
     int ToInteger(const QVariant& value, const char* operation) const;
+    int RangeChecked(qlonglong number, const char* operation) const;
     QVariant Stored(const QVariant& value, const char* operation) const;
 
     TDataSet& FDataSet;

@@ -135,18 +135,22 @@ QString TSqliteStatement::ColumnDeclType(int column) const
 
 QVariant TSqliteStatement::Value(int column) const
 {
-    switch (sqlite3_column_type(FStmt, column)) {
+    // One look-up of the column, then the cheap value accessors: each column accessor repeats
+    // the look-up, which dominates walks through large tables. A connection is only ever used
+    // from one thread, so the unprotected value is safe to read.
+    sqlite3_value* value = sqlite3_column_value(FStmt, column);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(FStmt, column)));
+        return QVariant(qlonglong(sqlite3_value_int64(value)));
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(FStmt, column));
+        return QVariant(sqlite3_value_double(value));
     case SQLITE_TEXT: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(FStmt, column));
-        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(FStmt, column)));
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        return QVariant(QString::fromUtf8(text, sqlite3_value_bytes(value)));
     }
     case SQLITE_BLOB: {
-        const auto* data = static_cast<const char*>(sqlite3_column_blob(FStmt, column));
-        return QVariant(QByteArray(data, sqlite3_column_bytes(FStmt, column)));
+        const auto* data = static_cast<const char*>(sqlite3_value_blob(value));
+        return QVariant(QByteArray(data, sqlite3_value_bytes(value)));
     }
     default:
         return QVariant();

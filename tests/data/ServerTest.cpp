@@ -104,6 +104,15 @@ TEST_F(ServerTest, ASpeciesRecordBecomesAnItem)
     EXPECT_EQ(item.FLatin, QStringLiteral("Species 7"));
     EXPECT_EQ(item.FCommon, QStringLiteral("Common 7"));
     EXPECT_EQ(item.FIniFiler, &FIniFiler);
+
+    // A single record of a table reads the same as the walk through the query.
+    TTable table(FDefnServer->GetServer()->Session(), cHierarchyDb, QStringLiteral("species"));
+    table.Open();
+    const std::unique_ptr<TSpeciesItem> single = FDefnServer->GetServer()->createSpeciesItem(table);
+    EXPECT_EQ(single->FId, 7);
+    EXPECT_EQ(single->FFuzProfile, item.FFuzProfile);
+    EXPECT_EQ(single->FDiameter, item.FDiameter);
+    EXPECT_EQ(single->FCommon, item.FCommon);
 }
 
 // The whole country stands on both maps; any other distribution is split into its state half
