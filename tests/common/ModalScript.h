@@ -10,7 +10,8 @@
 #include <functional>
 
 // The user's part in the modal dialogs that appear while it lives: each dialog is handed once
-// to the script, after its own event loop has started. What a script leaves open stays open.
+// to the script, after its own event loop has started and once it is the active window, where
+// the user's keys go. What a script leaves open stays open.
 class ModalScript : public QObject
 {
 public:
@@ -19,7 +20,7 @@ public:
         auto* poll = new QTimer(this);
         QObject::connect(poll, &QTimer::timeout, this, [this] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || FDone.contains(dialog))
+            if (!dialog || !dialog->isActiveWindow() || FDone.contains(dialog))
                 return;
             FDone << dialog;
             FSeen << dialog->metaObject()->className();

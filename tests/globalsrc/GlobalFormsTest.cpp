@@ -1,4 +1,5 @@
 #include "Mnemonics.h"
+#include "WhenShown.h"
 #include "globalsrc/TAboutForm.h"
 #include "globalsrc/TMouseLabel2.h"
 #include "globalsrc/TShowMsgForm.h"
@@ -133,11 +134,9 @@ TEST(AboutBox, BrowserThatCannotStartIsReported)
     qputenv("PATH", "/nonexistent");
     qunsetenv("BROWSER");
     QString shown;
-    QTimer::singleShot(100, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            shown = box->text();
-            box->accept();
-        }
+    whenShown<QMessageBox>([&](QMessageBox* box) {
+        shown = box->text();
+        box->accept();
     });
     TAboutForm::OpenWebAddress("https://www.vellora.example/");
     qputenv("PATH", path);

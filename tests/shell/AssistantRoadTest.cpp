@@ -201,9 +201,6 @@ TEST_F(AssistantRoad, DifferencesByKeyboardTakeFiveSpeciesAtMost)
     QString refused;
     WithDialog<TDifferencesForm>(
         [&](TDifferencesForm* form) {
-            // The dialog may not be the active window yet on a slow machine, so the keys go
-            // to its own focus widget rather than the application's.
-            form->activateWindow();
             form->FindEd->setFocus();
             for (int i = 0; i < 4; ++i) {
                 QTest::keyClick(form->focusWidget(), Qt::Key_Tab);

@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "TestFiles.h"
+#include "WhenShown.h"
 #include "platform/THelpViewer.h"
 #include "searchsrc/TSearchForm.h"
 #include "shell/TContextHelp.h"
@@ -12,7 +13,6 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -75,10 +75,7 @@ TEST_F(ContextHelpKey, F1InAModalDialog)
     FModalGuard.stop();
     int viewers = -1;
     bool overTheDialog = false;
-    QTimer::singleShot(100, [&] {
-        auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!shown)
-            return;
+    whenShown<QDialog>([&](QDialog* shown) {
         auto* name = shown->findChild<QComboBox*>("SpecListCb");
         name->setFocus();
         QTest::keyClick(name, Qt::Key_F1);
