@@ -1,7 +1,7 @@
 #include "LookFixture.h"
 
 #include "FileSizeLimit.h"
-#include "TestFiles.h"
+#include "HelpTopics.h"
 #include "WhenShown.h"
 #include "data/TDefnServer.h"
 #include "data/TSearchDefnServer.h"
@@ -524,22 +524,16 @@ TEST_F(LookForm, RightClickOffersTheTextOfThePartClicked)
 // F1 in the Look view opens the help at the Look topic.
 TEST_F(LookForm, F1OpensTheLookTopic)
 {
-    QString help = "<html><body><a name=\"100\"></a><h1>Contents</h1>";
-    for (int topic : {110, 120})
-        help += QString(200, '.').replace(".", "<p>Filler</p>") +
-                QString("<a name=\"%1\"></a><h1>Topic %1</h1>").arg(topic);
-    writeFile(QCoreApplication::applicationDirPath() + "/vellora.hlp", help.toUtf8());
+    WriteProgramHelp({100, 110, 120});
     Open(mdLook);
     Select(NthOf(ltSpecies));
     for (QWidget* control : {static_cast<QWidget*>(Look()->NotesEdit),
                              static_cast<QWidget*>(Look()->LookPageControl->tabBar())}) {
         control->setFocus();
         QTest::keyClick(control, Qt::Key_F1);
-        THelpViewer* viewer = THelpViewer::Find(
-            THelpViewer::installedCopy(QCoreApplication::applicationDirPath() + "/vellora.hlp"));
+        THelpViewer* viewer = THelpViewer::Find(ProgramHelpFile());
         ASSERT_NE(viewer, nullptr);
-        ASSERT_TRUE(viewer->isVisible());
-        EXPECT_EQ(viewer->browser()->cursorForPosition({10, 10}).block().text(), "Topic 110");
+        EXPECT_EQ(TopicShown(viewer), "Topic 110");
         viewer->close();
     }
 }

@@ -1,3 +1,4 @@
+#include "HelpTopics.h"
 #include "Mnemonics.h"
 #include "ModalScript.h"
 #include "ToolOutput.h"
@@ -5,6 +6,7 @@
 
 #include "TabOrder.h"
 #include "platform/TRtfReader.h"
+#include "shell/TContextHelp.h"
 #include "treesrc/TDifferencesForm.h"
 
 #include <QClipboard>
@@ -207,6 +209,28 @@ TEST_F(DifferencesFormTest, KeyboardReachesCopyAndPrintOnceThereIsATable)
     QTest::keyClick(FForm->SpeciesList, Qt::Key_Escape);
     EXPECT_FALSE(FForm->isVisible());
     EXPECT_EQ(FForm->result(), QDialog::Rejected);
+}
+
+// F1 wherever the keyboard is, as the program answers it, and Alt+H for the Help button open
+// the help at the Look topic, which describes the differences; the dialog stays up.
+TEST_F(DifferencesFormTest, F1AndAltHOpenTheLookTopic)
+{
+    WriteProgramHelp({cHelpContent, cHelpLook, cHelpSearch, cHelpPrint});
+    const TContextHelp contextHelp(nullptr);
+    Compare({1, 2});
+    const struct
+    {
+        QWidget* control;
+        QKeyCombination key;
+    } cases[] = {
+        {FForm->FindEd, Qt::Key_F1},
+        {FForm->SpeciesList, Qt::Key_F1},
+        {FForm->TableView, Qt::Key_F1},
+        {FForm->PrintBn, Qt::Key_F1},
+        {FForm->SpeciesList, Qt::AltModifier | Qt::Key_H},
+    };
+    for (const auto& c : cases)
+        ExpectHelpOnKey(c.control, c.key, cHelpLook);
 }
 
 } // namespace

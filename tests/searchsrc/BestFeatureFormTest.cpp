@@ -1,7 +1,9 @@
+#include "HelpTopics.h"
 #include "Mnemonics.h"
 
 #include "TabOrder.h"
 #include "searchsrc/TBestFeatureForm.h"
+#include "shell/TContextHelp.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -74,6 +76,25 @@ TEST_F(BestFeatureFormTest, KeysChooseAFeatureOrNone)
         EXPECT_EQ(FForm->result(), c.result) << c.name;
         EXPECT_EQ(FForm->ChosenFeature(), c.chosen) << c.name;
     }
+}
+
+// F1 wherever the keyboard is, as the program answers it, and Alt+H for the Help button open
+// the help at the Search topic, which describes the assistant; the dialog stays up.
+TEST_F(BestFeatureFormTest, F1AndAltHOpenTheSearchTopic)
+{
+    WriteProgramHelp({cHelpContent, cHelpLook, cHelpSearch, cHelpGroups});
+    const TContextHelp contextHelp(nullptr);
+    const struct
+    {
+        QWidget* control;
+        QKeyCombination key;
+    } cases[] = {
+        {FForm->FeatureList, Qt::Key_F1},
+        {FForm->CloseBn, Qt::Key_F1},
+        {FForm->FeatureList, Qt::AltModifier | Qt::Key_H},
+    };
+    for (const auto& c : cases)
+        ExpectHelpOnKey(c.control, c.key, cHelpSearch);
 }
 
 } // namespace

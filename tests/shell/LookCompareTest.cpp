@@ -1,6 +1,6 @@
 #include "CompareFixture.h"
 
-#include "TestFiles.h"
+#include "HelpTopics.h"
 #include "WhenShown.h"
 #include "looksrc/TLookForm.h"
 #include "looksrc/TLookImage.h"
@@ -23,8 +23,6 @@
 #include <QSplitter>
 #include <QTabBar>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextBrowser>
 #include <QToolBar>
 
 namespace {
@@ -218,11 +216,7 @@ TEST_F(LookCompare, SwitchingSpeciesWhileComparingIdentifiesTheSpeciesSelectedNo
 // walks back, the mnemonics find the choosers, and F1 there opens the recorded-images topic.
 TEST_F(LookCompare, TheKeyboardWalksThePhotographsAndThePanel)
 {
-    QString help = "<html><body><a name=\"100\"></a><h1>Contents</h1>";
-    for (int topic : {110, int(cHelpTwain), 510})
-        help += QString(200, '.').replace(".", "<p>Filler</p>") +
-                QString("<a name=\"%1\"></a><h1>Topic %1</h1>").arg(topic);
-    writeFile(QCoreApplication::applicationDirPath() + "/vellora.hlp", help.toUtf8());
+    WriteProgramHelp({100, 110, cHelpTwain, 510});
     TTwainForm* panel = OpenCompare(TLookForm::cXctTab);
     Record({PictureFile("a.jpg", 50, 30), PictureFile("b.jpg", 50, 30)}, 0);
     FForm->activateWindow();
@@ -270,11 +264,8 @@ TEST_F(LookCompare, TheKeyboardWalksThePhotographsAndThePanel)
     EXPECT_EQ(panel->Memo1->toPlainText(), "guard hair\nbanded");
 
     QTest::keyClick(panel->Memo1, Qt::Key_F1);
-    THelpViewer* viewer = THelpViewer::Find(
-        THelpViewer::installedCopy(QCoreApplication::applicationDirPath() + "/vellora.hlp"));
+    THelpViewer* viewer = THelpViewer::Find(ProgramHelpFile());
     ASSERT_NE(viewer, nullptr);
-    ASSERT_TRUE(viewer->isVisible());
-    EXPECT_EQ(viewer->browser()->cursorForPosition({10, 10}).block().text(),
-              QString("Topic %1").arg(cHelpTwain));
+    EXPECT_EQ(TopicShown(viewer), QString("Topic %1").arg(cHelpTwain));
     viewer->close();
 }
