@@ -1,5 +1,7 @@
 #include "TLegibleColours.h"
 
+#include "TLegibleCaption.h"
+
 #include <QColor>
 #include <QWidget>
 #include <algorithm>
@@ -73,19 +75,13 @@ QColor TLegibleColours::LegibleOn(const QColor& colour, const QColor& surface,
     return towards;
 }
 
-// A style may paint a button from colours of its own (Adwaita draws its dark bevel whatever the
-// palette's Button says), so a button's surface cannot be made light: the text itself turns
-// towards the theme's own button text until it reads on the theme's button colour. Styles shade
-// that colour (Fusion's gradient is lighter), hence the higher floor of ordinary text.
 void TLegibleColours::OwnText(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
 {
-    QPalette palette = widget->palette();
     if (role == QPalette::ButtonText) {
-        const QColor text = palette.color(QPalette::ButtonText);
-        palette.setColor(role, LegibleOn(colour, palette.color(QPalette::Button), text, cReadable));
-        widget->setPalette(palette);
+        TLegibleCaption::Keep(widget, colour);
         return;
     }
+    QPalette palette = widget->palette();
     const QPalette::ColorRole surface = role == QPalette::Text ? QPalette::Base : QPalette::Window;
     palette.setColor(role, colour);
     if (Contrast(colour, palette.color(surface)) < cLegible)

@@ -23,7 +23,8 @@ public:
     static void OwnBackground(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
     // The program's own colour for a text role (WindowText, Text or ButtonText). When the colour
     // would be hard to read on its surface, a window or base surface turns light; on a button
-    // the text turns lighter instead, since styles paint buttons in colours of their own.
+    // the text turns lighter instead, since styles paint buttons in colours of their own, and
+    // is chosen again whenever the button's colours change (TLegibleCaption).
     static void OwnText(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
     // The colour itself when it reaches the floor of contrast on the surface, else the first mix
     // of it towards the given colour, in tenths, that does (the given colour at the last).
