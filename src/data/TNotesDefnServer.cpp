@@ -27,6 +27,12 @@ void TNotesDefnServer::initialise(TMainFormLink* MainForm, TIniFiler* iniFiler,
     }
 }
 
+void TNotesDefnServer::OpenTable(TTable& table)
+{
+    if (!table.Active())
+        table.Open();
+}
+
 void TNotesDefnServer::CloseDataSets()
 {
     TBaseDefnServer::CloseDataSets();

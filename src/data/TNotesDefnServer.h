@@ -19,6 +19,9 @@ public:
     void CloseDataSets() override;
 
 protected:
+    // Opens the table on its first use; an open table keeps its place.
+    static void OpenTable(TTable& table);
+
     std::unique_ptr<TTable> FNotesTable;
     std::unique_ptr<TTable> FUserNotesTable;
     std::unique_ptr<TTable> FImageTable;

@@ -52,12 +52,6 @@ void TLookDefnServer::NotFound(const char* operation, const char* what, int id)
                         QStringLiteral(": Unable to find ") + QString::fromLatin1(what).arg(id));
 }
 
-void TLookDefnServer::OpenTable(TTable& table)
-{
-    if (!table.Active())
-        table.Open();
-}
-
 bool TLookDefnServer::FindUserNotes(int32_t levelId)
 {
     OpenTable(*FUserNotesTable);

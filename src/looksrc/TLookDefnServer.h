@@ -48,7 +48,6 @@ public:
 private:
     bool FamilyOrSpeciesSelected() const;
     [[noreturn]] void NotFound(const char* operation, const char* what, int id);
-    void OpenTable(TTable& table);
     // Moves the user-notes table to levelId, adding an empty record when it has none.
     bool FindUserNotes(int32_t levelId);
     void ShowNotes(const char* notesOperation, const char* userOperation, bool refresh);

@@ -10,6 +10,7 @@
 #include "core/Vocabulary.h"
 #include "data/TDefnServer.h"
 #include "data/TTreeDefnServer.h"
+#include "globalsrc/TListSelection.h"
 #include "globalsrc/TOverrideCursor.h"
 #include "platform/THelpViewer.h"
 #include "platform/TRtfDocumentWriter.h"
@@ -273,26 +274,6 @@ void TExpOptForm::SetButtons()
     ExAllBtn->setEnabled(DstList->count() > 0);
 }
 
-int TExpOptForm::FirstSelected(const QListWidget* list)
-{
-    for (int row = 0; row < list->count(); ++row) {
-        if (list->item(row)->isSelected())
-            return row;
-    }
-    return -1;
-}
-
-void TExpOptForm::Reselect(QListWidget* list, int index)
-{
-    list->setFocus();
-    list->clearSelection();
-    if (list->count() == 0)
-        return;
-    const int row = std::clamp(index, 0, list->count() - 1);
-    list->setCurrentRow(row);
-    list->item(row)->setSelected(true);
-}
-
 void TExpOptForm::IncludeBtnClick()
 {
     QList<int> chosen;
@@ -304,7 +285,7 @@ void TExpOptForm::IncludeBtnClick()
             chosen << IdOf(item);
         }
     }
-    Reselect(SrcList, FirstSelected(SrcList));
+    TListSelection::Reselect(SrcList, TListSelection::FirstSelected(SrcList));
     SetButtons();
 }
 
@@ -313,15 +294,15 @@ void TExpOptForm::IncAllBtnClick()
     DstList->clear();
     for (int row = 0; row < SrcList->count(); ++row)
         DstList->addItem(SrcList->item(row)->clone());
-    Reselect(SrcList, 0);
+    TListSelection::Reselect(SrcList, 0);
     SetButtons();
 }
 
 void TExpOptForm::ExcludeBtnClick()
 {
-    const int first = FirstSelected(DstList);
+    const int first = TListSelection::FirstSelected(DstList);
     qDeleteAll(DstList->selectedItems());
-    Reselect(DstList, first);
+    TListSelection::Reselect(DstList, first);
     SetButtons();
 }
 

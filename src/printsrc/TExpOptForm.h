@@ -83,8 +83,6 @@ private:
     void IncAllBtnClick();
     void ExcludeBtnClick();
     void ExAllBtnClick();
-    static void Reselect(QListWidget* list, int index);
-    static int FirstSelected(const QListWidget* list);
     void FillList(QListWidget* list, bool selectedOnly);
 
     void RunAction(TAction action);

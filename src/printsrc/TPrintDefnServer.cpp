@@ -15,12 +15,6 @@
 namespace {
 const QString cId = QStringLiteral("id");
 
-void OpenTable(TTable& table)
-{
-    if (!table.Active())
-        table.Open();
-}
-
 QTextCharFormat TextFormat(const QColor& color, bool bold)
 {
     QTextCharFormat format;

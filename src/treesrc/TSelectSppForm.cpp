@@ -5,6 +5,7 @@
 #include "core/EVelloraError.h"
 #include "core/ErrorDlg.h"
 #include "data/TTreeDefnServer.h"
+#include "globalsrc/TListSelection.h"
 #include "settings/TIniFiler.h"
 
 #include <QComboBox>
@@ -333,26 +334,6 @@ TIntList TSelectSppForm::idsOf(const QListWidget* list) const
     return ids;
 }
 
-void TSelectSppForm::reselect(QListWidget* list, int position)
-{
-    list->setFocus();
-    list->clearSelection();
-    if (list->count() == 0)
-        return;
-    const int row = std::clamp(position, 0, list->count() - 1);
-    list->setCurrentRow(row);
-    list->item(row)->setSelected(true);
-}
-
-int TSelectSppForm::firstSelected(const QListWidget* list)
-{
-    for (int row = 0; row < list->count(); ++row) {
-        if (list->item(row)->isSelected())
-            return row;
-    }
-    return -1;
-}
-
 void TSelectSppForm::SpecListCBChange(int index)
 {
     const QString name = SpecListCB->itemText(index);
@@ -416,13 +397,13 @@ void TSelectSppForm::IncludeBtnClick()
 {
     if (isDefault())
         return;
-    const int first = firstSelected(SrcList);
+    const int first = TListSelection::FirstSelected(SrcList);
     const TIntList present = idsOf(DstList);
     for (const QListWidgetItem* item : SrcList->selectedItems()) {
         if (present.InList(idOf(item)) < 0)
             DstList->addItem(item->clone());
     }
-    reselect(SrcList, first);
+    TListSelection::Reselect(SrcList, first);
     moved();
 }
 
@@ -431,7 +412,7 @@ void TSelectSppForm::IncAllBtnClick()
     if (isDefault())
         return;
     fillList(DstList, idsOf(SrcList));
-    reselect(SrcList, 0);
+    TListSelection::Reselect(SrcList, 0);
     moved();
 }
 
@@ -439,9 +420,9 @@ void TSelectSppForm::ExcludeBtnClick()
 {
     if (isDefault())
         return;
-    const int first = firstSelected(DstList);
+    const int first = TListSelection::FirstSelected(DstList);
     qDeleteAll(DstList->selectedItems());
-    reselect(DstList, first);
+    TListSelection::Reselect(DstList, first);
     moved();
 }
 
@@ -450,7 +431,7 @@ void TSelectSppForm::ExAllBtnClick()
     if (isDefault())
         return;
     DstList->clear();
-    reselect(DstList, 0);
+    TListSelection::Reselect(DstList, 0);
     moved();
 }
 

@@ -80,8 +80,6 @@ private:
     void fillList(QListWidget* list, const TIntList& ids);
     void loadNames();
     TIntList idsOf(const QListWidget* list) const;
-    static void reselect(QListWidget* list, int position);
-    static int firstSelected(const QListWidget* list);
 
     void SaveBnClick();
     void SpecListCBChange(int index);
