@@ -74,7 +74,9 @@ void MainWindowFixture::Open(TMode mode)
     FForm = std::make_unique<TOndrelMainForm>();
     FForm->initialise();
     FForm->OpenAndRun();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(FForm.get()));
+    // The window system makes the new window active a moment after it shows; the keys of a
+    // test go to it only then.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FForm.get()));
     ClearCalls();
 }
 
