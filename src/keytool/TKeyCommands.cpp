@@ -105,29 +105,44 @@ void features(const TKeyContext& c, TKeyOutput& out)
     out.Json()[QStringLiteral("features")] = all;
 }
 
+// The species in play as a JSON array, written as text: every species may be in play.
+QByteArray matchJson(const TSpeciesList& list)
+{
+    QByteArray json = "[";
+    const char* separator = "\n";
+    for (int i = 0; i < list.Count(); ++i) {
+        const TSpeciesItem& item = *list.Item(i);
+        if (item.FHidden)
+            continue;
+        json += separator;
+        json += "        {\n            \"common\": " + TKeyOutput::JsonString(item.FCommon) +
+                ",\n            \"id\": " + QByteArray::number(item.FId) +
+                ",\n            \"latin\": " + TKeyOutput::JsonString(item.FLatin) +
+                ",\n            \"mismatches\": " + QByteArray::number(item.FFailed) +
+                "\n        }";
+        separator = ",\n";
+    }
+    return json + (json.size() > 1 ? "\n    ]" : "]");
+}
+
 void match(const TKeyContext& c, TKeyOutput& out)
 {
     searchHeading(c, out);
     out.Line();
     const TSpeciesList& list = c.FData.Species();
-    QJsonArray species;
-    // Every species may be in play, so only the form asked for is built.
+    if (out.IsJson()) {
+        out.JsonText(QStringLiteral("species"), matchJson(list));
+        return;
+    }
     for (int i = 0; i < list.Count(); ++i) {
         const TSpeciesItem& item = *list.Item(i);
         if (item.FHidden)
             continue;
-        if (out.IsJson()) {
-            QJsonObject json = speciesJson(item);
-            json[QStringLiteral("mismatches")] = item.FFailed;
-            species.append(json);
-        } else {
-            out.Line(item.FFailed == 0 ? speciesWords(item)
-                                       : QStringLiteral("%1  [%2]")
-                                             .arg(speciesWords(item),
-                                                  plural(item.FFailed, "mismatch", "mismatches")));
-        }
+        out.Line(item.FFailed == 0 ? speciesWords(item)
+                                   : QStringLiteral("%1  [%2]")
+                                         .arg(speciesWords(item),
+                                              plural(item.FFailed, "mismatch", "mismatches")));
     }
-    out.Json()[QStringLiteral("species")] = species;
 }
 
 void best(const TKeyContext& c, TKeyOutput& out)

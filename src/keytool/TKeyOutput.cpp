@@ -20,10 +20,45 @@ void TKeyOutput::Text(const QString& text)
         FText += QLatin1Char('\n');
 }
 
+void TKeyOutput::JsonText(const QString& key, const QByteArray& text)
+{
+    FJsonText.append({key, text});
+}
+
+QByteArray TKeyOutput::JsonString(const QString& text)
+{
+    QByteArray json = "\"";
+    for (const char c : text.toUtf8()) {
+        if (c == '"' || c == '\\')
+            json += '\\';
+        if (uchar(c) < 0x20)
+            json += "\\u00" + QByteArray::number(uchar(c), 16).rightJustified(2, '0');
+        else
+            json += c;
+    }
+    return json + '"';
+}
+
+// The members given as text go in before the object's closing brace, indented as the rest.
+QByteArray TKeyOutput::JsonBytes() const
+{
+    QByteArray bytes = QJsonDocument(FJson).toJson(QJsonDocument::Indented);
+    if (FJsonText.isEmpty())
+        return bytes;
+    bytes.chop(2); // "}\n"
+    bool first = FJson.isEmpty();
+    for (const auto& [key, text] : FJsonText) {
+        if (!first)
+            bytes.insert(bytes.size() - 1, ',');
+        first = false;
+        bytes += "    " + JsonString(key) + ": " + text + '\n';
+    }
+    return bytes + "}\n";
+}
+
 void TKeyOutput::Write(std::FILE* stream) const
 {
-    const QByteArray bytes =
-        FIsJson ? QJsonDocument(FJson).toJson(QJsonDocument::Indented) : FText.toUtf8();
+    const QByteArray bytes = FIsJson ? JsonBytes() : FText.toUtf8();
     const bool written =
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) == size_t(bytes.size()) &&
         std::fflush(stream) == 0;

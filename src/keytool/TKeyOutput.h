@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <cstdio>
+#include <utility>
 
 // What a command answers, as readable lines or as a JSON object, whichever was asked for.
 // Commands fill both; the lines are dropped at once when JSON was asked for.
@@ -16,12 +19,21 @@ public:
     // Several lines; a text ending in a line feed adds no empty line.
     void Text(const QString& text);
     QJsonObject& Json() { return FJson; }
+    // A member of the JSON answer given as finished JSON text, written after the members of
+    // Json(): a list of tens of thousands of entries costs many times more as a QJsonObject
+    // than as text.
+    void JsonText(const QString& key, const QByteArray& text);
+    // A string as a JSON literal, quotes and escapes included.
+    static QByteArray JsonString(const QString& text);
 
     // Raises EVelloraError when the stream cannot be written.
     void Write(std::FILE* stream) const;
 
 private:
+    QByteArray JsonBytes() const;
+
     bool FIsJson;
     QString FText;
     QJsonObject FJson;
+    QList<std::pair<QString, QByteArray>> FJsonText;
 };

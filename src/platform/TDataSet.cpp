@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 // Records read per statement while walking a table.
@@ -84,7 +85,10 @@ void TDataSet::Open()
             FFieldExact.insert(FLayout->Fields[i].Name, i);
         }
         FKeysSorted = FLayout->RowIdField >= 0 || FLayout->PrimaryFields.isEmpty();
-        LoadKeys();
+        if (cursor.RowCount >= 0 && FKeysSorted)
+            NumberKeys(cursor.RowCount);
+        else
+            LoadKeys();
     } catch (...) {
         Close();
         throw;
@@ -146,6 +150,13 @@ void TDataSet::LoadKeys()
     ClearWindow();
 }
 
+void TDataSet::NumberKeys(qint64 count)
+{
+    FKeys.resize(count);
+    std::iota(FKeys.begin(), FKeys.end(), qint64(1));
+    ClearWindow();
+}
+
 int TDataSet::IndexOfKey(qint64 rowId) const
 {
     if (!FKeysSorted)
@@ -198,7 +209,7 @@ void TDataSet::FetchWindow(int position) const
             QVector<QVariant>& row = FWindow[k - start];
             row.resize(columnCount);
             for (int c = 0; c < columnCount; ++c)
-                row[c] = FFetch->Value(c + 1);
+                FFetch->ReadValue(c + 1, row[c]);
             FWindowHas[k - start] = true;
             ++k;
         }

@@ -97,6 +97,8 @@ protected:
         QString Schema; // where the table lives on the connection ("main")
         std::unique_ptr<TTableSchema> Layout;
         bool ReadOnly = true;
+        // A result just written holds the rows 1 to RowCount; -1 when the rows must be read.
+        qint64 RowCount = -1;
     };
 
     // Opens the connection for the cursor; a failure is thrown as EVelloraError.
@@ -129,6 +131,7 @@ private:
     QString TableSql() const;
     QString OrderSql() const;
     void LoadKeys();
+    void NumberKeys(qint64 count);
     int IndexOfKey(qint64 rowId) const;
     const QVector<QVariant>& Row(int position) const;
     void FetchWindow(int position) const;

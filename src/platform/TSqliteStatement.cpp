@@ -135,25 +135,37 @@ QString TSqliteStatement::ColumnDeclType(int column) const
 
 QVariant TSqliteStatement::Value(int column) const
 {
+    QVariant value;
+    ReadValue(column, value);
+    return value;
+}
+
+void TSqliteStatement::ReadValue(int column, QVariant& into) const
+{
     // One look-up of the column, then the cheap value accessors: each column accessor repeats
     // the look-up, which dominates walks through large tables. A connection is only ever used
-    // from one thread, so the unprotected value is safe to read.
+    // from one thread, so the unprotected value is safe to read. setValue reuses what the
+    // variant holds when the type stays the same, as it does from record to record.
     sqlite3_value* value = sqlite3_column_value(FStmt, column);
     switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_value_int64(value)));
+        into.setValue(qlonglong(sqlite3_value_int64(value)));
+        return;
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_value_double(value));
+        into.setValue(sqlite3_value_double(value));
+        return;
     case SQLITE_TEXT: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-        return QVariant(QString::fromUtf8(text, sqlite3_value_bytes(value)));
+        into.setValue(QString::fromUtf8(text, sqlite3_value_bytes(value)));
+        return;
     }
     case SQLITE_BLOB: {
         const auto* data = static_cast<const char*>(sqlite3_value_blob(value));
-        return QVariant(QByteArray(data, sqlite3_value_bytes(value)));
+        into.setValue(QByteArray(data, sqlite3_value_bytes(value)));
+        return;
     }
     default:
-        return QVariant();
+        into = QVariant();
     }
 }
 

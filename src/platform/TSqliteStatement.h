@@ -35,6 +35,8 @@ public:
     // the text of the table's file: never put it into SQL.
     QString ColumnDeclType(int column) const;
     QVariant Value(int column) const;
+    // The same value, written into a variant that may be reused from the last record.
+    void ReadValue(int column, QVariant& into) const;
     qint64 Int64(int column) const;
     bool ReadOnly() const;
 

@@ -131,4 +131,40 @@ TEST_F(KeyFixtureVariations, WhyFollowsTheMatchingSetting)
     }
 }
 
+// Names may hold anything a table can: quotes, backslashes, control characters and letters
+// beyond ASCII must come back from the JSON answer exactly.
+class KeyFixtureAwkwardNames : public KeyFixture
+{
+protected:
+    TRecord Extra(int id) const override
+    {
+        if (id == 1)
+            return {{"Latin", QStringLiteral("Say \"ah\\\" now")}, {"Common", QString()}};
+        if (id == 2)
+            return {{"Latin", QStringLiteral("Tab\there\nline\x01")},
+                    {"Common", QStringLiteral("Wallaby \u00e9\u2014\U0001F998")}};
+        return {};
+    }
+};
+
+TEST_F(KeyFixtureAwkwardNames, MatchJsonKeepsEveryName)
+{
+    const TKeyRun run = Run({"--json", "match", "--tolerance=9", "--cross-section=1"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QJsonArray species = run.Json()["species"].toArray();
+    ASSERT_EQ(species.size(), 4);
+    EXPECT_EQ(species[0]["latin"].toString(), QStringLiteral("Say \"ah\\\" now"));
+    EXPECT_EQ(species[0]["common"].toString(), QString());
+    EXPECT_EQ(species[1]["latin"].toString(), QStringLiteral("Tab\there\nline\x01"));
+    EXPECT_EQ(species[1]["common"].toString(), QStringLiteral("Wallaby \u00e9\u2014\U0001F998"));
+    EXPECT_EQ(species[2]["mismatches"].toInt(), 1);
+    EXPECT_EQ(species[3]["id"].toInt(), 4);
+
+    // With no species in play the list is empty, not missing.
+    const TKeyRun none = Run({"--json", "match", "--cross-section=1", "--hair-tip=L3"});
+    ASSERT_EQ(none.exitCode, 0) << none.err.toStdString();
+    EXPECT_TRUE(none.Json()["species"].isArray());
+    EXPECT_EQ(none.Json()["count"].toInt(), 0);
+}
+
 } // namespace
