@@ -114,15 +114,19 @@ QByteArray matchJson(const TSpeciesList& list)
         const TSpeciesItem& item = *list.Item(i);
         if (item.FHidden)
             continue;
-        json += separator;
-        json += "        {\n            \"common\": " + TKeyOutput::JsonString(item.FCommon) +
-                ",\n            \"id\": " + QByteArray::number(item.FId) +
-                ",\n            \"latin\": " + TKeyOutput::JsonString(item.FLatin) +
-                ",\n            \"mismatches\": " + QByteArray::number(item.FFailed) +
-                "\n        }";
+        json.append(separator)
+            .append("        {\n            \"common\": ")
+            .append(TKeyOutput::JsonString(item.FCommon))
+            .append(",\n            \"id\": ")
+            .append(QByteArray::number(item.FId))
+            .append(",\n            \"latin\": ")
+            .append(TKeyOutput::JsonString(item.FLatin))
+            .append(",\n            \"mismatches\": ")
+            .append(QByteArray::number(item.FFailed))
+            .append("\n        }");
         separator = ",\n";
     }
-    return json + (json.size() > 1 ? "\n    ]" : "]");
+    return json.append(json.size() > 1 ? "\n    ]" : "]");
 }
 
 void match(const TKeyContext& c, TKeyOutput& out)

@@ -4,6 +4,8 @@
 
 #include <QJsonDocument>
 
+#include <algorithm>
+
 void TKeyOutput::Line(const QString& text)
 {
     if (FIsJson)
@@ -27,8 +29,12 @@ void TKeyOutput::JsonText(const QString& key, const QByteArray& text)
 
 QByteArray TKeyOutput::JsonString(const QString& text)
 {
+    const QByteArray utf8 = text.toUtf8();
+    const auto needsEscape = [](char c) { return c == '"' || c == '\\' || uchar(c) < 0x20; };
+    if (std::none_of(utf8.begin(), utf8.end(), needsEscape))
+        return '"' + utf8 + '"';
     QByteArray json = "\"";
-    for (const char c : text.toUtf8()) {
+    for (const char c : utf8) {
         if (c == '"' || c == '\\')
             json += '\\';
         if (uchar(c) < 0x20)
