@@ -166,6 +166,7 @@ TTwainForm::TTwainForm(QWidget* parent) : QWidget(parent)
     ImagePanel->installEventFilter(this);
     ImagePanel->viewport()->installEventFilter(this);
     Image1->installEventFilter(this);
+    Label1->installEventFilter(this);
     Memo1->installEventFilter(this);
     connect(AllSamplesCb, &QCheckBox::clicked, this, &TTwainForm::AllSamplesCbClick);
     connect(SampleCombo, &QComboBox::activated, this, &TTwainForm::SampleComboChange);
@@ -310,6 +311,14 @@ void TTwainForm::PlaceEmptyLabel()
     EmptyLabel->setGeometry(left, 0, width, room->height());
 }
 
+// A wrapped label may be squeezed below the height of its lines; the identification is the last
+// of them, so the description claims its whole height and a short panel shrinks the picture.
+void TTwainForm::FitDescription()
+{
+    Label1->setMinimumHeight(Label1->text().isEmpty() ? 0
+                                                      : Label1->heightForWidth(Label1->width()));
+}
+
 void TTwainForm::FillSampleCombos()
 {
     // Every sample shown has no chooser to settle the current image: the first image of the
@@ -334,6 +343,7 @@ void TTwainForm::GetCurrentRecord()
 {
     Memo1->clear();
     Label1->clear();
+    FitDescription();
     TJpegImage picture;
     QStringList notes;
     QString description;
@@ -351,6 +361,7 @@ void TTwainForm::GetCurrentRecord()
         FNatural = picture.Image().size();
         Image1->setPixmap(QPixmap::fromImage(picture.Image()));
         Label1->setText(shown(description));
+        FitDescription();
         Memo1->setPlainText(notes.join(QLatin1Char('\n')));
         Layout();
         Image1->show();
@@ -516,6 +527,8 @@ bool TTwainForm::eventFilter(QObject* watched, QEvent* event)
             Memo1Exit();
     } else if (watched == ImagePanel->viewport() && event->type() == QEvent::Resize)
         ImagePanelResize();
+    else if (watched == Label1 && event->type() == QEvent::Resize)
+        FitDescription();
     else if (watched == Image1 && event->type() == QEvent::MouseButtonPress &&
              static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         SetZoomed(!FZoomed);

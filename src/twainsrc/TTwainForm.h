@@ -88,6 +88,7 @@ private:
     void ImagePanelResize();
     void FMouseDown();
     void PlaceEmptyLabel();
+    void FitDescription();
     void SetCursorOverPicture();
     bool Scaled() const;
     bool ComparePanelInUse() const;

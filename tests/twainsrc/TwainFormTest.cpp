@@ -303,6 +303,49 @@ TEST_F(TwainFormTest, IdentifyStoresTheSpeciesAndTheDateAcrossARestart)
     EXPECT_FALSE(FForm->Label1->text().contains("Identified"));
 }
 
+// What the panel says about the shown image, or about there being none, is never cut short: a
+// short or narrow panel takes the room from the picture, not from the words.
+TEST_F(TwainFormTest, TheWordsAboutTheImageShowWholeInASmallPanel)
+{
+    AddSpecies({Species(7)});
+    FIniFiler.FMode = mdLook;
+    FIniFiler.FLookTwain = 1;
+    FIniFiler.SetSelectLevelId(TIniFiler::PackLevelId(ltSpecies, 7));
+    const struct
+    {
+        const char* name;
+        QSize host;
+    } sizes[] = {{"roomy", {300, 520}}, {"short", {300, 300}}, {"narrow and short", {170, 300}}};
+    const auto whole = [](const QLabel* label) {
+        return label->height() >= label->heightForWidth(label->width());
+    };
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.name);
+        FIniFiler.FTwainSplit = 200;
+        TTwainForm& empty = Open();
+        FHost->resize(size.host);
+        QTest::qWait(20);
+        ASSERT_TRUE(empty.EmptyLabel->isVisible());
+        EXPECT_TRUE(whole(empty.EmptyLabel))
+            << empty.EmptyLabel->height() << " < "
+            << empty.EmptyLabel->heightForWidth(empty.EmptyLabel->width());
+    }
+    Keep(1, dfXct, {"Scat sample, site 4"});
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.name);
+        FIniFiler.FTwainSplit = 200;
+        TTwainForm& form = Open();
+        if (!form.HasId())
+            Bn(cIdTwainBn)->trigger();
+        FHost->resize(size.host);
+        QTest::qWait(20);
+        ASSERT_TRUE(form.Label1->text().contains("Identified as Species 7"));
+        EXPECT_TRUE(whole(form.Label1))
+            << form.Label1->height() << " < " << form.Label1->heightForWidth(form.Label1->width());
+        EXPECT_GE(form.Memo1->height(), form.Memo1->fontMetrics().lineSpacing());
+    }
+}
+
 // Notes are kept when the user moves on; notes that cannot be written stay on screen with their
 // image, which stays shown.
 TEST_F(TwainFormTest, NotesAreKeptOnStepsAndNotLostWhenTheyCannotBeWritten)
