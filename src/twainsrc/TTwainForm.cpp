@@ -312,11 +312,12 @@ void TTwainForm::PlaceEmptyLabel()
 }
 
 // A wrapped label may be squeezed below the height of its lines; the identification is the last
-// of them, so the description claims its whole height and a short panel shrinks the picture.
+// of them, so the panel under the picture claims the height its words need at their width and the
+// picture gives way. Where even that is too much the notes box runs off the bottom, not the words.
 void TTwainForm::FitDescription()
 {
-    Label1->setMinimumHeight(Label1->text().isEmpty() ? 0
-                                                      : Label1->heightForWidth(Label1->width()));
+    BottomPanel->setMinimumHeight(
+        BottomPanel->layout()->minimumHeightForWidth(BottomPanel->width()));
 }
 
 void TTwainForm::FillSampleCombos()
