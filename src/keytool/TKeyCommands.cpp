@@ -5,6 +5,7 @@
 #include "TKeyData.h"
 #include "TKeyOptions.h"
 #include "TKeyOutput.h"
+#include "TKeyProgress.h"
 #include "TKeyVocabulary.h"
 #include "TNameLookup.h"
 #include "core/TDefn.h"
@@ -331,8 +332,15 @@ void exportSdd(const TKeyContext& c, TKeyOutput& out)
         throw EKeyUsage(QStringLiteral("%1 is inside the data directory %2, which is never "
                                        "written to")
                             .arg(fileName, c.FData.IniFiler().FDataDir));
+    TKeyProgress progress;
+    TSddExport exporter(c.FData.DefnServer());
+    exporter.SetProgress([&progress](int done, int total) {
+        progress.Step(QStringLiteral("Writing species"), done, total);
+    });
     QString error;
-    if (!TSddExport(c.FData.DefnServer()).Write(fileName, error))
+    const bool written = exporter.Write(fileName, error);
+    progress.Finish();
+    if (!written)
         throw EVelloraError(error);
     const int count = c.FData.Species().Count();
     out.Json()[QStringLiteral("file")] = QFileInfo(fileName).absoluteFilePath();

@@ -18,12 +18,36 @@ QString plain(const QString& message)
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed();
 }
 
-QString absoluteDir(const QString& what, const QString& dir)
+// The program's own messages about a directory ask the user to choose one in a dialog; here
+// the directory looked at is named, with the option that names another.
+void checkDir(const QString& what, const QString& dir, const QString& missing)
 {
-    const QFileInfo info(dir);
-    if (!info.isDir())
-        throw EKeyUsage(QStringLiteral("the %1 directory %2 does not exist").arg(what, dir));
-    return info.absoluteFilePath();
+    const QString option = QStringLiteral("--%1 DIR").arg(what);
+    if (dir.isEmpty())
+        throw EKeyUsage(
+            QStringLiteral("no %1 directory was found; name one with %2").arg(what, option));
+    if (!QFileInfo(dir).isDir())
+        throw EKeyUsage(QStringLiteral("the %1 directory %2 does not exist; name the one to use "
+                                       "with %3")
+                            .arg(what, dir, option));
+    if (!missing.isEmpty())
+        throw EKeyUsage(QStringLiteral("the %1 directory %2 has no %3; name a complete one with %4")
+                            .arg(what, dir, QDir(dir).relativeFilePath(missing), option));
+}
+
+void checkUserDir(const QString& dir)
+{
+    checkDir(QStringLiteral("user"), dir, TIniFiler::MissingFromUserDir(dir));
+}
+
+void checkDataDir(const QString& dir)
+{
+    checkDir(QStringLiteral("data"), dir, TIniFiler::MissingFromDataDir(dir));
+}
+
+QString absolute(const QString& dir)
+{
+    return dir.isEmpty() ? dir : QFileInfo(dir).absoluteFilePath();
 }
 } // namespace
 
@@ -37,15 +61,21 @@ TKeyData::~TKeyData()
 
 void TKeyData::Open(const QString& userDir, const QString& dataDir)
 {
-    const QString user = userDir.isEmpty() ? QString() : absoluteDir("user", userDir);
-    const QString data = dataDir.isEmpty() ? QString() : absoluteDir("data", dataDir);
+    const QString user = absolute(userDir);
+    const QString data = absolute(dataDir);
+    // Checked before the discovery, which would look elsewhere for a directory that is missing.
+    if (!user.isEmpty())
+        checkUserDir(user);
     FIniFiler.initialise(this);
     try {
         FIniFiler.InitUserDir(user.isEmpty() ? QStringList() : QStringList{user});
+        checkUserDir(FIniFiler.FUserDir);
         FIniFiler.CheckUserDir(false);
         FIniFiler.ReadUserProfile();
         if (!data.isEmpty())
             FIniFiler.FDataDir = data;
+        checkDataDir(FIniFiler.FDataDir.isEmpty() ? FIniFiler.DefaultDataDir()
+                                                  : FIniFiler.FDataDir);
         FIniFiler.CheckDataDir();
     } catch (const EVelloraError& error) {
         throw EKeyUsage(plain(error.message()));
@@ -57,8 +87,15 @@ void TKeyData::Open(const QString& userDir, const QString& dataDir)
     FIniFiler.FMismatches = 0;
     FIniFiler.FLocStateMap = true;
     FIniFiler.DefaultSearch();
-    FDefnServer.initialise(this, &FIniFiler);
-    FSearch.initialise(this, &FIniFiler, &FDefnServer);
+    // Starting the services opens the reference tables and nothing of the user directory.
+    try {
+        FDefnServer.initialise(this, &FIniFiler);
+        FSearch.initialise(this, &FIniFiler, &FDefnServer);
+    } catch (const EVelloraError& error) {
+        throw EKeyUsage(QStringLiteral("the data directory %1 cannot be read (%2); name a complete "
+                                       "one with --data DIR")
+                            .arg(FIniFiler.FDataDir, plain(error.message())));
+    }
     FOpened = true;
 }
 

@@ -3,8 +3,8 @@
 #include "core/EVelloraError.h"
 #include "core/TDefn.h"
 #include "data/TBaseDefnServer.h"
-#include "platform/TField.h"
-#include "platform/TTable.h"
+#include "data/TServer.h"
+#include "data/TStateLabels.h"
 #include "settings/TIniFiler.h"
 
 #include <iterator>
@@ -53,17 +53,14 @@ void TKeyVocabulary::Read(TBaseDefnServer& server, TDefn& defn)
             feature.FUnit = QString::fromLatin1(o.unit);
             continue;
         }
-        server.OpenDefnTable(o.df);
-        for (server.TableFirst(); !server.TableEof(); server.TableNext()) {
-            const int code = server.Table()->FieldByName(QStringLiteral("feature")).AsInteger();
-            const QString label = server.Table()->FieldByName(QStringLiteral("label")).AsString();
+        const TStateLabels labels(server.GetServer()->Session(), o.df);
+        for (const TStateLabels::TState& state : labels.States()) {
             // State 0 stands for "not set", which an unset criterion already says.
-            if (code <= 0)
+            if (state.FCode <= 0)
                 continue;
-            feature.FStates.push_back({code, label});
-            feature.FLookup.Add(code, label);
+            feature.FStates.push_back({state.FCode, state.FLabel});
+            feature.FLookup.Add(state.FCode, state.FLabel);
         }
-        server.TableClose();
     }
     addLocation(defn, true);
     addLocation(defn, false);

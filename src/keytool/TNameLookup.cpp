@@ -7,6 +7,28 @@
 #include <numeric>
 #include <tuple>
 
+namespace {
+
+// A name in double quotes, as a C string writes it, so that names holding commas (such as
+// "Continuous, narrow") stay apart from the commas between them.
+QString quoted(const QString& name)
+{
+    QString text = name;
+    text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+QString quotedList(const QStringList& names)
+{
+    QStringList quotedNames;
+    for (const QString& name : names)
+        quotedNames << quoted(name);
+    return quotedNames.join(QStringLiteral(", "));
+}
+
+} // namespace
+
 TNameLookup::TNameLookup(QString what, bool codes) : FWhat(std::move(what)), FCodes(codes) {}
 
 void TNameLookup::Add(int code, const QString& name)
@@ -25,12 +47,12 @@ int TNameLookup::Find(const QString& text) const
     if (FCodes && number &&
         std::any_of(FNames.begin(), FNames.end(), [&](const auto& n) { return n.second == code; }))
         return code;
-    QString message = QStringLiteral("unknown %1 \"%2\"").arg(FWhat, text);
+    QString message = QStringLiteral("unknown %1 %2").arg(FWhat, quoted(text));
     const QStringList nearest = Nearest(text);
     if (!nearest.isEmpty())
-        message += QStringLiteral("; nearest: ") + nearest.join(QStringLiteral(", "));
+        message += QStringLiteral("; nearest: ") + quotedList(nearest);
     else if (FNames.size() <= cListed)
-        message += QStringLiteral("; known: ") + Names().join(QStringLiteral(", "));
+        message += QStringLiteral("; known: ") + quotedList(Names());
     throw EKeyUsage(message);
 }
 

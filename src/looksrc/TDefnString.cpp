@@ -2,6 +2,7 @@
 
 #include "core/EVelloraError.h"
 #include "core/TDefn.h"
+#include "data/TStateLabels.h"
 #include "platform/TField.h"
 #include "platform/TTable.h"
 #include "settings/TIniFiler.h"
@@ -45,10 +46,15 @@ bool TDefnString::speciesSelected() const
 QString TDefnString::stateLabel(int state)
 {
     if (!FTable->Locate(QStringLiteral("feature"), state))
-        throw EVelloraError(QStringLiteral("TDefnString.ToString: failed to find feature %1 in %2")
-                                .arg(state)
-                                .arg(FTable->TableName()));
+        missingState(state);
     return FTable->FieldByName(QStringLiteral("label")).AsString();
+}
+
+void TDefnString::missingState(int state) const
+{
+    throw EVelloraError(QStringLiteral("TDefnString.ToString: failed to find feature %1 in %2")
+                            .arg(state)
+                            .arg(FTable->TableName()));
 }
 
 QString TDefnString::measurement(TDiagFeature df, int value)
@@ -76,10 +82,15 @@ QString TDefnString::GetFuzzy(const TByteSet& bs)
     if (bs.isEmpty() || bs == TByteSet{0} || !FTable || !speciesSelected() ||
         FDiagFeature == dfDiameter || FDiagFeature == dfLength || FDiagFeature == dfLocation)
         return text;
-    const int last = FTable->RecordCount() - 1;
+    const TStateLabels labels(*FTable);
+    const int last = int(labels.States().size()) - 1;
     for (int state = 1; state <= last; ++state) {
-        if (bs.contains(state))
-            text += QStringLiteral(" + ") + stateLabel(state);
+        if (!bs.contains(state))
+            continue;
+        const QString* label = labels.Find(state);
+        if (!label)
+            missingState(state);
+        text += QStringLiteral(" + ") + *label;
     }
     return text;
 }

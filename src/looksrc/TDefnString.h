@@ -48,6 +48,7 @@ private:
     // Diameter, length and location: values that are not states of a definition table.
     bool measured() const;
     QString stateLabel(int state);
+    [[noreturn]] void missingState(int state) const;
     static QString measurement(TDiagFeature df, int value);
 
     TIniFiler* FIniFiler = nullptr; // not owned

@@ -5,10 +5,8 @@
 #include "TSddXml.h"
 #include "core/FeatureCode.h"
 #include "core/TDefn.h"
-#include "platform/TField.h"
-#include "platform/TTable.h"
+#include "data/TStateLabels.h"
 
-#include <QHash>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -52,13 +50,7 @@ void TSddCharacterWriter::Write(QXmlStreamWriter& xml)
 void TSddCharacterWriter::writeCategorical(QXmlStreamWriter& xml, TDiagFeature df)
 {
     const TDefn& words = TDefn::Words();
-    QHash<int, QString> labels;
-    TTable table(FSession, cHairDefnDb, words.FeatureToName(df));
-    table.Open();
-    for (table.First(); !table.Eof(); table.Next())
-        labels.insert(table.FieldByName(QStringLiteral("feature")).AsInteger(),
-                      table.FieldByName(QStringLiteral("label")).AsString());
-
+    const TStateLabels labels(FSession, df);
     xml.writeStartElement(QStringLiteral("CategoricalCharacter"));
     xml.writeAttribute(QStringLiteral("id"), TSddIds::Character(df));
     TSddXml::Representation(xml, words.FeatureToLong(df), {}, words.FeatureToName(df));
@@ -68,7 +60,8 @@ void TSddCharacterWriter::writeCategorical(QXmlStreamWriter& xml, TDiagFeature d
     for (int state = 1; state <= LastFeatureState(df); ++state) {
         xml.writeStartElement(QStringLiteral("StateDefinition"));
         xml.writeAttribute(QStringLiteral("id"), TSddIds::State(df, state));
-        TSddXml::Representation(xml, labels.value(state, QStringLiteral("State %1").arg(state)), {},
+        const QString* label = labels.Find(state);
+        TSddXml::Representation(xml, label ? *label : QStringLiteral("State %1").arg(state), {},
                                 QString::number(state), FMedia.MediaOfState(df, state));
         xml.writeEndElement();
     }

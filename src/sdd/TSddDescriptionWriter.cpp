@@ -56,11 +56,18 @@ TSddDescriptionWriter::TSddDescriptionWriter(const TSpeciesList& species,
 {
 }
 
-void TSddDescriptionWriter::Write(QXmlStreamWriter& xml)
+void TSddDescriptionWriter::Write(QXmlStreamWriter& xml,
+                                  const std::function<void(int, int)>& progress)
 {
+    const int count = FSpecies.Count();
+    if (progress)
+        progress(0, count);
     xml.writeStartElement(QStringLiteral("CodedDescriptions"));
-    for (int i = 0; i < FSpecies.Count(); ++i)
+    for (int i = 0; i < count; ++i) {
         writeDescription(xml, *FSpecies.Item(i));
+        if (progress)
+            progress(i + 1, count);
+    }
     xml.writeEndElement();
 }
 

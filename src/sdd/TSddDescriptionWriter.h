@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QXmlStreamWriter;
 class TSddMediaWriter;
 class TSpeciesItem;
@@ -13,7 +15,9 @@ class TSddDescriptionWriter
 public:
     TSddDescriptionWriter(const TSpeciesList& species, const TSddMediaWriter& media);
 
-    void Write(QXmlStreamWriter& xml);
+    // progress, when set, is told how many species are written, before the first and after
+    // each.
+    void Write(QXmlStreamWriter& xml, const std::function<void(int, int)>& progress = {});
 
 private:
     void writeDescription(QXmlStreamWriter& xml, const TSpeciesItem& item);

@@ -66,7 +66,7 @@ QByteArray TSddExport::Document()
     taxa.WriteNames(xml);
     taxa.WriteHierarchy(xml);
     TSddCharacterWriter(server.Session(), media).Write(xml);
-    TSddDescriptionWriter(species, media).Write(xml);
+    TSddDescriptionWriter(species, media).Write(xml, FProgress);
     TSddAreaWriter::Write(xml);
     media.Write(xml);
     xml.writeEndElement();

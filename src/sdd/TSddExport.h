@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 class TDefnServer;
 
@@ -13,7 +14,12 @@ class TDefnServer;
 class TSddExport
 {
 public:
+    // Told the number of species written so far and the number in all, once before the first.
+    using TProgress = std::function<void(int done, int total)>;
+
     explicit TSddExport(TDefnServer& defnServer);
+
+    void SetProgress(TProgress progress) { FProgress = std::move(progress); }
 
     // Replaces fileName in one step: on any failure the file is left as it was (or absent),
     // the answer is false and errorMessage says why.
@@ -23,4 +29,5 @@ public:
 
 private:
     TDefnServer& FDefnServer;
+    TProgress FProgress;
 };

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QUrl>
 #include <QXmlStreamWriter>
+#include <vector>
 
 namespace {
 // The features with photograph tables, as the Look pages show them, then the map.
@@ -51,27 +52,49 @@ void TSddMediaWriter::Collect(TSession& session, const TSpeciesList& species)
     }
 }
 
+// The table is read once from end to end, since the store answers every search for a key with
+// a statement of its own; the pictures are then listed in the order of the species.
 void TSddMediaWriter::collectTable(TTable& table, TDiagFeature df, const TSpeciesList& species)
 {
     const bool map = df == dfLocation;
-    for (int i = 0; i < species.Count(); ++i) {
-        const TSpeciesItem& item = *species.Item(i);
-        const int levelId = species.GetLevelId(i);
-        if (!table.FindKey({levelId}))
+    struct TSlot
+    {
+        QString ImageField;
+        const TField* Image;
+        const TField* Caption;
+    };
+    std::vector<TSlot> pictures;
+    for (int slot = 0; slot < (map ? 1 : cMaxImages); ++slot) {
+        const QString imageField =
+            map ? QStringLiteral("Image") : QStringLiteral("Image%1").arg(slot);
+        pictures.push_back({imageField, table.FindField(imageField),
+                            map ? nullptr : table.FindField(QStringLiteral("Label%1").arg(slot))});
+    }
+    QHash<int, int> indexOfLevelId;
+    for (int i = 0; i < species.Count(); ++i)
+        indexOfLevelId.insert(species.GetLevelId(i), i);
+
+    std::vector<QList<TMediaObject>> found(size_t(species.Count()));
+    const TField& key = table.FieldByName(QStringLiteral("id"));
+    for (table.First(); !table.Eof(); table.Next()) {
+        const int levelId = key.AsInteger();
+        const int index = indexOfLevelId.value(levelId, -1);
+        if (index < 0)
             continue;
-        for (int slot = 0; slot < (map ? 1 : cMaxImages); ++slot) {
-            const QString imageField =
-                map ? QStringLiteral("Image") : QStringLiteral("Image%1").arg(slot);
-            const TField* image = table.FindField(imageField);
-            if (!image || image->IsNull())
+        const TSpeciesItem& item = *species.Item(index);
+        for (size_t slot = 0; slot < pictures.size(); ++slot) {
+            const TSlot& s = pictures[slot];
+            if (!s.Image || s.Image->IsNull())
                 continue;
-            const TField* caption = table.FindField(QStringLiteral("Label%1").arg(slot));
-            add(FBySpecies[item.FId],
-                {TSddIds::Media(df, item.FId, slot),
-                 pictureLabel(df, caption && !map ? caption->AsString() : QString(), item),
-                 href(table, QStringLiteral("id"), levelId, imageField)});
+            found[size_t(index)] << TMediaObject{
+                TSddIds::Media(df, item.FId, int(slot)),
+                pictureLabel(df, s.Caption ? s.Caption->AsString() : QString(), item),
+                href(table, QStringLiteral("id"), levelId, s.ImageField)};
         }
     }
+    for (int i = 0; i < species.Count(); ++i)
+        for (TMediaObject& object : found[size_t(i)])
+            add(FBySpecies[species.Item(i)->FId], std::move(object));
 }
 
 void TSddMediaWriter::CollectStates(TSession& session, std::span<const TDiagFeature> features)

@@ -646,16 +646,35 @@ bool TIniFiler::CheckUserDir(bool make)
         failUserDir("Your User directory could not be found.\r\nPlease choose the User "
                     "directory you wish to use.");
     }
+    const QString missing = MissingFromUserDir(FUserDir);
+    if (missing.isEmpty())
+        return true;
+    if (make)
+        return CreateUserDir(FUserDir);
+    failUserDir("Unable to locate the required folder or file " + missing +
+                " in the chosen User directory " + FUserDir);
+}
+
+QString TIniFiler::MissingFromUserDir(const QString& dir)
+{
     for (const QString& sub : cUserSubDirs) {
-        const QString path = userPath(sub);
-        if (isDir(path))
-            continue;
-        if (make)
-            return CreateUserDir(FUserDir);
-        failUserDir("Unable to locate the required folder or file " + path +
-                    " in the chosen User directory " + FUserDir);
+        const QString path = dir + "/" + sub;
+        if (!isDir(path))
+            return path;
     }
-    return true;
+    return {};
+}
+
+QString TIniFiler::MissingFromDataDir(const QString& dir)
+{
+    for (const QString& item : cDataContents) {
+        const QString path = dir + "/" + item;
+        const bool present =
+            item.endsWith(cHtm) ? QFileInfo(path).isFile() : QFileInfo(path).isDir();
+        if (!present)
+            return path;
+    }
+    return {};
 }
 
 bool TIniFiler::CreateUserDir(const QString& path)
@@ -708,24 +727,20 @@ bool TIniFiler::CheckDataDir()
         FDataDir = DefaultDataDir();
         usedDefault = true;
     }
-    for (const QString& item : cDataContents) {
-        const QString path = FDataDir + "/" + item;
-        const bool present =
-            item.endsWith(cHtm) ? QFileInfo(path).isFile() : QFileInfo(path).isDir();
-        if (present)
-            continue;
-        const QString network = programOnNetwork() ? cNetworkHelp : QString();
-        QString message = "The Vellora Data directory is not valid.\r\nCannot find the sub "
-                          "directory or file '" +
-                          path + "'.  " + network;
-        if (usedDefault) {
-            FDataDir.clear();
-            message += "Please set the Data directory for Vellora to use." + network;
-        }
-        failDataDir(message);
+    const QString missing = MissingFromDataDir(FDataDir);
+    if (missing.isEmpty()) {
+        SetDataDir(FDataDir);
+        return true;
     }
-    SetDataDir(FDataDir);
-    return true;
+    const QString network = programOnNetwork() ? cNetworkHelp : QString();
+    QString message = "The Vellora Data directory is not valid.\r\nCannot find the sub "
+                      "directory or file '" +
+                      missing + "'.  " + network;
+    if (usedDefault) {
+        FDataDir.clear();
+        message += "Please set the Data directory for Vellora to use." + network;
+    }
+    failDataDir(message);
 }
 
 // A user directory that failed its check at start-up left the profile unread. Once the dialog

@@ -105,6 +105,10 @@ public:
     bool CheckUserDir(bool make);
     bool CreateUserDir(const QString& path);
     bool CheckDataDir();
+    // The first of the things a user or data directory must hold that dir lacks, as its path;
+    // empty when nothing is missing. The checks above report the same path.
+    static QString MissingFromUserDir(const QString& dir);
+    static QString MissingFromDataDir(const QString& dir);
     void ResetPathsAndData(const QString& lastError);
     void SetDirs(int which, const QString& prompt);
     bool EditDirectories(int which, const QString& prompt);

@@ -154,6 +154,21 @@ TEST_F(DefnStringsTest, AStateWithoutARecordIsAnError)
     EXPECT_ERROR(margin.GetExact(4), "TDefnString.ToString: failed to find feature 4 in ScMargin");
 }
 
+// The variations run to one below the table's record count, so a state numbered past the end
+// leaves a gap whose variation is an error.
+TEST_F(DefnStringsTest, AVariationInAGapOfTheStatesIsAnError)
+{
+    AddRecords(cHairDefnDb, "ScMargin", {{{"feature", 9}, {"label", "L9"}}});
+    AddSpecies({Species(1, {{"ScMargin", 1}})});
+    SetGroup({1});
+    StartServers();
+    Select(1);
+    TDefnString& margin = FStrings.Item(dfScMargin - dfXct);
+    EXPECT_EQ(margin.ToString(1, {2, 3, 9}), QStringLiteral("Scale edges\tL1    [ + L2 + L3]\n"));
+    EXPECT_ERROR(margin.ToString(1, {4}),
+                 "TDefnString.ToString: failed to find feature 4 in ScMargin");
+}
+
 // Closed tables are opened again when a text is asked for.
 TEST_F(DefnStringsTest, ClosedTablesReopen)
 {

@@ -2,10 +2,14 @@
 
 #include <QCryptographicHash>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QProcess>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
 
 QJsonObject TKeyRun::Json() const
 {
@@ -42,9 +46,14 @@ QByteArray TreeDigest(const QString& dir)
     return hash.result();
 }
 
-TKeyRun RunKeyBare(const QStringList& args)
+TKeyRun RunKeyBare(const QStringList& args, const QStringList& environment)
 {
     QProcess process;
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    for (const QString& variable : environment)
+        variables.insert(variable.section(QLatin1Char('='), 0, 0),
+                         variable.section(QLatin1Char('='), 1));
+    process.setProcessEnvironment(variables);
     process.start(KeyProgram(), args);
     TKeyRun run;
     if (!process.waitForFinished(60000)) {
@@ -68,5 +77,55 @@ TKeyRun RunKey(const QString& dataDir, const QString& userDir, const QStringList
         << "the data directory changed: " << args.join(' ').toStdString();
     EXPECT_EQ(TreeDigest(userDir), userBefore)
         << "the user directory changed: " << args.join(' ').toStdString();
+    return run;
+}
+
+namespace {
+
+// Everything waiting on the terminal's side of the pair, without blocking.
+QByteArray drain(int terminal)
+{
+    QByteArray bytes;
+    char chunk[4096];
+    ssize_t got = 0;
+    while ((got = ::read(terminal, chunk, sizeof chunk)) > 0)
+        bytes.append(chunk, got);
+    return bytes;
+}
+
+} // namespace
+
+TKeyRun RunKeyOnTerminal(const QStringList& args)
+{
+    TKeyRun run;
+    int terminal = -1;
+    int child = -1;
+    if (openpty(&terminal, &child, nullptr, nullptr, nullptr) != 0) {
+        ADD_FAILURE() << "no pseudo-terminal";
+        return run;
+    }
+    ::fcntl(terminal, F_SETFL, ::fcntl(terminal, F_GETFL) | O_NONBLOCK);
+    QProcess process;
+    process.setChildProcessModifier([child] { ::dup2(child, STDERR_FILENO); });
+    process.start(KeyProgram(), args);
+    ::close(child);
+    QByteArray err;
+    QElapsedTimer clock;
+    clock.start();
+    // Read while it runs, so that a full terminal never holds the program up.
+    while (!process.waitForFinished(50) && process.state() != QProcess::NotRunning &&
+           clock.elapsed() < 60000)
+        err += drain(terminal);
+    err += drain(terminal);
+    ::close(terminal);
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "vellora-key did not end: " << args.join(' ').toStdString();
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = QString::fromUtf8(err);
     return run;
 }

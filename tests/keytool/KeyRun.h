@@ -19,8 +19,13 @@ struct TKeyRun
 // The program as the build lays it out beside vellora.
 QString KeyProgram();
 
-// Runs vellora-key with exactly these arguments.
-TKeyRun RunKeyBare(const QStringList& args);
+// Runs vellora-key with exactly these arguments; environment holds "NAME=value" entries that
+// are set for it besides the test's own variables.
+TKeyRun RunKeyBare(const QStringList& args, const QStringList& environment = {});
+
+// Runs vellora-key with its standard error on a terminal, as a person at a shell sees it; err
+// is what the terminal was sent, carriage returns and all.
+TKeyRun RunKeyOnTerminal(const QStringList& args);
 
 // Runs vellora-key on the data and user directories with the arguments after them, and checks
 // that neither directory changed: same files, same contents.

@@ -10,6 +10,8 @@
 #include "platform/TTable.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <utility>
@@ -248,6 +250,56 @@ TEST_F(KeySample, DescribeGivesTheFeaturesAndNotesOfASpecies)
     ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
     EXPECT_TRUE(text.out.startsWith("Ornithorhynchus anatinus (Platypus)\n")) << text.out.data();
     EXPECT_TRUE(text.out.contains(json["notes"].toString().left(40).toUtf8())) << text.out.data();
+}
+
+// The names of a message's list: each in double quotes, with \" and \\ inside, and ", "
+// between them; fails the test when anything else is there.
+QStringList QuotedNames(const QString& list)
+{
+    static const QRegularExpression quoted(QStringLiteral(R"re("((?:[^"\\]|\\.)*)"(, )?)re"));
+    static const QRegularExpression escaped(QStringLiteral(R"re(\\(.))re"));
+    QStringList names;
+    qsizetype at = 0;
+    QRegularExpressionMatch m;
+    while ((m = quoted.match(list, at, QRegularExpression::NormalMatch,
+                             QRegularExpression::AnchorAtOffsetMatchOption))
+               .hasMatch()) {
+        names << m.captured(1).replace(escaped, QStringLiteral("\\1"));
+        at = m.capturedEnd();
+    }
+    EXPECT_EQ(at, list.size()) << "not a list of quoted names: " << list.toStdString();
+    return names;
+}
+
+// Suggested and known states are listed so that each reads back whole, commas and all.
+TEST_F(KeySample, ListedStatesReadBackAsWholeNames)
+{
+    QStringList medulla;
+    for (const QJsonValue& state :
+         Run({"--json", "features"}).Json()["features"][1]["states"].toArray())
+        medulla << state["name"].toString();
+    ASSERT_TRUE(std::any_of(medulla.begin(), medulla.end(),
+                            [](const QString& name) { return name.contains(','); }));
+    const struct
+    {
+        const char* typed;
+        const char* list;
+    } cases[] = {{"continuous", "; nearest: "}, {"zzzzzzzzzzzz", "; known: "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const TKeyRun run = Run({"match", QStringLiteral("--medulla=") + c.typed});
+        EXPECT_EQ(run.exitCode, 2);
+        ASSERT_TRUE(run.err.contains(c.list)) << run.err.toStdString();
+        const QStringList listed = QuotedNames(run.err.section(c.list, 1).trimmed());
+        ASSERT_FALSE(listed.isEmpty());
+        for (const QString& name : listed)
+            EXPECT_TRUE(medulla.contains(name)) << name.toStdString();
+        if (QLatin1String(c.list) == QLatin1String("; known: "))
+            EXPECT_EQ(listed, medulla);
+        else
+            EXPECT_TRUE(std::any_of(listed.begin(), listed.end(),
+                                    [](const QString& name) { return name.contains(','); }));
+    }
 }
 
 } // namespace

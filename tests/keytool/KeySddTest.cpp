@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 // vellora-key export-sdd on the sample data: the program's own export of the group, written to
@@ -96,6 +97,44 @@ TEST_F(KeySdd, WritesNothingWhereItMayNotOrCannot)
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(c.file)) << c.file.toStdString();
     }
+}
+
+// A long export tells a person at a terminal how far it has got, on the standard error, and
+// clears that line before the answer; to a pipe it says nothing beside the answer.
+TEST_F(KeySdd, ShowsHowFarItHasGotOnATerminalOnly)
+{
+    QDir().mkpath(QFileInfo(FFile).absolutePath());
+    const int count = int(FSample.AllSpecies().size());
+    const QByteArray answer =
+        QStringLiteral("Wrote %1 species of group Default to %2\n").arg(count).arg(FFile).toUtf8();
+
+    const TKeyRun shown =
+        RunKeyOnTerminal({"--data", cDataDir, "--user", UserDir(), "export-sdd", FFile});
+    ASSERT_EQ(shown.exitCode, 0) << shown.err.toStdString();
+    EXPECT_EQ(shown.out, answer);
+    QList<int> done;
+    QRegularExpressionMatchIterator steps =
+        QRegularExpression(QStringLiteral("\r(Writing species (\\d+) of (\\d+)) *"))
+            .globalMatch(shown.err);
+    while (steps.hasNext()) {
+        const QRegularExpressionMatch step = steps.next();
+        EXPECT_EQ(step.captured(3).toInt(), count) << step.captured(1).toStdString();
+        done << step.captured(2).toInt();
+    }
+    ASSERT_FALSE(done.isEmpty()) << shown.err.toStdString();
+    EXPECT_EQ(done.first(), 0);
+    EXPECT_EQ(done.last(), count);
+    EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
+    // The line is blanked and the cursor left at its start.
+    const QStringList pieces = shown.err.split(QLatin1Char('\r'));
+    ASSERT_GE(pieces.size(), 3);
+    EXPECT_TRUE(pieces.last().isEmpty());
+    EXPECT_TRUE(pieces[pieces.size() - 2].trimmed().isEmpty()) << shown.err.toStdString();
+
+    const TKeyRun piped = Run({"export-sdd", FFile});
+    ASSERT_EQ(piped.exitCode, 0) << piped.err.toStdString();
+    EXPECT_EQ(piped.out, answer);
+    EXPECT_TRUE(piped.err.isEmpty()) << piped.err.toStdString();
 }
 
 } // namespace

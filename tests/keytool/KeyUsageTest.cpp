@@ -1,5 +1,6 @@
 #include "KeyFixture.h"
 
+#include "TestFiles.h"
 #include "TestMain.h"
 
 #include <QDir>
@@ -54,31 +55,81 @@ TEST_F(KeyUsage, BadCommandLinesNameTheProblemAndExitWithTwo)
     }
 }
 
-// Directories the program would not accept: the program's own messages, with status 2.
-TEST_F(KeyUsage, MissingDataIsReportedWithTheProgramsMessage)
+// A state name holding the quote and the comma that a list of names is written with.
+TEST_F(KeyUsage, NamesInAListAreQuotedWhole)
 {
-    ASSERT_TRUE(QDir(DataDir() + "/HairDefn").removeRecursively());
-    const TKeyRun noDefinitions = Run({"features"});
-    EXPECT_EQ(noDefinitions.exitCode, 2);
-    EXPECT_TRUE(noDefinitions.err.contains("The Vellora Data directory is not valid"))
-        << noDefinitions.err.toStdString();
-    EXPECT_TRUE(noDefinitions.err.contains(DataDir() + "/HairDefn"))
-        << noDefinitions.err.toStdString();
-
-    ASSERT_TRUE(QDir(UserDir() + "/SpecList").removeRecursively());
-    const TKeyRun noUser = Run({"features"});
-    EXPECT_EQ(noUser.exitCode, 2);
-    EXPECT_TRUE(noUser.err.contains(UserDir() + "/SpecList")) << noUser.err.toStdString();
+    AddRecords(cHairDefnDb, "xct", {{{"feature", 30}, {"label", R"(Flat, "ribbon" \ band)"}}});
+    const TKeyRun run = Run({"match", "--cross-section=ribbon"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.err.contains(
+        R"(unknown cross-section state "ribbon"; nearest: "Flat, \"ribbon\" \\ band")"))
+        << run.err.toStdString();
+    const TKeyRun matched = Run({"--json", "match", R"(--cross-section=flat, "ribbon" \ band)"});
+    EXPECT_EQ(matched.exitCode, 0) << matched.err.toStdString();
 }
 
-TEST_F(KeyUsage, NamedDirectoriesMustExist)
+// Directories the key cannot read: the message names the directory looked at and the option
+// that names another, not the program's dialog, with status 2.
+TEST_F(KeyUsage, MissingDirectoriesAreNamedWithTheOptionToGiveAnother)
 {
-    for (const char* option : {"--data", "--user"}) {
-        const QString missing = FTemp.path() + "/no such folder";
-        const TKeyRun run = RunKeyBare({option, missing, "features"});
-        EXPECT_EQ(run.exitCode, 2) << option;
-        EXPECT_TRUE(run.err.contains("directory " + missing + " does not exist"))
-            << run.err.toStdString();
+    const QString temp = FTemp.path();
+    const QString nowhere = temp + "/no such folder";
+    // A user directory without its species groups, a data directory with nothing in it, one
+    // without the start page of its tutorial, and one with its folders but none of the tables.
+    for (const char* sub :
+         {"partUser/UserData", "partUser/PrivateDir", "emptyData", "noPage/Hierarchy",
+          "noPage/HairDefn", "noPage/HairData", "noPage/Learn", "noTables/Hierarchy",
+          "noTables/HairDefn", "noTables/HairData"})
+        ASSERT_TRUE(QDir().mkpath(temp + "/" + sub));
+    writeFile(temp + "/noTables/Learn/Vellora.htm", "<html></html>");
+    const QStringList data{"--data", DataDir()};
+    const QStringList user{"--user", UserDir()};
+    const struct
+    {
+        const char* name;
+        QStringList args;
+        QStringList environment;
+        QStringList message; // every part must be in the message
+    } cases[] = {
+        {"user directory named and missing",
+         QStringList{"--user", nowhere} + data,
+         {},
+         {"the user directory " + nowhere + " does not exist", "--user DIR"}},
+        {"user directory found and missing",
+         data,
+         {"VELLORAUSER=" + nowhere},
+         {"the user directory " + nowhere + " does not exist", "--user DIR"}},
+        {"user directory without a sub-directory",
+         QStringList{"--user", temp + "/partUser"} + data,
+         {},
+         {"the user directory " + temp + "/partUser has no SpecList", "--user DIR"}},
+        {"data directory missing",
+         QStringList{"--data", nowhere} + user,
+         {},
+         {"the data directory " + nowhere + " does not exist", "--data DIR"}},
+        {"data directory empty",
+         QStringList{"--data", temp + "/emptyData"} + user,
+         {},
+         {"the data directory " + temp + "/emptyData has no Hierarchy", "--data DIR"}},
+        {"data directory without its start page",
+         QStringList{"--data", temp + "/noPage"} + user,
+         {},
+         {"the data directory " + temp + "/noPage has no Learn/Vellora.htm", "--data DIR"}},
+        {"data directory without its tables",
+         QStringList{"--data", temp + "/noTables"} + user,
+         {},
+         {"the data directory " + temp + "/noTables cannot be read", "species", "--data DIR"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TKeyRun run = RunKeyBare(c.args + QStringList{"features"}, c.environment);
+        EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_TRUE(run.err.startsWith("vellora-key: ")) << run.err.toStdString();
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains("Please")) << run.err.toStdString();
+        for (const QString& part : c.message)
+            EXPECT_TRUE(run.err.contains(part)) << run.err.toStdString();
     }
 }
 
