@@ -11,28 +11,12 @@
 #include <QXmlStreamWriter>
 
 namespace {
-void writeState(QXmlStreamWriter& xml, TDiagFeature df, int state, bool variation)
+void writeState(QXmlStreamWriter& xml, const QString& stateId, bool variation)
 {
     xml.writeStartElement(QStringLiteral("State"));
-    xml.writeAttribute(QStringLiteral("ref"), TSddIds::State(df, state));
+    xml.writeAttribute(QStringLiteral("ref"), stateId);
     if (variation)
         TSddXml::Ref(xml, QStringLiteral("Modifier"), TSddIds::VariationModifier());
-    xml.writeEndElement();
-}
-
-void writeCategorical(QXmlStreamWriter& xml, const TSpeciesItem& item, TDiagFeature df)
-{
-    const TByteSet usual = DecodeFeatureSet(df, item.AcceptedStates(df, false));
-    const TByteSet all = DecodeFeatureSet(df, item.AcceptedStates(df, true));
-    if (all.isEmpty())
-        return;
-    xml.writeStartElement(QStringLiteral("Categorical"));
-    xml.writeAttribute(QStringLiteral("ref"), TSddIds::Character(df));
-    // The usual state first, so that a reader that takes one state takes that one.
-    for (bool variation : {false, true})
-        for (int state = 1; state <= LastFeatureState(df); ++state)
-            if (all.contains(state) && usual.contains(state) != variation)
-                writeState(xml, df, state, variation);
     xml.writeEndElement();
 }
 
@@ -54,6 +38,34 @@ TSddDescriptionWriter::TSddDescriptionWriter(const TSpeciesList& species,
                                              const TSddMediaWriter& media)
     : FSpecies(species), FMedia(media)
 {
+    // Every description names the same few characters and states: their ids are made once.
+    for (TDiagFeature df : TSddCharacterWriter::CategoricalFeatures()) {
+        TCharacter& character = FCharacters.emplace_back();
+        character.FFeature = df;
+        character.FId = TSddIds::Character(df);
+        character.FStateIds.push_back(QString());
+        for (int state = 1; state <= LastFeatureState(df); ++state)
+            character.FStateIds.push_back(TSddIds::State(df, state));
+    }
+}
+
+void TSddDescriptionWriter::writeCategorical(QXmlStreamWriter& xml, const TSpeciesItem& item,
+                                             const TCharacter& character)
+{
+    const TDiagFeature df = character.FFeature;
+    const TByteSet usual = DecodeFeatureSet(df, item.AcceptedStates(df, false));
+    const TByteSet all = DecodeFeatureSet(df, item.AcceptedStates(df, true));
+    if (all.isEmpty())
+        return;
+    xml.writeStartElement(QStringLiteral("Categorical"));
+    xml.writeAttribute(QStringLiteral("ref"), character.FId);
+    // The usual state first, so that a reader that takes one state takes that one.
+    const int last = int(character.FStateIds.size()) - 1;
+    for (bool variation : {false, true})
+        for (int state = 1; state <= last; ++state)
+            if (all.contains(state) && usual.contains(state) != variation)
+                writeState(xml, character.FStateIds[size_t(state)], variation);
+    xml.writeEndElement();
 }
 
 void TSddDescriptionWriter::Write(QXmlStreamWriter& xml,
@@ -90,8 +102,8 @@ void TSddDescriptionWriter::writeDescription(QXmlStreamWriter& xml, const TSpeci
 void TSddDescriptionWriter::writeSummary(QXmlStreamWriter& xml, const TSpeciesItem& item)
 {
     xml.writeStartElement(QStringLiteral("SummaryData"));
-    for (TDiagFeature df : TSddCharacterWriter::CategoricalFeatures())
-        writeCategorical(xml, item, df);
+    for (const TCharacter& character : FCharacters)
+        writeCategorical(xml, item, character);
     for (TDiagFeature df : TSddCharacterWriter::MeasuredFeatures())
         writeMeasure(xml, item, df);
     xml.writeEndElement();

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/Vocabulary.h"
+
+#include <QString>
 #include <functional>
+#include <vector>
 
 class QXmlStreamWriter;
 class TSddMediaWriter;
@@ -20,9 +24,20 @@ public:
     void Write(QXmlStreamWriter& xml, const std::function<void(int, int)>& progress = {});
 
 private:
+    struct TCharacter
+    {
+        TDiagFeature FFeature = dfNone;
+        QString FId;
+        // By state; the first, for state 0, is not used.
+        std::vector<QString> FStateIds;
+    };
+
     void writeDescription(QXmlStreamWriter& xml, const TSpeciesItem& item);
-    static void writeSummary(QXmlStreamWriter& xml, const TSpeciesItem& item);
+    void writeSummary(QXmlStreamWriter& xml, const TSpeciesItem& item);
+    static void writeCategorical(QXmlStreamWriter& xml, const TSpeciesItem& item,
+                                 const TCharacter& character);
 
     const TSpeciesList& FSpecies;
     const TSddMediaWriter& FMedia;
+    std::vector<TCharacter> FCharacters;
 };
