@@ -232,7 +232,8 @@ bool TImportServer::RunStep(const TStep& step, TIntList& list)
     if (step.Species) {
         const QString nameField =
             FIniFiler->FComName ? QStringLiteral("Common") : QStringLiteral("Latin");
-        perRecord = [&](TTable& record) {
+        // The name is copied: the walk runs after this block has ended.
+        perRecord = [&, nameField](TTable& record) {
             Report(record.FieldByName(nameField).AsString());
             list.AddInt(record.FieldByName("id").AsInteger());
         };
