@@ -316,8 +316,10 @@ void TTwainForm::PlaceEmptyLabel()
 // picture gives way. Where even that is too much the notes box runs off the bottom, not the words.
 void TTwainForm::FitDescription()
 {
-    BottomPanel->setMinimumHeight(
-        BottomPanel->layout()->minimumHeightForWidth(BottomPanel->width()));
+    // Before the panel has a width to wrap at, the layout knows no height (-1): keep what it has.
+    const int height = BottomPanel->layout()->minimumHeightForWidth(BottomPanel->width());
+    if (height >= 0)
+        BottomPanel->setMinimumHeight(height);
 }
 
 void TTwainForm::FillSampleCombos()
