@@ -43,14 +43,14 @@ QString TTreeDefnServer::LevelIdToName(int32_t levelId)
 
 QHash<int, QString> TTreeDefnServer::LevelNames(TLevelType level)
 {
-    const QString field = NameField(*FIniFiler);
     TTable table(GetServer()->Session(), cHierarchyDb, GetDefn()->LevelToName(level));
     table.Open();
+    const TField& id = table.FieldByName(QStringLiteral("id"));
+    const TField& name = table.FieldByName(NameField(*FIniFiler));
     QHash<int, QString> names;
     names.reserve(table.RecordCount());
     for (table.First(); !table.Eof(); table.Next())
-        names.insert(table.FieldByName(QStringLiteral("id")).AsInteger(),
-                     table.FieldByName(field).AsString());
+        names.insert(id.AsInteger(), name.AsString());
     return names;
 }
 
