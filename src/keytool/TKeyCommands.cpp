@@ -115,14 +115,12 @@ QByteArray matchJson(const TSpeciesList& list)
         const TSpeciesItem& item = *list.Item(i);
         if (item.FHidden)
             continue;
-        json.append(separator)
-            .append("        {\n            \"common\": ")
-            .append(TKeyOutput::JsonString(item.FCommon))
-            .append(",\n            \"id\": ")
-            .append(QByteArray::number(item.FId))
-            .append(",\n            \"latin\": ")
-            .append(TKeyOutput::JsonString(item.FLatin))
-            .append(",\n            \"mismatches\": ")
+        json.append(separator).append("        {\n            \"common\": ");
+        TKeyOutput::AppendJsonString(json, item.FCommon);
+        json.append(",\n            \"id\": ").append(QByteArray::number(item.FId));
+        json.append(",\n            \"latin\": ");
+        TKeyOutput::AppendJsonString(json, item.FLatin);
+        json.append(",\n            \"mismatches\": ")
             .append(QByteArray::number(item.FFailed))
             .append("\n        }");
         separator = ",\n";

@@ -27,14 +27,20 @@ void TKeyOutput::JsonText(const QString& key, const QByteArray& text)
     FJsonText.append({key, text});
 }
 
-QByteArray TKeyOutput::JsonString(const QString& text)
+void TKeyOutput::AppendJsonString(QByteArray& json, const QString& text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    const auto needsEscape = [](char c) { return c == '"' || c == '\\' || uchar(c) < 0x20; };
-    if (std::none_of(utf8.begin(), utf8.end(), needsEscape))
-        return '"' + utf8 + '"';
-    QByteArray json = "\"";
-    for (const char c : utf8) {
+    // Appended in place: a list of tens of thousands of names would otherwise build each
+    // literal twice.
+    const auto needsEscape = [](QChar c) {
+        return c == QLatin1Char('"') || c == QLatin1Char('\\') || c.unicode() < 0x20;
+    };
+    json += '"';
+    if (std::none_of(text.begin(), text.end(), needsEscape)) {
+        json += text.toUtf8();
+        json += '"';
+        return;
+    }
+    for (const char c : text.toUtf8()) {
         if (c == '"' || c == '\\')
             json += '\\';
         if (uchar(c) < 0x20)
@@ -42,7 +48,7 @@ QByteArray TKeyOutput::JsonString(const QString& text)
         else
             json += c;
     }
-    return json + '"';
+    json += '"';
 }
 
 // The members given as text go in before the object's closing brace, indented as the rest.
@@ -57,9 +63,14 @@ QByteArray TKeyOutput::JsonBytes() const
         if (!first)
             bytes.insert(bytes.size() - 1, ',');
         first = false;
-        bytes += "    " + JsonString(key) + ": " + text + '\n';
+        bytes += "    ";
+        AppendJsonString(bytes, key);
+        bytes += ": ";
+        bytes += text;
+        bytes += '\n';
     }
-    return bytes + "}\n";
+    bytes += "}\n";
+    return bytes;
 }
 
 void TKeyOutput::Write(std::FILE* stream) const

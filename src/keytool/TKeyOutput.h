@@ -23,8 +23,8 @@ public:
     // Json(): a list of tens of thousands of entries costs many times more as a QJsonObject
     // than as text.
     void JsonText(const QString& key, const QByteArray& text);
-    // A string as a JSON literal, quotes and escapes included.
-    static QByteArray JsonString(const QString& text);
+    // Appends a string as a JSON literal, quotes and escapes included.
+    static void AppendJsonString(QByteArray& json, const QString& text);
 
     // Raises EVelloraError when the stream cannot be written.
     void Write(std::FILE* stream) const;
