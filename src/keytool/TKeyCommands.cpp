@@ -314,10 +314,10 @@ void describe(const TKeyContext& c, TKeyOutput& out)
 // Whether path lies in dir or below it, links resolved as far as they exist.
 bool inside(const QString& path, const QString& dir)
 {
-    QFileInfo info(path);
-    QString parent = info.absolutePath();
-    while (!QFileInfo::exists(parent) && parent != QDir(parent).absoluteFilePath(".."))
-        parent = QFileInfo(parent).absolutePath();
+    QString parent = QFileInfo(path).absolutePath();
+    for (QString above = QFileInfo(parent).absolutePath();
+         !QFileInfo::exists(parent) && above != parent; above = QFileInfo(parent).absolutePath())
+        parent = above;
     const QString real = QFileInfo(parent).canonicalFilePath();
     const QString base = QFileInfo(dir).canonicalFilePath();
     return !base.isEmpty() && (real == base || real.startsWith(base + QLatin1Char('/')));
@@ -326,6 +326,8 @@ bool inside(const QString& path, const QString& dir)
 void exportSdd(const TKeyContext& c, TKeyOutput& out)
 {
     const QString fileName = c.FOptions.Arguments().first();
+    if (fileName.trimmed().isEmpty())
+        throw EKeyUsage(QStringLiteral("export-sdd needs the name of the file to write"));
     if (inside(fileName, c.FData.IniFiler().FDataDir))
         throw EKeyUsage(QStringLiteral("%1 is inside the data directory %2, which is never "
                                        "written to")
@@ -364,6 +366,7 @@ const std::vector<TKeyCommands::TCommand>& TKeyCommands::Commands()
         {"describe", "SPECIES", "a species' features and notes in words", 1, 1, false, true,
          describe},
         {"export-sdd", "FILE", "the key as a TDWG SDD 1.1 document", 1, 1, false, true, exportSdd},
+        {"help", "[COMMAND]", "this help, or a command's own", 0, 1, false, false, nullptr},
     };
     return commands;
 }

@@ -33,6 +33,7 @@ public:
         bool FCriteria;
         // Works on the species of a group.
         bool FSpecies;
+        // Empty for the command that shows the help, which reads no data.
         std::function<void(const TKeyContext&, TKeyOutput&)> FRun;
     };
 

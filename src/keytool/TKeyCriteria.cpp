@@ -44,6 +44,10 @@ void TKeyCriteria::Apply(const TKeyOptions& options, const TKeyVocabulary& vocab
             TIniFiler::cMaxMismatches,
             QStringLiteral("a number of mismatches from 0 to %1").arg(TIniFiler::cMaxMismatches));
     settings.FLocStateMap = !options.Has(QStringLiteral("region"));
+    if (settings.FExactMatch == 0 &&
+        (options.Has(QStringLiteral("state")) || options.Has(QStringLiteral("region"))))
+        data.ShowError(QStringLiteral("fuzzy matching ignores the location, as the program does; "
+                                      "leave out --fuzzy to match on it"));
     for (const QString& option : options.Given())
         if (const TKeyVocabulary::TFeature* feature = vocabulary.ByOption(option))
             data.Search().SetMatchAsInt(feature->FFeature,
@@ -70,12 +74,15 @@ QJsonArray TKeyCriteria::Describe(TKeyData& data, const TKeyVocabulary& vocabula
             continue;
         const QString line = strings.ToFailedString(bit).trimmed();
         const auto& feature = vocabulary.ByFeature(TDiagFeature(df), data.IniFiler().FLocStateMap);
-        criteria.append(QJsonObject{
+        QJsonObject criterion{
             {QStringLiteral("feature"), feature.FOption},
             {QStringLiteral("name"), line.section(QLatin1Char('\t'), 0, 0)},
             {QStringLiteral("value"), data.Search().GetMatchAsInt(TDiagFeature(df))},
             {QStringLiteral("text"), line.section(QLatin1Char('\t'), 1)},
-        });
+        };
+        if (df == dfLocation && data.IniFiler().FExactMatch == 0)
+            criterion[QStringLiteral("ignored")] = true;
+        criteria.append(criterion);
     }
     return criteria;
 }
@@ -85,6 +92,9 @@ QStringList TKeyCriteria::Lines(const QJsonArray& criteria)
     QStringList lines;
     for (const QJsonValue& c : criteria)
         lines << c[QStringLiteral("name")].toString() + QStringLiteral(": ") +
-                     c[QStringLiteral("text")].toString();
+                     c[QStringLiteral("text")].toString() +
+                     (c[QStringLiteral("ignored")].toBool()
+                          ? QStringLiteral(" (ignored by fuzzy matching)")
+                          : QString());
     return lines;
 }

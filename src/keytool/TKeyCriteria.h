@@ -18,7 +18,8 @@ public:
 
     // The bits (1 << feature) of the criteria that are set.
     static uint32_t SetCriteria(TKeyData& data);
-    // The criteria in mask: option, display name, value and the value in the summary's words.
+    // The criteria in mask: option, display name, value and the value in the summary's words;
+    // a location that fuzzy matching ignores is marked so.
     static QJsonArray Describe(TKeyData& data, const TKeyVocabulary& vocabulary, uint32_t mask);
     // The same as lines "Name: words".
     static QStringList Lines(const QJsonArray& criteria);

@@ -139,7 +139,7 @@ TSpeciesList& TKeyData::Species() const
 TSpeciesItem& TKeyData::FindSpecies(const QString& name) const
 {
     const TSpeciesList& list = Species();
-    TNameLookup lookup(QStringLiteral("species in group %1").arg(FGroup));
+    TNameLookup lookup(QStringLiteral("species"), true, QStringLiteral("in group %1").arg(FGroup));
     for (int i = 0; i < list.Count(); ++i) {
         const TSpeciesItem& item = *list.Item(i);
         lookup.Add(item.FId, item.FLatin);

@@ -23,27 +23,50 @@ const std::vector<TKeyOptions::TOption>& TKeyOptions::Options()
         {"region", "NAME", "where the sample was found: a region", true},
         {"fuzzy", "", "variations match too; the location is ignored", true},
         {"tolerance", "N", "keep species failing up to N criteria (0 to 9)", true},
-        {"help", "", "show this help and exit", false},
+        {"help", "", "show this help and exit", false, 'h'},
         {"version", "", "show the version and exit", false},
     };
     return options;
 }
 
-const TKeyOptions::TOption& TKeyOptions::find(const QString& name)
+QString TKeyOptions::Synopsis(const TOption& option)
 {
-    TNameLookup lookup(QStringLiteral("option"), false);
-    const std::vector<TOption>& options = Options();
-    for (size_t i = 0; i < options.size(); ++i)
-        lookup.Add(int(i), QStringLiteral("--") + QLatin1String(options[i].FName));
-    return options.at(size_t(lookup.Find(QStringLiteral("--") + name)));
+    QString text = QStringLiteral("--") + QLatin1String(option.FName);
+    if (*option.FValue)
+        text += QLatin1Char('=') + QLatin1String(option.FValue);
+    if (option.FShort)
+        text = QStringLiteral("-%1, %2").arg(QChar::fromLatin1(option.FShort)).arg(text);
+    return text;
 }
 
+// typed is the option as written, dashes included, so that the message shows it so.
+const TKeyOptions::TOption& TKeyOptions::find(const QString& typed)
+{
+    const std::vector<TOption>& options = Options();
+    for (const TOption& option : options)
+        if (option.FShort && typed == QStringLiteral("-%1").arg(QChar::fromLatin1(option.FShort)))
+            return option;
+    TNameLookup lookup(QStringLiteral("option"), false);
+    for (size_t i = 0; i < options.size(); ++i)
+        lookup.Add(int(i), QStringLiteral("--") + QLatin1String(options[i].FName));
+    return options.at(size_t(lookup.Find(typed)));
+}
+
+void TKeyOptions::add(const TOption& option, const QString& value)
+{
+    if (FValues.contains(option.FName))
+        throw EKeyUsage(QStringLiteral("option --%1 is given twice").arg(option.FName));
+    FValues.insert(option.FName, value);
+    FGiven << option.FName;
+}
+
+// A lone "-" is an argument, as it is to most tools.
 void TKeyOptions::Parse(const QStringList& args)
 {
     bool optionsEnd = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
-        if (optionsEnd || !arg.startsWith(QStringLiteral("--"))) {
+        if (optionsEnd || !arg.startsWith(QLatin1Char('-')) || arg == QStringLiteral("-")) {
             if (FCommand.isEmpty())
                 FCommand = arg;
             else
@@ -55,25 +78,23 @@ void TKeyOptions::Parse(const QStringList& args)
             continue;
         }
         const qsizetype equalsAt = arg.indexOf(QLatin1Char('='));
-        const QString name = arg.mid(2, equalsAt < 0 ? -1 : equalsAt - 2);
-        const TOption& option = find(name);
+        const TOption& option = find(arg.left(equalsAt));
         const QString shown = QStringLiteral("--") + QLatin1String(option.FName);
-        const bool switchOnly = *option.FValue == 0;
-        QString value;
-        if (switchOnly && equalsAt >= 0)
-            throw EKeyUsage(QStringLiteral("option %1 takes no value").arg(shown));
-        if (!switchOnly) {
+        if (*option.FValue == 0) {
             if (equalsAt >= 0)
-                value = arg.mid(equalsAt + 1);
-            else if (i + 1 < args.size())
-                value = args[++i];
-            else
-                throw EKeyUsage(
-                    QStringLiteral("option %1 needs a value (%1=%2)").arg(shown, option.FValue));
+                throw EKeyUsage(QStringLiteral("option %1 takes no value").arg(shown));
+            add(option, QString());
+            continue;
         }
-        if (FValues.contains(option.FName))
-            throw EKeyUsage(QStringLiteral("option %1 is given twice").arg(shown));
-        FValues.insert(option.FName, value);
-        FGiven << option.FName;
+        QString value;
+        if (equalsAt >= 0)
+            value = arg.mid(equalsAt + 1);
+        else if (i + 1 < args.size())
+            value = args[++i];
+        // An empty value is most often a shell variable that was never set.
+        if (value.trimmed().isEmpty())
+            throw EKeyUsage(
+                QStringLiteral("option %1 needs a value (%1=%2)").arg(shown, option.FValue));
+        add(option, value);
     }
 }

@@ -6,8 +6,9 @@
 #include <vector>
 
 // The command line of the key: a sub-command, its arguments and options written "--name=value",
-// "--name value" or, for a switch, "--name". Raises EKeyUsage for an option it does not know
-// (with the nearest names), a value missing or given to a switch, or an option given twice.
+// "--name value" or, for a switch, "--name"; "-h" is short for "--help". Raises EKeyUsage for an
+// option it does not know (with the nearest names), a value missing, empty or given to a switch,
+// or an option given twice.
 class TKeyOptions
 {
 public:
@@ -19,9 +20,13 @@ public:
         const char* FHelp;
         // Sets a search criterion, so only the commands that match take it.
         bool FCriterion;
+        // The one-letter form, or 0.
+        char FShort = 0;
     };
 
     static const std::vector<TOption>& Options();
+    // The option as the help lists it, e.g. "--group=NAME" or "-h, --help".
+    static QString Synopsis(const TOption& option);
 
     void Parse(const QStringList& args);
 
@@ -34,7 +39,8 @@ public:
     QStringList Given() const { return FGiven; }
 
 private:
-    static const TOption& find(const QString& name);
+    static const TOption& find(const QString& typed);
+    void add(const TOption& option, const QString& value);
 
     QString FCommand;
     QStringList FArguments;

@@ -4,11 +4,11 @@
 #include "TKeyCommands.h"
 #include "TKeyCriteria.h"
 #include "TKeyData.h"
+#include "TKeyHelp.h"
 #include "TKeyOptions.h"
 #include "TKeyOutput.h"
 #include "TKeyVocabulary.h"
 
-#include <QCoreApplication>
 #include <cstdio>
 
 namespace {
@@ -32,63 +32,41 @@ void checkArguments(const TKeyCommands::TCommand& command, const TKeyOptions& op
         throw EKeyUsage(QStringLiteral("too many arguments for %1, from \"%2\" on (%3)")
                             .arg(QLatin1String(command.FName),
                                  options.Arguments().at(command.FMaxArguments), usage));
-    if (command.FCriteria)
-        return;
     for (const TKeyOptions::TOption& option : TKeyOptions::Options())
-        if (option.FCriterion && options.Has(option.FName))
+        if (options.Has(option.FName) && !TKeyHelp::Applies(option, command))
             throw EKeyUsage(QStringLiteral("option --%1 does not apply to %2")
                                 .arg(QLatin1String(option.FName), QLatin1String(command.FName)));
 }
+
+void writeText(const QString& text)
+{
+    TKeyOutput output(false);
+    output.Text(text);
+    output.Write(stdout);
+}
+
+// The help asked for by "help [COMMAND]", "COMMAND --help" or "--help", or the version;
+// false when neither was asked for.
+bool writeAbout(const TKeyOptions& options)
+{
+    const TKeyCommands::TCommand* command =
+        options.Command().isEmpty() ? nullptr : &TKeyCommands::Find(options.Command());
+    if (command && !command->FRun) {
+        checkArguments(*command, options);
+        const QStringList about = options.Arguments();
+        writeText(about.isEmpty() ? TKeyHelp::Text()
+                                  : TKeyHelp::CommandText(TKeyCommands::Find(about.first())));
+        return true;
+    }
+    if (options.Has(QStringLiteral("help")))
+        writeText(command ? TKeyHelp::CommandText(*command) : TKeyHelp::Text());
+    else if (options.Has(QStringLiteral("version")))
+        writeText(TKeyHelp::VersionText());
+    else
+        return false;
+    return true;
+}
 } // namespace
-
-QString TKeyTool::VersionText()
-{
-    return QStringLiteral("%1 %2\n").arg(QLatin1String(cProgram),
-                                         QCoreApplication::applicationVersion());
-}
-
-QString TKeyTool::HelpText()
-{
-    QString text = QStringLiteral(
-        "Usage: vellora-key [OPTION]... COMMAND [ARGUMENT]...\n"
-        "Answer questions about the Vellora hair key: the features and their states,\n"
-        "the species that match a description of a hair, the features best looked at\n"
-        "next, why a species is excluded, how species differ, a species' description,\n"
-        "and the whole key as an SDD document. The data and user directories are found\n"
-        "as the program finds them, and nothing is written to either; when one is\n"
-        "missing or incomplete, the message names it. On a terminal, export-sdd shows\n"
-        "on the standard error how many species it has written.\n"
-        "\n"
-        "A SPECIES is named by its Latin or common name or its id; a STATE by its name\n"
-        "or its code, as the features command lists them. Names are matched without\n"
-        "regard to case. Matching is exact unless --fuzzy is given.\n"
-        "\n"
-        "Commands:\n");
-    for (const TKeyCommands::TCommand& command : TKeyCommands::Commands()) {
-        const QString synopsis =
-            QStringLiteral("%1 %2").arg(command.FName, command.FArguments).trimmed();
-        text += QStringLiteral("  %1  %2\n").arg(synopsis, -22).arg(command.FHelp);
-    }
-    text += QStringLiteral("\nOptions:\n");
-    for (const TKeyOptions::TOption& option : TKeyOptions::Options()) {
-        const QString name = *option.FValue
-                                 ? QStringLiteral("--%1=%2").arg(option.FName, option.FValue)
-                                 : QStringLiteral("--%1").arg(option.FName);
-        text += QStringLiteral("  %1  %2\n").arg(name, -26).arg(option.FHelp);
-    }
-    text += QStringLiteral(
-        "\n"
-        "Exit status:\n"
-        "  0  the answer was written\n"
-        "  1  the data could not be read or the answer not written\n"
-        "  2  an unknown command, option or name, a missing argument, or no usable data\n"
-        "\n"
-        "Examples:\n"
-        "  vellora-key match --cross-section=Oval --medulla=Absent --state=Victoria\n"
-        "  vellora-key --json best --fuzzy --diameter=60\n"
-        "  vellora-key differences \"Vombatus ursinus\" \"Lasiorhinus latifrons\"\n");
-    return text;
-}
 
 int TKeyTool::Run(const QStringList& args)
 {
@@ -110,12 +88,8 @@ int TKeyTool::run(const QStringList& args)
 {
     TKeyOptions options;
     options.Parse(args);
-    if (options.Has(QStringLiteral("help")) || options.Has(QStringLiteral("version"))) {
-        TKeyOutput output(false);
-        output.Text(options.Has(QStringLiteral("help")) ? HelpText() : VersionText());
-        output.Write(stdout);
+    if (writeAbout(options))
         return 0;
-    }
     if (options.Command().isEmpty())
         throw EKeyUsage(QStringLiteral("no command given; \"%1 --help\" lists them")
                             .arg(QLatin1String(cProgram)));

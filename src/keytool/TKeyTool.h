@@ -10,8 +10,6 @@ class TKeyTool
 {
 public:
     static int Run(const QStringList& args);
-    static QString HelpText();
-    static QString VersionText();
 
 private:
     static int run(const QStringList& args);

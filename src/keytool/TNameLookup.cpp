@@ -29,7 +29,10 @@ QString quotedList(const QStringList& names)
 
 } // namespace
 
-TNameLookup::TNameLookup(QString what, bool codes) : FWhat(std::move(what)), FCodes(codes) {}
+TNameLookup::TNameLookup(QString what, bool codes, QString where)
+    : FWhat(std::move(what)), FWhere(std::move(where)), FCodes(codes)
+{
+}
 
 void TNameLookup::Add(int code, const QString& name)
 {
@@ -48,6 +51,8 @@ int TNameLookup::Find(const QString& text) const
         std::any_of(FNames.begin(), FNames.end(), [&](const auto& n) { return n.second == code; }))
         return code;
     QString message = QStringLiteral("unknown %1 %2").arg(FWhat, quoted(text));
+    if (!FWhere.isEmpty())
+        message += QLatin1Char(' ') + FWhere;
     const QStringList nearest = Nearest(text);
     if (!nearest.isEmpty())
         message += QStringLiteral("; nearest: ") + quotedList(nearest);

@@ -11,8 +11,9 @@
 class TNameLookup
 {
 public:
-    // what names the kind of thing in messages, e.g. "cross-section state".
-    explicit TNameLookup(QString what, bool codes = true);
+    // what names the kind of thing in messages, e.g. "cross-section state"; where, when given,
+    // follows the name, e.g. "in group Default".
+    explicit TNameLookup(QString what, bool codes = true, QString where = QString());
 
     void Add(int code, const QString& name);
     int Find(const QString& text) const;
@@ -27,6 +28,7 @@ private:
     static constexpr size_t cListed = 30;
 
     QString FWhat;
+    QString FWhere;
     bool FCodes = true;
     std::vector<std::pair<QString, int>> FNames;
 };

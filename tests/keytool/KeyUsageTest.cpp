@@ -4,6 +4,7 @@
 #include "TestMain.h"
 
 #include <QDir>
+#include <QJsonArray>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -36,13 +37,21 @@ TEST_F(KeyUsage, BadCommandLinesNameTheProblemAndExitWithTwo)
         {{"match", "Species 1"}, {"too many arguments for match, from \"Species 1\""}},
         {{"match", "--group=Nonesuch"}, {"species group \"Nonesuch\"", "Default"}},
         {{"why"}, {"too few arguments for why", "vellora-key why SPECIES"}},
-        {{"why", "Specis 3"}, {"species in group Default \"Specis 3\"", "Species 3"}},
+        {{"why", "Specis 3"}, {"unknown species \"Specis 3\" in group Default", "Species 3"}},
         {{"why", "Species 5"}, {"\"Species 5\""}},
         {{"describe", "Species 1", "Species 2"}, {"too many arguments for describe"}},
         {{"differences", "Species 1"}, {"too few arguments for differences"}},
         {{"differences", "Species 1", "Common 1"}, {"Species 1 (Common 1) is named twice"}},
         {{"differences", "1", "2", "3", "4", "1", "2"}, {"too many arguments", "from \"2\" on"}},
         {{"features", "--medulla=1"}, {"--medulla does not apply to features"}},
+        {{"features", "--group=Default"}, {"--group does not apply to features"}},
+        {{"-x", "match"}, {"unknown option \"-x\"", "--help"}},
+        {{"match", "-v"}, {"unknown option \"-v\"", "--version"}},
+        {{"match", "--group="}, {"option --group needs a value (--group=NAME)"}},
+        {{"match", "--cross-section", " "}, {"option --cross-section needs a value"}},
+        {{"help", "mach"}, {"unknown command \"mach\"", "match"}},
+        {{"help", "why", "best"}, {"too many arguments for help, from \"best\""}},
+        {{"export-sdd", ""}, {"export-sdd needs the name of the file to write"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -144,16 +153,93 @@ TEST_F(KeyUsage, AnAnswerThatCannotBeWrittenFails)
     EXPECT_TRUE(process.readAllStandardError().contains("could not be written"));
 }
 
+// Help is asked for as other tools are asked: --help, -h or help, before or after a command;
+// a command's own help lists the options it takes and no others. None of it reads data.
 TEST_F(KeyUsage, HelpAndVersionNeedNoData)
 {
-    const TKeyRun help = RunKeyBare({"--help"});
+    const QStringList noData{"VELLORAUSER=" + FTemp.path() + "/no such folder"};
+    const TKeyRun help = RunKeyBare({"--help"}, noData);
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* word : {"Usage: vellora-key", "match", "differences SPECIES...",
-                             "--cross-section=STATE", "--json", "Exit status"})
+    for (const char* word :
+         {"Usage: vellora-key", "match", "differences SPECIES...", "help [COMMAND]",
+          "--cross-section=STATE", "--json", "-h, --help", "Exit status", "VELLORAUSER"})
         EXPECT_TRUE(help.out.contains(word)) << word;
-    const TKeyRun version = RunKeyBare({"--version"});
+    const struct
+    {
+        QStringList args;
+        const char* usage; // the first line
+        QStringList listed;
+        QStringList unlisted;
+    } cases[] = {
+        {{"-h"}, "Usage: vellora-key [OPTION]... COMMAND [ARGUMENT]...", {}, {}},
+        {{"help"}, "Usage: vellora-key [OPTION]... COMMAND [ARGUMENT]...", {}, {}},
+        {{"help", "why"},
+         "Usage: vellora-key [OPTION]... why SPECIES",
+         {"--cross-section=STATE", "--tolerance=N", "--group=NAME", "--json"},
+         {}},
+        {{"why", "--help"},
+         "Usage: vellora-key [OPTION]... why SPECIES",
+         {"--cross-section=STATE"},
+         {}},
+        {{"features", "-h"},
+         "Usage: vellora-key [OPTION]... features",
+         {"--data=DIR"},
+         {"--group", "--cross-section", "--fuzzy"}},
+        {{"--json", "describe", "-h"},
+         "Usage: vellora-key [OPTION]... describe SPECIES",
+         {"--group=NAME"},
+         {"--fuzzy", "--medulla"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const TKeyRun run = RunKeyBare(c.args, noData);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out.left(run.out.indexOf('\n')), c.usage);
+        for (const QString& option : c.listed)
+            EXPECT_TRUE(run.out.contains(option.toUtf8())) << option.toStdString();
+        for (const QString& option : c.unlisted)
+            EXPECT_FALSE(run.out.contains(option.toUtf8())) << option.toStdString();
+        if (c.listed.isEmpty() && c.unlisted.isEmpty()) {
+            EXPECT_EQ(run.out, help.out);
+        }
+    }
+    const TKeyRun version = RunKeyBare({"--version"}, noData);
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(version.out.startsWith("vellora-key ")) << version.out.toStdString();
+}
+
+// The manual page is made from the help: each example stays a line of its own and the
+// environment gets its section.
+TEST_F(KeyUsage, TheManualPageKeepsTheHelpsExamplesApart)
+{
+    const QString page =
+        QString::fromUtf8(readFile(VELLORA_BINARY_DIR "/src/keytool/vellora-key.1"))
+            .replace(QStringLiteral("\\-"), QStringLiteral("-"));
+    EXPECT_TRUE(page.contains("\n.SH ENVIRONMENT\n")) << page.toStdString();
+    const QString help = QString::fromUtf8(RunKeyBare({"--help"}).out);
+    const QStringList examples = help.section("Examples:\n", 1).split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(examples.size(), 3) << help.toStdString();
+    for (const QString& example : examples)
+        EXPECT_TRUE(page.contains("\n\\f(CW" + example.trimmed() + "\\fR\n"))
+            << example.toStdString();
+}
+
+// Fuzzy matching ignores the location, as the program does and tells its user; the answer
+// says so beside the criterion, in text and in JSON, and a warning goes to the error stream.
+TEST_F(KeyUsage, AnIgnoredLocationIsMarkedSo)
+{
+    const QStringList location{"match", "--fuzzy", "--state=Victoria"};
+    const TKeyRun text = Run(location);
+    EXPECT_EQ(text.exitCode, 0) << text.err.toStdString();
+    EXPECT_TRUE(text.out.contains("Victoria (ignored by fuzzy matching)\n")) << text.out.data();
+    EXPECT_TRUE(text.err.contains("fuzzy matching ignores the location")) << text.err.toStdString();
+    const QJsonArray criteria = Run(QStringList{"--json"} + location).Json()["criteria"].toArray();
+    ASSERT_EQ(criteria.size(), 1);
+    EXPECT_TRUE(criteria[0]["ignored"].toBool());
+
+    const TKeyRun exact = Run({"--json", "match", "--state=Victoria"});
+    EXPECT_TRUE(exact.err.isEmpty()) << exact.err.toStdString();
+    EXPECT_FALSE(exact.Json()["criteria"][0].toObject().contains("ignored"));
 }
 
 } // namespace

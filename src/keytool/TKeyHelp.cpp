@@ -1,0 +1,96 @@
+#include "TKeyHelp.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString commandLine(const TKeyCommands::TCommand& command)
+{
+    const QString synopsis =
+        QStringLiteral("%1 %2")
+            .arg(QLatin1String(command.FName), QLatin1String(command.FArguments))
+            .trimmed();
+    return QStringLiteral("  %1  %2\n").arg(synopsis, -22).arg(QLatin1String(command.FHelp));
+}
+
+QString optionLine(const TKeyOptions::TOption& option)
+{
+    return QStringLiteral("  %1  %2\n")
+        .arg(TKeyOptions::Synopsis(option), -26)
+        .arg(QLatin1String(option.FHelp));
+}
+
+} // namespace
+
+// The directories and --json apply to every command, so that one alias serves them all.
+bool TKeyHelp::Applies(const TKeyOptions::TOption& option, const TKeyCommands::TCommand& command)
+{
+    if (option.FCriterion)
+        return command.FCriteria;
+    if (QLatin1String(option.FName) == QLatin1String("group"))
+        return command.FSpecies;
+    return true;
+}
+
+QString TKeyHelp::VersionText()
+{
+    return QStringLiteral("vellora-key %1\n").arg(QCoreApplication::applicationVersion());
+}
+
+// The examples start with "$ " and the environment has a heading of its own, so that the
+// manual page made from this text keeps each example on its line and has its ENVIRONMENT.
+QString TKeyHelp::Text()
+{
+    QString text = QStringLiteral(
+        "Usage: vellora-key [OPTION]... COMMAND [ARGUMENT]...\n"
+        "Answer questions about the Vellora hair key: the features and their states,\n"
+        "the species that match a description of a hair, the features best looked at\n"
+        "next, why a species is excluded, how species differ, a species' description,\n"
+        "and the whole key as an SDD document. The data and user directories are found\n"
+        "as the program finds them, and nothing is written to either; when one is\n"
+        "missing or incomplete, the message names it. On a terminal, export-sdd shows\n"
+        "on the standard error how many species it has written.\n"
+        "\n"
+        "A SPECIES is named by its Latin or common name or its id; a STATE by its name\n"
+        "or its code, as the features command lists them. Names are matched without\n"
+        "regard to case. Matching is exact unless --fuzzy is given; fuzzy matching\n"
+        "ignores the location, as the program does.\n"
+        "\n"
+        "Commands:\n");
+    for (const TKeyCommands::TCommand& command : TKeyCommands::Commands())
+        text += commandLine(command);
+    text += QStringLiteral("\nOptions:\n");
+    for (const TKeyOptions::TOption& option : TKeyOptions::Options())
+        text += optionLine(option);
+    text += QStringLiteral(
+        "\n"
+        "Exit status:\n"
+        "  0  the answer was written\n"
+        "  1  the data could not be read or the answer not written\n"
+        "  2  an unknown command, option or name, a missing argument, or no usable data\n"
+        "\n"
+        "Environment:\n"
+        "  VELLORAUSER  the user directory when --user is not given; without either,\n"
+        "               the one the installer recorded, as the program finds it\n"
+        "\n"
+        "Examples:\n"
+        "  $ vellora-key match --cross-section=Oval --medulla=Absent --state=Victoria\n"
+        "  $ vellora-key --json best --fuzzy --diameter=60\n"
+        "  $ vellora-key differences \"Vombatus ursinus\" \"Lasiorhinus latifrons\"\n"
+        "  $ vellora-key help why\n");
+    return text;
+}
+
+QString TKeyHelp::CommandText(const TKeyCommands::TCommand& command)
+{
+    QString text = QStringLiteral("Usage: vellora-key [OPTION]... %1 %2")
+                       .arg(QLatin1String(command.FName), QLatin1String(command.FArguments))
+                       .trimmed();
+    const QString what = QLatin1String(command.FHelp);
+    text += QStringLiteral("\n%1%2.\n\nOptions:\n").arg(what.left(1).toUpper(), what.mid(1));
+    for (const TKeyOptions::TOption& option : TKeyOptions::Options())
+        if (Applies(option, command))
+            text += optionLine(option);
+    return text + QStringLiteral("\n\"vellora-key --help\" tells how species and states are named, "
+                                 "and the exit status.\n");
+}
