@@ -14,9 +14,14 @@
 namespace {
 const char* const cProgram = "vellora-key";
 
+// Every line carries the program's name, so that a script sorting the error stream by it
+// keeps the lines of a message together.
 void printError(const QString& message)
 {
-    std::fprintf(stderr, "%s: %s\n", cProgram, message.toLocal8Bit().constData());
+    QString text = message.trimmed();
+    for (const QString& line :
+         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(QLatin1Char('\n')))
+        std::fprintf(stderr, "%s: %s\n", cProgram, line.toLocal8Bit().constData());
 }
 
 void checkArguments(const TKeyCommands::TCommand& command, const TKeyOptions& options)

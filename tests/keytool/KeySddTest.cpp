@@ -77,7 +77,8 @@ TEST_F(KeySdd, WritesTheSpeciesOfTheGroupNamed)
 }
 
 // Refused before anything is written: a file in the data directory (status 2); a file that
-// cannot be made fails with the reason (status 1). Neither leaves a file behind.
+// cannot be made fails with the reason (status 1), each line of it named as the program's.
+// Neither leaves a file behind.
 TEST_F(KeySdd, WritesNothingWhereItMayNotOrCannot)
 {
     const struct
@@ -94,6 +95,8 @@ TEST_F(KeySdd, WritesNothingWhereItMayNotOrCannot)
         const TKeyRun run = Run({"export-sdd", c.file});
         EXPECT_EQ(run.exitCode, c.exitCode) << c.file.toStdString();
         EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+        for (const QString& line : run.err.split('\n', Qt::SkipEmptyParts))
+            EXPECT_TRUE(line.startsWith("vellora-key: ")) << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(c.file)) << c.file.toStdString();
     }
