@@ -105,6 +105,7 @@ TIntList TDefnServer::AllSpeciesIds()
     TQuery query(FServer->Session());
     query.SetDatabaseName(cHierarchyDb);
     query.SetStatement(TSqlStatements::SelectSpeciesIds());
+    query.SetUniDirectional(true);
     query.Open();
     const TField& id = query.FieldByName(QStringLiteral("id"));
     for (query.First(); !query.Eof(); query.Next())

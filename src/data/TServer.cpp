@@ -207,12 +207,15 @@ void TServer::FillSelectQuery(const QString& DataBaseName)
             query.Close();
             query.UnPrepare();
             query.SetSQL(QString());
+            query.SetUniDirectional(false);
         }
     } cleanUp{*FQuery};
 
     FQuery->SetDatabaseName(DataBaseName);
     FQuery->SetSQL(QString());
     FQuery->SetStatement(TSqlStatements::SelectSpecies());
+    // One walk from first to last record: the rows need no scratch copy.
+    FQuery->SetUniDirectional(true);
     FQuery->Prepare();
     FQuery->Open();
     const TIntList& group = FIniFiler->FSpecIds;

@@ -109,7 +109,10 @@ void features(const TKeyContext& c, TKeyOutput& out)
 // The species in play as a JSON array, written as text: every species may be in play.
 QByteArray matchJson(const TSpeciesList& list)
 {
+    // About the size of one entry with names of a usual length.
+    constexpr int cEntryBytes = 160;
     QByteArray json = "[";
+    json.reserve(qsizetype(list.Count()) * cEntryBytes);
     const char* separator = "\n";
     for (int i = 0; i < list.Count(); ++i) {
         const TSpeciesItem& item = *list.Item(i);
@@ -117,12 +120,13 @@ QByteArray matchJson(const TSpeciesList& list)
             continue;
         json.append(separator).append("        {\n            \"common\": ");
         TKeyOutput::AppendJsonString(json, item.FCommon);
-        json.append(",\n            \"id\": ").append(QByteArray::number(item.FId));
+        json.append(",\n            \"id\": ");
+        TKeyOutput::AppendJsonNumber(json, item.FId);
         json.append(",\n            \"latin\": ");
         TKeyOutput::AppendJsonString(json, item.FLatin);
-        json.append(",\n            \"mismatches\": ")
-            .append(QByteArray::number(item.FFailed))
-            .append("\n        }");
+        json.append(",\n            \"mismatches\": ");
+        TKeyOutput::AppendJsonNumber(json, item.FFailed);
+        json.append("\n        }");
         separator = ",\n";
     }
     return json.append(json.size() > 1 ? "\n    ]" : "]");

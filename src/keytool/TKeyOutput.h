@@ -25,12 +25,13 @@ public:
     void JsonText(const QString& key, const QByteArray& text);
     // Appends a string as a JSON literal, quotes and escapes included.
     static void AppendJsonString(QByteArray& json, const QString& text);
+    static void AppendJsonNumber(QByteArray& json, int number);
 
     // Raises EVelloraError when the stream cannot be written.
     void Write(std::FILE* stream) const;
 
 private:
-    QByteArray JsonBytes() const;
+    QList<QByteArray> JsonPieces() const;
 
     bool FIsJson;
     QString FText;

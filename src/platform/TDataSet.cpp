@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace {
 // Records read per statement while walking a table.
@@ -61,6 +62,12 @@ void TDataSet::CheckActive(const char* operation) const
         Fail(operation, QStringLiteral("it is not open"));
 }
 
+void TDataSet::CheckScrollable(const char* operation) const
+{
+    if (FForward)
+        Fail(operation, QStringLiteral("it is read forward only"));
+}
+
 void TDataSet::Open()
 {
     if (Active())
@@ -72,6 +79,7 @@ void TDataSet::Open()
 
     TCursor cursor = OpenCursor(*database);
     FConnection = std::move(cursor.Connection);
+    FForward = std::move(cursor.Forward);
     FLayout = std::move(cursor.Layout);
     FSchema = cursor.Schema;
     FReadOnly = cursor.ReadOnly;
@@ -85,6 +93,10 @@ void TDataSet::Open()
             FFieldExact.insert(FLayout->Fields[i].Name, i);
         }
         FKeysSorted = FLayout->RowIdField >= 0 || FLayout->PrimaryFields.isEmpty();
+        if (FForward) {
+            StepForward("Open");
+            return;
+        }
         if (cursor.RowCount >= 0 && FKeysSorted)
             NumberKeys(cursor.RowCount);
         else
@@ -111,6 +123,7 @@ void TDataSet::CloseCursorBase() noexcept
     FDatabase = nullptr;
     FState = dsInactive;
     FFetch.reset();
+    FForward.reset();
     FConnection.reset();
     FFields.clear();
     FFieldIndex.clear();
@@ -223,14 +236,18 @@ void TDataSet::FetchWindow(int position) const
 
 const QVector<QVariant>& TDataSet::Row(int position) const
 {
+    // Read through const views: the window is mutable, and its non-const accessors would check
+    // for sharing on every field of every record.
+    const auto& window = std::as_const(FWindow);
+    const auto& has = std::as_const(FWindowHas);
     const int offset = position - FWindowStart;
-    if (offset < 0 || offset >= FWindow.size() || !FWindowHas[offset]) {
+    if (offset < 0 || offset >= window.size() || !has[offset]) {
         Guard("Read", [&] { FetchWindow(position); });
-        if (!FWindowHas[position - FWindowStart])
+        if (!has[position - FWindowStart])
             Fail("Read", QStringLiteral("the current record was removed from the table by another "
                                         "part of the program; refresh the table"));
     }
-    return FWindow[position - FWindowStart];
+    return window[position - FWindowStart];
 }
 
 const QVariant& TDataSet::Value(int field) const
@@ -276,10 +293,58 @@ void TDataSet::CheckBrowseMode()
         Post();
 }
 
+int TDataSet::RecordCount() const
+{
+    CheckScrollable("RecordCount");
+    return int(FKeys.size());
+}
+
+void TDataSet::StepForward(const char* operation)
+{
+    bool found = false;
+    try {
+        found = Guard(operation, [&] { return ReadForward(); });
+    } catch (...) {
+        // A failed step leaves the statement reset: stepping it again would start over.
+        FEof = true;
+        throw;
+    }
+    if (!found) {
+        FEof = true;
+        return;
+    }
+    ++FPos;
+    FWindowStart = FPos;
+    FBof = FPos == 0;
+    FEof = false;
+}
+
+bool TDataSet::ReadForward()
+{
+    if (!FForward->Step())
+        return false;
+    // The one window holds the current row; its variants are reused from row to row.
+    FWindow.resize(1);
+    FWindowHas.fill(false, 1);
+    QVector<QVariant>& row = FWindow[0];
+    row.resize(FLayout->Fields.size());
+    for (int c = 0; c < row.size(); ++c)
+        FForward->ReadValue(c, row[c]);
+    FWindowHas[0] = true;
+    return true;
+}
+
 void TDataSet::First()
 {
     CheckActive("First");
     CheckBrowseMode();
+    if (FForward) {
+        // Read forward only, the data set can only be on its first record still.
+        if (FPos > 0)
+            Fail("First", QStringLiteral("it is read forward only and has moved on from its "
+                                         "first record; open it again"));
+        return;
+    }
     FPos = FKeys.isEmpty() ? -1 : 0;
     FBof = true;
     FEof = FKeys.isEmpty();
@@ -288,6 +353,7 @@ void TDataSet::First()
 void TDataSet::Last()
 {
     CheckActive("Last");
+    CheckScrollable("Last");
     CheckBrowseMode();
     FPos = int(FKeys.size()) - 1;
     FEof = true;
@@ -298,6 +364,11 @@ void TDataSet::Next()
 {
     CheckActive("Next");
     CheckBrowseMode();
+    if (FForward) {
+        if (!FEof)
+            StepForward("Next");
+        return;
+    }
     if (FPos + 1 < FKeys.size()) {
         ++FPos;
         FBof = false;
@@ -310,6 +381,7 @@ void TDataSet::Next()
 void TDataSet::Prior()
 {
     CheckActive("Prior");
+    CheckScrollable("Prior");
     CheckBrowseMode();
     if (FPos > 0) {
         --FPos;
@@ -324,6 +396,7 @@ bool TDataSet::LocateWhere(const char* operation, const QStringList& fields,
                            const QVariantList& values)
 {
     CheckActive(operation);
+    CheckScrollable(operation);
     CheckBrowseMode();
     QStringList conditions;
     for (int i = 0; i < fields.size(); ++i) {
@@ -369,6 +442,7 @@ bool TDataSet::Locate(const QString& fieldName, const QVariant& value)
 void TDataSet::Refresh()
 {
     CheckActive("Refresh");
+    CheckScrollable("Refresh");
     CheckBrowseMode();
     Resync();
 }

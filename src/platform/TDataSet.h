@@ -31,6 +31,10 @@ enum TDataSetState
 // which the records were added when it has none): the common part of tables and query results.
 // Records are read on demand, a window at a time; the cursor keeps only their positions.
 //
+// A cursor may instead read its records once, in order, straight from a statement (a query
+// opened to be read forward only): First stays on the first record, and the operations that
+// need the other records (Last, Prior, Locate, Refresh, RecordCount) fail.
+//
 // Edits collect in a record buffer that Post writes in one transaction; a failed Post leaves
 // the table as it was and the buffer in place (Cancel drops it). Moving, Insert and Refresh
 // post a pending edit first; Close drops it.
@@ -63,8 +67,9 @@ public:
     // Eof: Next found no further record (or there is none); Bof: the same for Prior and First.
     bool Eof() const { return FEof; }
     bool Bof() const { return FBof; }
-    bool IsEmpty() const { return FKeys.isEmpty(); }
-    int RecordCount() const { return int(FKeys.size()); }
+    bool IsEmpty() const { return FForward ? FPos < 0 : FKeys.isEmpty(); }
+    // Not known for a data set read forward only.
+    int RecordCount() const;
     // 1 for the first record, 0 when there is none.
     int RecNo() const { return FPos + 1; }
     // Moves to the first record whose field equals value; false (and no move) when none does.
@@ -99,6 +104,9 @@ protected:
         bool ReadOnly = true;
         // A result just written holds the rows 1 to RowCount; -1 when the rows must be read.
         qint64 RowCount = -1;
+        // Set: the records are this statement's rows, read forward only; the layout names its
+        // columns in order. Declared after the connection so that it is finalized first.
+        std::unique_ptr<TSqliteStatement> Forward;
     };
 
     // Opens the connection for the cursor; a failure is thrown as EVelloraError.
@@ -110,6 +118,7 @@ protected:
     // Runs work, turning a failure of SQLite into an EVelloraError naming the operation.
     template <typename F> auto Guard(const char* operation, F&& work) const -> decltype(work());
     void CheckActive(const char* operation) const;
+    void CheckScrollable(const char* operation) const;
     void CheckBrowseMode();
     const TTableSchema& Layout() const { return *FLayout; }
     // Moves to the first record (in cursor order) whose fields equal the values.
@@ -135,6 +144,8 @@ private:
     int IndexOfKey(qint64 rowId) const;
     const QVector<QVariant>& Row(int position) const;
     void FetchWindow(int position) const;
+    void StepForward(const char* operation);
+    bool ReadForward();
     void ClearWindow() const;
     void CheckWritable(const char* operation) const;
     void PlaceRecord(std::optional<qint64> oldRowId, qint64 newRowId);
@@ -159,6 +170,7 @@ private:
     bool FEof = true;
     bool FBof = true;
 
+    std::unique_ptr<TSqliteStatement> FForward;
     mutable std::unique_ptr<TSqliteStatement> FFetch;
     mutable int FWindowStart = 0;
     mutable QVector<QVector<QVariant>> FWindow;

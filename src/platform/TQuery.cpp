@@ -42,6 +42,21 @@ QStringList uniqueNames(const QStringList& names)
     }
     return result;
 }
+
+// The fields of a statement's result, typed from our own list, never from the text of a file.
+QList<TFieldDef> resultFields(const TSqliteStatement& select)
+{
+    if (select.ColumnCount() == 0 || !select.ReadOnly())
+        throw TSqliteError(0, QStringLiteral("the statement returns no rows; run it with ExecSQL"));
+    QStringList names;
+    for (int c = 0; c < select.ColumnCount(); ++c)
+        names << select.ColumnName(c);
+    names = uniqueNames(names);
+    QList<TFieldDef> fields;
+    for (int c = 0; c < select.ColumnCount(); ++c)
+        fields << TTableSchema::FieldFromDecl(names[c], select.ColumnDeclType(c), false);
+    return fields;
+}
 } // namespace
 
 TQuery::TQuery(TSession& session) : TDataSet(session) {}
@@ -94,6 +109,12 @@ void TQuery::SetStatement(const TSqlStatement& statement)
     ClearParams();
     for (const auto& [name, value] : statement.Params)
         SetParam(name, value);
+}
+
+void TQuery::SetUniDirectional(bool forwardOnly)
+{
+    CheckClosed("SetUniDirectional");
+    FUniDirectional = forwardOnly;
 }
 
 void TQuery::Prepare()
@@ -202,9 +223,34 @@ void TQuery::BindParams(TSqliteStatement& statement, const char* operation) cons
     }
 }
 
+TDataSet::TCursor TQuery::OpenForwardCursor(TDatabase& database)
+{
+    TCursor cursor;
+    cursor.Schema = QStringLiteral("main");
+    cursor.ReadOnly = true;
+    Guard("Open", [&] {
+        cursor.Connection =
+            std::make_unique<TSqliteConnection>(QString(), TSqliteConnection::omCreate);
+    });
+    const QList<TAttached> attached = AttachTables(*cursor.Connection, database, "Open");
+    Guard("Open", [&] {
+        auto select =
+            std::make_unique<TSqliteStatement>(cursor.Connection->Prepare(RewrittenSql(attached)));
+        auto layout = std::make_unique<TTableSchema>();
+        layout->Name = cResultTable;
+        layout->Fields = resultFields(*select);
+        BindParams(*select, "Open");
+        cursor.Layout = std::move(layout);
+        cursor.Forward = std::move(select);
+    });
+    return cursor;
+}
+
 TDataSet::TCursor TQuery::OpenCursor(TDatabase& database)
 {
     Prepare();
+    if (FUniDirectional)
+        return OpenForwardCursor(database);
     TCursor cursor;
     cursor.Schema = QStringLiteral("main");
     cursor.ReadOnly = true;
@@ -232,23 +278,9 @@ TDataSet::TCursor TQuery::OpenCursor(TDatabase& database)
         const QString sql = RewrittenSql(attached);
         Guard("Open", [&] {
             QStringList columns;
-            {
-                TSqliteStatement select = connection.Prepare(sql);
-                if (select.ColumnCount() == 0 || !select.ReadOnly())
-                    throw TSqliteError(0, QStringLiteral("the statement returns no rows; run it "
-                                                         "with ExecSQL"));
-                QStringList names;
-                for (int c = 0; c < select.ColumnCount(); ++c)
-                    names << select.ColumnName(c);
-                names = uniqueNames(names);
-                // The column types come from our own list, never from the text of a file.
-                for (int c = 0; c < select.ColumnCount(); ++c) {
-                    const TFieldDef field =
-                        TTableSchema::FieldFromDecl(names[c], select.ColumnDeclType(c), false);
-                    columns << TTableSchema::Quote(names[c]) + QLatin1Char(' ') +
-                                   TTableSchema::DeclType(field);
-                }
-            }
+            for (const TFieldDef& field : resultFields(connection.Prepare(sql)))
+                columns << TTableSchema::Quote(field.Name) + QLatin1Char(' ') +
+                               TTableSchema::DeclType(field);
             connection.Exec(
                 QStringLiteral("CREATE TABLE main.%1 (%2)")
                     .arg(TTableSchema::Quote(cResultTable), columns.join(QStringLiteral(", "))));

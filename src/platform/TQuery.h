@@ -18,6 +18,9 @@ class TSqlRewriter;
 //
 // Open runs a SELECT and keeps its rows in a scratch file in the session's private directory;
 // the result is then read like a read-only table and holds no lock on the tables it came from.
+// A query set to read forward only skips the scratch file: its records come straight from the
+// statement, once and in order, and it holds a read lock on its tables until it is closed. It
+// suits a walk from first to last record that writes nothing to the tables on the way.
 // ExecSQL runs a statement that returns no rows.
 class TQuery : public TDataSet
 {
@@ -32,6 +35,9 @@ public:
     void SetParam(const QString& name, const QVariant& value);
     void ClearParams();
     void SetStatement(const TSqlStatement& statement);
+    // Changes only while the query is closed.
+    void SetUniDirectional(bool forwardOnly);
+    bool UniDirectional() const { return FUniDirectional; }
 
     // Reads the statement and finds the tables it names; Open and ExecSQL prepare when needed.
     void Prepare();
@@ -58,11 +64,13 @@ private:
     QList<TAttached> AttachTables(TSqliteConnection& connection, const TDatabase& database,
                                   const char* operation);
     QString RewrittenSql(const QList<TAttached>& attached) const;
+    TCursor OpenForwardCursor(TDatabase& database);
     void BindParams(TSqliteStatement& statement, const char* operation) const;
     void CheckClosed(const char* operation) const;
 
     QString FSql;
     QList<QPair<QString, QVariant>> FParams;
+    bool FUniDirectional = false;
     std::unique_ptr<TSqlRewriter> FRewriter;
     std::unique_ptr<QTemporaryFile> FScratch;
 };

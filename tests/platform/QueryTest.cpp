@@ -27,8 +27,28 @@ protected:
         return Column(*FQuery, field);
     }
 
+    // Every field's name, type and size, then every value of every record.
+    static QList<QVariantList> Result(TDataSet& dataSet)
+    {
+        QList<QVariantList> rows{{}};
+        for (int f = 0; f < dataSet.FieldCount(); ++f)
+            rows[0] << dataSet.Fields(f).FieldName() << int(dataSet.Fields(f).DataType())
+                    << dataSet.Fields(f).Size();
+        for (dataSet.First(); !dataSet.Eof(); dataSet.Next()) {
+            rows << QVariantList();
+            for (int f = 0; f < dataSet.FieldCount(); ++f)
+                rows.last() << dataSet.Fields(f).AsVariant();
+        }
+        return rows;
+    }
+
     std::unique_ptr<TQuery> FQuery;
 };
+
+int RecordId(const TDataSet& dataSet)
+{
+    return dataSet.FieldByName(QStringLiteral("id")).AsInteger();
+}
 } // namespace
 
 TEST_F(QueryTest, SelectsWithBoundParametersIntoAReadOnlyResult)
@@ -165,13 +185,16 @@ TEST_F(QueryTest, StatementErrorsNameTheirCause)
         {"", {}, false, {"TQuery.Prepare", "no SQL text"}},
         {"SELECT * FROM \"../db/Taxa\"", {}, false, {"TQuery.Prepare", "not a valid table name"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.sql);
-        TQuery query(FSession);
-        query.SetDatabaseName(QStringLiteral("TestDb"));
-        query.SetStatement(TSqlStatement{QLatin1String(c.sql), c.params});
-        ExpectStoreError([&] { c.exec ? void(query.ExecSQL()) : query.Open(); }, c.parts);
-        EXPECT_FALSE(query.Active());
+    for (const bool forwardOnly : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.sql) + (forwardOnly ? " (forward only)" : ""));
+            TQuery query(FSession);
+            query.SetDatabaseName(QStringLiteral("TestDb"));
+            query.SetUniDirectional(forwardOnly);
+            query.SetStatement(TSqlStatement{QLatin1String(c.sql), c.params});
+            ExpectStoreError([&] { c.exec ? void(query.ExecSQL()) : query.Open(); }, c.parts);
+            EXPECT_FALSE(query.Active());
+        }
     }
     EXPECT_EQ(Contents(QStringLiteral("Taxa")).size(), 5);
     EXPECT_TRUE(QDir(PrivateDir()).entryList(QDir::Files).isEmpty());
@@ -241,4 +264,110 @@ TEST_F(QueryTest, AStatementCannotAttachAFile)
     ExpectStoreError([&] { FQuery->ExecSQL(); },
                      {QStringLiteral("TQuery.ExecSQL"), QStringLiteral("not authorized")});
     EXPECT_FALSE(QFileInfo::exists(other));
+}
+
+TEST_F(QueryTest, AForwardOnlyQueryReadsWhatTheSnapshotReadsWithoutAScratchFile)
+{
+    const struct Case
+    {
+        const char* sql;
+        QList<QPair<QString, QVariant>> params;
+    } cases[] = {
+        {"SELECT * FROM Taxa ORDER BY id DESC", {}},
+        {"SELECT id, Name FROM Taxa WHERE Count > :min", {{"min", 20}}},
+        {"SELECT * FROM Taxa WHERE id > :id", {{"id", 99}}},
+        {"SELECT t.id, b.id, COUNT(*) AS n FROM Taxa t JOIN Taxa b ON b.id < t.id GROUP BY t.id",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        Select(QLatin1String(c.sql), QStringLiteral("id"), c.params);
+        const QList<QVariantList> snapshot = Result(*FQuery);
+        const bool snapshotEmpty = FQuery->IsEmpty();
+        FQuery->Close();
+        FQuery->SetUniDirectional(true);
+        FQuery->Open();
+        EXPECT_EQ(FQuery->IsEmpty(), snapshotEmpty);
+        EXPECT_EQ(Result(*FQuery), snapshot);
+        EXPECT_TRUE(QDir(PrivateDir()).entryList(QDir::Files).isEmpty());
+        FQuery->Close();
+        FQuery->SetUniDirectional(false);
+    }
+}
+
+TEST_F(QueryTest, AForwardOnlyQueryRefusesToGoBackAndNeverStartsOver)
+{
+    FQuery->SetUniDirectional(true);
+    FQuery->SetSQL(QStringLiteral("SELECT * FROM Taxa ORDER BY id"));
+    FQuery->Open();
+    FQuery->First();
+    EXPECT_TRUE(FQuery->Bof());
+    EXPECT_EQ(RecordId(*FQuery), 1);
+    FQuery->Next();
+    EXPECT_FALSE(FQuery->Bof());
+    const std::pair<const char*, std::function<void()>> refused[] = {
+        {"TQuery.First", [&] { FQuery->First(); }},
+        {"TQuery.Last", [&] { FQuery->Last(); }},
+        {"TQuery.Prior", [&] { FQuery->Prior(); }},
+        {"TQuery.Locate", [&] { FQuery->Locate(QStringLiteral("id"), 4); }},
+        {"TQuery.Refresh", [&] { FQuery->Refresh(); }},
+        {"TQuery.RecordCount", [&] { FQuery->RecordCount(); }},
+    };
+    for (const auto& [operation, call] : refused) {
+        SCOPED_TRACE(operation);
+        ExpectStoreError(call, {QLatin1String(operation), QStringLiteral("forward only")});
+        EXPECT_EQ(RecordId(*FQuery), 2);
+    }
+    ExpectStoreError([&] { FQuery->Edit(); },
+                     {QStringLiteral("TQuery.Edit"), QStringLiteral("read-only")});
+    ExpectStoreError([&] { FQuery->SetUniDirectional(false); },
+                     {QStringLiteral("TQuery.SetUniDirectional"), QStringLiteral("open")});
+
+    while (!FQuery->Eof())
+        FQuery->Next();
+    EXPECT_EQ(RecordId(*FQuery), 5);
+    FQuery->Next();
+    EXPECT_TRUE(FQuery->Eof());
+    EXPECT_EQ(RecordId(*FQuery), 5);
+
+    FQuery->Close();
+    FQuery->Open();
+    EXPECT_EQ(Column(*FQuery, QStringLiteral("id")), ints({1, 2, 3, 4, 5}));
+}
+
+// The later pages of a large table are damaged: the walk reads what it can, fails with an error
+// naming the query, and then stays at its end rather than reading the first records again.
+TEST_F(QueryTest, AFailedStepEndsAForwardWalk)
+{
+    const QString file = DbDir() + QStringLiteral("/Big.dat");
+    RawSql(file, QStringLiteral("CREATE TABLE Big (id INTEGER PRIMARY KEY, Name VARCHAR(100));"
+                                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                "WHERE i < 3000) INSERT INTO Big SELECT i, printf('%0100d', i) "
+                                "FROM n"));
+    QByteArray bytes = FileBytes(file);
+    const int damagedFrom = int(bytes.size() * 0.6);
+    bytes.replace(damagedFrom, bytes.size() - damagedFrom,
+                  QByteArray(bytes.size() - damagedFrom, '\x5a'));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(bytes);
+    out.close();
+
+    FQuery->SetUniDirectional(true);
+    FQuery->SetSQL(QStringLiteral("SELECT * FROM Big ORDER BY id"));
+    QList<int> ids;
+    ExpectStoreError(
+        [&] {
+            for (FQuery->Open(); !FQuery->Eof(); FQuery->Next())
+                ids << RecordId(*FQuery);
+        },
+        {QStringLiteral("TQuery.Next"), QStringLiteral("Big")});
+    ASSERT_FALSE(ids.isEmpty());
+    EXPECT_LT(ids.size(), 3000);
+    for (int i = 0; i < ids.size(); ++i)
+        ASSERT_EQ(ids[i], i + 1);
+    EXPECT_TRUE(FQuery->Eof());
+    FQuery->Next();
+    EXPECT_EQ(RecordId(*FQuery), ids.last());
+    EXPECT_EQ(FileBytes(file), bytes);
 }
