@@ -34,9 +34,15 @@ QString TTreeDefnServer::LevelIdToName(int32_t levelId)
     TQuery query(GetServer()->Session());
     query.SetDatabaseName(cHierarchyDb);
     query.SetStatement(TSqlStatements::SelectLevelName(field, GetDefn()->LevelToName(level), id));
+    // Read forward only, the name needs no scratch file: a read-only user folder will do.
+    query.SetUniDirectional(true);
     query.Open();
-    if (query.RecordCount() == 1)
-        return query.FieldByName(field).AsString();
+    if (!query.IsEmpty()) {
+        const QString name = query.FieldByName(field).AsString();
+        query.Next();
+        if (query.Eof())
+            return name;
+    }
     FIniFiler->SetSelectLevelId(0);
     return QStringLiteral("Unknown id") + QString::number(id);
 }

@@ -10,6 +10,9 @@
 #include "platform/TField.h"
 #include "platform/TTable.h"
 
+#include <QDir>
+#include <QFile>
+
 namespace {
 int SpeciesLevel(int id)
 {
@@ -229,6 +232,13 @@ TEST_F(DefnServersTest, TreeNodesAreNamed)
               QStringLiteral("Unknown id12"));
     EXPECT_EQ(FIniFiler.FSelectLevelId, 0);
     EXPECT_ERROR(FTree.LevelIdToName(0), "TTreeDefnServer.LevelIdToName: no such type\r\nid = 0");
+
+    // A private directory that cannot be made stands for a read-only user folder.
+    const QString privateDir = UserDir() + QStringLiteral("/PrivateDir");
+    ASSERT_TRUE(QDir(privateDir).removeRecursively());
+    QFile blocker(privateDir);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    EXPECT_EQ(FTree.LevelIdToName(family), QStringLiteral("Wombats"));
 }
 
 TEST_F(DefnServersTest, TheTreeSeesTheGroupAndTheMatch)
