@@ -6,6 +6,7 @@
 #include "core/TSpeciesItem.h"
 #include "core/TSpeciesList.h"
 #include "data/TTreeDefnServer.h"
+#include "globalsrc/TElidedTipDelegate.h"
 #include "globalsrc/THintMenu.h"
 #include "globalsrc/TOverrideCursor.h"
 #include "platform/TProgramPictures.h"
@@ -50,6 +51,8 @@ TSppTreeView::TSppTreeView(QWidget* owner) : QTreeView(owner)
     setFrameShape(QFrame::StyledPanel);
     FModel = new TSppTreeModel(this);
     setModel(FModel);
+    // The pane is narrow: a name it cuts short can still be read whole in its tooltip.
+    setItemDelegate(new TElidedTipDelegate(this));
     FCompare.setCaseSensitivity(Qt::CaseSensitive);
     connect(this, &QTreeView::expanded, this, &TSppTreeView::FExpanding);
     connect(this, &QTreeView::collapsed, this, &TSppTreeView::FOnCollapse);

@@ -91,4 +91,19 @@ TEST_F(ExcludedSpecies, TheToggleShowsTheExcludedSpeciesGreyedWithWhatExcludedTh
     EXPECT_EQ(Shown(), matching);
 }
 
+// In the narrow pane the count beside a name is cut off first: the tooltip then gives the whole
+// line and, below it, the criteria the species failed.
+TEST_F(ExcludedSpecies, ACutShortLineShowsWholeAboveTheFailedCriteria)
+{
+    Open(mdSearch);
+    SetCriteria(1);
+    FView->expandAll();
+    FPane->resize(150, FPane->height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(TipOf("Vombatus ursinus"), "Vombatus ursinus  (1 mismatch)\nMedulla: L2");
+    FPane->resize(600, FPane->height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(TipOf("Vombatus ursinus"), "Medulla: L2");
+}
+
 } // namespace

@@ -156,6 +156,31 @@ TEST_F(SppTreeViewTest, CommonNamesAreUprightLatinNamesItalic)
     EXPECT_TRUE(speciesFont("Macropus rufus").italic());
 }
 
+// The tree pane starts 150 pixels wide: a name cut short there is read whole in its tooltip;
+// a name shown whole has none.
+TEST_F(SppTreeViewTest, ANameCutShortShowsWholeInItsTooltip)
+{
+    const struct
+    {
+        int width;
+        QString name;
+        QString tip;
+    } cases[] = {
+        {150, "Ornithorhynchus anatinus", "Ornithorhynchus anatinus"},
+        {150, "Marsupialia", ""},
+        {150, "Macropus giganteus", "Macropus giganteus"},
+        {600, "Ornithorhynchus anatinus", ""},
+        {600, "Macropus giganteus", ""},
+    };
+    Open(mdLook);
+    FView->expandAll();
+    for (const auto& c : cases) {
+        FPane->resize(c.width, FPane->height());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(TipOf(c.name), c.tip) << c.width << " " << c.name.toStdString();
+    }
+}
+
 TEST_F(SppTreeViewTest, NamesSortCaseSensitivelyInTheLocale)
 {
     const QLocale before;

@@ -6,7 +6,9 @@
 #include "treesrc/TSppTreeView.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 TRecord Taxon(int id, const QString& latin, const QString& common)
@@ -114,4 +116,22 @@ int TreeFixture::CurrentLevelId() const
 {
     const int node = FView->Model()->NodeOf(FView->currentIndex());
     return node < 0 ? 0 : FView->Model()->Node(node).Data.GetLevelId();
+}
+
+QString TreeFixture::TipOf(const QString& text)
+{
+    // A tip fades out a little after it is told to hide; a new one is shown at once.
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000))
+        ADD_FAILURE() << "the last tooltip stays";
+    const QModelIndex index = FView->Model()->IndexOf(FView->LevelIdToNode(LevelIdOf(text)));
+    if (!index.isValid()) {
+        ADD_FAILURE() << "not shown: " << text.toStdString();
+        return {};
+    }
+    FView->scrollTo(index);
+    const QPoint at = FView->visualRect(index).center();
+    QHelpEvent event(QEvent::ToolTip, at, FView->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(FView->viewport(), &event);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
 }

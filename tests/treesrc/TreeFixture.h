@@ -31,6 +31,8 @@ protected:
     // Clicks the node with that text with the left button.
     void Click(const QString& text);
     int CurrentLevelId() const;
+    // The tooltip shown while the mouse rests on the node with that text; empty when none is.
+    QString TipOf(const QString& text);
 
     TTreeDefnServer FTree;
     TSearchTreeForm* FPane = nullptr;
