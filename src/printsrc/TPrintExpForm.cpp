@@ -1,9 +1,12 @@
 #include "TPrintExpForm.h"
 
 #include "TDocumentPrinter.h"
+#include "TPrintFile.h"
+#include "core/EVelloraError.h"
 #include "settings/TIniFiler.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QLocale>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -35,9 +38,22 @@ void TPrintExpForm::SetNames(const QString& reportName, const QString& printTitl
 void TPrintExpForm::TakeDocument(const QTextDocument& richEdit)
 {
     FRichEdit.reset(richEdit.clone());
-    FTitle =
-        FReportName + ' ' + QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+    const QDateTime now = QDateTime::currentDateTime();
+    FTitle = FReportName + ' ' + QLocale().toString(now, QLocale::ShortFormat);
     FPrinter.setDocName(FTitle);
+    TPrintFile::Suggest(FPrinter, ExportFolder(),
+                        FReportName + ' ' + now.toString(QStringLiteral("yyyy-MM-dd HHmm")));
+}
+
+// A report can still be printed, or written where the user says, when the export folder cannot
+// be made.
+QString TPrintExpForm::ExportFolder() const
+{
+    try {
+        return FIniFiler->GetExportDir();
+    } catch (const EVelloraError&) {
+        return QDir::homePath();
+    }
 }
 
 int TPrintExpForm::PrintPages(QPrinter& printer, bool showProgress) const

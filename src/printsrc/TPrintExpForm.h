@@ -10,7 +10,8 @@ class TIniFiler;
 
 // The printed report of species descriptions, or of another document of species (SetNames):
 // A4 portrait pages with the page number in the footer, printed after the print dialog or
-// shown in a print preview.
+// shown in a print preview. Printed to a file, it goes to the export folder unless the user
+// names another.
 class TPrintExpForm
 {
 public:
@@ -35,6 +36,7 @@ public:
 
 private:
     void TakeDocument(const QTextDocument& richEdit);
+    QString ExportFolder() const;
     int PrintPages(QPrinter& printer, bool showProgress) const;
 
     QWidget* FParent = nullptr; // not owned

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMimeData>
@@ -93,6 +94,34 @@ protected:
         });
         FForm->PrintBn->click();
         EXPECT_EQ(user.FSeen, QStringList{"QPrintDialog"});
+    }
+
+    // Prints through the Print button as a user who prints to a file: the print dialog's file
+    // name changed to path when one is given, then Return. The file name the dialog offered.
+    QString PrintToFile(const QString& path = {})
+    {
+        QString offered;
+        QPointer<QDialog> print;
+        ModalScript user([&](QDialog* dialog) {
+            // Any question after the print dialog means the file was refused: both close.
+            if (print) {
+                dialog->reject();
+                print->reject();
+                return;
+            }
+            print = dialog;
+            for (QLineEdit* edit : dialog->findChildren<QLineEdit*>()) {
+                if (!edit->text().endsWith(".pdf"))
+                    continue;
+                offered = edit->text();
+                if (!path.isEmpty())
+                    edit->setText(path);
+            }
+            QTest::keyClick(dialog, Qt::Key_Return);
+        });
+        FForm->PrintBn->click();
+        EXPECT_EQ(user.FSeen, QStringList{"QPrintDialog"});
+        return offered;
     }
 
     void CancelAtFirstSpecies()
@@ -245,6 +274,43 @@ TEST_F(ExpOptFormTest, AReportSavedAndPrintedReadsTheSameInUnrtfAndPdftotext)
     EXPECT_EQ(PdfPages(pdf), 1);
     EXPECT_EQ(FForm->DoneBn->text(), "&Done");
     EXPECT_TRUE(FForm->isVisible());
+}
+
+// Printed to a file, the report goes to the export folder under its name and the time, in
+// characters every common file system takes, unless the user names another file.
+TEST_F(ExpOptFormTest, APrintToAFileGoesToTheExportFolderUnlessTheUserNamesAnother)
+{
+    OpenDialog();
+    Choose(cThree);
+    const QString offered = PrintToFile();
+    const QFileInfo file(offered);
+    EXPECT_EQ(file.absolutePath(), QDir(FIniFiler.GetExportDir()).absolutePath());
+    static const QRegularExpression name(
+        QStringLiteral("^Vellora Species Report \\d{4}-\\d\\d-\\d\\d \\d{4}\\.pdf$"));
+    EXPECT_TRUE(name.match(file.fileName()).hasMatch()) << offered.toStdString();
+    EXPECT_EQ(PdfPages(offered), 1);
+    EXPECT_EQ(PdfLines(offered).value(0).left(cTitle.size()), cTitle);
+
+    const QString mine = FTemp.filePath("mine.pdf");
+    EXPECT_EQ(QFileInfo(PrintToFile(mine)).absolutePath(), file.absolutePath());
+    EXPECT_EQ(PdfPages(mine), 1);
+    EXPECT_EQ(QDir(file.absolutePath()).entryList({"*.pdf"}), QStringList{file.fileName()});
+}
+
+TEST_F(ExpOptFormTest, WithoutAnExportFolderAPrintToAFileIsOfferedTheHomeFolder)
+{
+    OpenDialog(SpeciesLevelId(1));
+    QDir(UserDir() + "/Export").removeRecursively();
+    QString offered;
+    {
+        const ReadOnlyDir locked(UserDir());
+        if (!locked.isReadOnly())
+            GTEST_SKIP() << "the folder cannot be made read-only here";
+        offered = PrintToFile();
+    }
+    EXPECT_EQ(QFileInfo(offered).absolutePath(), QDir::home().absolutePath());
+    EXPECT_EQ(PdfPages(offered), 1);
+    QFile::remove(offered);
 }
 
 TEST_F(ExpOptFormTest, ThePreviewShowsTheReportPages)
