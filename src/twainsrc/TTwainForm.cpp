@@ -125,6 +125,10 @@ TTwainForm::TTwainForm(QWidget* parent) : QWidget(parent)
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setTabChangesFocus(true);
     Memo1->setPlaceholderText("Your notes on this image");
+    // Two lines are enough to see and start notes: a short panel gives the rest to the picture
+    // and to the words that say how to record one.
+    Memo1->setMinimumHeight(2 * Memo1->fontMetrics().lineSpacing() + 2 * Memo1->frameWidth() +
+                            2 * int(Memo1->document()->documentMargin()));
 
     auto* choosers = new QGridLayout(MidPanel);
     choosers->setContentsMargins(4, 4, 4, 2);

@@ -14,10 +14,14 @@
 #include "twainsrc/TSearchTwainTabForm.h"
 #include "twainsrc/TTwainForm.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <sqlite3.h>
 
@@ -116,4 +120,40 @@ QStringList CompareFixture::SpeciesNames(int id)
     eachRow(cDataDir + "/Hierarchy/species.dat", sql.constData(),
             [&](sqlite3_stmt* query) { names << text(query, 0) << text(query, 1); });
     return names;
+}
+
+void CompareFixture::FirstStartSize()
+{
+    FForm->setWindowState(Qt::WindowNoState);
+    FForm->resize(747, 503);
+    Settle();
+}
+
+void CompareFixture::ExpectWhole(const TTwainForm* panel)
+{
+    const auto rectOf = [panel](const QWidget* w) {
+        return QRect(w->mapTo(panel, QPoint(0, 0)), w->size());
+    };
+    ASSERT_TRUE(panel->EmptyLabel->isVisible());
+    const QLabel* empty = panel->EmptyLabel;
+    EXPECT_GE(empty->height(), empty->heightForWidth(empty->width()));
+    EXPECT_TRUE(rectOf(panel->ImagePanel).contains(rectOf(empty)));
+    const QList<const QWidget*> choosers = {panel->SampleLabel,  panel->SampleCombo,
+                                            panel->ImgNoLabel,   panel->ImgNoCombo,
+                                            panel->AllSamplesCb, panel->Memo1};
+    for (const QWidget* w : choosers) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_TRUE(panel->rect().contains(rectOf(w)));
+        EXPECT_FALSE(rectOf(w).intersects(rectOf(panel->ImagePanel)));
+        if (w != panel->Memo1) {
+            EXPECT_GE(w->height(), w->minimumSizeHint().height());
+        }
+        for (const QWidget* other : choosers) {
+            if (other != w) {
+                EXPECT_FALSE(rectOf(w).intersects(rectOf(other)))
+                    << other->objectName().toStdString();
+            }
+        }
+    }
+    EXPECT_GE(panel->Memo1->viewport()->height(), 2 * panel->Memo1->fontMetrics().lineSpacing());
 }

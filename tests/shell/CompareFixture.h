@@ -42,4 +42,9 @@ protected:
     QList<TStoredImage> Stored() const;
     // Latin and common name of a species in the sample data.
     static QStringList SpeciesNames(int id);
+    // The main window restored to the size it first shows at, in its normal state.
+    void FirstStartSize();
+    // Every control of the panel shows whole, none on another: the words about there being no
+    // image at their full height, the choosers at theirs, the notes box at least two lines.
+    static void ExpectWhole(const TTwainForm* panel);
 };

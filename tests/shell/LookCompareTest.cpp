@@ -76,6 +76,20 @@ TEST_F(LookCompare, WithoutRecordedImagesEachPageOffersOnlyRecord)
     }
 }
 
+// At the size the main window first shows at, the compare side beside the photographs is small;
+// its words and controls still show whole.
+TEST_F(LookCompare, TheComparePanelShowsWholeAtTheFirstStartSize)
+{
+    Open(mdLook);
+    FirstStartSize();
+    Select(NthOf(ltSpecies));
+    ShowLookPage(TLookForm::cXctTab);
+    Click("LookTwainBn");
+    Settle();
+    ASSERT_TRUE(LookPage(TLookForm::cXctTab)->TwainPanel->isVisible());
+    ExpectWhole(LookPage(TLookForm::cXctTab)->Twain());
+}
+
 // Each compare page records and shows the images of its own feature, whichever page was used
 // before; the side's width is the one the user dragged it to.
 TEST_F(LookCompare, EachPageRecordsAndShowsItsOwnFeature)

@@ -81,3 +81,19 @@ TEST_F(SearchCompare, RecordedImagesAreComparedBesideTheCrossSectionPictures)
     EXPECT_FALSE(page->TwainPanel->isVisible());
     EXPECT_FALSE(FForm->TwainTBar->isVisible());
 }
+
+namespace {
+// At the size the main window first shows at, the compare side beside the pictures is small; its
+// words and controls still show whole.
+TEST_F(SearchCompare, TheComparePanelShowsWholeAtTheFirstStartSize)
+{
+    Open(mdSearch);
+    FirstStartSize();
+    ShowPage(TSearchForm::cXctTab);
+    Click("SearchTwainBn");
+    Settle();
+    TSearchTwainTabForm* page = SearchPage(TSearchForm::cXctTab);
+    ASSERT_TRUE(page->TwainPanel->isVisible());
+    ExpectWhole(page->Twain());
+}
+} // namespace
