@@ -80,6 +80,16 @@ void searchHeading(const TKeyContext& c, TKeyOutput& out)
         out.Line(QStringLiteral("  ") + line);
 }
 
+// A feature's option as the help writes it, so that both name its value alike ("--length=MM").
+QString optionSynopsis(const QString& name)
+{
+    for (const TKeyOptions::TOption& option : TKeyOptions::Options()) {
+        if (name == QLatin1String(option.FName))
+            return TKeyOptions::Synopsis(option);
+    }
+    return QStringLiteral("--") + name;
+}
+
 void features(const TKeyContext& c, TKeyOutput& out)
 {
     QJsonArray all;
@@ -88,8 +98,7 @@ void features(const TKeyContext& c, TKeyOutput& out)
                          {QStringLiteral("name"), feature.FName}};
         if (!feature.FUnit.isEmpty()) {
             json[QStringLiteral("unit")] = feature.FUnit;
-            out.Line(QStringLiteral("--%1=%2  %3")
-                         .arg(feature.FOption, feature.FUnit.toUpper(), feature.FName));
+            out.Line(QStringLiteral("%1  %2").arg(optionSynopsis(feature.FOption), feature.FName));
         } else {
             out.Line(QStringLiteral("--%1  %2").arg(feature.FOption, feature.FName));
         }

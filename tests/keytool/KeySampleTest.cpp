@@ -230,6 +230,14 @@ TEST_F(KeySample, FeaturesListEveryStateOfTheDefinitionTables)
         EXPECT_EQ(feature["name"].toString(), search.FeatureToLong(TDiagFeature(df)));
     }
     EXPECT_EQ(features[9]["states"].toArray().first()["name"].toString(), "New South Wales");
+
+    // The text names a measurement's value as the help does.
+    const QByteArray text = Run({"features"}).out;
+    const QByteArray help = Run({"--help"}).out;
+    for (const char* option : {"--diameter=MICRONS", "--length=MM"}) {
+        EXPECT_TRUE(text.contains(QByteArray(option) + "  ")) << option;
+        EXPECT_TRUE(help.contains(option)) << option;
+    }
 }
 
 TEST_F(KeySample, DescribeGivesTheFeaturesAndNotesOfASpecies)
