@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QStringBuilder>
 #include <QTextDocument>
 #include <bit>
 
@@ -37,9 +38,9 @@ QJsonObject speciesJson(const TSpeciesItem& item)
 
 QString speciesWords(const TSpeciesItem& item)
 {
-    return item.FCommon.isEmpty()
-               ? item.FLatin
-               : item.FLatin + QStringLiteral(" (") + item.FCommon + QLatin1Char(')');
+    // Built in one piece: the answer of a match may name tens of thousands of species.
+    return item.FCommon.isEmpty() ? item.FLatin
+                                  : item.FLatin % QLatin1String(" (") % item.FCommon % u')';
 }
 
 QString plural(int count, const char* one, const char* many)
@@ -127,15 +128,16 @@ QByteArray matchJson(const TSpeciesList& list)
         const TSpeciesItem& item = *list.Item(i);
         if (item.FHidden)
             continue;
-        json.append(separator).append("        {\n            \"common\": ");
+        TKeyOutput::AppendRaw(json, separator);
+        TKeyOutput::AppendRaw(json, "        {\n            \"common\": ");
         TKeyOutput::AppendJsonString(json, item.FCommon);
-        json.append(",\n            \"id\": ");
+        TKeyOutput::AppendRaw(json, ",\n            \"id\": ");
         TKeyOutput::AppendJsonNumber(json, item.FId);
-        json.append(",\n            \"latin\": ");
+        TKeyOutput::AppendRaw(json, ",\n            \"latin\": ");
         TKeyOutput::AppendJsonString(json, item.FLatin);
-        json.append(",\n            \"mismatches\": ");
+        TKeyOutput::AppendRaw(json, ",\n            \"mismatches\": ");
         TKeyOutput::AppendJsonNumber(json, item.FFailed);
-        json.append("\n        }");
+        TKeyOutput::AppendRaw(json, "\n        }");
         separator = ",\n";
     }
     return json.append(json.size() > 1 ? "\n    ]" : "]");

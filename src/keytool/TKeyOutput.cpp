@@ -6,13 +6,15 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <iterator>
 
 void TKeyOutput::Line(const QString& text)
 {
     if (FIsJson)
         return;
-    FText += text + QLatin1Char('\n');
+    FText += text;
+    FText += QLatin1Char('\n');
 }
 
 void TKeyOutput::Text(const QString& text)
@@ -29,29 +31,43 @@ void TKeyOutput::JsonText(const QString& key, const QByteArray& text)
     FJsonText.append({key, text});
 }
 
+void TKeyOutput::AppendRaw(QByteArray& json, std::string_view bytes)
+{
+    const qsizetype at = json.size();
+    json.resize(at + qsizetype(bytes.size()));
+    std::memcpy(json.data() + at, bytes.data(), bytes.size());
+}
+
 void TKeyOutput::AppendJsonString(QByteArray& json, const QString& text)
 {
-    // Appended in place, and plain ASCII byte by byte: a list of tens of thousands of names
-    // would otherwise spend its time allocating.
-    const auto plain = [](QChar c) {
-        return c.unicode() >= 0x20 && c.unicode() < 0x80 && c != QLatin1Char('"') &&
-               c != QLatin1Char('\\');
-    };
-    json += '"';
-    if (std::all_of(text.begin(), text.end(), plain)) {
-        const qsizetype at = json.size();
-        json.resize(at + text.size());
-        std::transform(text.begin(), text.end(), json.begin() + at,
-                       [](QChar c) { return char(c.unicode()); });
-    } else {
-        for (const char c : text.toUtf8()) {
-            if (c == '"' || c == '\\')
-                json += '\\';
-            if (uchar(c) < 0x20)
-                json += "\\u00" + QByteArray::number(uchar(c), 16).rightJustified(2, '0');
-            else
-                json += c;
+    // Plain ASCII, as nearly every name is, is copied byte by byte into the space made for it;
+    // the rest is escaped from its UTF-8.
+    const qsizetype at = json.size();
+    json.resize(at + text.size() + 2);
+    char* out = json.data() + at;
+    *out++ = '"';
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() >= 0x80 || c == QLatin1Char('"') ||
+            c == QLatin1Char('\\')) {
+            json.truncate(at);
+            AppendEscaped(json, text);
+            return;
         }
+        *out++ = char(c.unicode());
+    }
+    *out = '"';
+}
+
+void TKeyOutput::AppendEscaped(QByteArray& json, const QString& text)
+{
+    json += '"';
+    for (const char c : text.toUtf8()) {
+        if (c == '"' || c == '\\')
+            json += '\\';
+        if (uchar(c) < 0x20)
+            json += "\\u00" + QByteArray::number(uchar(c), 16).rightJustified(2, '0');
+        else
+            json += c;
     }
     json += '"';
 }
@@ -60,7 +76,7 @@ void TKeyOutput::AppendJsonNumber(QByteArray& json, int number)
 {
     char digits[16];
     const auto end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
-    json.append(digits, end - digits);
+    AppendRaw(json, std::string_view(digits, size_t(end - digits)));
 }
 
 // The object's members given as text follow those of Json(), indented as they are. The pieces

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <cstdio>
+#include <string_view>
 #include <utility>
 
 // What a command answers, as readable lines or as a JSON object, whichever was asked for.
@@ -23,6 +24,9 @@ public:
     // Json(): a list of tens of thousands of entries costs many times more as a QJsonObject
     // than as text.
     void JsonText(const QString& key, const QByteArray& text);
+    // Appends finished JSON text. QByteArray::append goes the long way round through insert,
+    // which a list of tens of thousands of entries feels.
+    static void AppendRaw(QByteArray& json, std::string_view bytes);
     // Appends a string as a JSON literal, quotes and escapes included.
     static void AppendJsonString(QByteArray& json, const QString& text);
     static void AppendJsonNumber(QByteArray& json, int number);
@@ -31,6 +35,7 @@ public:
     void Write(std::FILE* stream) const;
 
 private:
+    static void AppendEscaped(QByteArray& json, const QString& text);
     QList<QByteArray> JsonPieces() const;
 
     bool FIsJson;

@@ -123,6 +123,7 @@ void TDataSet::CloseCursorBase() noexcept
     FDatabase = nullptr;
     FState = dsInactive;
     FFetch.reset();
+    FForwardLive = false;
     FForward.reset();
     FConnection.reset();
     FFields.clear();
@@ -257,6 +258,8 @@ const QVariant& TDataSet::Value(int field) const
         return FBuffer[field];
     if (FPos < 0)
         return cNoValue;
+    if (FForward)
+        return ForwardValue(field);
     return Row(FPos)[field];
 }
 
@@ -306,6 +309,7 @@ void TDataSet::StepForward(const char* operation)
         found = Guard(operation, [&] { return ReadForward(); });
     } catch (...) {
         // A failed step leaves the statement reset: stepping it again would start over.
+        FForwardLive = false;
         FEof = true;
         throw;
     }
@@ -314,24 +318,35 @@ void TDataSet::StepForward(const char* operation)
         return;
     }
     ++FPos;
-    FWindowStart = FPos;
     FBof = FPos == 0;
     FEof = false;
 }
 
 bool TDataSet::ReadForward()
 {
+    FForwardLive = false;
     if (!FForward->Step())
         return false;
-    // The one window holds the current row; its variants are reused from row to row.
+    // The values are read from the statement when asked for; the one window row keeps those
+    // read, its variants reused from row to row.
     FWindow.resize(1);
-    FWindowHas.fill(false, 1);
-    QVector<QVariant>& row = FWindow[0];
-    row.resize(FLayout->Fields.size());
-    for (int c = 0; c < row.size(); ++c)
-        FForward->ReadValue(c, row[c]);
-    FWindowHas[0] = true;
+    FWindow[0].resize(FLayout->Fields.size());
+    FForwardRead.fill(false, FLayout->Fields.size());
+    FForwardLive = true;
     return true;
+}
+
+const QVariant& TDataSet::ForwardValue(int field) const
+{
+    static const QVariant cNoValue;
+    if (!FForwardLive)
+        return cNoValue;
+    QVariant& value = FWindow[0][field];
+    if (!std::as_const(FForwardRead)[field]) {
+        FForward->ReadValue(field, value);
+        FForwardRead[field] = true;
+    }
+    return value;
 }
 
 void TDataSet::First()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TFieldDef.h"
+#include "TSqliteStatement.h"
 
 #include <QHash>
 #include <QList>
@@ -32,8 +33,9 @@ enum TDataSetState
 // Records are read on demand, a window at a time; the cursor keeps only their positions.
 //
 // A cursor may instead read its records once, in order, straight from a statement (a query
-// opened to be read forward only): First stays on the first record, and the operations that
-// need the other records (Last, Prior, Locate, Refresh, RecordCount) fail.
+// opened to be read forward only): First stays on the first record, the operations that need
+// the other records (Last, Prior, Locate, Refresh, RecordCount) fail, and once Next has passed
+// the last record there is no current record to read.
 //
 // Edits collect in a record buffer that Post writes in one transaction; a failed Post leaves
 // the table as it was and the buffer in place (Cancel drops it). Moving, Insert and Refresh
@@ -135,6 +137,12 @@ private:
     friend class TField;
     // Valid until the record, window or state changes: the fields use it at once.
     const QVariant& Value(int field) const;
+    // A whole number read straight from a forward-only cursor's statement, skipping the variant;
+    // false when there is none to read that way (the caller then goes through Value).
+    bool ReadInteger(int field, qint64& value) const
+    {
+        return FForwardLive && FForward->IntegerValue(field, value);
+    }
     void SetValue(int field, const QVariant& value);
 
     QString TableSql() const;
@@ -146,6 +154,7 @@ private:
     void FetchWindow(int position) const;
     void StepForward(const char* operation);
     bool ReadForward();
+    const QVariant& ForwardValue(int field) const;
     void ClearWindow() const;
     void CheckWritable(const char* operation) const;
     void PlaceRecord(std::optional<qint64> oldRowId, qint64 newRowId);
@@ -171,6 +180,8 @@ private:
     bool FBof = true;
 
     std::unique_ptr<TSqliteStatement> FForward;
+    bool FForwardLive = false;          // the statement is on the current record
+    mutable QVector<bool> FForwardRead; // its fields read into the window so far
     mutable std::unique_ptr<TSqliteStatement> FFetch;
     mutable int FWindowStart = 0;
     mutable QVector<QVector<QVariant>> FWindow;

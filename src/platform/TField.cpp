@@ -114,6 +114,9 @@ QVariant TField::AsVariant() const
 
 int TField::AsInteger() const
 {
+    qint64 number = 0;
+    if (FDataSet.ReadInteger(FIndex, number))
+        return RangeChecked(number, "AsInteger");
     return ToInteger(FDataSet.Value(FIndex), "AsInteger");
 }
 

@@ -174,6 +174,15 @@ qint64 TSqliteStatement::Int64(int column) const
     return sqlite3_column_int64(FStmt, column);
 }
 
+bool TSqliteStatement::IntegerValue(int column, qint64& into) const
+{
+    sqlite3_value* value = sqlite3_column_value(FStmt, column);
+    if (sqlite3_value_type(value) != SQLITE_INTEGER)
+        return false;
+    into = sqlite3_value_int64(value);
+    return true;
+}
+
 bool TSqliteStatement::ReadOnly() const
 {
     return sqlite3_stmt_readonly(FStmt) != 0;

@@ -38,6 +38,8 @@ public:
     // The same value, written into a variant that may be reused from the last record.
     void ReadValue(int column, QVariant& into) const;
     qint64 Int64(int column) const;
+    // The column's value when it is stored as a whole number; false (into untouched) otherwise.
+    bool IntegerValue(int column, qint64& into) const;
     bool ReadOnly() const;
 
 private:

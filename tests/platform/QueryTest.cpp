@@ -323,12 +323,15 @@ TEST_F(QueryTest, AForwardOnlyQueryRefusesToGoBackAndNeverStartsOver)
     ExpectStoreError([&] { FQuery->SetUniDirectional(false); },
                      {QStringLiteral("TQuery.SetUniDirectional"), QStringLiteral("open")});
 
-    while (!FQuery->Eof())
-        FQuery->Next();
-    EXPECT_EQ(RecordId(*FQuery), 5);
+    QList<int> ids;
+    for (; !FQuery->Eof(); FQuery->Next())
+        ids << RecordId(*FQuery);
+    EXPECT_EQ(ids, (QList<int>{2, 3, 4, 5}));
+    // Past the last record there is none to read, and a further Next reads nothing again.
+    EXPECT_TRUE(FQuery->FieldByName(QStringLiteral("Name")).IsNull());
     FQuery->Next();
     EXPECT_TRUE(FQuery->Eof());
-    EXPECT_EQ(RecordId(*FQuery), 5);
+    EXPECT_EQ(RecordId(*FQuery), 0);
 
     FQuery->Close();
     FQuery->Open();
@@ -336,7 +339,7 @@ TEST_F(QueryTest, AForwardOnlyQueryRefusesToGoBackAndNeverStartsOver)
 }
 
 // The later pages of a large table are damaged: the walk reads what it can, fails with an error
-// naming the query, and then stays at its end rather than reading the first records again.
+// naming the query, and then stays past its end rather than reading the first records again.
 TEST_F(QueryTest, AFailedStepEndsAForwardWalk)
 {
     const QString file = DbDir() + QStringLiteral("/Big.dat");
@@ -368,6 +371,7 @@ TEST_F(QueryTest, AFailedStepEndsAForwardWalk)
         ASSERT_EQ(ids[i], i + 1);
     EXPECT_TRUE(FQuery->Eof());
     FQuery->Next();
-    EXPECT_EQ(RecordId(*FQuery), ids.last());
+    EXPECT_TRUE(FQuery->Eof());
+    EXPECT_EQ(RecordId(*FQuery), 0);
     EXPECT_EQ(FileBytes(file), bytes);
 }
