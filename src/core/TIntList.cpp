@@ -5,6 +5,7 @@
 #include "TListFileReader.h"
 
 #include <algorithm>
+#include <utility>
 
 void TIntList::SetSorted(bool aSort)
 {
@@ -22,9 +23,14 @@ int TIntList::AddInt(int32_t inte)
             FInts.append(inte);
         return Count();
     }
-    const auto at = std::lower_bound(FInts.begin(), FInts.end(), inte);
-    if (at == FInts.end() || *at != inte)
-        FInts.insert(at, inte);
+    // Lists are mostly built in ascending order: the new number then simply goes on the end.
+    if (FInts.isEmpty() || std::as_const(FInts).back() < inte) {
+        FInts.append(inte);
+        return Count();
+    }
+    const auto at = std::lower_bound(FInts.cbegin(), FInts.cend(), inte);
+    if (at == FInts.cend() || *at != inte)
+        FInts.insert(at - FInts.cbegin(), inte);
     return Count();
 }
 
