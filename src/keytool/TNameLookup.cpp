@@ -27,6 +27,23 @@ QString quotedList(const QStringList& names)
     return quotedNames.join(QStringLiteral(", "));
 }
 
+// The test of equals with the typed text already trimmed and in capitals: a species may be
+// looked for among tens of thousands of names, and a name in plain ASCII, as nearly all are, is
+// compared without a capitalised copy of it.
+bool sameName(const QString& name, const QString& wanted)
+{
+    const QString trimmed = btrim(name);
+    const bool ascii =
+        std::all_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii)
+        return trimmed.toUpper() == wanted;
+    return std::equal(
+        trimmed.begin(), trimmed.end(), wanted.begin(), wanted.end(), [](QChar c, QChar upper) {
+            const char16_t u = c.unicode();
+            return (u >= u'a' && u <= u'z' ? u - (u'a' - u'A') : u) == upper.unicode();
+        });
+}
+
 } // namespace
 
 TNameLookup::TNameLookup(QString what, bool codes, QString where)
@@ -42,8 +59,9 @@ void TNameLookup::Add(int code, const QString& name)
 
 int TNameLookup::Find(const QString& text) const
 {
+    const QString wanted = btrim(text).toUpper();
     for (const auto& [name, code] : FNames)
-        if (equals(name, text))
+        if (sameName(name, wanted))
             return code;
     bool number = false;
     const int code = text.trimmed().toInt(&number);

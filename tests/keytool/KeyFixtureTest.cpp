@@ -143,6 +143,8 @@ protected:
         if (id == 2)
             return {{"Latin", QStringLiteral("Tab\there\nline\x01")},
                     {"Common", QStringLiteral("Wallaby \u00e9\u2014\U0001F998")}};
+        if (id == 3)
+            return {{"Common", QStringLiteral("Wei\u00df")}};
         return {};
     }
 };
@@ -165,6 +167,29 @@ TEST_F(KeyFixtureAwkwardNames, MatchJsonKeepsEveryName)
     ASSERT_EQ(none.exitCode, 0) << none.err.toStdString();
     EXPECT_TRUE(none.Json()["species"].isArray());
     EXPECT_EQ(none.Json()["count"].toInt(), 0);
+}
+
+TEST_F(KeyFixtureAwkwardNames, SpeciesAreFoundByNameWithoutRegardToCaseWhateverTheirLetters)
+{
+    const struct
+    {
+        QString typed;
+        int id;
+    } cases[] = {
+        {QStringLiteral("  say \"AH\\\" NOW "), 1},
+        {QStringLiteral("WALLABY \u00c9\u2014\U0001F998"), 2},
+        {QStringLiteral("wallaby \u00e9\u2014\U0001F998"), 2},
+        {QStringLiteral("WEISS"), 3},
+        {QStringLiteral("4"), 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const TKeyRun run = Run({"--json", "why", c.typed});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.Json()["species"].toObject()["id"].toInt(), c.id);
+    }
+    const TKeyRun unknown = Run({"why", "Wallaby e"});
+    EXPECT_EQ(unknown.exitCode, 2);
 }
 
 } // namespace
