@@ -156,12 +156,32 @@ void TDataSet::LoadKeys()
 {
     Guard("Open", [&] {
         FKeys.clear();
+        if (FKeysSorted && LoadRunOfKeys())
+            return;
         TSqliteStatement keys = FConnection->Prepare(
             QStringLiteral("SELECT rowid FROM %1 ORDER BY %2").arg(TableSql(), OrderSql()));
         while (keys.Step())
             FKeys << keys.Int64(0);
     });
     ClearWindow();
+}
+
+bool TDataSet::LoadRunOfKeys()
+{
+    // SQLite answers these three from the structure of the table, without reading its records:
+    // a table of tens of thousands of records whose keys run without a gap opens at once.
+    TSqliteStatement run = FConnection->Prepare(
+        QStringLiteral("SELECT (SELECT count(*) FROM %1), (SELECT min(rowid) FROM %1), "
+                       "(SELECT max(rowid) FROM %1)")
+            .arg(TableSql()));
+    run.Step();
+    const qint64 count = run.Int64(0);
+    const qint64 first = run.Int64(1);
+    if (count > 0 && run.Int64(2) - first + 1 != count)
+        return false;
+    FKeys.resize(count);
+    std::iota(FKeys.begin(), FKeys.end(), first);
+    return true;
 }
 
 void TDataSet::NumberKeys(qint64 count)

@@ -148,6 +148,9 @@ private:
     QString TableSql() const;
     QString OrderSql() const;
     void LoadKeys();
+    // The positions of a table whose keys run from one number to another without a gap; false
+    // (and nothing read) for any other table.
+    bool LoadRunOfKeys();
     void NumberKeys(qint64 count);
     int IndexOfKey(qint64 rowId) const;
     const QVector<QVariant>& Row(int position) const;

@@ -98,6 +98,32 @@ TEST_F(TableStoreTest, CursorWalksInPrimaryIndexOrder)
     EXPECT_EQ(table.RecNo(), 1);
 }
 
+TEST_F(TableStoreTest, PositionsAreRightWhateverTheRunOfKeys)
+{
+    const QList<int> cases[] = {{}, {7, 8, 9}, {-2, -1, 0, 1}, {1, 2, 4}, {2, 3, 1000}};
+    for (const QList<int>& ids : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::vector<int>(ids.begin(), ids.end())));
+        TTable writer(FSession, QStringLiteral("TestDb"), QStringLiteral("Taxa"));
+        writer.Open();
+        while (!writer.IsEmpty())
+            writer.Delete();
+        AddTaxa(ids);
+        TTable table(FSession, QStringLiteral("TestDb"), QStringLiteral("Taxa"));
+        table.Open();
+        EXPECT_EQ(table.RecordCount(), ids.size());
+        QVariantList expected;
+        for (int id : ids)
+            expected << qlonglong(id);
+        EXPECT_EQ(Column(table, QStringLiteral("id")), expected);
+        if (ids.isEmpty())
+            continue;
+        ASSERT_TRUE(table.Locate(QStringLiteral("id"), ids.last()));
+        EXPECT_EQ(table.RecNo(), ids.size());
+        table.Prior();
+        EXPECT_EQ(table.FieldByName(QStringLiteral("id")).AsInteger(), ids[ids.size() - 2]);
+    }
+}
+
 TEST_F(TableStoreTest, TableWithoutPrimaryIndexKeepsTheOrderOfAdding)
 {
     CreateTable(QStringLiteral("Log"), {{QStringLiteral("n"), ftInteger, 0, false}}, {});
