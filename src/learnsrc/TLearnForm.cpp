@@ -9,6 +9,7 @@
 #include "core/Vocabulary.h"
 #include "platform/TField.h"
 #include "platform/TTable.h"
+#include "printsrc/TPrintFile.h"
 #include "settings/TIniFiler.h"
 
 #include <QDesktopServices>
@@ -125,6 +126,7 @@ void TLearnForm::HomeBn()
 void TLearnForm::PrintBn()
 {
     QPrinter printer(QPrinter::HighResolution);
+    TPrintFile::Suggest(printer, TPrintFile::Folder(*FIniFiler), PageTitle());
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, 9999);
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintSelection |
@@ -134,6 +136,15 @@ void TLearnForm::PrintBn()
     if (printer.printRange() == QPrinter::AllPages)
         printer.setFromTo(1, 9999);
     PrintPages(printer);
+}
+
+// A page without a title is named after its file.
+QString TLearnForm::PageTitle() const
+{
+    const QString title = WebBrowser->documentTitle().simplified();
+    if (!title.isEmpty())
+        return title;
+    return QFileInfo(WebBrowser->CurrentFile()).completeBaseName();
 }
 
 // Text prints black whatever its colour on screen; table backgrounds print as shown.

@@ -38,6 +38,8 @@ public:
     void BackBn();
     void FwdBn();
     void HomeBn();
+    // Asks for the printer; printed to a file, the page goes to the export folder under its
+    // title unless the user names another file.
     void PrintBn();
     // Prints the page shown, on printer's page range (all pages when it has none).
     void PrintPages(QPrinter& printer) const;
@@ -49,6 +51,7 @@ public:
     TLearnBrowser* WebBrowser = nullptr;
 
 private:
+    QString PageTitle() const;
     std::optional<QByteArray> LoadFromStream(const QString& src);
     void WebBrowserHistoryChange();
     void WebBrowserHotSpotTargetClick(const QUrl& url, bool& handled);

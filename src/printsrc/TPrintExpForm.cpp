@@ -2,11 +2,9 @@
 
 #include "TDocumentPrinter.h"
 #include "TPrintFile.h"
-#include "core/EVelloraError.h"
 #include "settings/TIniFiler.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QLocale>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -41,19 +39,8 @@ void TPrintExpForm::TakeDocument(const QTextDocument& richEdit)
     const QDateTime now = QDateTime::currentDateTime();
     FTitle = FReportName + ' ' + QLocale().toString(now, QLocale::ShortFormat);
     FPrinter.setDocName(FTitle);
-    TPrintFile::Suggest(FPrinter, ExportFolder(),
+    TPrintFile::Suggest(FPrinter, TPrintFile::Folder(*FIniFiler),
                         FReportName + ' ' + now.toString(QStringLiteral("yyyy-MM-dd HHmm")));
-}
-
-// A report can still be printed, or written where the user says, when the export folder cannot
-// be made.
-QString TPrintExpForm::ExportFolder() const
-{
-    try {
-        return FIniFiler->GetExportDir();
-    } catch (const EVelloraError&) {
-        return QDir::homePath();
-    }
 }
 
 int TPrintExpForm::PrintPages(QPrinter& printer, bool showProgress) const

@@ -36,7 +36,6 @@ public:
 
 private:
     void TakeDocument(const QTextDocument& richEdit);
-    QString ExportFolder() const;
     int PrintPages(QPrinter& printer, bool showProgress) const;
 
     QWidget* FParent = nullptr; // not owned

@@ -1,6 +1,8 @@
 #include "TPrintFile.h"
 
 #include "core/Common.h"
+#include "core/EVelloraError.h"
+#include "settings/TIniFiler.h"
 
 #include <QDir>
 #include <QPrinter>
@@ -12,6 +14,15 @@ QString TPrintFile::SafeName(const QString& name)
         if (c.category() == QChar::Other_Control || cForbiddenNameChars.contains(c))
             c = u'-';
     return safe;
+}
+
+QString TPrintFile::Folder(const TIniFiler& settings)
+{
+    try {
+        return settings.GetExportDir();
+    } catch (const EVelloraError&) {
+        return QDir::homePath();
+    }
 }
 
 void TPrintFile::Suggest(QPrinter& printer, const QString& folder, const QString& name)

@@ -1,3 +1,4 @@
+#include "PrintToFile.h"
 #include "TestFiles.h"
 #include "core/Vocabulary.h"
 #include "data/TTableLayouts.h"
@@ -81,6 +82,7 @@ protected:
         writePage("Skin/Roots.html", "<p>Roots of hair</p>");
         writePage("Skin/Medulla/Medulla.htm", "<p>The medulla</p>");
         FIniFiler.FDataDir = FRoot.path() + "/Data";
+        FIniFiler.FUserDir = FRoot.path();
         FIniFiler.FLocationURL.clear();
     }
 
@@ -140,6 +142,17 @@ protected:
                 return item;
         return nullptr;
     }
+    // The text of a PDF file as pdftotext lays it out.
+    static QString PdfText(const QString& pdf)
+    {
+        const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+        EXPECT_FALSE(pdftotext.isEmpty()) << "install poppler-utils";
+        QProcess text;
+        text.start(pdftotext, {"-layout", pdf, "-"});
+        EXPECT_TRUE(text.waitForFinished(30000));
+        return QString::fromUtf8(text.readAllStandardOutput());
+    }
+
     // Follows the only link of the page shown, with the keyboard.
     void FollowLink()
     {
@@ -417,8 +430,6 @@ TEST_F(LearnMode, FinderCompletesTypedWordsAndSearchesOnEnter)
 
 TEST_F(LearnMode, PrintsTheChosenPagesToPdf)
 {
-    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
-    ASSERT_FALSE(pdftotext.isEmpty()) << "install poppler-utils";
     QString body;
     for (int i = 1; i <= 400; ++i)
         body += QString("<p>Line %1</p>").arg(i);
@@ -433,10 +444,7 @@ TEST_F(LearnMode, PrintsTheChosenPagesToPdf)
             printer.setFromTo(from, to);
         }
         FLearn->PrintPages(printer);
-        QProcess text;
-        text.start(pdftotext, {"-layout", FRoot.filePath("out.pdf"), "-"});
-        EXPECT_TRUE(text.waitForFinished(30000));
-        return QString::fromUtf8(text.readAllStandardOutput());
+        return PdfText(FRoot.filePath("out.pdf"));
     };
     const QString all = print(0, 0);
     const int pages = int(all.count('\f'));
@@ -447,6 +455,38 @@ TEST_F(LearnMode, PrintsTheChosenPagesToPdf)
     EXPECT_FALSE(second.contains("Line 1\n"));
     EXPECT_FALSE(second.contains("Line 400"));
     EXPECT_TRUE(second.contains(QRegularExpression("Line \\d+")));
+}
+
+// Printed to a file, a page goes to the export folder under its title, in characters every
+// common file system takes, unless the user names another file.
+TEST_F(LearnMode, APagePrintedToAFileGoesToTheExportFolderUnderItsTitle)
+{
+    writeFile(learnDir() + "/Vellora.htm", page("Hair: the medulla", "<p>Cells of the core</p>"));
+    writeFile(learnDir() + "/Skin/Roots.html", "<html><body><p>Roots of hair</p></body></html>");
+    Open();
+    const QString exportDir = FRoot.path() + "/Export";
+    const auto press = [this] { FLearn->PrintBn(); };
+    const struct
+    {
+        QString page;
+        QString file;
+        QString text;
+    } cases[] = {
+        {"Vellora.htm", "Hair- the medulla.pdf", "Cells of the core"},
+        {"Skin/Roots.html", "Roots.pdf", "Roots of hair"},
+    };
+    for (const auto& c : cases) {
+        viewer()->LoadFile(learnDir() + "/" + c.page);
+        const QString offered = PrintToFile(press);
+        EXPECT_EQ(offered.toStdString(), (exportDir + "/" + c.file).toStdString());
+        EXPECT_TRUE(PdfText(offered).contains(c.text)) << c.file.toStdString();
+    }
+
+    const QString mine = FRoot.filePath("mine.pdf");
+    EXPECT_EQ(PrintToFile(press, mine).toStdString(), (exportDir + "/Roots.pdf").toStdString());
+    EXPECT_TRUE(PdfText(mine).contains("Roots of hair"));
+    EXPECT_EQ(QDir(exportDir).entryList({"*.pdf"}),
+              (QStringList{"Hair- the medulla.pdf", "Roots.pdf"}));
 }
 
 #include "LearnModeTest.moc"

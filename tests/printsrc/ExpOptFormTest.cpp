@@ -3,6 +3,7 @@
 #include "../core/ReadOnlyDir.h"
 #include "FileSizeLimit.h"
 #include "ModalScript.h"
+#include "PrintToFile.h"
 #include "TabOrder.h"
 #include "TestFiles.h"
 #include "platform/THelpViewer.h"
@@ -96,32 +97,9 @@ protected:
         EXPECT_EQ(user.FSeen, QStringList{"QPrintDialog"});
     }
 
-    // Prints through the Print button as a user who prints to a file: the print dialog's file
-    // name changed to path when one is given, then Return. The file name the dialog offered.
     QString PrintToFile(const QString& path = {})
     {
-        QString offered;
-        QPointer<QDialog> print;
-        ModalScript user([&](QDialog* dialog) {
-            // Any question after the print dialog means the file was refused: both close.
-            if (print) {
-                dialog->reject();
-                print->reject();
-                return;
-            }
-            print = dialog;
-            for (QLineEdit* edit : dialog->findChildren<QLineEdit*>()) {
-                if (!edit->text().endsWith(".pdf"))
-                    continue;
-                offered = edit->text();
-                if (!path.isEmpty())
-                    edit->setText(path);
-            }
-            QTest::keyClick(dialog, Qt::Key_Return);
-        });
-        FForm->PrintBn->click();
-        EXPECT_EQ(user.FSeen, QStringList{"QPrintDialog"});
-        return offered;
+        return ::PrintToFile([this] { FForm->PrintBn->click(); }, path);
     }
 
     void CancelAtFirstSpecies()
