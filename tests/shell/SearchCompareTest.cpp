@@ -1,5 +1,6 @@
 #include "CompareFixture.h"
 
+#include "searchsrc/THwScrollBox.h"
 #include "searchsrc/TImagePanel.h"
 #include "searchsrc/TImagePanelList.h"
 #include "searchsrc/TSearchForm.h"
@@ -95,5 +96,37 @@ TEST_F(SearchCompare, TheComparePanelShowsWholeAtTheFirstStartSize)
     TSearchTwainTabForm* page = SearchPage(TSearchForm::cXctTab);
     ASSERT_TRUE(page->TwainPanel->isVisible());
     ExpectWhole(page->Twain());
+}
+} // namespace
+
+namespace {
+int Columns(const TImagePanelList* list)
+{
+    int columns = 0;
+    for (int i = 0; i < list->Count(); ++i)
+        if (list->Panel(i)->isVisible() && list->Panel(i)->y() == list->Panel(0)->y())
+            ++columns;
+    return columns;
+}
+
+// As the window grows, the cross-section pictures fill the rows of the room their side has,
+// whether the compare side is open beside them or not.
+TEST_F(SearchCompare, ThePicturesFillTheWidthOfALargerWindow)
+{
+    Open(mdSearch);
+    ShowPage(TSearchForm::cXctTab);
+    const TImagePanelList* pictures = List(dfXct);
+    const THwScrollBox* scroll = SearchPage(TSearchForm::cXctTab)->Scroll;
+    const int step = pictures->Panel(0)->width() + 1;
+    for (const bool compare : {false, true}) {
+        FirstStartSize();
+        if (compare)
+            Click("SearchTwainBn");
+        const int before = Columns(pictures);
+        FForm->resize(1300, 800);
+        Settle();
+        EXPECT_GT(Columns(pictures), before) << "compare " << compare;
+        EXPECT_EQ(Columns(pictures), scroll->UsableWidth() / step) << "compare " << compare;
+    }
 }
 } // namespace
