@@ -16,6 +16,8 @@
 namespace {
 // Records read per statement while walking a table.
 constexpr int cWindowSize = 128;
+// What a field reads when there is no current record.
+const QVariant cNoValue;
 
 QString fieldName(const TTableSchema& layout, int field)
 {
@@ -97,10 +99,7 @@ void TDataSet::Open()
             StepForward("Open");
             return;
         }
-        if (cursor.RowCount >= 0 && FKeysSorted)
-            NumberKeys(cursor.RowCount);
-        else
-            LoadKeys();
+        LoadKeys();
     } catch (...) {
         Close();
         throw;
@@ -182,13 +181,6 @@ bool TDataSet::LoadRunOfKeys()
     FKeys.resize(count);
     std::iota(FKeys.begin(), FKeys.end(), first);
     return true;
-}
-
-void TDataSet::NumberKeys(qint64 count)
-{
-    FKeys.resize(count);
-    std::iota(FKeys.begin(), FKeys.end(), qint64(1));
-    ClearWindow();
 }
 
 int TDataSet::IndexOfKey(qint64 rowId) const
@@ -273,7 +265,6 @@ const QVector<QVariant>& TDataSet::Row(int position) const
 
 const QVariant& TDataSet::Value(int field) const
 {
-    static const QVariant cNoValue;
     if (FState == dsEdit || FState == dsInsert)
         return FBuffer[field];
     if (FPos < 0)
@@ -358,7 +349,6 @@ bool TDataSet::ReadForward()
 
 const QVariant& TDataSet::ForwardValue(int field) const
 {
-    static const QVariant cNoValue;
     if (!FForwardLive)
         return cNoValue;
     QVariant& value = FWindow[0][field];

@@ -104,8 +104,6 @@ protected:
         QString Schema; // where the table lives on the connection ("main")
         std::unique_ptr<TTableSchema> Layout;
         bool ReadOnly = true;
-        // A result just written holds the rows 1 to RowCount; -1 when the rows must be read.
-        qint64 RowCount = -1;
         // Set: the records are this statement's rows, read forward only; the layout names its
         // columns in order. Declared after the connection so that it is finalized first.
         std::unique_ptr<TSqliteStatement> Forward;
@@ -151,7 +149,6 @@ private:
     // The positions of a table whose keys run from one number to another without a gap; false
     // (and nothing read) for any other table.
     bool LoadRunOfKeys();
-    void NumberKeys(qint64 count);
     int IndexOfKey(qint64 rowId) const;
     const QVector<QVariant>& Row(int position) const;
     void FetchWindow(int position) const;

@@ -289,8 +289,6 @@ TDataSet::TCursor TQuery::OpenCursor(TDatabase& database)
                 sql);
             BindParams(fill, "Open");
             fill.Step();
-            // The result table was empty, so its rows are numbered from 1 without gaps.
-            cursor.RowCount = connection.Changes();
         });
         Guard("Open", [&] {
             for (const TAttached& table : attached)
