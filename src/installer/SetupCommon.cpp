@@ -52,6 +52,18 @@ QString FormatReal(double value, int decimals)
     return QString::number(value, 'f', decimals);
 }
 
+QString MegabytesText(double megabytes)
+{
+    return FormatReal(megabytes, 2) + " megabytes";
+}
+
+QString ShellQuote(const QString& argument)
+{
+    QString quoted = argument;
+    quoted.replace(u'\'', QStringLiteral("'\\''"));
+    return u'\'' + quoted + u'\'';
+}
+
 QString DeepestExistingDir(const QString& path)
 {
     QString dir = QDir::cleanPath(path);
@@ -80,7 +92,8 @@ void EmptyFolder(const QString& folder)
     }
 }
 
-bool CopyFileAtomic(const QString& src, const QString& dst, const std::function<bool()>& goOn)
+bool CopyFileAtomic(const QString& src, const QString& dst, const std::function<bool()>& goOn,
+                    QString* error)
 {
     constexpr qint64 chunkSize = 1 << 20;
     QFile in(src);
@@ -90,10 +103,16 @@ bool CopyFileAtomic(const QString& src, const QString& dst, const std::function<
         const QByteArray chunk = in.read(chunkSize);
         ok = !chunk.isEmpty() && out.write(chunk) == chunk.size() && (!goOn || goOn());
     }
+    // The reason is taken before cancelling, which puts its own in its place.
+    const QString reason =
+        in.error() != QFileDevice::NoError ? in.errorString() : out.errorString();
     if (!ok)
         out.cancelWriting();
-    if (!ok || !out.commit())
+    if (!ok || !out.commit()) {
+        if (error)
+            *error = ok ? out.errorString() : reason;
         return false;
+    }
     const QFileInfo source(src);
     QFile copy(dst);
     copy.setPermissions(source.permissions() | QFileDevice::WriteOwner);

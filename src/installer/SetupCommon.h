@@ -23,6 +23,11 @@ QString StripLeadingBackslash(const QString& path);
 QString CompleteDestination(const QString& path, bool toHardDrive);
 
 QString FormatReal(double value, int decimals);
+// A size as every text of the installer gives it: "121.87 megabytes".
+QString MegabytesText(double megabytes);
+// One argument of a shell command line: it stays one argument, whatever it holds, and nothing in
+// it is expanded.
+QString ShellQuote(const QString& argument);
 
 // The deepest directory along an absolute path that exists (at worst the root).
 QString DeepestExistingDir(const QString& path);
@@ -34,8 +39,10 @@ void EmptyFolder(const QString& folder);
 
 // Copies src over dst through a new file renamed into place, so dst is either the old file or a
 // whole copy. The copy gets the source's date and permissions, always writable by its owner.
-// goOn is asked between blocks of a long file; false abandons the copy.
-bool CopyFileAtomic(const QString& src, const QString& dst, const std::function<bool()>& goOn = {});
+// goOn is asked between blocks of a long file; false abandons the copy. A failed copy answers
+// false with the reason in error (such as "No space left on device").
+bool CopyFileAtomic(const QString& src, const QString& dst, const std::function<bool()>& goOn = {},
+                    QString* error = nullptr);
 
 // Points the user profile in userFolder at dataFolder; false when there is no profile. Raises
 // EVelloraError when the profile cannot be written.

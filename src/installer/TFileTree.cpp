@@ -14,7 +14,10 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+#include <filesystem>
 #include <ranges>
+#include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -43,6 +46,19 @@ bool isWithin(const QString& path, const QString& folder)
     const QString p = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     const QString f = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     return p == f || p.startsWith(f.endsWith(u'/') ? f : f + u'/');
+}
+
+std::filesystem::path fsPath(const QString& path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+// Renames over a file that is there; answers the reason it failed, or nothing.
+QString moveEntry(const QString& from, const QString& to)
+{
+    std::error_code error;
+    std::filesystem::rename(fsPath(from), fsPath(to), error);
+    return error ? QString::fromStdString(error.message()) : QString();
 }
 
 } // namespace
@@ -78,6 +94,13 @@ void TFileTree::Prepare(const QString& destination, bool toHardDrive)
 {
     FDest = QDir::cleanPath(Setup::StripTrailingBackslash(destination));
     FSource = toHardDrive ? FSourceRoot : FSourceRoot + "/User";
+    FUserPart = toHardDrive ? QStringLiteral("User") : QString();
+    FClearedFolder.clear();
+    FBackupDir.clear();
+    FWrittenFiles.clear();
+    FNewFiles.clear();
+    FMadeDirs.clear();
+    FKept.clear();
     const QFileInfo source(FSource);
     if (!source.exists())
         throw ESrcInvalid("Unable to locate source directory " + FSource);
@@ -93,13 +116,15 @@ void TFileTree::Prepare(const QString& destination, bool toHardDrive)
         throw EDstInvalid("Invalid destination drive name " + FDest);
     if (FTotalSize >= free)
         throw EDstInvalid("Not enough room in directory " + FDest + "." + "\r\n" +
-                          "Installation requires " + QString::number(FTotalSize / 1024000) +
-                          "MBytes." + "\r\n" + "Please select another destination.");
+                          "Installation requires " + Setup::MegabytesText(FTotalSize / 1e6) + "." +
+                          "\r\n" + "Please select another destination.");
     if (QFileInfo(FDest).isDir())
         return;
-    if (!makeDir(FDest))
+    if (!makeDir(FDest)) {
+        RollBack();
         throw EDstInvalid("Unable to create directory " + FDest + "\r\n" +
                           "You do not seem to have privileges to do this.");
+    }
     FLog.Log("Installation directory created " + FDest);
 }
 
@@ -109,12 +134,14 @@ void TFileTree::CopyAll()
     const QString learn = FDest + "/Data/Learn";
     if (QFileInfo(learn).isDir()) {
         FLog.Log("Clearing files from " + learn);
-        ClearFolder(learn);
+        FClearedFolder = learn;
     }
     FLog.Log("Copying files from " + FSource + "\r\n" + "to " + FDest);
     CopyTree(QString(), QString());
     if (cancelled())
         throw EAbort();
+    if (!FClearedFolder.isEmpty())
+        ClearFolder(FClearedFolder);
 }
 
 void TFileTree::CopyTree(QString srcPart, QString dstPart)
@@ -160,16 +187,23 @@ void TFileTree::CopyFileOver(QString src, QString dst, qint64 size)
         copyFile(srcPath, dstPath);
         FNewFiles << dstPath;
         line = dstPath + "    copy " + fileDate(source);
-    } else if (modified(dest) < modified(source)) {
+    } else if (isCleared(dstPath)) {
+        // A page of the emptied folder is replaced whatever its date, as if it had gone first.
+        KeepOld(dstPath);
+        copyFile(srcPath, dstPath);
+        line = dstPath + "    copy " + fileDate(source);
+    } else if (isUserFile(dst) || modified(dest) >= modified(source)) {
+        line = dstPath + "    keep " + fileDate(dest) + " skip " + fileDate(source);
+    } else {
         if (isReadOnly(dest)) {
             FLog.Log("Cannot overwrite read only file " + dstPath + ".");
             throw EVelloraError(cClassName + ".CopyFileOver.  Cannot overwrite " +
                                 "read only file " + dstPath + ".");
         }
+        const QString oldDate = fileDate(dest);
+        KeepOld(dstPath);
         copyFile(srcPath, dstPath);
-        line = dstPath + "    overwrite " + fileDate(dest) + " with " + fileDate(source);
-    } else {
-        line = dstPath + "    keep " + fileDate(dest) + " skip " + fileDate(source);
+        line = dstPath + "    overwrite " + oldDate + " with " + fileDate(source);
     }
     FLog.Log(line);
     if (FProgress)
@@ -190,7 +224,16 @@ qint64 TFileTree::TreeSize(const QString& folder)
 
 void TFileTree::ClearFolder(const QString& folder)
 {
-    Setup::EmptyFolder(folder);
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden |
+                                                             QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        const QString path = entry.absoluteFilePath();
+        const QFileInfo onMedium(FSource + "/" + QDir(FDest).relativeFilePath(path));
+        if (!onMedium.exists())
+            SetAside(path);
+        else if (entry.isDir() && !entry.isSymLink())
+            ClearFolder(path);
+    }
 }
 
 bool TFileTree::DeleteTree(const QString& folder)
@@ -198,12 +241,58 @@ bool TFileTree::DeleteTree(const QString& folder)
     return QDir(folder).removeRecursively();
 }
 
+void TFileTree::SetAside(const QString& path)
+{
+    const QString backup = backupPath(path);
+    const QString failure = moveEntry(path, backup);
+    if (!failure.isEmpty())
+        throw EVelloraError(cClassName + ".SetAside.  Unable to move " + path +
+                            " aside: " + failure);
+    FKept.append({path, backup});
+}
+
+void TFileTree::KeepOld(const QString& path)
+{
+    if (FNewFiles.contains(path))
+        return;
+    const QString backup = backupPath(path);
+    // A second name for the file costs nothing, and the file under it survives the atomic
+    // replacement of the first; a copy serves where the file system has no such names.
+    if (::link(QFile::encodeName(path).constData(), QFile::encodeName(backup).constData()) != 0 &&
+        !Setup::CopyFileAtomic(path, backup))
+        throw EVelloraError(cClassName + ".KeepOld.  Unable to keep a copy of " + path);
+    FKept.append({path, backup});
+}
+
+void TFileTree::Commit()
+{
+    if (!FBackupDir.isEmpty())
+        QDir(FBackupDir).removeRecursively();
+    FBackupDir.clear();
+    FKept.clear();
+}
+
+// What was kept goes back last, once the folders made in its place are gone again. Anything
+// that cannot go back stays where it was kept, and the log says where.
 void TFileTree::RollBack()
 {
     for (const QString& file : std::as_const(FNewFiles))
         QFile::remove(file);
     for (const QString& dir : std::ranges::reverse_view(FMadeDirs))
         QDir().rmdir(dir);
+    bool whole = true;
+    for (const TKept& kept : std::ranges::reverse_view(FKept)) {
+        const QString failure = moveEntry(kept.backup, kept.original);
+        if (failure.isEmpty())
+            continue;
+        whole = false;
+        FLog.Log("Unable to put back " + kept.original + ": " + failure + ".  It is kept as " +
+                 kept.backup);
+    }
+    if (whole && !FBackupDir.isEmpty())
+        QDir(FBackupDir).removeRecursively();
+    FBackupDir.clear();
+    FKept.clear();
     FNewFiles.clear();
     FWrittenFiles.clear();
     FMadeDirs.clear();
@@ -232,11 +321,12 @@ void TFileTree::copyFile(const QString& src, const QString& dst)
         QCoreApplication::processEvents();
         return !cancelled();
     };
-    if (!Setup::CopyFileAtomic(src, dst, goOn)) {
+    QString reason;
+    if (!Setup::CopyFileAtomic(src, dst, goOn, &reason)) {
         if (cancelled())
             throw EAbort();
-        FLog.Log("Copy of file " + src + " failed.");
-        throw EVelloraError(cClassName + ".CopyFileOver.  Copy failed " + src);
+        FLog.Log("Copy of file " + src + " failed: " + reason + ".");
+        throw EVelloraError(cClassName + ".CopyFileOver.  Copy failed " + src + "\r\n" + reason);
     }
     FWrittenFiles << dst;
 }
@@ -244,4 +334,32 @@ void TFileTree::copyFile(const QString& src, const QString& dst)
 bool TFileTree::cancelled() const
 {
     return FCancelled && FCancelled();
+}
+
+bool TFileTree::isUserFile(const QString& dstPart) const
+{
+    const QString part = Setup::StripLeadingBackslash(dstPart);
+    return FUserPart.isEmpty() || part.startsWith(FUserPart + "/");
+}
+
+bool TFileTree::isCleared(const QString& dstPath) const
+{
+    return !FClearedFolder.isEmpty() && isWithin(dstPath, FClearedFolder);
+}
+
+// The old entries are kept in a folder of the destination, so keeping one never copies it to
+// another disk. A run killed before it ended may have left its own: that one stays untouched.
+QString TFileTree::backupPath(const QString& path)
+{
+    if (FBackupDir.isEmpty()) {
+        QString dir = FDest + "/.vellsetup-backup";
+        for (int n = 2; QFileInfo::exists(dir); ++n)
+            dir = FDest + "/.vellsetup-backup-" + QString::number(n);
+        if (!QDir().mkdir(dir))
+            throw EVelloraError(cClassName + ".KeepOld.  Unable to create directory " + dir);
+        FBackupDir = dir;
+    }
+    const QString backup = FBackupDir + "/" + QDir(FDest).relativeFilePath(path);
+    QDir().mkpath(QFileInfo(backup).absolutePath());
+    return backup;
 }

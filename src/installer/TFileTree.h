@@ -8,11 +8,12 @@
 class TInstallLog;
 
 // The copy engine: copies the medium's program tree, or only its user folder, into the
-// destination. A file already at the destination is kept when it is as new as the medium's,
-// replaced when it is older, and stops the copy when it is older and read-only. Every copy goes
-// through a new file renamed into place, so an interrupted copy never leaves a cut-off file
-// under a real name. What the engine made is remembered, so a cancelled or failed run can be
-// taken back.
+// destination. A program or data file already at the destination is kept when it is as new as
+// the medium's, replaced when it is older, and stops the copy when it is older and read-only; a
+// file of the user folder is never replaced. Every copy goes through a new file renamed into
+// place, so an interrupted copy never leaves a cut-off file under a real name. What the run made
+// is remembered and what it replaced or removed is kept aside until it ends, so a cancelled or
+// failed run can be taken back whole.
 class TFileTree
 {
 public:
@@ -31,9 +32,18 @@ public:
     void CopyTree(QString srcPart, QString dstPart);
     void CopyFileOver(QString src, QString dst, qint64 size);
     static qint64 TreeSize(const QString& folder);
+    // Empties folder of the entries the medium no longer has; the others are replaced by the
+    // copy, so the folder is whole at every moment.
     void ClearFolder(const QString& folder);
     static bool DeleteTree(const QString& folder);
-    // Removes the files and folders this run created; replaced files stay as they are now.
+    // Moves a file or folder of the destination out of the way until the run ends.
+    void SetAside(const QString& path);
+    // Keeps the file as it is now, for a rollback, before it is changed in place or replaced.
+    void KeepOld(const QString& path);
+    // Ends a run that succeeded: what was kept aside goes.
+    void Commit();
+    // Takes the run back: removes the files and folders it made and puts back what it replaced
+    // or moved aside.
     void RollBack();
 
     QString Source() const { return FSource; }
@@ -47,9 +57,18 @@ public:
     const QStringList& MadeDirs() const { return FMadeDirs; }
 
 private:
+    struct TKept
+    {
+        QString original;
+        QString backup;
+    };
+
     bool makeDir(const QString& folder);
     void copyFile(const QString& src, const QString& dst);
     bool cancelled() const;
+    bool isUserFile(const QString& dstPart) const;
+    bool isCleared(const QString& dstPath) const;
+    QString backupPath(const QString& path);
 
     TInstallLog& FLog;
     std::function<void(qint64)> FProgress;
@@ -60,7 +79,12 @@ private:
     QString FWindowsDir;
     QString FSourceRoot;
     bool FWindowsWriteable = false;
+    // The user folder, relative to the destination; empty when the destination is that folder.
+    QString FUserPart;
+    QString FClearedFolder;
+    QString FBackupDir;
     QStringList FWrittenFiles;
     QStringList FNewFiles;
     QStringList FMadeDirs;
+    QList<TKept> FKept;
 };

@@ -46,6 +46,15 @@ void TInstallLog::CloseLog(bool succeeded)
     FLogOpen = false;
 }
 
+void TInstallLog::DiscardLog()
+{
+    if (!FLogOpen)
+        return;
+    FLogFile.close();
+    FLogFile.remove();
+    FLogOpen = false;
+}
+
 // Messages carry Windows line breaks; the file gets the platform's.
 void TInstallLog::writeLine(const QString& text)
 {

@@ -16,6 +16,8 @@ public:
     // Raises EVelloraError when the log file cannot be created.
     void OpenLog(const QString& folder);
     void CloseLog(bool succeeded);
+    // Closes the log file and removes it; later lines are kept in memory only.
+    void DiscardLog();
 
     bool IsOpen() const { return FLogOpen; }
     QString FileName() const { return FLogFile.fileName(); }

@@ -26,6 +26,10 @@ void TInstallation::Install(const QString& destination, bool toHardDrive,
     FInstalled = false;
     FFileTree.Prepare(destination, toHardDrive);
     try {
+        // The log of the installation that was there comes back if this one does not finish.
+        const QString oldLog = FFileTree.Dest() + "/" + TInstallLog::cLogFileName;
+        if (QFileInfo::exists(oldLog))
+            FFileTree.SetAside(oldLog);
         FLog.OpenLog(FFileTree.Dest());
         if (beforeCopy)
             beforeCopy();
@@ -34,10 +38,12 @@ void TInstallation::Install(const QString& destination, bool toHardDrive,
         WriteWindowsIni();
         CheckComCtl();
     } catch (...) {
-        FFileTree.RollBack();
         FLog.Log("The files and folders copied by this installation have been removed.");
+        FLog.DiscardLog();
+        FFileTree.RollBack();
         throw;
     }
+    FFileTree.Commit();
     FInstalled = true;
 }
 
@@ -64,11 +70,12 @@ void TInstallation::UpdateUserProfile()
         return;
     }
     FLog.Log(QString());
+    FFileTree.KeepOld(profile);
     try {
         Setup::SetProfileDataPath(UserFolder(), DataFolder());
-    } catch (const EVelloraError&) {
-        FLog.Log("Could not modify user configuration file");
-        throw EVelloraError(QStringLiteral("Could not modify user configuration file"));
+    } catch (const EVelloraError& e) {
+        FLog.Log("Could not modify user configuration file: " + e.message());
+        throw EVelloraError("Could not modify user configuration file\r\n" + e.message());
     }
 }
 
@@ -129,6 +136,11 @@ void TInstallation::RegisterUninstall(const QStringList& links)
     registry.WriteString(cUninstallKey, "DisplayName", "Vellora");
     registry.WriteString(cUninstallKey, "Publisher", "Kestrane Pty Ltd");
     registry.WriteString(cUninstallKey, "URLInfoAbout", "https://www.kestrane.com.au/vellora");
-    registry.WriteString(cUninstallKey, "UninstallString", "\"" + program + "\" \"" + dest + "\"");
+    registry.WriteString(cUninstallKey, "UninstallString", UninstallCommand(dest));
     registry.UpdateFile();
+}
+
+QString TInstallation::UninstallCommand(const QString& dest)
+{
+    return Setup::ShellQuote(dest + "/" + cUninstallProgram) + " " + Setup::ShellQuote(dest);
 }

@@ -9,14 +9,14 @@
 
 // The work of an installation, apart from its windows: copies the files, points the user
 // profile at the data, records the user folder in "vellora.ini", and once the user is done
-// creates the shortcuts and the uninstall entry. A cancelled or failed run takes back the files
-// and folders it made and leaves only its log.
+// creates the shortcuts and the uninstall entry. A cancelled or failed run leaves the destination
+// as it was before it began: what it made goes, its log included, and what it replaced comes
+// back.
 class TInstallation
 {
 public:
     // The section of "registry.ini" that holds the uninstall entry.
-    static inline const QString cUninstallKey =
-        QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Vellora");
+    static inline const QString cUninstallKey = QStringLiteral("Uninstall/Vellora");
     static inline const QString cRegistryFile = QStringLiteral("registry.ini");
     static inline const QString cUninstallProgram = QStringLiteral("uninstall");
 
@@ -38,6 +38,8 @@ public:
     // shortcuts and the uninstall entry; then closes the log.
     void Finish(bool cancelled, bool addIcon, bool allUsers);
     void RegisterUninstall(const QStringList& links);
+    // The command line that removes the installation in dest, safe to run through a shell.
+    static QString UninstallCommand(const QString& dest);
 
     bool Installed() const { return FInstalled; }
     bool ToHardDrive() const { return FToHardDrive; }

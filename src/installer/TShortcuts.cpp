@@ -9,12 +9,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QUrl>
 
 namespace {
 
 const QString cGroup = QStringLiteral("applications/Vellora");
 const QString cProgram = QStringLiteral("vellora");
+const QString cIcon = QStringLiteral("vellora.svg");
 
 struct TGroupLink
 {
@@ -22,7 +22,7 @@ struct TGroupLink
     const char* target;
 };
 constexpr TGroupLink cGroupLinks[] = {{"/Vellora.desktop", "vellora"},
-                                      {"/Vellora Help.desktop", "vellora.hlp"},
+                                      {"/Vellora Help.desktop", "vellora-help.html"},
                                       {"/Vellora Manual.desktop", "manual.pdf"},
                                       {"/Read Me.desktop", "readme.txt"}};
 
@@ -152,23 +152,21 @@ bool TShortcuts::CreateLink(const QString& folder, const QString& target, const 
     return true;
 }
 
+// Every entry is an application, so menus and application grids list them all: the program
+// itself, or the desktop's own opener for a document, which picks the viewer by its type.
 QByteArray TShortcuts::EntryText(const QString& target, const QString& name)
 {
     const QFileInfo info(target);
-    const QString title = QFileInfo(name).completeBaseName();
+    const bool program = info.fileName() == cProgram;
     QString text = QStringLiteral("[Desktop Entry]\n");
-    if (info.fileName() == cProgram) {
-        text += "Type=Application\n";
-        text += "Name=" + escapeValue(title) + "\n";
-        text += "Exec=" + execArgument(info.absoluteFilePath()) + "\n";
+    text += "Type=Application\n";
+    text += "Name=" + escapeValue(QFileInfo(name).completeBaseName()) + "\n";
+    text += "Exec=" + QString(program ? "" : "xdg-open ") + execArgument(info.absoluteFilePath()) +
+            "\n";
+    if (program)
         text += "Path=" + escapeValue(info.absolutePath()) + "\n";
-        text += "Terminal=false\n";
-        text += "Categories=Education;Science;\n";
-    } else {
-        text += "Type=Link\n";
-        text += "Name=" + escapeValue(title) + "\n";
-        text += "URL=" + QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded) +
-                "\n";
-    }
+    text += "Icon=" + escapeValue(info.absolutePath() + "/" + cIcon) + "\n";
+    text += "Terminal=false\n";
+    text += "Categories=Science;Biology;\n";
     return text.toUtf8();
 }

@@ -16,12 +16,14 @@ public:
 
     // Creates the shortcuts to the program in targetFolder; answers the files made.
     QStringList CreateShortcuts(const QString& targetFolder, bool addIcon, bool allUsers);
-    // Writes folder + name as an entry that opens target: a program is started, a document
-    // opened. False when the file cannot be written.
+    // Writes folder + name as an entry that opens target with the icon beside it: a program is
+    // started, a document opened. False when the file cannot be written.
     bool CreateLink(const QString& folder, const QString& target, const QString& name);
     static QString DesktopFolder();
     // The program group for one user, or for all users (empty when that cannot be written).
     static QString ProgramsFolder(bool allUsers);
+    // The program group can be made for every user of this computer.
+    static bool CanServeAllUsers() { return !ProgramsFolder(true).isEmpty(); }
     // The folders a shortcut of ours may lie in.
     static QStringList ShortcutFolders();
 

@@ -131,7 +131,7 @@ void TUninstaller::removeRegistration(bool removeUserFolder)
     TIniFile registry(windowsDir + "/" + TInstallation::cRegistryFile);
     const QString command =
         registry.ReadString(TInstallation::cUninstallKey, "UninstallString", QString());
-    if (command.endsWith("\"" + FDest + "\"")) {
+    if (command == TInstallation::UninstallCommand(FDest)) {
         registry.EraseSection(TInstallation::cUninstallKey);
         saveOrRemove(registry);
     }

@@ -1,5 +1,6 @@
 #include "FileSizeLimit.h"
 #include "InstallFixture.h"
+#include "PrivateMounts.h"
 #include "TestFiles.h"
 #include "installer/EAbort.h"
 #include "installer/EDstInvalid.h"
@@ -131,9 +132,11 @@ TEST_F(FileTreeTest, TooLittleFreeSpaceIsRefusedBeforeAnythingIsMade)
         FInstallation->FileTree().Prepare(dest(), true);
         FAIL() << "a destination without room was accepted";
     } catch (const EDstInvalid& e) {
-        EXPECT_EQ(e.message(), "Not enough room in directory " + dest() + ".\r\n" +
-                                   "Installation requires " + QString::number(total / 1024000) +
-                                   "MBytes.\r\nPlease select another destination.");
+        EXPECT_EQ(e.message().toStdString(),
+                  ("Not enough room in directory " + dest() + ".\r\n" + "Installation requires " +
+                   QString::number(total / 1e6, 'f', 2) +
+                   " megabytes.\r\nPlease select another destination.")
+                      .toStdString());
     }
     EXPECT_FALSE(QFileInfo::exists(dest()));
 }
@@ -218,6 +221,34 @@ TEST_F(FileTreeTest, FullDiskLeavesNoPartialFile)
     const QStringList leftovers =
         QDir(dest() + "/Data/Hierarchy").entryList(QDir::Files | QDir::Hidden);
     EXPECT_EQ(leftovers, QStringList{"species.dat"});
+}
+
+// A disk that fills up during the copy: the message gives the reason, and what the installation
+// made on that disk, its log included, is gone.
+TEST_F(FileTreeTest, AFullDiskIsNamedAndLeavesNothingBehind)
+{
+    const QString disk = temp() + "/disk";
+    QDir().mkpath(disk);
+    writeDated(sourceRoot() + "/Data/Hierarchy/species.dat", QByteArray(64 * 1024, 's'),
+               mediumDate());
+    const QByteArray outcome = InPrivateMounts([&]() -> QByteArray {
+        if (!MountSmallDisk(disk, 256))
+            return "skip";
+        try {
+            FInstallation->Install(disk + "/Vellora", true, [&] { FillDisk(disk); });
+        } catch (const EVelloraError& e) {
+            if (!e.message().contains("No space left on device"))
+                return "the message gives no reason: " + e.message().toUtf8();
+            const QStringList left =
+                QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            return left == QStringList{"filler"} ? "ok"
+                                                 : "left behind: " + left.join(", ").toUtf8();
+        }
+        return "the installation succeeded on a full disk";
+    });
+    if (outcome == "skip")
+        GTEST_SKIP() << "mounting is not allowed here";
+    EXPECT_EQ(outcome.toStdString(), "ok");
 }
 
 } // namespace

@@ -5,12 +5,15 @@
 #include "settings/TIniFiler.h"
 
 #include <QDir>
-
+#include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 
 const QStringList InstallFixture::cMediumFiles{"vellora",
                                                "uninstall",
                                                "vellora.hlp",
+                                               "vellora-help.html",
+                                               "vellora.svg",
                                                "manual.pdf",
                                                "readme.txt",
                                                "Data/Hierarchy/species.dat",
@@ -66,4 +69,48 @@ QStringList InstallFixture::logLinesEndingIn(const QString& text) const
             found << line;
     }
     return found;
+}
+
+std::string InstallFixture::snapshot(const QString& folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry = it.nextFileInfo();
+        const QString name = QDir(folder).relativeFilePath(entry.filePath());
+        entries << name + ": " +
+                       (entry.isDir() ? QString("(folder)")
+                                      : QString::fromUtf8(readFile(entry.filePath())).left(40));
+    }
+    entries.sort();
+    return entries.join('\n').toStdString();
+}
+
+void InstallFixture::updateMedium()
+{
+    for (const QString& file : cMediumFiles)
+        writeDated(sourceRoot() + "/" + file, file.toUtf8() + " of the next release",
+                   mediumDate().addDays(30));
+}
+
+void InstallFixture::installAgain(const QString& destination, bool toHardDrive)
+{
+    FInstallation = std::make_unique<TInstallation>();
+    FInstallation->Initialise(installerDir());
+    FInstallation->Install(destination, toHardDrive);
+    FInstallation->Finish(false, true, false);
+}
+
+QString InstallFixture::desktopFileProblems(const QString& file)
+{
+    QProcess validate;
+    validate.setProcessChannelMode(QProcess::MergedChannels);
+    validate.start("desktop-file-validate", {file});
+    if (!validate.waitForFinished())
+        return "desktop-file-validate could not be run: " + validate.errorString();
+    const QString output = QString::fromUtf8(validate.readAll()).trimmed();
+    if (validate.exitStatus() != QProcess::NormalExit || validate.exitCode() != 0)
+        return output.isEmpty() ? QStringLiteral("refused") : output;
+    return output;
 }

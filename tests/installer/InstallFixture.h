@@ -13,6 +13,10 @@
 // destination, and shared data folders of its own, so nothing reaches the real system.
 class InstallFixture : public ::testing::Test
 {
+public:
+    // What desktop-file-validate finds wrong with a desktop entry; empty when nothing.
+    static QString desktopFileProblems(const QString& file);
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -30,6 +34,14 @@ protected:
 
     // Lines of the log that end in the given text.
     QStringList logLinesEndingIn(const QString& text) const;
+    // Every file (with its bytes) and folder below folder, hidden ones included, one a line;
+    // empty when the folder does not exist.
+    static std::string snapshot(const QString& folder);
+    // A later release on the medium: every file rewritten with new contents and a later date.
+    void updateMedium();
+    // Installs into destination in a run of its own, as a user would by starting the installer
+    // again.
+    void installAgain(const QString& destination, bool toHardDrive);
 
     std::unique_ptr<TInstallation> FInstallation;
 

@@ -9,9 +9,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QUrl>
 
 namespace {
 
@@ -43,7 +43,8 @@ TEST_F(InstallationTest, HardDriveInstallationSetsUpEverything)
     EXPECT_EQ(recordedUser(), dest() + "/User");
     EXPECT_EQ(TIniFile(dest() + "/User/userprofile.ini").ReadString("PATHS", "Data", QString()),
               dest() + "/Data");
-    EXPECT_EQ(registryCommand(), "\"" + dest() + "/uninstall\" \"" + dest() + "\"");
+    EXPECT_EQ(registryCommand().toStdString(),
+              ("'" + dest() + "/uninstall' '" + dest() + "'").toStdString());
     for (const char* program : {"/vellora", "/uninstall"})
         EXPECT_TRUE(QFileInfo(dest() + program).permissions() & QFileDevice::ExeOwner) << program;
     const QString entry = QString::fromUtf8(readFile(desktopEntry()));
@@ -54,14 +55,20 @@ TEST_F(InstallationTest, HardDriveInstallationSetsUpEverything)
     EXPECT_EQ(QDir(shared).entryList(QDir::Files, QDir::Name),
               (QStringList{"Read Me.desktop", "Vellora Help.desktop", "Vellora Manual.desktop",
                            "Vellora.desktop"}));
-    // Every entry opens a file that was installed.
-    for (const QString& name : QDir(shared).entryList(QDir::Files)) {
-        const QStringList lines = QString::fromUtf8(readFile(shared + "/" + name)).split('\n');
-        const QStringList url = lines.filter(QRegularExpression("^URL=file://"));
-        const QString target =
-            url.isEmpty() ? dest() + "/vellora" : QUrl(url.first().mid(4)).toLocalFile();
-        EXPECT_TRUE(QFileInfo::exists(target))
-            << name.toStdString() << " opens " << target.toStdString();
+    // Every entry passes the desktop's own check and opens, with its icon, a file that was
+    // installed.
+    QStringList entries{desktopEntry()};
+    for (const QString& name : QDir(shared).entryList(QDir::Files))
+        entries << shared + "/" + name;
+    for (const QString& entry : std::as_const(entries)) {
+        SCOPED_TRACE(entry.toStdString());
+        EXPECT_EQ(desktopFileProblems(entry).toStdString(), "");
+        const QString text = QString::fromUtf8(readFile(entry));
+        const auto exec = QRegularExpression("\nExec=(xdg-open )?\"([^\"]*)\"\n").match(text);
+        ASSERT_TRUE(exec.hasMatch()) << text.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(exec.captured(2))) << exec.captured(2).toStdString();
+        const auto icon = QRegularExpression("\nIcon=([^\n]*)\n").match(text);
+        EXPECT_TRUE(icon.hasMatch() && QFileInfo::exists(icon.captured(1))) << text.toStdString();
     }
     const QStringList log = logFileLines();
     EXPECT_TRUE(log.first().startsWith("Vellora 1.00 install log "));
@@ -84,47 +91,113 @@ TEST_F(InstallationTest, RunFromMediumCopiesOnlyTheUserFolder)
                     .contains("\nExec=\"" + sourceRoot() + "/vellora\"\n"));
 }
 
-// A cancelled or failed installation leaves no program that looks installed: no shortcuts, no
-// uninstall entry, no record of the user folder, the files it copied taken back, and a log
-// that says so.
-TEST_F(InstallationTest, CancelledOrFailedInstallationLeavesNothingThatLooksInstalled)
+// A cancelled or failed installation leaves everything as it was before it began: a new
+// folder and its log go, and a re-installation that stops half way leaves the installation
+// that was there whole, its tutorial pages and log included.
+TEST_F(InstallationTest, CancelledOrFailedInstallationLeavesEverythingAsItWas)
 {
     const QString locked = dest() + "/readme.txt";
     struct Case
     {
         const char* what;
+        bool reinstall;
         bool cancel;
     };
-    for (const Case c : {Case{"cancelled", true}, Case{"failed", false}}) {
+    const Case cases[] = {{"new, cancelled", false, true},
+                          {"new, failed", false, false},
+                          {"re-installed, cancelled", true, true},
+                          {"re-installed, failed", true, false}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FInstallation = std::make_unique<TInstallation>();
-        FInstallation->Initialise(installerDir());
         QDir(dest()).removeRecursively();
-        int handled = 0;
-        FInstallation->FileTree().SetProgressHandler([&](qint64) { ++handled; });
-        if (c.cancel) {
-            FInstallation->FileTree().SetCancelCheck([&] { return handled >= 3; });
-        } else {
+        QDir(TIniFiler::GetWindowsDir()).removeRecursively();
+        if (c.reinstall) {
+            installAgain(dest(), true);
+            writeFile(dest() + "/Data/Learn/Retired page.htm", "an older release's page");
+            updateMedium();
+        }
+        if (!c.cancel) {
             writeDated(locked, "old", mediumDate().addDays(-1));
             QFile::setPermissions(locked, QFileDevice::ReadOwner);
         }
+        const std::string before = snapshot(dest());
+        const QString commandBefore = registryCommand();
+        const QString userBefore = recordedUser();
+        const bool entryBefore = QFileInfo::exists(desktopEntry());
+
+        FInstallation = std::make_unique<TInstallation>();
+        FInstallation->Initialise(installerDir());
+        int handled = 0;
+        FInstallation->FileTree().SetProgressHandler([&](qint64) { ++handled; });
+        if (c.cancel)
+            FInstallation->FileTree().SetCancelCheck([&] { return handled >= 4; });
         EXPECT_THROW(FInstallation->Install(dest(), true), EVelloraError);
         FInstallation->Finish(c.cancel, true, true);
 
-        EXPECT_GE(handled, 3);
-        EXPECT_FALSE(QFileInfo::exists(desktopEntry()));
-        EXPECT_FALSE(QFileInfo::exists(groupFolder()));
-        EXPECT_TRUE(registryCommand().isEmpty());
-        EXPECT_TRUE(recordedUser().isEmpty());
-        QStringList left = QDir(dest()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-        left.removeAll("readme.txt");
-        EXPECT_EQ(left, QStringList{"install.log"});
-        EXPECT_EQ(logFileLines()
-                      .filter("WARNING! Vellora 1.00 installation has failed or aborted")
-                      .size(),
-                  1);
+        EXPECT_GE(handled, 4);
+        EXPECT_EQ(snapshot(dest()), before);
+        EXPECT_EQ(QFileInfo::exists(dest()), c.reinstall || !c.cancel);
+        EXPECT_EQ(QFileInfo::exists(desktopEntry()), entryBefore);
+        EXPECT_EQ(registryCommand().toStdString(), commandBefore.toStdString());
+        EXPECT_EQ(recordedUser().toStdString(), userBefore.toStdString());
         QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
+}
+
+// An upgrade or repair replaces the program and its reference data, and never a file of the
+// user folder, however old it is: the profile, the groups, the notes and images stay the user's.
+TEST_F(InstallationTest, ReinstallingNeverReplacesAFileOfTheUserFolder)
+{
+    for (const bool toHardDrive : {true, false}) {
+        SCOPED_TRACE(toHardDrive ? "on hard drive" : "user folder only");
+        QDir(dest()).removeRecursively();
+        const QString target = toHardDrive ? dest() : dest() + "/User";
+        const QString user = dest() + "/User";
+        installAgain(target, toHardDrive);
+        const QString data =
+            TIniFile(user + "/userprofile.ini").ReadString("PATHS", "Data", QString());
+        QByteArray profile = "[PATHS]\nData=" + data.toUtf8() + "\n";
+        for (int i = 0; i < 30; ++i)
+            profile +=
+                "[Window" + QByteArray::number(i) + "]\nLeft=" + QByteArray::number(i) + "\n";
+        writeDated(user + "/userprofile.ini", profile, mediumDate());
+        writeDated(user + "/UserData/Twain.dat", "the user's recorded images", mediumDate());
+        writeDated(user + "/SpecList/Bats.lst", "1\n2\n", mediumDate());
+        updateMedium();
+
+        installAgain(target, toHardDrive);
+
+        EXPECT_EQ(readFile(user + "/userprofile.ini").toStdString(), profile.toStdString());
+        EXPECT_EQ(readFile(user + "/UserData/Twain.dat").toStdString(),
+                  "the user's recorded images");
+        EXPECT_EQ(readFile(user + "/SpecList/Bats.lst").toStdString(), "1\n2\n");
+        if (toHardDrive) {
+            EXPECT_EQ(readFile(dest() + "/vellora").toStdString(), "vellora of the next release");
+            EXPECT_EQ(readFile(dest() + "/Data/Learn/Vellora.htm").toStdString(),
+                      "Data/Learn/Vellora.htm of the next release");
+        }
+    }
+}
+// The recorded command line, run through a shell, gives the uninstaller exactly the folder it was
+// installed in, whatever characters the folder's name holds, and runs nothing else.
+TEST_F(InstallationTest, TheUninstallCommandPassesThroughAShellUnchanged)
+{
+    const QString folder = temp() + "/it's $(touch made) `touch made` \"q\" \\ $HOME %u";
+    FInstallation->Install(folder, true);
+    FInstallation->Finish(false, false, false);
+
+    QProcess shell;
+    shell.setWorkingDirectory(temp());
+    shell.start("sh", {"-c", "printf '%s\\n' " + registryCommand()});
+    ASSERT_TRUE(shell.waitForFinished());
+    EXPECT_EQ(QString::fromUtf8(shell.readAllStandardOutput()).toStdString(),
+              (folder + "/uninstall\n" + folder + "\n").toStdString());
+    EXPECT_FALSE(QFileInfo::exists(temp() + "/made"));
+
+    TUninstaller uninstaller(folder);
+    ASSERT_TRUE(uninstaller.Load());
+    uninstaller.Uninstall(true);
+    EXPECT_TRUE(registryCommand().isEmpty());
 }
 
 TEST_F(InstallationTest, CancelBeforeInstallingWritesNoLog)

@@ -1,6 +1,9 @@
 #include "installer/SetupCommon.h"
+#include "InstallFixture.h"
+#include "TestFiles.h"
 #include "installer/TShortcuts.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,30 +55,41 @@ TEST(SetupCommonTest, DestinationsAreCompletedWithTheProgramAndUserFolders)
         EXPECT_EQ(Setup::CompleteDestination(c.typed, c.toHardDrive), c.completed) << c.typed;
 }
 
-// Whatever the folder is called, the Exec line starts exactly that program: quotes, dollars,
-// back quotes and percent signs in the path are escaped.
-TEST(SetupCommonTest, ProgramEntryQuotesThePath)
+// Whatever the folder is called, each entry passes the desktop's own check and its Exec line
+// starts exactly that program, or opens exactly that document: quotes, dollars, back quotes and
+// percent signs in the path are escaped.
+TEST(SetupCommonTest, DesktopEntriesAreValidAndQuoteThePath)
 {
     struct Case
     {
         const char* folder;
+        const char* target;
         const char* exec;
     };
     const Case cases[] = {
-        {"/opt/My Vellora", "Exec=\"/opt/My Vellora/vellora\""},
-        {"/opt/$HOME`id`", "Exec=\"/opt/\\\\$HOME\\\\`id\\\\`/vellora\""},
-        {"/opt/100%u", "Exec=\"/opt/100%%u/vellora\""},
+        {"/opt/My Vellora", "vellora", "Exec=\"/opt/My Vellora/vellora\""},
+        {"/opt/$HOME`id`", "vellora", "Exec=\"/opt/\\\\$HOME\\\\`id\\\\`/vellora\""},
+        {"/opt/100%u", "vellora", "Exec=\"/opt/100%%u/vellora\""},
+        {"/opt/My Vellora", "readme.txt", "Exec=xdg-open \"/opt/My Vellora/readme.txt\""},
+        {"/opt/100%u", "manual.pdf", "Exec=xdg-open \"/opt/100%%u/manual.pdf\""},
+        {"/opt/$HOME`id`", "vellora-help.html",
+         "Exec=xdg-open \"/opt/\\\\$HOME\\\\`id\\\\`/vellora-help.html\""},
     };
+    QTemporaryDir temp;
     for (const Case& c : cases) {
-        const QString text = QString::fromUtf8(
-            TShortcuts::EntryText(QString(c.folder) + "/vellora", "/Vellora.desktop"));
-        EXPECT_TRUE(text.split('\n').contains(c.exec)) << text.toStdString();
+        SCOPED_TRACE(std::string(c.folder) + "/" + c.target);
+        const QByteArray text =
+            TShortcuts::EntryText(QString(c.folder) + "/" + c.target, "/Read Me.desktop");
+        const QStringList lines = QString::fromUtf8(text).split('\n');
+        EXPECT_TRUE(lines.contains(c.exec)) << text.toStdString();
+        EXPECT_TRUE(lines.contains("Type=Application"));
+        EXPECT_TRUE(lines.contains("Name=Read Me"));
+        EXPECT_TRUE(lines.contains("Categories=Science;Biology;"));
+        EXPECT_TRUE(lines.contains("Icon=" + QString(c.folder) + "/vellora.svg"));
+        const QString file = temp.filePath("entry.desktop");
+        writeFile(file, text);
+        EXPECT_EQ(InstallFixture::desktopFileProblems(file).toStdString(), "");
     }
-    const QString link =
-        QString::fromUtf8(TShortcuts::EntryText("/opt/My Vellora/readme.txt", "/Read Me.desktop"));
-    EXPECT_TRUE(link.contains("\nType=Link\n"));
-    EXPECT_TRUE(link.contains("\nName=Read Me\n"));
-    EXPECT_TRUE(link.contains("\nURL=file:///opt/My%20Vellora/readme.txt\n"));
 }
 
 } // namespace
