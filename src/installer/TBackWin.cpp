@@ -4,11 +4,11 @@
 #include "EDstInvalid.h"
 #include "ESrcInvalid.h"
 #include "TPopUp1.h"
+#include "TShortcuts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
 #include <QSvgRenderer>
@@ -68,6 +68,7 @@ TBackWin::~TBackWin()
 
 void TBackWin::FormCreate()
 {
+    FAllUsers = TShortcuts::CanServeAllUsers();
     setObjectName("BackWin");
     setWindowTitle(cTitle);
     FBackground = new QSvgRenderer(QStringLiteral(":/setup/installer/setupback.svg"), this);
@@ -131,8 +132,9 @@ void TBackWin::Install()
         QMessageBox::warning(this, cTitle, shown(e.message()));
         FPopUp->GotoPage(TPopUp1::pgBrowse);
     } catch (const EAbort& e) {
+        // The user's own choice: told, not alarmed.
         wait.restore();
-        fail(e.message(), e.message());
+        fail(e.message(), e.message(), QMessageBox::Information);
     } catch (const ESrcInvalid& e) {
         wait.restore();
         fail(e.message() + ".  Unable to proceed with installation.",
@@ -147,11 +149,12 @@ void TBackWin::Install()
     FInstalling = false;
 }
 
-void TBackWin::fail(const QString& logged, const QString& text)
+void TBackWin::fail(const QString& logged, const QString& text, QMessageBox::Icon icon)
 {
     Log(logged);
     Signal(2);
-    QMessageBox::critical(this, cTitle, shown(text));
+    QMessageBox box(icon, cTitle, shown(text), QMessageBox::Ok, this);
+    box.exec();
     FCancelled = true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "TInstallation.h"
 
+#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 
@@ -50,7 +51,8 @@ private:
     void FormCreate();
     void AppIdle();
     void FormClose();
-    void fail(const QString& logged, const QString& shown);
+    void fail(const QString& logged, const QString& shown,
+              QMessageBox::Icon icon = QMessageBox::Critical);
 
     TInstallation FInstallation;
     QString FInstallerDir;
@@ -62,7 +64,7 @@ private:
     TPopUp1* FPopUp = nullptr;
     bool FReboot = false;
     bool FAddIcon = true;
-    bool FAllUsers = true;
+    bool FAllUsers = false;
     QTimer FIdle;
     QLabel* TopLabel = nullptr;
     QLabel* FProgramIcon = nullptr;

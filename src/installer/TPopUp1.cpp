@@ -3,7 +3,9 @@
 #include "SetupCommon.h"
 #include "TBackWin.h"
 #include "TFileTree.h"
+#include "TShortcuts.h"
 #include "core/Common.h"
+#include "settings/TIniFiler.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -328,15 +330,19 @@ void TPopUp1::buildQuestionPages()
     FPages[pgUpgradeDll].defaultButton = upgrade;
     FPages[pgUpgradeDll].escapeButton = noUpgrade;
 
+    // The settings folder stands where the other system kept its settings directory and
+    // registry; it lies in the user's own home, so its owner, not an administrator's login, is
+    // what helps.
     const QString contact = QStringLiteral("run the installation program again.");
     addPage(pgNonWriteWindows, cUnable,
             {"Vellora cannot be installed because you do not have permission to write to your "
-             "windows directory and the registry.",
-             "Please log on as Administrator, or contact your System Administrator, to correct "
-             "this problem then " +
+             "settings folder " +
+                 TIniFiler::GetWindowsDir() + ".",
+             "Please make that folder writable for your user account, or contact your system "
+             "administrator, to correct this problem then " +
                  contact});
     addPage(pgNoWritableDrives, cUnable,
-            {"Vellora is unable to locate a drive for which  you have write priveleges and so "
+            {"Vellora is unable to locate a folder for which you have write privileges and so "
              "cannot be installed.",
              "Please contact your system administrator to correct this problem then " + contact});
     for (int page : {pgNonWriteWindows, pgNoWritableDrives}) {
@@ -391,9 +397,9 @@ void TPopUp1::ShowPage()
         FromCDRb->setEnabled(true);
         ToHddLabel->setText("To save disk space you can run Vellora directly from the CDROM.");
         SpaceLabel->setText("For extra performance or convenience, install Vellora on your hard "
-                            "drive.  This version will require aproximately " +
-                            Setup::FormatReal(FSourceMB, 2) +
-                            " megabytes of hard disk space for a full install.");
+                            "drive.  This version will require approximately " +
+                            Setup::MegabytesText(FSourceMB) +
+                            " of hard disk space for a full install.");
         FBackWin.Log("Start page shown");
         break;
     case pgBrowse:
@@ -414,10 +420,12 @@ void TPopUp1::ShowPage()
     case pgComplete:
         AddIconCb->setChecked(FBackWin.AddIcon());
         AllUsersCb->setChecked(FBackWin.AllUsers());
+        // Offered only where it can be done, so the choice is never quietly undone.
+        AllUsersCb->setEnabled(TShortcuts::CanServeAllUsers());
         ReadmeLabel->setText(hd ? "For further information about the installation, please "
-                                  "consult the README.TXT file in your chosen Vellora directory."
+                                  "consult the readme.txt file in your chosen Vellora directory."
                                 : "For further information about the installation, please "
-                                  "consult the README.TXT file in the CDROM Vellora directory.");
+                                  "consult the readme.txt file in the CDROM Vellora directory.");
         break;
     case pgNTReboot:
         FBackWin.Log("NT Reboot page shown");

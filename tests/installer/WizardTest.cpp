@@ -1,6 +1,7 @@
 #include "../core/ReadOnlyDir.h"
 #include "InstallFixture.h"
 #include "Mnemonics.h"
+#include "ModalScript.h"
 #include "TestFiles.h"
 #include "installer/TBackWin.h"
 #include "installer/TPopUp1.h"
@@ -8,11 +9,16 @@
 #include "settings/TIniFiler.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QTest>
 #include <QTimer>
 
@@ -65,9 +71,51 @@ protected:
         });
     }
 
+    // A new installer, as started again.
+    void restart()
+    {
+        FBackWin = std::make_unique<TBackWin>();
+        FBackWin->show();
+        FBackWin->Initialise(installerDir());
+        FPopUp = FBackWin->PopUp();
+    }
+    // From the browse page with the folder typed in, Enter twice: the installation runs.
+    void installTo(const QString& folder)
+    {
+        FPopUp->GotoPage(TPopUp1::pgStart);
+        FPopUp->NextBtn0Click(TPopUp1::pgBrowse);
+        destinationEdit()->setText(folder);
+        destinationEdit()->setFocus();
+        key(Qt::Key_Return);
+        ASSERT_EQ(page(), "ConfirmPg");
+        key(Qt::Key_Return);
+    }
+
     std::unique_ptr<TBackWin> FBackWin;
     TPopUp1* FPopUp = nullptr;
     QString FBoxText;
+};
+
+// Answers every message box with OK, and keeps what each said and with which icon.
+class BoxRecorder
+{
+public:
+    BoxRecorder()
+        : FScript([this](QDialog* dialog) {
+              auto* box = qobject_cast<QMessageBox*>(dialog);
+              if (!box)
+                  return;
+              FTexts << box->text();
+              FIcons << box->icon();
+              box->button(QMessageBox::Ok)->click();
+          })
+    {
+    }
+    QStringList FTexts;
+    QList<QMessageBox::Icon> FIcons;
+
+private:
+    ModalScript FScript;
 };
 
 TEST_F(WizardTest, EnterWalksToTheBrowsePageWithTheDefaultFolder)
@@ -225,6 +273,69 @@ TEST_F(WizardTest, EveryPageHasMnemonicsAndAltChoosesARadioButton)
     QTest::keyClick(FBackWin->focusWidget(), Qt::Key_R, Qt::AltModifier);
     // A mnemonic clicks the way a mouse does, a moment after the key.
     EXPECT_TRUE(QTest::qWaitFor([fromCd] { return fromCd->isChecked(); }, 2000));
+}
+
+// No page speaks of things this system does not have, or misspells.
+TEST_F(WizardTest, PagesSpeakOfThisSystem)
+{
+    const QStringList wrong{"windows directory", "registry",   "Administrator", "README.TXT",
+                            "aproximately",      "priveleges", "  you"};
+    // Some texts are set as their page is shown.
+    for (int page = TPopUp1::pgWelcome; page <= TPopUp1::pgNoWritableDrives; ++page)
+        FPopUp->GotoPage(page);
+    for (const QLabel* label : FPopUp->findChildren<QLabel*>()) {
+        for (const QString& word : wrong)
+            EXPECT_FALSE(label->text().contains(word)) << label->text().toStdString();
+    }
+}
+
+// The start page and the warning about a disk without room give the same size in the same unit.
+TEST_F(WizardTest, TheNeededSizeReadsTheSameOnEveryPage)
+{
+    QFile huge(sourceRoot() + "/Data/huge.dat");
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(QStorageInfo(temp()).bytesAvailable() + (1 << 20)));
+    huge.close();
+    restart();
+    FPopUp->GotoPage(TPopUp1::pgStart);
+    const QRegularExpression size("\\d+\\.\\d\\d megabytes");
+    const QString start = size.match(FPopUp->findChild<QLabel*>("SpaceLabel")->text()).captured();
+    ASSERT_FALSE(start.isEmpty());
+
+    BoxRecorder boxes;
+    installTo(dest());
+    ASSERT_EQ(boxes.FTexts.size(), 1);
+    EXPECT_EQ(size.match(boxes.FTexts.first()).captured().toStdString(), start.toStdString());
+    EXPECT_EQ(page(), "BrowsePg");
+}
+
+// A cancel during the copy is the user's own: it is confirmed without the error icon, and the
+// folder it had begun goes again.
+TEST_F(WizardTest, ACancelledCopyIsReportedAsInformation)
+{
+    BoxRecorder boxes;
+    QTimer::singleShot(0, [this] { FBackWin->SetCancelled(); });
+    installTo(dest());
+    ASSERT_EQ(boxes.FTexts.size(), 1);
+    EXPECT_EQ(boxes.FTexts.first().toStdString(), "Installation aborted by user");
+    EXPECT_EQ(boxes.FIcons.first(), QMessageBox::Information);
+    EXPECT_FALSE(QFileInfo::exists(dest()));
+}
+
+// "Available for all users" is ticked, and can be, only where the shared menu folder can be
+// written.
+TEST_F(WizardTest, AllUsersIsOfferedOnlyWhereItCanBeDone)
+{
+    for (const bool shared : {true, false}) {
+        SCOPED_TRACE(shared ? "shared folder writable" : "no shared folder");
+        qputenv("XDG_DATA_DIRS", (temp() + (shared ? "/shared" : "/missing")).toUtf8());
+        restart();
+        FPopUp->GotoPage(TPopUp1::pgComplete);
+        const auto* allUsers = FPopUp->findChild<QCheckBox*>("AllUsersCb");
+        EXPECT_EQ(allUsers->isChecked(), shared);
+        EXPECT_EQ(allUsers->isEnabled(), shared);
+        EXPECT_EQ(FBackWin->AllUsers(), shared);
+    }
 }
 
 TEST_F(WizardTest, InstallingFromTheKeyboardEndsWithShortcuts)
