@@ -95,12 +95,7 @@ void TFileTree::Prepare(const QString& destination, bool toHardDrive)
     FDest = QDir::cleanPath(Setup::StripTrailingBackslash(destination));
     FSource = toHardDrive ? FSourceRoot : FSourceRoot + "/User";
     FUserPart = toHardDrive ? QStringLiteral("User") : QString();
-    FClearedFolder.clear();
-    FBackupDir.clear();
-    FWrittenFiles.clear();
-    FNewFiles.clear();
-    FMadeDirs.clear();
-    FKept.clear();
+    forget();
     const QFileInfo source(FSource);
     if (!source.exists())
         throw ESrcInvalid("Unable to locate source directory " + FSource);
@@ -291,6 +286,12 @@ void TFileTree::RollBack()
     }
     if (whole && !FBackupDir.isEmpty())
         QDir(FBackupDir).removeRecursively();
+    forget();
+}
+
+void TFileTree::forget()
+{
+    FClearedFolder.clear();
     FBackupDir.clear();
     FKept.clear();
     FNewFiles.clear();

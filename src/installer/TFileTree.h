@@ -38,7 +38,7 @@ public:
     static bool DeleteTree(const QString& folder);
     // Moves a file or folder of the destination out of the way until the run ends.
     void SetAside(const QString& path);
-    // Keeps the file as it is now, for a rollback, before it is changed in place or replaced.
+    // Keeps the file as it is now, for a rollback, before a new file is renamed over it.
     void KeepOld(const QString& path);
     // Ends a run that succeeded: what was kept aside goes.
     void Commit();
@@ -69,6 +69,8 @@ private:
     bool isUserFile(const QString& dstPart) const;
     bool isCleared(const QString& dstPath) const;
     QString backupPath(const QString& path);
+    // Drops the record of a run.
+    void forget();
 
     TInstallLog& FLog;
     std::function<void(qint64)> FProgress;
