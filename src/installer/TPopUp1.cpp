@@ -459,6 +459,9 @@ void TPopUp1::ShowPage()
         DestinationDir->setFocus();
     if (page == pgStart)
         (hd ? static_cast<QWidget*>(ToHardDriveRb) : FromCDRb)->setFocus();
+    // Texts set above may need more lines than the layout last gave them.
+    FPages[page].panel->layout()->invalidate();
+    FPages[page].panel->layout()->activate();
     resize(FPages[page].panel->size() + QSize(4, 4));
     if (parentWidget())
         move((parentWidget()->width() - width()) / 2, (parentWidget()->height() - height()) / 2);

@@ -289,6 +289,20 @@ TEST_F(WizardTest, PagesSpeakOfThisSystem)
     }
 }
 
+// Every text of every page is shown whole, however many lines it needs once it is set.
+TEST_F(WizardTest, EveryTextIsShownWhole)
+{
+    for (int page = TPopUp1::pgWelcome; page <= TPopUp1::pgNoWritableDrives; ++page) {
+        FPopUp->GotoPage(page);
+        for (const QLabel* label : FPopUp->findChildren<QLabel*>()) {
+            if (label->isVisible() && label->wordWrap()) {
+                EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                    << TPopUp1::PageName(page).toStdString() << ": " << label->text().toStdString();
+            }
+        }
+    }
+}
+
 // The start page and the warning about a disk without room give the same size in the same unit.
 TEST_F(WizardTest, TheNeededSizeReadsTheSameOnEveryPage)
 {
