@@ -105,17 +105,21 @@ TEST_F(FileTreeTest, ReadOnlyOlderFileStopsTheCopy)
     EXPECT_FALSE(QFileInfo::exists(dest() + "/readme.txt"));
 }
 
-TEST_F(FileTreeTest, OldTutorialPagesAreClearedBeforeCopying)
+// Tutorial pages the medium no longer has go; once the run ends nothing of them is left.
+TEST_F(FileTreeTest, OldTutorialPagesAreCleared)
 {
     const QString learn = dest() + "/Data/Learn";
     writeFile(learn + "/Retired page.htm", "gone");
     writeFile(learn + "/Old topic/page.htm", "gone");
 
     copyToHardDrive();
+    FInstallation->FileTree().Commit();
 
     EXPECT_EQ(QDir(learn).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{"Vellora.htm"});
     EXPECT_EQ(logLinesEndingIn("Clearing files from " + learn).size(), 1);
+    EXPECT_EQ(QDir(dest()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot),
+              QDir(sourceRoot()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot));
 }
 
 TEST_F(FileTreeTest, TooLittleFreeSpaceIsRefusedBeforeAnythingIsMade)

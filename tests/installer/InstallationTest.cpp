@@ -13,6 +13,10 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 class InstallationTest : public InstallFixture
@@ -141,6 +145,45 @@ TEST_F(InstallationTest, CancelledOrFailedInstallationLeavesEverythingAsItWas)
         EXPECT_EQ(registryCommand().toStdString(), commandBefore.toStdString());
         EXPECT_EQ(recordedUser().toStdString(), userBefore.toStdString());
         QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+}
+
+// A re-installation killed after any file leaves an installation that still starts: every file
+// whole, the old release's or the new one's, and the user's profile untouched.
+TEST_F(InstallationTest, AKilledReinstallationLeavesEveryFileWhole)
+{
+    // In the tutorial pages, in the user folder, and among the last program files.
+    for (const int killAt : {1, 2, 4, 8}) {
+        SCOPED_TRACE(killAt);
+        QDir(dest()).removeRecursively();
+        for (const QString& file : cMediumFiles)
+            writeDated(sourceRoot() + "/" + file, file.toUtf8() + " from the medium", mediumDate());
+        installAgain(dest(), true);
+        writeDated(dest() + "/User/userprofile.ini", "[PATHS]\nData=mine\n", mediumDate());
+        updateMedium();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int handled = 0;
+            FInstallation->FileTree().SetProgressHandler([&](qint64) {
+                if (++handled == killAt)
+                    raise(SIGKILL);
+            });
+            FInstallation->Install(dest(), true);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        for (const QString& file : cMediumFiles) {
+            if (file.startsWith("User/") || file.contains("comctl32"))
+                continue;
+            const QByteArray bytes = readFile(dest() + "/" + file);
+            EXPECT_TRUE(bytes == file.toUtf8() + " from the medium" ||
+                        bytes == file.toUtf8() + " of the next release")
+                << file.toStdString() << ": " << bytes.toStdString();
+        }
+        EXPECT_EQ(readFile(dest() + "/User/userprofile.ini").toStdString(), "[PATHS]\nData=mine\n");
     }
 }
 
