@@ -146,8 +146,9 @@ void TFileTree::CopyTree(QString srcPart, QString dstPart)
     const QString srcFolder = srcPart.isEmpty() ? FSource : FSource + "/" + srcPart;
     const QString dstFolder = dstPart.isEmpty() ? FDest : FDest + "/" + dstPart;
     if (!QFileInfo(dstFolder).isDir()) {
-        if (!makeDir(dstFolder))
-            throw EVelloraError("Unable to create directory " + dstFolder);
+        QString reason;
+        if (!makeDir(dstFolder, &reason))
+            throw EVelloraError("Unable to create directory " + dstFolder + "\r\n" + reason);
         FLog.Log("Made dir " + dstFolder);
     }
     if (cancelled())
@@ -300,18 +301,27 @@ void TFileTree::forget()
 }
 
 // Parents are made one by one so each can be taken back.
-bool TFileTree::makeDir(const QString& folder)
+bool TFileTree::makeDir(const QString& folder, QString* reason)
 {
     QStringList missing;
     for (QString dir = QDir::cleanPath(folder); !QFileInfo(dir).exists();
          dir = QFileInfo(dir).absolutePath())
         missing.prepend(dir);
     for (const QString& dir : std::as_const(missing)) {
-        if (!QDir().mkdir(dir))
+        std::error_code error;
+        std::filesystem::create_directory(fsPath(dir), error);
+        if (error) {
+            if (reason)
+                *reason = QString::fromStdString(error.message());
             return false;
+        }
         FMadeDirs << dir;
     }
-    return QFileInfo(folder).isDir();
+    if (QFileInfo(folder).isDir())
+        return true;
+    if (reason)
+        *reason = QStringLiteral("A file of that name is in the way");
+    return false;
 }
 
 void TFileTree::copyFile(const QString& src, const QString& dst)

@@ -63,7 +63,8 @@ private:
         QString backup;
     };
 
-    bool makeDir(const QString& folder);
+    // False with the reason when a folder along the path cannot be made.
+    bool makeDir(const QString& folder, QString* reason = nullptr);
     void copyFile(const QString& src, const QString& dst);
     bool cancelled() const;
     bool isUserFile(const QString& dstPart) const;

@@ -145,6 +145,20 @@ TEST_F(FileTreeTest, TooLittleFreeSpaceIsRefusedBeforeAnythingIsMade)
     EXPECT_FALSE(QFileInfo::exists(dest()));
 }
 
+// A folder that cannot be made is named with the reason.
+TEST_F(FileTreeTest, AFolderThatCannotBeMadeIsNamedWithTheReason)
+{
+    writeFile(dest() + "/Data", "a file where the medium has a folder");
+    try {
+        copyToHardDrive();
+        FAIL() << "the copy went on without its folder";
+    } catch (const EVelloraError& e) {
+        EXPECT_EQ(e.message().toStdString(), ("Unable to create directory " + dest() + "/Data\r\n" +
+                                              "A file of that name is in the way")
+                                                 .toStdString());
+    }
+}
+
 TEST_F(FileTreeTest, DestinationInsideTheSourceIsRefused)
 {
     EXPECT_THROW(FInstallation->FileTree().Prepare(sourceRoot() + "/Data/again", true),
