@@ -145,6 +145,7 @@ void TFileTree::CopyTree(QString srcPart, QString dstPart)
     dstPart = Setup::StripLeadingBackslash(dstPart);
     const QString srcFolder = srcPart.isEmpty() ? FSource : FSource + "/" + srcPart;
     const QString dstFolder = dstPart.isEmpty() ? FDest : FDest + "/" + dstPart;
+    clearIfOtherKind(dstFolder, true);
     if (!QFileInfo(dstFolder).isDir()) {
         QString reason;
         if (!makeDir(dstFolder, &reason))
@@ -177,6 +178,7 @@ void TFileTree::CopyFileOver(QString src, QString dst, qint64 size)
         throw EVelloraError(cClassName + ".CopyFileOver.  File not found" + srcPath);
     if (srcPath.contains(QStringLiteral("comctl32"), Qt::CaseInsensitive))
         return;
+    clearIfOtherKind(dstPath, false);
     const QFileInfo dest(dstPath);
     QString line;
     if (!dest.exists()) {
@@ -356,6 +358,15 @@ bool TFileTree::isUserFile(const QString& dstPart) const
 bool TFileTree::isCleared(const QString& dstPath) const
 {
     return !FClearedFolder.isEmpty() && isWithin(dstPath, FClearedFolder);
+}
+
+// In the emptied folder a page may have become a folder of pages, or the other way round.
+void TFileTree::clearIfOtherKind(const QString& dstPath, bool folder)
+{
+    const QFileInfo entry(dstPath);
+    const bool isFolder = entry.isDir() && !entry.isSymLink();
+    if (entry.exists() && isFolder != folder && isCleared(dstPath) && dstPath != FClearedFolder)
+        SetAside(dstPath);
 }
 
 // The old entries are kept in a folder of the destination, so keeping one never copies it to

@@ -69,6 +69,7 @@ private:
     bool cancelled() const;
     bool isUserFile(const QString& dstPart) const;
     bool isCleared(const QString& dstPath) const;
+    void clearIfOtherKind(const QString& dstPath, bool folder);
     QString backupPath(const QString& path);
     // Drops the record of a run.
     void forget();

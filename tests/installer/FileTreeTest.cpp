@@ -111,12 +111,15 @@ TEST_F(FileTreeTest, OldTutorialPagesAreCleared)
     const QString learn = dest() + "/Data/Learn";
     writeFile(learn + "/Retired page.htm", "gone");
     writeFile(learn + "/Old topic/page.htm", "gone");
+    // A page that was a folder of pages in the older release.
+    writeFile(learn + "/Vellora.htm/page.htm", "gone");
 
     copyToHardDrive();
     FInstallation->FileTree().Commit();
 
     EXPECT_EQ(QDir(learn).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{"Vellora.htm"});
+    EXPECT_EQ(readFile(learn + "/Vellora.htm"), readFile(sourceRoot() + "/Data/Learn/Vellora.htm"));
     EXPECT_EQ(logLinesEndingIn("Clearing files from " + learn).size(), 1);
     EXPECT_EQ(QDir(dest()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot),
               QDir(sourceRoot()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot));
