@@ -7,11 +7,11 @@
 #include <QString>
 #include <QVariantList>
 
+class TJointTransaction;
+
 // A table of a named database: the file "<table>.dat" in the database's directory. Opened
 // read-write, or read-only when the file or its medium cannot be written; exclusively when asked,
 // which keeps every other cursor, query and program off the file until it is closed.
-class TJointTransaction;
-
 class TTable : public TDataSet
 {
 public:
