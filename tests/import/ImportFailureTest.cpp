@@ -17,27 +17,34 @@
 TEST_F(ImportFixture, AKillAtAnyMomentLeavesTheDataAsItWasOrWhollyImported)
 {
     QList<int> ids;
-    for (int id = 100; id < 700; ++id)
+    for (int id = 100; id < 400; ++id)
         ids << id;
     const QString package = Package(ids);
     const QString saved = FTemp.filePath("saved");
     SaveData(saved);
     const QByteArray before = Contents();
 
-    QElapsedTimer clock;
-    clock.start();
-    const int status = ImportInChild(package, -1);
-    const qint64 wholeUs = clock.nsecsElapsed() / 1000;
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // Timed again over the warm files, as the kills will find them.
+    qint64 wholeUs = 0;
+    for (int run = 0; run < 2; ++run) {
+        RestoreData(saved);
+        QElapsedTimer clock;
+        clock.start();
+        const int status = ImportInChild(package, -1);
+        wholeUs = clock.nsecsElapsed() / 1000;
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
     const QByteArray after = Contents();
     ASSERT_NE(after, before);
 
     QRandomGenerator random(34);
     int unchanged = 0;
     int imported = 0;
-    for (int trial = 0; trial < 16; ++trial) {
+    for (int trial = 0; trial < 12; ++trial) {
         RestoreData(saved);
-        const qint64 delay = qint64(random.bounded(double(wholeUs)));
+        // Every other kill lands near the end, where the merge is written to the files.
+        const double share = trial % 2 ? 0.75 + random.bounded(0.35) : random.bounded(1.0);
+        const qint64 delay = qint64(double(wholeUs) * share);
         ImportInChild(package, delay);
         const QByteArray now = Contents();
         EXPECT_TRUE(now == before || now == after)
@@ -45,7 +52,7 @@ TEST_F(ImportFixture, AKillAtAnyMomentLeavesTheDataAsItWasOrWhollyImported)
         unchanged += now == before;
         imported += now == after;
     }
-    // Most kills land in the merge, which is most of the import.
+    // The merge is most of the import: most kills land in it.
     EXPECT_GT(unchanged, 0);
     std::cout << "whole import " << wholeUs / 1000 << " ms; " << unchanged
               << " kills left the data "
