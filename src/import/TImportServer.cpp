@@ -8,6 +8,7 @@
 #include "data/TTableLayouts.h"
 #include "platform/TDatabase.h"
 #include "platform/TField.h"
+#include "platform/TJointTransaction.h"
 #include "platform/TTable.h"
 #include "platform/TTableFiles.h"
 #include "platform/TUnZip.h"
@@ -23,17 +24,12 @@ QString Dat(const QString& table)
     return table + TTableFiles::Extension();
 }
 
-// Rolls back a transaction that was not committed, whatever ends the merge.
-struct TTransaction
+bool HasField(const TTableLayout& layout, const QString& name)
 {
-    explicit TTransaction(TTable& table) : FTable(table) { FTable.StartTransaction(); }
-    ~TTransaction()
-    {
-        if (FTable.InTransaction())
-            FTable.Rollback();
-    }
-    TTable& FTable;
-};
+    return std::any_of(layout.Fields.begin(), layout.Fields.end(), [&](const TFieldDef& def) {
+        return def.Name.compare(name, Qt::CaseInsensitive) == 0;
+    });
+}
 } // namespace
 
 struct TImportServer::TStep
@@ -99,7 +95,7 @@ QList<TImportServer::TStep> TImportServer::Steps() const
     return steps;
 }
 
-void TImportServer::DoImport(TIntList& list, const QString& path, bool overwrite,
+bool TImportServer::DoImport(TIntList& list, const QString& path, bool overwrite,
                              const TImportOutput& output)
 {
     FOutput = &output;
@@ -113,27 +109,42 @@ void TImportServer::DoImport(TIntList& list, const QString& path, bool overwrite
     Report("Importing Vellora import file " + FImportName);
     Report(QString());
     const QList<TStep> steps = Steps();
+    SetGauge(2);
+    Report("Expanding compressed file");
+    CheckWorkDir();
+    bool merged = false;
     try {
-        SetGauge(2);
-        Report("Expanding compressed file");
         QStringList wanted;
         for (const TStep& step : steps)
             wanted << Dat(step.Merge.Target.Name);
         Expand(path, wanted);
         CheckPackage(steps);
-        for (const TStep& step : steps) {
-            if (FCancel || !RunStep(step, list))
-                break;
-        }
-        if (!FCancel)
-            ValidateTable(TTableLayouts::Notes().Name);
+        merged = Merge(steps, list);
         Report("Removing temporary files");
         CleanUp();
         SetGauge(90);
     } catch (...) {
+        FSummary.clear();
+        list.ClearList();
         CleanUp();
         throw;
     }
+    if (!merged) {
+        FSummary.clear();
+        list.ClearList();
+    }
+    return merged;
+}
+
+// A link would have the package unpacked, and later emptied, wherever it leads.
+void TImportServer::CheckWorkDir() const
+{
+    const QString workDir = FIniFiler->GetWorkDir();
+    const QFileInfo info(workDir);
+    if (info.isSymLink())
+        throw EVelloraError("The work folder " + workDir + " is a link to " + info.symLinkTarget() +
+                            ", and Vellora unpacks packages only into a folder of its own.\r\n"
+                            "Replace the link by a folder to import.");
 }
 
 void TImportServer::Expand(const QString& path, const QStringList& wanted)
@@ -170,16 +181,6 @@ void TImportServer::CheckPackage(const QList<TStep>& steps)
             throw EVelloraError("The package's table \"" + target.Name +
                                 "\" cannot be read: " + error.message());
         }
-        for (int i = 0; i < table.FieldCount(); ++i) {
-            const QString name = table.Fields(i).FieldName();
-            const bool known =
-                std::any_of(target.Fields.begin(), target.Fields.end(), [&](const TFieldDef& def) {
-                    return def.Name.compare(name, Qt::CaseInsensitive) == 0;
-                });
-            if (!known)
-                throw EVelloraError("The package's table \"" + target.Name + "\" has a field \"" +
-                                    name + "\" that the table lacks.");
-        }
         for (const QString& field : step.Merge.Required) {
             if (!table.FindField(field))
                 throw EVelloraError("The package's table \"" + target.Name + "\" has no field \"" +
@@ -188,24 +189,84 @@ void TImportServer::CheckPackage(const QList<TStep>& steps)
         if (table.IsEmpty() && (step.Species || step.Notes || target.Name == "LocationImage"))
             throw EVelloraError("The package's table \"" + target.Name + "\" is empty.");
     }
+    CheckSpeciesIds();
+}
+
+void TImportServer::CheckSpeciesIds()
+{
+    TTable species(FDefnServer->GetServer()->Session(), cImportDataDb,
+                   TTableLayouts::Species().Name);
+    species.Open();
+    const TField& id = species.FieldByName("id");
+    for (species.First(); !species.Eof(); species.Next()) {
+        const int value = id.AsInteger();
+        if (value < 1 || value > cMaxSpeciesId)
+            throw EVelloraError(
+                QStringLiteral("The package holds species id %1; species ids run from 1 to %2.")
+                    .arg(value)
+                    .arg(cMaxSpeciesId));
+    }
+}
+
+bool TImportServer::Merge(const QList<TStep>& steps, TIntList& list)
+{
+    TJointTransaction joint(FDefnServer->GetServer()->Session());
+    // Every species needs a notes record and picture records, however the package came.
+    QStringList filled;
+    for (const TStep& step : steps) {
+        const TTableLayout& target = step.Merge.Target;
+        joint.AddTable(target.Database, target.Name);
+        if (target.Database == cHairDataDb)
+            filled << target.Name;
+    }
+    joint.AddTable(cUserDataDb, TTableLayouts::UserNotes().Name);
+    joint.Start();
+    for (const TStep& step : steps) {
+        if (FCancel || !RunStep(step, list, joint))
+            return false;
+    }
+    if (FCancel)
+        return false;
+    FillMissingRecords(filled, joint);
+    joint.Commit();
+    return true;
 }
 
 namespace {
+// A text cut to the field's size would lose part of a name without a word.
+void CheckFits(const TField& from, const TField& to, const TTable& source, const QString& table)
+{
+    if (to.DataType() != ftString || to.Size() <= 0)
+        return;
+    const int length = int(from.AsString().size());
+    if (length > to.Size())
+        throw EVelloraError(QStringLiteral("The package's table \"%1\" holds a \"%2\" of %3 "
+                                           "characters (id %4), longer than the %5 the field "
+                                           "holds.")
+                                .arg(table, to.FieldName())
+                                .arg(length)
+                                .arg(source.FieldByName("id").AsString())
+                                .arg(to.Size()));
+}
+
 void CopyFields(const TTable& source, TTable& target, const TImportServer::TMerge& merge)
 {
     for (const TFieldDef& def : merge.Target.Fields) {
         if (def.Name.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0)
             continue;
         const TField* from = source.FindField(def.Name);
-        if (from && !from->IsNull())
-            target.FieldByName(def.Name).SetAsVariant(from->AsVariant());
-        else if (merge.MissingAsZero && def.DataType == ftInteger)
+        if (from && !from->IsNull()) {
+            TField& to = target.FieldByName(def.Name);
+            CheckFits(*from, to, source, merge.Target.Name);
+            to.SetAsVariant(from->AsVariant());
+        } else if (merge.MissingAsZero && def.DataType == ftInteger) {
             target.FieldByName(def.Name).SetAsInteger(0);
+        }
     }
 }
 } // namespace
 
-bool TImportServer::RunStep(const TStep& step, TIntList& list)
+bool TImportServer::RunStep(const TStep& step, TIntList& list, TJointTransaction& joint)
 {
     const QString& name = step.Merge.Target.Name;
     const bool isImage = !step.Required && name != QLatin1String("LocationImage");
@@ -213,10 +274,7 @@ bool TImportServer::RunStep(const TStep& step, TIntList& list)
     const QString workDir = FIniFiler->GetWorkDir();
     if (!wanted || TTableFiles::FindTableFile(workDir, name).isEmpty()) {
         SetGauge(step.Gauge + step.Share);
-        if (FCancel)
-            return false;
-        ValidateTable(name);
-        return true;
+        return !FCancel;
     }
     if (!step.Message.isEmpty())
         Report(step.Message);
@@ -224,11 +282,10 @@ bool TImportServer::RunStep(const TStep& step, TIntList& list)
     TTable source(session, cImportDataDb, name);
     source.Open();
     TTable target(session, step.Merge.Target.Database, name);
-    target.SetExclusive(true);
+    target.SetJoint(&joint);
     target.Open();
     std::function<void(TTable&)> perRecord;
     std::unique_ptr<TTable> userNotes;
-    std::unique_ptr<TTransaction> userNotesTransaction;
     if (step.Species) {
         const QString nameField =
             FIniFiler->FComName ? QStringLiteral("Common") : QStringLiteral("Latin");
@@ -239,26 +296,20 @@ bool TImportServer::RunStep(const TStep& step, TIntList& list)
         };
     } else if (step.Notes) {
         userNotes = std::make_unique<TTable>(session, cUserDataDb, TTableLayouts::UserNotes().Name);
-        userNotes->SetExclusive(true);
+        userNotes->SetJoint(&joint);
         userNotes->Open();
-        userNotesTransaction = std::make_unique<TTransaction>(*userNotes);
         perRecord = [&](TTable& record) {
             const int id = record.FieldByName("id").AsInteger();
             if (!userNotes->FindKey({id}))
                 userNotes->InsertRecord({id});
         };
     }
-    if (!MergeTable(source, target, step.Merge, step.Gauge, step.Share, perRecord))
-        return false;
-    if (userNotes)
-        userNotes->Commit();
-    return true;
+    return MergeTable(source, target, step.Merge, step.Gauge, step.Share, perRecord);
 }
 
 bool TImportServer::MergeTable(TTable& source, TTable& target, const TMerge& merge, int gaugeFrom,
                                int share, const std::function<void(TTable&)>& perRecord)
 {
-    TTransaction transaction(target);
     const int count = qMax(1, source.RecordCount());
     int done = 0;
     int added = 0;
@@ -284,41 +335,49 @@ bool TImportServer::MergeTable(TTable& source, TTable& target, const TMerge& mer
         if (perRecord)
             perRecord(source);
         SetGauge(gaugeFrom + share * ++done / count);
-        if (FCancel) {
-            FSummary << merge.Target.Name + ": not imported (cancelled).";
+        if (FCancel)
             return false;
-        }
     }
-    target.Commit();
     FSummary << QStringLiteral("%1: %2 added, %3 replaced, %4 left as they were.")
                     .arg(merge.Target.Name)
                     .arg(added)
                     .arg(replaced)
                     .arg(kept);
+    for (int i = 0; i < source.FieldCount(); ++i) {
+        const QString& name = source.Fields(i).FieldName();
+        if (!HasField(merge.Target, name))
+            FSummary << QStringLiteral("%1: the package's field \"%2\" is not imported.")
+                            .arg(merge.Target.Name, name);
+    }
     return true;
 }
 
-void TImportServer::ValidateTable(const QString& name)
+void TImportServer::FillMissingRecords(const QStringList& tables, TJointTransaction& joint)
 {
     TSession& session = FDefnServer->GetServer()->Session();
-    TTable species(session, cHierarchyDb, QStringLiteral("species"));
-    species.Open();
-    TTable table(session, cHairDataDb, name);
-    table.SetExclusive(true);
-    table.Open();
-    // One pass over the ids is far quicker than a look-up for every species.
-    QSet<int> present;
-    const TField& tableId = table.FieldByName("id");
-    for (table.First(); !table.Eof(); table.Next())
-        present.insert(tableId.AsInteger());
-    TTransaction transaction(table);
-    const TField& speciesId = species.FieldByName("id");
-    for (species.First(); !species.Eof(); species.Next()) {
-        const int id = TIniFiler::PackLevelId(ltSpecies, speciesId.AsInteger());
-        if (!present.contains(id))
-            table.InsertRecord({id});
+    QList<int> packed;
+    {
+        TTable species(session, cHierarchyDb, QStringLiteral("species"));
+        species.SetJoint(&joint);
+        species.Open();
+        const TField& speciesId = species.FieldByName("id");
+        for (species.First(); !species.Eof(); species.Next())
+            packed << TIniFiler::PackLevelId(ltSpecies, speciesId.AsInteger());
     }
-    table.Commit();
+    for (const QString& name : tables) {
+        TTable table(session, cHairDataDb, name);
+        table.SetJoint(&joint);
+        table.Open();
+        // One pass over the ids is far quicker than a look-up for every species.
+        QSet<int> present;
+        const TField& tableId = table.FieldByName("id");
+        for (table.First(); !table.Eof(); table.Next())
+            present.insert(tableId.AsInteger());
+        for (int id : packed) {
+            if (!present.contains(id))
+                table.InsertRecord({id});
+        }
+    }
 }
 
 void TImportServer::CleanUp()

@@ -11,6 +11,7 @@ class TDatabase;
 class TDefnServer;
 class TIniFiler;
 class TIntList;
+class TJointTransaction;
 class TTable;
 class TUnZip;
 
@@ -24,24 +25,29 @@ struct TImportOutput
 };
 
 // Merges an import package into the reference and user databases. Every table the package
-// brings is checked before anything is written; each target table is then merged in one
-// transaction, so a failure or a cancel drops the table in progress whole and keeps the ones
-// already done.
+// brings is checked before anything is written; then all target tables are merged, and given
+// the empty records every species needs, in one transaction: a failure, a cancel or a kill of
+// the program leaves them all as they were.
 class TImportServer
 {
 public:
+    // Species ids are kept in the low half of the packed level ids.
+    static constexpr int cMaxSpeciesId = 0xFFFF;
+
     TImportServer();
     ~TImportServer();
     TImportServer(const TImportServer&) = delete;
     TImportServer& operator=(const TImportServer&) = delete;
 
     void initialise(TDefnServer* defnServer, TIniFiler* iniFiler);
-    // Fills list with the ids of the package's species. Raises on failure.
-    void DoImport(TIntList& list, const QString& path, bool overwrite, const TImportOutput& output);
+    // Fills list with the ids of the package's species. True when the package was merged, false
+    // when a cancel stopped it (and nothing changed). Raises on failure, with nothing changed.
+    bool DoImport(TIntList& list, const QString& path, bool overwrite, const TImportOutput& output);
 
     bool Cancel() const { return FCancel; }
     void SetCancel(bool cancel) { FCancel = cancel; }
-    // What each merged table gained, for the closing message.
+    // What each merged table gained and which of the package's fields it left out, for the
+    // closing message; empty unless the last import was merged.
     const QStringList& Summary() const { return FSummary; }
 
     // How a package table maps onto its target.
@@ -57,12 +63,15 @@ public:
 private:
     struct TStep;
     QList<TStep> Steps() const;
+    void CheckWorkDir() const;
     void Expand(const QString& path, const QStringList& wanted);
     void CheckPackage(const QList<TStep>& steps);
-    bool RunStep(const TStep& step, TIntList& list);
+    void CheckSpeciesIds();
+    bool Merge(const QList<TStep>& steps, TIntList& list);
+    bool RunStep(const TStep& step, TIntList& list, TJointTransaction& joint);
     bool MergeTable(TTable& source, TTable& target, const TMerge& merge, int gaugeFrom, int share,
                     const std::function<void(TTable&)>& perRecord);
-    void ValidateTable(const QString& name);
+    void FillMissingRecords(const QStringList& tables, TJointTransaction& joint);
     void CleanUp();
     void Report(const QString& line) const;
     void SetGauge(int value) const;

@@ -196,14 +196,11 @@ void TImportSpeciesForm::ImportBnClick()
     FIniFiler->FImportDir = QFileInfo(FImportName).absolutePath();
     bool finished = false;
     try {
-        FImported = true;
-        FImportServer->DoImport(ids, FImportName, OverwriteCb->isChecked(), output);
-        if (FImportServer->Cancel()) {
+        if (!FImportServer->DoImport(ids, FImportName, OverwriteCb->isChecked(), output)) {
             MsgMemo->clear();
             MsgMemo->appendPlainText("Import cancelled.");
-            for (const QString& line : FImportServer->Summary())
-                MsgMemo->appendPlainText(line);
         } else {
+            FImported = true;
             MsgMemo->appendPlainText("Updating species group files");
             const QString current = FIniFiler->FSpecFile;
             FIniFiler->UpdateSpecListFile(true);
@@ -220,8 +217,6 @@ void TImportSpeciesForm::ImportBnClick()
     } catch (const EVelloraError& error) {
         MsgMemo->clear();
         MsgMemo->appendPlainText("Import failed with error: \r\n" + error.message());
-        for (const QString& line : FImportServer->Summary())
-            MsgMemo->appendPlainText(line);
     }
     // A finished import leaves the gauge full; an empty one would read as if nothing had run.
     Gauge1->setValue(finished ? Gauge1->maximum() : 0);
@@ -256,7 +251,7 @@ void TImportSpeciesForm::reject()
         FImportServer->SetCancel(true);
         return;
     }
-    // Records already merged change what the main window shows, however the dialog closes.
+    // Merged species change what the main window shows, however the dialog closes.
     if (FImported)
         accept();
     else

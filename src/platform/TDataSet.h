@@ -100,7 +100,8 @@ public:
 protected:
     struct TCursor
     {
-        std::unique_ptr<TSqliteConnection> Connection;
+        // Shared by the tables of a joint transaction.
+        std::shared_ptr<TSqliteConnection> Connection;
         QString Schema; // where the table lives on the connection ("main")
         std::unique_ptr<TTableSchema> Layout;
         bool ReadOnly = true;
@@ -163,7 +164,7 @@ private:
     TSession& FSession;
     QString FDatabaseName;
     TDatabase* FDatabase = nullptr;
-    std::unique_ptr<TSqliteConnection> FConnection;
+    std::shared_ptr<TSqliteConnection> FConnection;
     std::unique_ptr<TTableSchema> FLayout;
     QString FSchema;
     bool FReadOnly = true;

@@ -1,6 +1,7 @@
 #include "TTable.h"
 
 #include "TDatabase.h"
+#include "TJointTransaction.h"
 #include "TSession.h"
 #include "TSqliteConnection.h"
 #include "TTableFiles.h"
@@ -40,6 +41,13 @@ void TTable::SetTableName(const QString& name)
     FTableName = name;
 }
 
+void TTable::SetJoint(TJointTransaction* joint)
+{
+    if (Active())
+        Fail("SetJoint", QStringLiteral("it is open"));
+    FJoint = joint;
+}
+
 void TTable::SetExclusive(bool exclusive)
 {
     if (Active())
@@ -55,6 +63,11 @@ TDataSet::TCursor TTable::OpenCursor(TDatabase& database)
     if (FFileName.isEmpty())
         Fail("Open", QStringLiteral("the directory \"%1\" holds no file \"%2\"")
                          .arg(database.Directory(), FTableName + TTableFiles::Extension()));
+    if (FJoint) {
+        TCursor cursor;
+        OpenOnJoint(cursor);
+        return cursor;
+    }
     const QString key = TSession::ClaimKey(FFileName);
     const QString conflict = Session().ClaimFile(key, FExclusive);
     if (!conflict.isEmpty()) {
@@ -90,6 +103,29 @@ TDataSet::TCursor TTable::OpenCursor(TDatabase& database)
         FFieldDefs = cursor.Layout->Fields;
         FIndexDefs = cursor.Layout->Indexes;
         return cursor;
+    } catch (...) {
+        CursorClosed();
+        throw;
+    }
+}
+
+// The joint transaction holds the file for the program, so the table claims nothing itself.
+void TTable::OpenOnJoint(TCursor& cursor)
+{
+    try {
+        cursor.Schema = FJoint->SchemaOf(TSession::ClaimKey(FFileName));
+        if (cursor.Schema.isEmpty())
+            Fail("Open", QStringLiteral("the joint transaction does not hold the table"));
+        cursor.Connection = FJoint->Connection();
+        cursor.ReadOnly = false;
+        std::optional<TTableSchema> layout;
+        Guard("Open",
+              [&] { layout = TTableSchema::Read(*cursor.Connection, cursor.Schema, FTableName); });
+        if (!layout)
+            Fail("Open", QStringLiteral("the file does not hold the table \"%1\"").arg(FTableName));
+        cursor.Layout = std::make_unique<TTableSchema>(std::move(*layout));
+        FFieldDefs = cursor.Layout->Fields;
+        FIndexDefs = cursor.Layout->Indexes;
     } catch (...) {
         CursorClosed();
         throw;

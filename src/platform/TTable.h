@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariantList>
 
+class TJointTransaction;
+
 // A table of a named database: the file "<table>.dat" in the database's directory. Opened
 // read-write, or read-only when the file or its medium cannot be written; exclusively when asked,
 // which keeps every other cursor, query and program off the file until it is closed.
@@ -22,6 +24,9 @@ public:
     const QString& TableName() const { return FTableName; }
     void SetExclusive(bool exclusive);
     bool Exclusive() const { return FExclusive; }
+    // Opens the table on a running joint transaction that holds its file, so that its writes
+    // belong to that transaction; nullptr opens it on its own. Changes only while closed.
+    void SetJoint(TJointTransaction* joint);
     // The file of the open table.
     const QString& FileName() const { return FFileName; }
 
@@ -52,9 +57,11 @@ protected:
 
 private:
     void LockExclusively(TSqliteConnection& connection);
+    void OpenOnJoint(TCursor& cursor);
 
     QString FTableName;
     bool FExclusive = false;
+    TJointTransaction* FJoint = nullptr;
     QString FFileName;
     QString FClaimKey;
     QList<TFieldDef> FFieldDefs;

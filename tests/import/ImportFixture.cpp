@@ -8,9 +8,26 @@
 #include "platform/TSession.h"
 #include "platform/TTable.h"
 
+#include "platform/TTableFiles.h"
+
 #include <QCryptographicHash>
+#include <QDataStream>
 #include <QDir>
 #include <QDirIterator>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+const QStringList cChangedDatabases{cHierarchyDb, cHairDataDb, cUserDataDb};
+
+void CopyFolder(const QString& from, const QString& to)
+{
+    ASSERT_TRUE(QDir().mkpath(to));
+    for (const QString& name : QDir(from).entryList(QDir::Files | QDir::Hidden))
+        ASSERT_TRUE(QFile::copy(from + "/" + name, to + "/" + name)) << name.toStdString();
+}
+} // namespace
 
 void ImportFixture::SetUp()
 {
@@ -121,12 +138,67 @@ QByteArray ImportFixture::DataHash() const
     return hash.result();
 }
 
-void ImportFixture::Import(const QString& path, bool overwrite,
+QByteArray ImportFixture::Contents()
+{
+    QByteArray dump;
+    QDataStream out(&dump, QIODevice::WriteOnly);
+    TSession& session = FDefnServer->GetServer()->Session();
+    for (const QString& database : cChangedDatabases) {
+        for (const QString& name : TTableFiles::TableNames(Dir(database))) {
+            TTable table(session, database, name);
+            table.Open();
+            out << database << name << table.RecordCount();
+            for (table.First(); !table.Eof(); table.Next()) {
+                for (int i = 0; i < table.FieldCount(); ++i)
+                    out << table.Fields(i).AsVariant();
+            }
+        }
+    }
+    return dump;
+}
+
+void ImportFixture::SaveData(const QString& folder) const
+{
+    for (const QString& database : cChangedDatabases)
+        CopyFolder(Dir(database), folder + "/" + database);
+}
+
+void ImportFixture::RestoreData(const QString& folder) const
+{
+    for (const QString& database : cChangedDatabases) {
+        ASSERT_TRUE(QDir(Dir(database)).removeRecursively());
+        CopyFolder(folder + "/" + database, Dir(database));
+    }
+}
+
+int ImportFixture::ImportInChild(const QString& path, qint64 killAfterUs)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        try {
+            Import(path, false);
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    if (child < 0)
+        return -1;
+    if (killAfterUs >= 0) {
+        ::usleep(useconds_t(killAfterUs));
+        ::kill(child, SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return status;
+}
+
+bool ImportFixture::Import(const QString& path, bool overwrite,
                            const std::function<void(int)>& gauge)
 {
     FMessages.clear();
     const TImportOutput output{[this] { FMessages.clear(); },
                                [this](const QString& line) { FMessages << line; }, gauge};
     FServer.SetCancel(false);
-    FServer.DoImport(FIds, path, overwrite, output);
+    return FServer.DoImport(FIds, path, overwrite, output);
 }

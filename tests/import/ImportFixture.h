@@ -28,8 +28,18 @@ protected:
     bool Has(const QString& database, const QString& table, int id);
     // Everything the import may change: reference data, user data and the group files.
     QByteArray DataHash() const;
+    // The records of every table the import may change, read through the store (which rolls
+    // back what a killed program left half written).
+    QByteArray Contents();
+    // Keeps a copy of the data and user tables, and puts it back.
+    void SaveData(const QString& folder) const;
+    void RestoreData(const QString& folder) const;
+    // Imports in a child process and kills it after killAfterUs microseconds (never when
+    // negative); the child's wait status.
+    int ImportInChild(const QString& path, qint64 killAfterUs);
 
-    void Import(const QString& path, bool overwrite, const std::function<void(int)>& gauge = {});
+    // True when the package was merged.
+    bool Import(const QString& path, bool overwrite, const std::function<void(int)>& gauge = {});
 
     TImportServer FServer;
     TIntList FIds;

@@ -84,18 +84,18 @@ TEST_F(ImportFormTest, CancelDuringImportLeavesTheGroupsAndShowsOnlyTheCancel)
 {
     GroupItem("Mine")->setSelected(true);
     FForm->SetImportName(Package({20, 21, 22}));
-    // The close button turns into Cancel while the import runs; pressing it stops the import.
+    // The close button turns into Cancel while the import runs; pressing it once the species
+    // are merged stops the import.
     bool pressed = false;
-    QMetaObject::invokeMethod(
-        FForm.get(),
-        [&] {
-            pressed = FForm->CloseButton()->text() == "&Cancel";
-            QTest::mouseClick(FForm->CloseButton(), Qt::LeftButton);
-        },
-        Qt::QueuedConnection);
+    QObject::connect(FForm->Gauge(), &QProgressBar::valueChanged, FForm.get(), [&](int value) {
+        if (value < 41 || pressed)
+            return;
+        pressed = FForm->CloseButton()->text() == "&Cancel";
+        QTest::mouseClick(FForm->CloseButton(), Qt::LeftButton);
+    });
     QTest::mouseClick(FForm->ImportButton(), Qt::LeftButton);
     EXPECT_TRUE(pressed);
-    EXPECT_TRUE(FForm->Messages()->toPlainText().startsWith("Import cancelled."));
+    EXPECT_EQ(FForm->Messages()->toPlainText().toStdString(), "Import cancelled.");
     EXPECT_EQ(FForm->Gauge()->value(), 0);
     EXPECT_EQ(Ints(Group(FIniFiler, "Mine")), (QList<int>{1}));
     EXPECT_TRUE(FForm->isVisible());

@@ -68,31 +68,21 @@ TEST_F(ImportFixture, OverwriteReplacesRecordsButKeepsSlotsThePackageLeavesEmpty
     EXPECT_TRUE(FServer.Summary().contains("species: 0 added, 2 replaced, 0 left as they were."));
 }
 
-TEST_F(ImportFixture, CancelDropsTheTableInProgressWhole)
+// A cancel anywhere in the merge undoes it whole, the tables merged before it too.
+TEST_F(ImportFixture, CancelAnywhereLeavesTheDataAsItWas)
 {
-    struct Case
-    {
-        int cancelFrom; // the first gauge value at which the user cancels
-        bool speciesKept;
-    };
-    for (const Case& c : {Case{21, false}, Case{41, true}}) {
-        SCOPED_TRACE(c.cancelFrom);
-        const QString package = Package({10 + c.cancelFrom, 11 + c.cancelFrom, 12 + c.cancelFrom});
-        const int first = 10 + c.cancelFrom;
+    for (int cancelFrom : {21, 41, 51, 81, 89}) {
+        SCOPED_TRACE(cancelFrom);
+        const int first = 10 + cancelFrom;
+        const QString package = Package({first, first + 1, first + 2});
         const QByteArray before = DataHash();
-        Import(package, false, [&](int value) {
-            if (value >= c.cancelFrom)
+        EXPECT_FALSE(Import(package, false, [&](int value) {
+            if (value >= cancelFrom)
                 FServer.SetCancel(true);
-        });
-        EXPECT_TRUE(FServer.Cancel());
-        EXPECT_EQ(Has(cHierarchy, "species", first), c.speciesKept);
-        EXPECT_EQ(Has(cHierarchy, "species", first + 2), c.speciesKept);
-        EXPECT_FALSE(Has(cHairDataDb, "Notes", Packed(first)));
-        EXPECT_FALSE(Has(cUserDataDb, "UserNotes", Packed(first)));
-        if (!c.speciesKept) {
-            EXPECT_EQ(DataHash(), before);
-        }
-        EXPECT_TRUE(FServer.Summary().last().endsWith("not imported (cancelled)."));
+        }));
+        EXPECT_EQ(DataHash(), before);
+        EXPECT_FALSE(Has(cHierarchy, "species", first));
+        EXPECT_TRUE(FServer.Summary().isEmpty());
         EXPECT_TRUE(WorkDirEmpty(FIniFiler));
     }
 }
@@ -110,6 +100,12 @@ TEST_F(ImportFixture, RefusesCraftedPackagesWithoutChangingAnything)
         QList<Entry> extra;
         QString message;
     };
+    const auto speciesWith = [](const PackageBuilder::TValues& values) {
+        return [values](PackageBuilder& b) {
+            AddStandardTables(b, {5}, {"species"});
+            b.AddTable(TTableLayouts::Species(), {values});
+        };
+    };
     const QList<Case> cases{
         {"zip slip", {}, {Entry{"../species.dat", "x"}}, "leads out of its folder"},
         {"deep zip slip", {}, {Entry{"a/../../evil.dat", "x"}}, "leads out of its folder"},
@@ -122,13 +118,26 @@ TEST_F(ImportFixture, RefusesCraftedPackagesWithoutChangingAnything)
         {"no species", withTables({"species"}), {}, "Import Species Table not found in"},
         {"no notes", withTables({"Notes"}), {}, "Import Notes Table not found in"},
         {"no family", withTables({"Family"}), {}, "has no table \"Family\""},
-        {"foreign field",
+        {"species id 0",
+         speciesWith({{"id", 0}}),
+         {},
+         "species id 0; species ids run from 1 to 65535"},
+        {"negative species id",
+         speciesWith({{"id", -3}}),
+         {},
+         "species id -3; species ids run from 1 to 65535"},
+        {"species id past the limit",
+         speciesWith({{"id", 65537}}),
+         {},
+         "species id 65537; species ids run from 1 to 65535"},
+        {"name too long",
          [](PackageBuilder& b) {
              AddStandardTables(b, {5}, {"species"});
-             b.AddTable(TTableLayouts::Species(), {{{"id", 5}}}, {}, {{"Bogus", ftInteger}});
+             b.AddTable(TTableLayouts::Species(), {{{"id", 5}, {"Latin", QString(51, 'x')}}},
+                        {"Latin"}, {{"Latin", ftString, 80}});
          },
          {},
-         "has a field \"Bogus\""},
+         "\"Latin\" of 51 characters (id 5), longer than the 50 the field holds"},
         {"field missing",
          [](PackageBuilder& b) {
              AddStandardTables(b, {5}, {"species"});
@@ -163,6 +172,49 @@ TEST_F(ImportFixture, RefusesCraftedPackagesWithoutChangingAnything)
         EXPECT_FALSE(QFile::exists(UserDir() + "/evil.dat"));
         EXPECT_FALSE(QFile::exists(UserDir() + "/species.dat"));
     }
+}
+
+// A package made by a newer version may bring fields this one does not know: the known ones
+// are imported, and the summary names the others.
+TEST_F(ImportFixture, ImportsAPackageWithFieldsTheDataLacks)
+{
+    const QString package = Package({6}, [](PackageBuilder& b) {
+        AddStandardTables(b, {6}, {"species", "Notes"});
+        b.AddTable(TTableLayouts::Species(), {{{"id", 6}, {"Latin", "Newer"}, {"Remarks", "r"}}},
+                   {}, {{"Remarks", ftString, 20}});
+        b.AddTable(TTableLayouts::Notes(), {{{"id", Packed(6)}, {"Notes", "n"}, {"Source", 1}}}, {},
+                   {{"Source", ftInteger}});
+    });
+    Import(package, false);
+    EXPECT_EQ(Value(cHierarchy, "species", 6, "Latin").toString(), "Newer");
+    EXPECT_EQ(Value(cHairDataDb, "Notes", Packed(6), "Notes").toByteArray(), "n");
+    EXPECT_TRUE(FServer.Summary().contains("species: the package's field \"Remarks\" is not "
+                                           "imported."))
+        << FServer.Summary().join('\n').toStdString();
+    EXPECT_TRUE(FServer.Summary().contains("Notes: the package's field \"Source\" is not "
+                                           "imported."));
+}
+
+// The work folder replaced by a link to another folder: nothing is unpacked through it.
+TEST_F(ImportFixture, RefusesAWorkFolderThatIsALink)
+{
+    const QString work = FIniFiler.GetWorkDir();
+    const QString elsewhere = FTemp.filePath("elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QDir(work).removeRecursively());
+    ASSERT_TRUE(QFile::link(elsewhere, work));
+    const QString package = Package({9});
+    const QByteArray before = DataHash();
+    try {
+        Import(package, false);
+        ADD_FAILURE() << "imported";
+    } catch (const EVelloraError& error) {
+        EXPECT_TRUE(error.message().contains("is a link to " + elsewhere))
+            << error.message().toStdString();
+    }
+    EXPECT_TRUE(QDir(elsewhere).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    EXPECT_EQ(DataHash(), before);
+    EXPECT_TRUE(FMainForm.FErrors.isEmpty()) << FMainForm.FErrors.join('\n').toStdString();
 }
 
 TEST_F(ImportFixture, RefusesDamagedOrMissingArchives)
