@@ -1,9 +1,12 @@
 #include "TRtfReader.h"
 
+#include "TCodePage1252.h"
+
 #include <QColor>
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QSet>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -28,6 +31,10 @@ constexpr int cDefaultCodePage = 1252;
 constexpr int cDefaultHalfPoints = 24;
 // Twips per pixel at 96 dots per inch.
 constexpr double cTwipsPerPixel = 15.0;
+// Qt measures every paragraph of a list again each time one joins it, so one list of n
+// bulleted paragraphs costs n * n. A run of bullets is split into lists of at most this many
+// paragraphs, which look the same and are written back the same.
+constexpr int cMaxListRun = 32;
 
 enum class TDest
 {
@@ -95,21 +102,12 @@ int CodePageOfCharset(int charset)
     return pages.value(charset, 0);
 }
 
-// The characters 0x80 to 0x9F of Windows-1252; the rest of it is Latin-1.
-const char16_t c1252High[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0xFFFD,
-};
-
 QString Decode1252(const QByteArray& bytes)
 {
     QString text;
     text.reserve(bytes.size());
-    for (const char b : bytes) {
-        const auto u = uchar(b);
-        text += (u >= 0x80 && u < 0xA0) ? QChar(c1252High[u - 0x80]) : QChar(u);
-    }
+    for (const char b : bytes)
+        text += QChar(TCodePage1252::ToUnicode(uchar(b)));
     return text;
 }
 
@@ -146,7 +144,7 @@ bool IsLetter(char c)
 // Destinations whose content is never shown.
 bool IsSkippedDestination(const QByteArray& word)
 {
-    static const QList<QByteArray> words = {
+    static const QSet<QByteArray> words = {
         "info",
         "stylesheet",
         "header",
@@ -254,6 +252,7 @@ private:
     bool FBlockStarted = false;
     TParaProps FBlockProps;
     QTextList* FList = nullptr; // the list the previous paragraph belongs to
+    int FListRun = 0;           // paragraphs in FList
     int FPictures = 0;
 };
 
@@ -696,10 +695,13 @@ void TRtfParser::FinishBlockFormat()
         FList = nullptr;
         return;
     }
-    if (FList)
+    if (FList && FListRun < cMaxListRun) {
         FList->add(FCursor.block());
-    else
-        FList = FCursor.createList(QTextListFormat::ListDisc);
+        ++FListRun;
+        return;
+    }
+    FList = FCursor.createList(QTextListFormat::ListDisc);
+    FListRun = 1;
 }
 
 void TRtfParser::InsertPicture()
