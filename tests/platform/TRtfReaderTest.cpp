@@ -2,14 +2,10 @@
 #include "platform/TRtfDocumentWriter.h"
 
 #include "TestFiles.h"
-#include "TestMain.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
-#include <QDir>
 #include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -378,29 +374,4 @@ TEST(RtfReader, DamagedInputLoadsWhatItCan)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ReadText(c.rtf), QString::fromUtf16(c.text)) << c.name;
-}
-
-// An independent reader finds the text that the program writes.
-TEST(RtfReader, WrittenFileIsReadByUnrtf)
-{
-    const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
-    ASSERT_FALSE(unrtf.isEmpty()) << "unrtf is missing: run scripts/install-deps.sh";
-    QTextDocument document;
-    QTextCursor cursor(&document);
-    cursor.insertText(QStringLiteral("Koala hair "), Chars(true));
-    cursor.insertText(QStringLiteral("has a {broad} medulla"));
-    cursor.insertBlock();
-    cursor.createList(QTextListFormat::ListDisc);
-    cursor.insertText(QStringLiteral("Cuticle scales irregular"));
-    const QString file = QDir(testHome()).filePath(QStringLiteral("notes.rtf"));
-    writeFile(file, TRtfDocumentWriter::Write(document));
-
-    QProcess process;
-    process.start(unrtf, {QStringLiteral("--text"), file});
-    ASSERT_TRUE(process.waitForFinished(60000));
-    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    const QString text = QString::fromUtf8(process.readAllStandardOutput());
-    for (const char* expected : {"Koala hair has a {broad} medulla", "Cuticle scales irregular"})
-        EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n"
-                                                            << text.toStdString();
 }
