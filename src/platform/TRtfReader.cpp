@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -34,7 +35,7 @@ constexpr double cTwipsPerPixel = 15.0;
 // Qt measures every paragraph of a list again each time one joins it, so one list of n
 // bulleted paragraphs costs n * n. A run of bullets is split into lists of at most this many
 // paragraphs, which look the same and are written back the same.
-constexpr int cMaxListRun = 32;
+constexpr int cMaxListRun = 16;
 
 enum class TDest
 {
@@ -142,7 +143,7 @@ bool IsLetter(char c)
 }
 
 // Destinations whose content is never shown.
-bool IsSkippedDestination(const QByteArray& word)
+bool IsSkippedDestination(std::string_view word)
 {
     static const QSet<QByteArray> words = {
         "info",
@@ -186,7 +187,7 @@ bool IsSkippedDestination(const QByteArray& word)
         "mmathPr",
         "generator",
     };
-    return words.contains(word);
+    return words.contains(QByteArray::fromRawData(word.data(), qsizetype(word.size())));
 }
 
 class TRtfParser
@@ -201,10 +202,10 @@ private:
     void CloseGroup();
     void ControlWord();
     void ControlSymbol();
-    bool ApplyCharWord(const QByteArray& word, bool hasNumber, int number);
-    bool ApplyParaWord(const QByteArray& word, int number);
-    bool ApplyPictureWord(const QByteArray& word, int number);
-    void Destination(const QByteArray& word);
+    bool ApplyCharWord(std::string_view word, bool hasNumber, int number);
+    bool ApplyParaWord(std::string_view word, int number);
+    bool ApplyPictureWord(std::string_view word, int number);
+    void Destination(std::string_view word);
     bool ConsumeFallback();
     void Text(char c);
     void Byte(char c);
@@ -369,7 +370,9 @@ void TRtfParser::ControlWord()
     const qsizetype start = FPos;
     while (FPos < FIn.size() && IsLetter(FIn[FPos]))
         ++FPos;
-    const QByteArray word = FIn.mid(start, std::min<qsizetype>(FPos - start, cMaxWordLength));
+    // A view, not a copy: the word is compared with dozens of names, lengths first.
+    const std::string_view word(FIn.constData() + start,
+                                size_t(std::min<qsizetype>(FPos - start, cMaxWordLength)));
     bool negative = false;
     if (FPos < FIn.size() && FIn[FPos] == '-') {
         negative = true;
@@ -445,7 +448,7 @@ void TRtfParser::ControlWord()
     }
 }
 
-void TRtfParser::Destination(const QByteArray& word)
+void TRtfParser::Destination(std::string_view word)
 {
     TDest& dest = State().Dest;
     if (dest == TDest::Skip)
@@ -465,7 +468,7 @@ void TRtfParser::Destination(const QByteArray& word)
         dest = TDest::Skip;
 }
 
-bool TRtfParser::ApplyCharWord(const QByteArray& word, bool hasNumber, int number)
+bool TRtfParser::ApplyCharWord(std::string_view word, bool hasNumber, int number)
 {
     TCharProps& chars = State().Chars;
     const bool on = !hasNumber || number != 0;
@@ -496,7 +499,7 @@ bool TRtfParser::ApplyCharWord(const QByteArray& word, bool hasNumber, int numbe
     return true;
 }
 
-bool TRtfParser::ApplyParaWord(const QByteArray& word, int number)
+bool TRtfParser::ApplyParaWord(std::string_view word, int number)
 {
     TParaProps& para = State().Para;
     if (word == "pard")
@@ -518,7 +521,7 @@ bool TRtfParser::ApplyParaWord(const QByteArray& word, int number)
     return true;
 }
 
-bool TRtfParser::ApplyPictureWord(const QByteArray& word, int number)
+bool TRtfParser::ApplyPictureWord(std::string_view word, int number)
 {
     if (State().Dest != TDest::Picture)
         return false;
