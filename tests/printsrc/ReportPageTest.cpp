@@ -65,13 +65,16 @@ TEST(ReportPage, WithoutAPrinterTheReportIsOnTheLocalesPaper)
 {
     if (!QPrinterInfo::defaultPrinter().isNull())
         GTEST_SKIP() << "this machine has a default printer, whose paper comes first";
+    const QByteArray before = std::setlocale(LC_PAPER, nullptr);
     std::setlocale(LC_PAPER, "C");
     EXPECT_EQ(TReportPage::Default().pageSize().id(), QPageSize::A4);
-    if (PaperLocale(216, 279).isEmpty())
-        GTEST_SKIP() << "no locale of Letter paper can be made here (localedef)";
-    EXPECT_EQ(TReportPage::LocalePaper().id(), QPageSize::Letter);
+    const bool letter = !PaperLocale(216, 279).isEmpty();
+    const QPageSize localePaper = TReportPage::LocalePaper();
     const QPageLayout page = TReportPage::Default();
-    std::setlocale(LC_PAPER, "C");
+    std::setlocale(LC_PAPER, before.constData());
+    if (!letter)
+        GTEST_SKIP() << "no locale of Letter paper can be made here (localedef)";
+    EXPECT_EQ(localePaper.id(), QPageSize::Letter);
     EXPECT_EQ(page.pageSize().id(), QPageSize::Letter);
     EXPECT_EQ(page.orientation(), QPageLayout::Portrait);
     EXPECT_EQ(page.margins(QPageLayout::Millimeter), QMarginsF(20, 20, 20, 15));
