@@ -11,6 +11,23 @@
 #include <cstdint>
 #include <memory>
 
+namespace {
+
+// Long bulleted lists, in the program's own form and in a word processor's, one after the other.
+QByteArray LongLists()
+{
+    QByteArray rtf = "{\\rtf1\\ansi ";
+    for (int n = 0; n < 1500; ++n)
+        rtf += "\\pard{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnindent360{\\pntxtb\\'b7}}"
+               "\\fi-360\\li360 {\\b guard} hair\\par\n";
+    rtf += "\\pard between\\par\n";
+    for (int n = 0; n < 1500; ++n)
+        rtf += "{\\listtext\\'b7\\tab}\\pard\\ls1\\ilvl0\\fi-360\\li720 under {\\i fur}\\par\n";
+    return rtf + "}";
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     // Documents lay out text with the fonts of a display; the script runs them offscreen.
@@ -23,7 +40,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
                     "{\\rtf1 a{\\pict\\pngblip\\picwgoal150\\pichgoal150 89504e470d0a1a0a0000000d"
                     "494844520000000100000001080200000090775"
                     "3de0000000c4944415408d763f8cfc000"
-                    "000301010018dd8db00000000049454e44ae426082}b\\uc2\\u20013\\'d6\\'d0}"},
+                    "000301010018dd8db00000000049454e44ae426082}b\\uc2\\u20013\\'d6\\'d0}",
+                    LongLists()},
                    QStringLiteral(".rtf"));
     return 0;
 }

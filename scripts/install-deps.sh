@@ -9,6 +9,8 @@ packages=(
     libgtest-dev googletest libbenchmark-dev
     xvfb xauth fonts-dejavu-core poppler-utils unrtf help2man
     dpkg-dev file desktop-file-utils appstream adwaita-qt6
+    # The tests lay saved reports out with LibreOffice (about 250 MB with what it needs).
+    libreoffice-writer-nogui
 )
 
 missing=()

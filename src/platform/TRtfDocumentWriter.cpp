@@ -33,11 +33,14 @@ QByteArray AlignmentWord(Qt::Alignment alignment)
 
 } // namespace
 
-TRtfDocumentWriter::TRtfDocumentWriter(const QTextDocument& document) : FDocument(document) {}
-
-QByteArray TRtfDocumentWriter::Write(const QTextDocument& document)
+TRtfDocumentWriter::TRtfDocumentWriter(const QTextDocument& document, const QPageLayout& page)
+    : FDocument(document), FPage(page)
 {
-    TRtfDocumentWriter writer(document);
+}
+
+QByteArray TRtfDocumentWriter::Write(const QTextDocument& document, const QPageLayout& page)
+{
+    TRtfDocumentWriter writer(document, page);
     writer.CollectTables();
     QByteArray body;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
@@ -89,7 +92,24 @@ QByteArray TRtfDocumentWriter::Header() const
         header += "\\red" + QByteArray::number(color.red()) + "\\green" +
                   QByteArray::number(color.green()) + "\\blue" + QByteArray::number(color.blue()) +
                   ";";
-    return header + "}\n\\viewkind4\\uc1\n";
+    return header + "}\n" + PageWords() + "\\viewkind4\\uc1\n";
+}
+
+QByteArray TRtfDocumentWriter::PageWords() const
+{
+    if (!FPage.isValid())
+        return {};
+    // Millimetres are exact for metric paper and to a hundredth for inch paper; points are
+    // rounded to whole ones.
+    const auto twips = [](double mm) { return QByteArray::number(std::lround(mm * 1440 / 25.4)); };
+    const QRectF paper = FPage.fullRect(QPageLayout::Millimeter);
+    const QMarginsF margins = FPage.margins(QPageLayout::Millimeter);
+    QByteArray words = "\\paperw" + twips(paper.width()) + "\\paperh" + twips(paper.height()) +
+                       "\\margl" + twips(margins.left()) + "\\margr" + twips(margins.right()) +
+                       "\\margt" + twips(margins.top()) + "\\margb" + twips(margins.bottom());
+    if (FPage.orientation() == QPageLayout::Landscape)
+        words += "\\landscape";
+    return words + '\n';
 }
 
 QByteArray TRtfDocumentWriter::Block(const QTextBlock& block)

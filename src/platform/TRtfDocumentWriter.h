@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QList>
+#include <QPageLayout>
 #include <QString>
 
 class QTextBlock;
@@ -13,17 +14,19 @@ class QTextImageFormat;
 
 // Writes a text document as rich text (RTF) in the form that TRtfReader reads back unchanged:
 // fonts, sizes, bold, italic, underline, colours, alignment, bullets, line breaks, any
-// Unicode text and pictures (as PNG).
+// Unicode text and pictures (as PNG). A file for word processors also carries the page to lay
+// it out on (paper size and margins); without one they take a paper size of their own.
 class TRtfDocumentWriter
 {
 public:
-    static QByteArray Write(const QTextDocument& document);
+    static QByteArray Write(const QTextDocument& document, const QPageLayout& page = {});
 
 private:
-    explicit TRtfDocumentWriter(const QTextDocument& document);
+    TRtfDocumentWriter(const QTextDocument& document, const QPageLayout& page);
 
     void CollectTables();
     QByteArray Header() const;
+    QByteArray PageWords() const;
     QByteArray Block(const QTextBlock& block);
     QByteArray Fragment(const QTextFragment& fragment);
     QByteArray Picture(const QTextImageFormat& format) const;
@@ -31,6 +34,7 @@ private:
     int HalfPoints(const QTextCharFormat& format) const;
 
     const QTextDocument& FDocument;
+    const QPageLayout FPage;
     QList<QString> FFonts;
     QList<QColor> FColors;
 };

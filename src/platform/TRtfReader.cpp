@@ -1,9 +1,12 @@
 #include "TRtfReader.h"
 
+#include "TCodePage1252.h"
+
 #include <QColor>
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QSet>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -15,6 +18,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -28,6 +32,10 @@ constexpr int cDefaultCodePage = 1252;
 constexpr int cDefaultHalfPoints = 24;
 // Twips per pixel at 96 dots per inch.
 constexpr double cTwipsPerPixel = 15.0;
+// Qt measures every paragraph of a list again each time one joins it, so one list of n
+// bulleted paragraphs costs n * n. A run of bullets is split into lists of at most this many
+// paragraphs, which look the same and are written back the same.
+constexpr int cMaxListRun = 16;
 
 enum class TDest
 {
@@ -95,21 +103,12 @@ int CodePageOfCharset(int charset)
     return pages.value(charset, 0);
 }
 
-// The characters 0x80 to 0x9F of Windows-1252; the rest of it is Latin-1.
-const char16_t c1252High[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0xFFFD,
-};
-
 QString Decode1252(const QByteArray& bytes)
 {
     QString text;
     text.reserve(bytes.size());
-    for (const char b : bytes) {
-        const auto u = uchar(b);
-        text += (u >= 0x80 && u < 0xA0) ? QChar(c1252High[u - 0x80]) : QChar(u);
-    }
+    for (const char b : bytes)
+        text += QChar(TCodePage1252::ToUnicode(uchar(b)));
     return text;
 }
 
@@ -144,9 +143,9 @@ bool IsLetter(char c)
 }
 
 // Destinations whose content is never shown.
-bool IsSkippedDestination(const QByteArray& word)
+bool IsSkippedDestination(std::string_view word)
 {
-    static const QList<QByteArray> words = {
+    static const QSet<QByteArray> words = {
         "info",
         "stylesheet",
         "header",
@@ -188,7 +187,7 @@ bool IsSkippedDestination(const QByteArray& word)
         "mmathPr",
         "generator",
     };
-    return words.contains(word);
+    return words.contains(QByteArray::fromRawData(word.data(), qsizetype(word.size())));
 }
 
 class TRtfParser
@@ -203,10 +202,10 @@ private:
     void CloseGroup();
     void ControlWord();
     void ControlSymbol();
-    bool ApplyCharWord(const QByteArray& word, bool hasNumber, int number);
-    bool ApplyParaWord(const QByteArray& word, int number);
-    bool ApplyPictureWord(const QByteArray& word, int number);
-    void Destination(const QByteArray& word);
+    bool ApplyCharWord(std::string_view word, bool hasNumber, int number);
+    bool ApplyParaWord(std::string_view word, int number);
+    bool ApplyPictureWord(std::string_view word, int number);
+    void Destination(std::string_view word);
     bool ConsumeFallback();
     void Text(char c);
     void Byte(char c);
@@ -254,6 +253,7 @@ private:
     bool FBlockStarted = false;
     TParaProps FBlockProps;
     QTextList* FList = nullptr; // the list the previous paragraph belongs to
+    int FListRun = 0;           // paragraphs in FList
     int FPictures = 0;
 };
 
@@ -370,7 +370,9 @@ void TRtfParser::ControlWord()
     const qsizetype start = FPos;
     while (FPos < FIn.size() && IsLetter(FIn[FPos]))
         ++FPos;
-    const QByteArray word = FIn.mid(start, std::min<qsizetype>(FPos - start, cMaxWordLength));
+    // A view, not a copy: the word is compared with dozens of names, lengths first.
+    const std::string_view word(FIn.constData() + start,
+                                size_t(std::min<qsizetype>(FPos - start, cMaxWordLength)));
     bool negative = false;
     if (FPos < FIn.size() && FIn[FPos] == '-') {
         negative = true;
@@ -446,7 +448,7 @@ void TRtfParser::ControlWord()
     }
 }
 
-void TRtfParser::Destination(const QByteArray& word)
+void TRtfParser::Destination(std::string_view word)
 {
     TDest& dest = State().Dest;
     if (dest == TDest::Skip)
@@ -466,7 +468,7 @@ void TRtfParser::Destination(const QByteArray& word)
         dest = TDest::Skip;
 }
 
-bool TRtfParser::ApplyCharWord(const QByteArray& word, bool hasNumber, int number)
+bool TRtfParser::ApplyCharWord(std::string_view word, bool hasNumber, int number)
 {
     TCharProps& chars = State().Chars;
     const bool on = !hasNumber || number != 0;
@@ -497,7 +499,7 @@ bool TRtfParser::ApplyCharWord(const QByteArray& word, bool hasNumber, int numbe
     return true;
 }
 
-bool TRtfParser::ApplyParaWord(const QByteArray& word, int number)
+bool TRtfParser::ApplyParaWord(std::string_view word, int number)
 {
     TParaProps& para = State().Para;
     if (word == "pard")
@@ -519,7 +521,7 @@ bool TRtfParser::ApplyParaWord(const QByteArray& word, int number)
     return true;
 }
 
-bool TRtfParser::ApplyPictureWord(const QByteArray& word, int number)
+bool TRtfParser::ApplyPictureWord(std::string_view word, int number)
 {
     if (State().Dest != TDest::Picture)
         return false;
@@ -696,10 +698,13 @@ void TRtfParser::FinishBlockFormat()
         FList = nullptr;
         return;
     }
-    if (FList)
+    if (FList && FListRun < cMaxListRun) {
         FList->add(FCursor.block());
-    else
-        FList = FCursor.createList(QTextListFormat::ListDisc);
+        ++FListRun;
+        return;
+    }
+    FList = FCursor.createList(QTextListFormat::ListDisc);
+    FListRun = 1;
 }
 
 void TRtfParser::InsertPicture()

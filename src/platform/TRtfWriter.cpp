@@ -1,10 +1,21 @@
 #include "TRtfWriter.h"
 
+#include "TCodePage1252.h"
+
 namespace {
 
 const char* const cHeader = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1"
                             "{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}"
                             "\\viewkind4\\pard\\f0\\fs20\n";
+
+// What a reader that does not know Unicode shows instead: the character itself in the
+// document's code page, else a question mark. Both go as hex escapes, which every reader
+// takes as one character; some take a plain "?" and the letters after it as one word.
+QByteArray Fallback(char16_t u)
+{
+    const int byte = TCodePage1252::FromUnicode(u);
+    return "\\'" + QByteArray::number(byte < 0 ? '?' : byte, 16).rightJustified(2, '0');
+}
 
 } // namespace
 
@@ -27,7 +38,7 @@ QByteArray TRtfWriter::Escape(const QString& text)
             out += char(u);
         } else {
             // RTF numbers are signed 16-bit; a surrogate pair is written as two escapes.
-            out += "\\u" + QByteArray::number(int(int16_t(u))) + '?';
+            out += "\\u" + QByteArray::number(int(int16_t(u))) + Fallback(u);
         }
     }
     return out;

@@ -5,7 +5,8 @@
 
 // Builds a rich-text (RTF) document of bold headings and plain paragraphs in one font: the
 // form of the reference notes. Text is escaped so that any character survives, those outside
-// ASCII as Unicode escapes with a "?" for readers that do not know them.
+// ASCII as Unicode escapes followed by what readers that do not know Unicode show instead: the
+// character in the document's code page (Windows-1252) where it has one, else "?".
 class TRtfWriter
 {
 public:

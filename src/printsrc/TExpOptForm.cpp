@@ -3,6 +3,7 @@
 #include "TDocumentClipboard.h"
 #include "TPrintDefnServer.h"
 #include "TPrintExpForm.h"
+#include "TReportPage.h"
 #include "core/AtomicWrite.h"
 #include "core/EVelloraError.h"
 #include "core/ErrorDlg.h"
@@ -380,7 +381,8 @@ void TExpOptForm::SaveToFile()
     if (!Build())
         return;
     const TOverrideCursor wait(Qt::WaitCursor);
-    WriteFileAtomic(dialog.selectedFiles().constFirst(), TRtfDocumentWriter::Write(*FRichEdit),
+    WriteFileAtomic(dialog.selectedFiles().constFirst(),
+                    TRtfDocumentWriter::Write(*FRichEdit, TReportPage::Default()),
                     QStringLiteral("TExpOptForm.FileBnClick"));
 }
 

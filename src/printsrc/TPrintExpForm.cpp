@@ -2,6 +2,7 @@
 
 #include "TDocumentPrinter.h"
 #include "TPrintFile.h"
+#include "TReportPage.h"
 #include "settings/TIniFiler.h"
 
 #include <QDateTime>
@@ -13,9 +14,7 @@
 
 TPrintExpForm::TPrintExpForm(QWidget* parent) : FParent(parent), FPrinter(QPrinter::HighResolution)
 {
-    FPrinter.setPageSize(QPageSize(QPageSize::A4));
-    FPrinter.setPageOrientation(QPageLayout::Portrait);
-    FPrinter.setPageMargins(QMarginsF(20, 20, 20, 15), QPageLayout::Millimeter);
+    FPrinter.setPageLayout(TReportPage::OnPaper(QPageSize(QPageSize::A4)));
     FPrinter.setDocName(FTitle);
 }
 

@@ -272,13 +272,30 @@ void TCaptureForm::CaptureFile()
 
 void TCaptureForm::AddFiles(const QStringList& files)
 {
+    QStringList notices;
     try {
-        for (const QString& file : files)
-            FImageList->AddImage(file, BatchSpin->value(), dfNone);
+        for (const QString& file : files) {
+            QString notice;
+            FImageList->AddImage(file, BatchSpin->value(), dfNone, &notice);
+            if (!notice.isEmpty())
+                notices << notice;
+        }
     } catch (const EVelloraError& error) {
         report("CaptureFile", error.message());
     }
     showAdded();
+    tell(notices);
+}
+
+// What the user should know about pictures just added (scaled down, cut short), in one box.
+void TCaptureForm::tell(const QStringList& notices)
+{
+    if (notices.isEmpty())
+        return;
+    QMessageBox box(QMessageBox::Warning, windowTitle(), notices.join(QStringLiteral("\n\n")),
+                    QMessageBox::Ok, this);
+    box.setObjectName("NoticeMsg");
+    box.exec();
 }
 
 void TCaptureForm::showAdded()
@@ -343,12 +360,17 @@ void TCaptureForm::Acquire(const TCaptureSource& source)
 
 void TCaptureForm::Acquired(const QImage& image)
 {
+    QStringList notices;
     try {
-        FImageList->AddImage(TJpegImage::FromImage(image), BatchSpin->value(), dfNone);
+        const TJpegImage jpg = TJpegImage::FromImage(image);
+        FImageList->AddImage(jpg, BatchSpin->value(), dfNone);
+        if (!jpg.Notice().isEmpty())
+            notices << jpg.Notice();
     } catch (const EVelloraError& error) {
         report("Acquire", error.message());
     }
     showAdded();
+    tell(notices);
 }
 
 // ---- the selected image ----

@@ -97,6 +97,7 @@ private:
     void EnableButtons();
     void SetCapPicture();
     void report(const char* operation, const QString& message);
+    void tell(const QStringList& notices);
     // Gives new panels the date they joined the strip, and lays the strip out.
     void showAdded();
     // Copies the dialog's feature, notes and sample onto a panel about to be kept.

@@ -65,11 +65,14 @@ TImagePanel* TImagePanelList::newPanel(int batch, const TJpegImage& jpg, TDiagFe
     return panel;
 }
 
-int TImagePanelList::AddImage(const QString& fileName, int batch, TDiagFeature df)
+int TImagePanelList::AddImage(const QString& fileName, int batch, TDiagFeature df, QString* notice)
 {
     if (!QFileInfo(fileName).isFile())
         return Count();
-    return AddImage(TJpegImage::LoadFromFile(fileName), batch, df);
+    const TJpegImage jpg = TJpegImage::LoadFromFile(fileName);
+    if (notice)
+        *notice = jpg.Notice();
+    return AddImage(jpg, batch, df);
 }
 
 int TImagePanelList::AddImage(const TJpegImage& jpg, int batch, TDiagFeature df)

@@ -35,8 +35,9 @@ public:
     // Removes the panels of one sample (all of them for 0); the strip is in sample order.
     void clearList(int batch);
     // A picture file (JPEG, PNG, TIFF); a file that is not a readable picture is an error naming
-    // it, and adds nothing. A missing file is skipped. Each gives the new number of panels.
-    int AddImage(const QString& fileName, int batch, TDiagFeature df);
+    // it, and adds nothing. A missing file is skipped. What the user should be told about how
+    // the file was read goes to notice (TJpegImage::Notice). Each gives the new number of panels.
+    int AddImage(const QString& fileName, int batch, TDiagFeature df, QString* notice = nullptr);
     int AddImage(const TJpegImage& jpg, int batch, TDiagFeature df);
     int AddImage(const TImageRec& rec, TDiagFeature df) override;
     // Removes the selected panel and selects its neighbour; false when none is selected.

@@ -2,14 +2,10 @@
 #include "platform/TRtfDocumentWriter.h"
 
 #include "TestFiles.h"
-#include "TestMain.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
-#include <QDir>
 #include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -203,7 +199,7 @@ TEST(RtfReader, ReadsCharactersInEveryEncoding)
         {"{\\rtf1\\uc2 \\u20013\\'d6\\'d0x}", u"中x"},
         {"{\\rtf1\\uc0 \\u-10179\\u-8704 end}", u"😀end"},
         {"{\\rtf1 {\\uc3 \\u916 ab}c}", u"Δc"},
-        {"{\\rtf1\\ansi \\'93cp1252\\'94 \\'80}", u"“cp1252” €"},
+        {"{\\rtf1\\ansi \\'93cp1252\\'94 \\'80\\'9f}", u"“cp1252” €Ÿ"},
         {"{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8}", u"При"},
         {"{\\rtf1{\\fonttbl{\\f1\\fcharset161 Greek;}}\\f1 \\'c1\\'e1}", u"Αα"},
         {"{\\rtf1 a\\~b\\_c\\-d\\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote}",
@@ -244,6 +240,51 @@ TEST(RtfReader, ReadsFormattingWords)
                                          }));
     // The two bullets form one list.
     EXPECT_EQ(document.findBlockByNumber(1).textList(), document.findBlockByNumber(2).textList());
+}
+
+TEST(RtfReader, ReadsLongBulletedListsWhole)
+{
+    constexpr int count = 20000;
+    const struct
+    {
+        const char* name;
+        const char* bullet;
+    } forms[] = {
+        {"the program's own bullets",
+         "\\pard{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnindent360{\\pntxtb\\'b7}}"
+         "\\fi-360\\li360 {\\b item} %1\\par\n"},
+        {"a word processor's list",
+         "{\\listtext\\'b7\\tab}\\pard\\ls1\\ilvl0\\fi-360\\li720 {\\b item} %1\\par\n"},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.name);
+        QByteArray rtf = "{\\rtf1 \\pard before\\par\n";
+        for (int n = 1; n <= count; ++n)
+            rtf += QByteArray(form.bullet).replace("%1", QByteArray::number(n));
+        rtf += "\\pard after}";
+        QTextDocument document;
+        TRtfReader::Read(rtf, document);
+        ASSERT_EQ(document.blockCount(), count + 2);
+        EXPECT_FALSE(document.firstBlock().textList());
+        EXPECT_FALSE(document.lastBlock().textList());
+        EXPECT_EQ(document.lastBlock().text(), QStringLiteral("after"));
+        int wrong = 0;
+        QTextBlock block = document.firstBlock().next();
+        for (int n = 1; n <= count; ++n, block = block.next()) {
+            const QTextList* list = block.textList();
+            const bool right = block.text() == QStringLiteral("item %1").arg(n) && list &&
+                               list->format().style() == QTextListFormat::ListDisc &&
+                               block.begin().fragment().charFormat().fontWeight() == QFont::Bold;
+            if (!right && ++wrong <= 3)
+                ADD_FAILURE() << "paragraph " << n << ": " << block.text().toStdString();
+        }
+        EXPECT_EQ(wrong, 0);
+        const QByteArray written = TRtfDocumentWriter::Write(document);
+        EXPECT_EQ(written.count("\\pnlvlblt"), count);
+        QTextDocument again;
+        TRtfReader::Read(written, again);
+        EXPECT_EQ(TRtfDocumentWriter::Write(again), written);
+    }
 }
 
 TEST(RtfReader, InsertsAtTheCursorInTheDocumentAround)
@@ -333,29 +374,4 @@ TEST(RtfReader, DamagedInputLoadsWhatItCan)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ReadText(c.rtf), QString::fromUtf16(c.text)) << c.name;
-}
-
-// An independent reader finds the text that the program writes.
-TEST(RtfReader, WrittenFileIsReadByUnrtf)
-{
-    const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
-    ASSERT_FALSE(unrtf.isEmpty()) << "unrtf is missing: run scripts/install-deps.sh";
-    QTextDocument document;
-    QTextCursor cursor(&document);
-    cursor.insertText(QStringLiteral("Koala hair "), Chars(true));
-    cursor.insertText(QStringLiteral("has a {broad} medulla"));
-    cursor.insertBlock();
-    cursor.createList(QTextListFormat::ListDisc);
-    cursor.insertText(QStringLiteral("Cuticle scales irregular"));
-    const QString file = QDir(testHome()).filePath(QStringLiteral("notes.rtf"));
-    writeFile(file, TRtfDocumentWriter::Write(document));
-
-    QProcess process;
-    process.start(unrtf, {QStringLiteral("--text"), file});
-    ASSERT_TRUE(process.waitForFinished(60000));
-    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    const QString text = QString::fromUtf8(process.readAllStandardOutput());
-    for (const char* expected : {"Koala hair has a {broad} medulla", "Cuticle scales irregular"})
-        EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n"
-                                                            << text.toStdString();
 }

@@ -42,9 +42,13 @@ TEST(RtfWriter, EscapesEveryCharacterThatRtfGivesAMeaning)
         {u"line\nbreak", "line\\line break"},
         {u"tab\there", "tab\\tab here"},
         {u"crlf\r\n", "crlf\\line "},
-        {u"70 \u00B5m", "70 \\u181?m"},
-        {u"\u2013", "\\u8211?"},
-        {u"\uFFFD", "\\u-3?"},
+        // Readers without Unicode show the character of the code page, or a question mark.
+        {u"70 \u00B5m", "70 \\u181\\'b5m"},
+        {u"\u00FF\u00A0", "\\u255\\'ff\\u160\\'a0"},
+        {u"\u2013\u20AC\u0178", "\\u8211\\'96\\u8364\\'80\\u376\\'9f"},
+        {u"\u4E2D\u6587", "\\u20013\\'3f\\u25991\\'3f"},
+        {u"\U0001F600", "\\u-10179\\'3f\\u-8704\\'3f"},
+        {u"\u0081\uFFFD", "\\u129\\'3f\\u-3\\'3f"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TRtfWriter::Escape(QString::fromUtf16(c.text)), QByteArray(c.rtf))

@@ -1,6 +1,7 @@
 #include "PrintFixture.h"
 
 #include "../core/ReadOnlyDir.h"
+#include "ExternalTools.h"
 #include "FileSizeLimit.h"
 #include "ModalScript.h"
 #include "PrintToFile.h"
@@ -9,6 +10,7 @@
 #include "platform/THelpViewer.h"
 #include "platform/TRtfReader.h"
 #include "printsrc/TExpOptForm.h"
+#include "printsrc/TReportPage.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -252,6 +254,22 @@ TEST_F(ExpOptFormTest, AReportSavedAndPrintedReadsTheSameInUnrtfAndPdftotext)
     EXPECT_EQ(PdfPages(pdf), 1);
     EXPECT_EQ(FForm->DoneBn->text(), "&Done");
     EXPECT_TRUE(FForm->isVisible());
+}
+
+// Word processors lay a saved report out on the report's page, not on a paper of their own.
+TEST_F(ExpOptFormTest, LibreOfficeLaysASavedReportOutOnTheReportPage)
+{
+    if (LibreOffice().isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed (package libreoffice-writer-nogui)";
+    OpenDialog();
+    Choose(cThree);
+    ASSERT_EQ(SaveAs(ExportFile()), QString());
+    const QString pdf = LibreOfficePdfs({ExportFile()}, FTemp.filePath("pdf")).first();
+    const QRectF paper = TReportPage::Default().fullRect(QPageLayout::Point);
+    const QSizeF size = PdfPageSize(pdf);
+    EXPECT_NEAR(size.width(), paper.width(), 1);
+    EXPECT_NEAR(size.height(), paper.height(), 1);
+    EXPECT_TRUE(Words(PdfLines(pdf)).join(' ').contains(cMacropodidae));
 }
 
 // Printed to a file, the report goes to the export folder under its name and the time, in

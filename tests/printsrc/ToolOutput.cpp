@@ -1,20 +1,8 @@
 #include "ToolOutput.h"
 
-#include <QProcess>
-#include <QRegularExpression>
-#include <gtest/gtest.h>
+#include "ExternalTools.h"
 
-namespace {
-QString runTool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        ADD_FAILURE() << program.toStdString()
-                      << " failed: " << process.readAllStandardError().toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-} // namespace
+#include <QRegularExpression>
 
 QStringList PdfLines(const QString& pdf, int page)
 {
@@ -22,26 +10,32 @@ QStringList PdfLines(const QString& pdf, int page)
     if (page > 0)
         arguments << "-f" << QString::number(page) << "-l" << QString::number(page);
     arguments << "-layout" << pdf << "-";
-    return runTool("pdftotext", arguments).split(u'\n');
+    QString text = RunTool("pdftotext", arguments);
+    // A font may draw "fi" and the like as one glyph, which pdftotext gives as the one
+    // character of the ligature.
+    for (char16_t ligature = 0xFB00; ligature <= 0xFB06; ++ligature)
+        text.replace(QChar(ligature),
+                     QString(QChar(ligature)).normalized(QString::NormalizationForm_KC));
+    return text.split(u'\n');
 }
 
 int PdfPages(const QString& pdf)
 {
     const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"),
                                    QRegularExpression::MultilineOption);
-    return pages.match(runTool("pdfinfo", {pdf})).captured(1).toInt();
+    return pages.match(RunTool("pdfinfo", {pdf})).captured(1).toInt();
 }
 
 int PdfImages(const QString& pdf)
 {
     // Two heading lines, then one line per picture.
-    return int(Words(runTool("pdfimages", {"-list", pdf}).split(u'\n')).size()) - 2;
+    return int(Words(RunTool("pdfimages", {"-list", pdf}).split(u'\n')).size()) - 2;
 }
 
 QStringList UnrtfLines(const QString& rtf)
 {
     QStringList lines;
-    for (const QString& line : runTool("unrtf", {"--text", rtf}).split(u'\n')) {
+    for (const QString& line : RunTool("unrtf", {"--text", rtf}).split(u'\n')) {
         // unrtf starts with a banner of its own, in comment lines.
         if (!line.startsWith(QStringLiteral("###")) && !line.startsWith(QStringLiteral("-----")))
             lines << line;

@@ -9,6 +9,7 @@
 #include "twainsrc/TFeatureRadioGroup.h"
 #include "twainsrc/TImagePanel.h"
 #include "twainsrc/TImagePanelList.h"
+#include "twainsrc/TJpegImage.h"
 #include "twainsrc/TMoveImageForm.h"
 #include "twainsrc/TSelectSourceForm.h"
 
@@ -154,6 +155,35 @@ TEST_F(CaptureFormTest, AFileThatIsNoPictureIsRefusedByNameAndStopsTheRest)
         << FMessages.first().toStdString();
     EXPECT_EQ(Strip().Count(), 1);
     EXPECT_TRUE(Stored().isEmpty());
+}
+
+// A camera's 48-megapixel photo is more than the codecs decode within their memory limit; a
+// file cut short decodes with its end missing. Both are added, with one warning naming them.
+TEST_F(CaptureFormTest, ALargePhotoIsScaledDownAndAFileCutShortIsKeptWithAWarning)
+{
+    TCaptureForm& form = Open();
+    const QString photo = FTemp.path() + "/pictures/camera.jpg";
+    writeFile(photo, jpegBytes(QSize(8000, 6000), QColor(200, 150, 100)));
+    const QString cut = FTemp.path() + "/pictures/cut.jpg";
+    const QByteArray whole = jpegBytes(Picture(640, 480));
+    writeFile(cut, whole.left(whole.size() / 2));
+    Answer(QMessageBox::Ok);
+    form.AddFiles({photo, cut});
+    ASSERT_EQ(FMessages.size(), 1);
+    for (const QString& expected :
+         {QStringLiteral("NoticeMsg:\"camera.jpg\" is 8000 × 6000 pixels"),
+          QStringLiteral("\"cut.jpg\" is cut short")})
+        EXPECT_TRUE(FMessages.first().contains(expected)) << FMessages.first().toStdString();
+    ASSERT_EQ(Strip().Count(), 2);
+
+    form.KeepAllBn->click();
+    const QList<TStored> stored = Stored();
+    ASSERT_EQ(stored.size(), 2);
+    const QImage kept = QImage::fromData(stored[0].image, "JPEG");
+    EXPECT_LE(qint64(kept.width()) * kept.height(), TJpegImage::MaxPixels());
+    EXPECT_EQ(kept.width() * 3, kept.height() * 4);
+    EXPECT_NEAR(kept.pixelColor(kept.width() / 2, kept.height() / 2).red(), 200, 4);
+    EXPECT_EQ(stored[1].image, readFile(cut));
 }
 
 TEST_F(CaptureFormTest, KeepingStoresTheSelectedImageWithTheDialogsFields)
