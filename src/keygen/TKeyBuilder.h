@@ -1,0 +1,18 @@
+#pragma once
+
+#include "TDichotomousKey.h"
+
+class TAcceptedStates;
+
+// Makes a dichotomous key to every species of a TAcceptedStates. Each couplet divides the
+// species still in play by one feature into the species that may show a state of one set and
+// those that may show one of the others, so a species showing both goes down both leads. Of
+// the divisions that leave fewer species on each side, the one with the smallest expected
+// group left (the sum of the squared sides over the species in play), weighed by the
+// feature's cost, is taken. Every lead holds fewer species than its couplet, so the key ends;
+// species that no feature divides end together at one leaf.
+class TKeyBuilder
+{
+public:
+    static TDichotomousKey Build(const TAcceptedStates& states);
+};
