@@ -52,12 +52,13 @@ TEST_P(SampleKeyTest, EveryDiagnosisRulesOutEveryOtherSpeciesItCan)
         const TDiagnosis d = TDiagnoser::Diagnose(states, s);
         EXPECT_TRUE(d.FExact);
         for (int other = 0; other < states.SpeciesCount(); ++other) {
+            if (other == s)
+                continue;
             const bool inseparable =
                 std::count(d.FInseparable.begin(), d.FInseparable.end(), other) != 0;
             const bool ruledOut = std::any_of(d.FFeatures.begin(), d.FFeatures.end(),
                                               [&](int f) { return states.Separates(f, s, other); });
-            if (other != s)
-                EXPECT_NE(inseparable, ruledOut) << s << " against " << other;
+            EXPECT_NE(inseparable, ruledOut) << s << " against " << other;
         }
     }
 }
@@ -80,9 +81,9 @@ TEST_P(SampleKeyTest, HtmlIsWellFormedWithEveryLinkTargetAndTheDrawingsInside)
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
         const QXmlStreamAttributes attributes = xml.attributes();
-        if (attributes.hasAttribute(QStringLiteral("id")))
-            EXPECT_FALSE(ids.contains(attributes.value(QStringLiteral("id")).toString()));
-        ids.insert(attributes.value(QStringLiteral("id")).toString());
+        const QString id = attributes.value(QStringLiteral("id")).toString();
+        EXPECT_TRUE(id.isEmpty() || !ids.contains(id)) << "id " << id.toStdString() << " twice";
+        ids.insert(id);
         if (xml.name() == QStringLiteral("a"))
             links << attributes.value(QStringLiteral("href")).toString();
         if (xml.name() == QStringLiteral("img"))
