@@ -53,6 +53,8 @@ public:
     QByteArray Write(const QString& title)
     {
         FXml.writeDTD(QStringLiteral("<!DOCTYPE html>"));
+        // Indented after the first line, which must be the document type.
+        FXml.setAutoFormatting(true);
         FXml.writeStartElement(QStringLiteral("html"));
         FXml.writeAttribute(QStringLiteral("lang"), QStringLiteral("en"));
         FXml.writeStartElement(QStringLiteral("head"));
