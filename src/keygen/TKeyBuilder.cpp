@@ -3,16 +3,16 @@
 #include "TAcceptedStates.h"
 #include "TKeyFeatures.h"
 
-#include <algorithm>
 #include <bit>
 #include <limits>
 #include <map>
+#include <unordered_map>
 
 namespace {
 
-// Up to this many states every division of a feature's states is tried; beyond it one is
-// improved a state at a time.
-constexpr int cMaxTriedStates = 11;
+// Every division of a feature's states is tried while the divisions times the kinds of species
+// (by the states they show) stay within this; beyond it one is improved a state at a time.
+constexpr int64_t cMaxTried = int64_t(1) << 16;
 
 struct Split
 {
@@ -89,16 +89,16 @@ private:
     Split bestOf(int feature, const std::vector<int>& species) const
     {
         std::vector<Shown> shown;
+        std::unordered_map<uint32_t, size_t> kinds;
         uint32_t all = 0;
         for (int s : species) {
             const uint32_t states = FStates.Accepted(s, feature);
             all |= states;
-            auto same = std::find_if(shown.begin(), shown.end(),
-                                     [states](const Shown& x) { return x.states == states; });
-            if (same == shown.end())
+            const auto [at, added] = kinds.try_emplace(states, shown.size());
+            if (added)
                 shown.push_back({states, 1});
             else
-                ++same->count;
+                ++shown[at->second].count;
         }
         Split split;
         split.feature = feature;
@@ -114,7 +114,7 @@ private:
         const int count = std::popcount(all);
         if (count < 2)
             return {};
-        if (count <= cMaxTriedStates)
+        if ((int64_t(1) << (count - 1)) * int64_t(shown.size()) <= cMaxTried)
             tryEvery(all, consider);
         else
             improve(all, shown, int(species.size()), consider);
