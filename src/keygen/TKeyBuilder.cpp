@@ -10,6 +10,11 @@
 
 namespace {
 
+// A key that would pass this many couplets per species stops dividing: species that may show
+// nearly every state of every feature would otherwise go down both leads of almost every
+// couplet, and the key would grow without a useful bound.
+constexpr size_t cCoupletsPerSpecies = 20;
+
 // Every division of a feature's states is tried while the divisions times the kinds of species
 // (by the states they show) stay within this; beyond it one is improved a state at a time.
 constexpr int64_t cMaxTried = int64_t(1) << 16;
@@ -32,7 +37,10 @@ struct Shown
 class Builder
 {
 public:
-    explicit Builder(const TAcceptedStates& states) : FStates(states) {}
+    explicit Builder(const TAcceptedStates& states)
+        : FStates(states), FMaxCouplets(cCoupletsPerSpecies * size_t(states.SpeciesCount()) + 100)
+    {
+    }
 
     TDichotomousKey Build()
     {
@@ -48,7 +56,7 @@ private:
     // The couplet that divides species, or 0 when they are one leaf.
     int node(const std::vector<int>& species)
     {
-        if (species.size() < 2)
+        if (species.size() < 2 || FKey.FCouplets.size() >= FMaxCouplets)
             return 0;
         if (const auto known = FMade.find(species); known != FMade.end())
             return known->second;
@@ -160,7 +168,8 @@ private:
         }
     }
 
-    // The expected group left, or the largest number when a side keeps every species.
+    // The expected group left, or the largest number when a side keeps every species or more
+    // than half of them go down both sides.
     static double scoreOf(const std::vector<Shown>& shown, uint32_t first, uint32_t second,
                           int total)
     {
@@ -170,12 +179,13 @@ private:
             a += (s.states & first) ? s.count : 0;
             b += (s.states & second) ? s.count : 0;
         }
-        if (a == total || b == total || a == 0 || b == 0)
+        if (a == total || b == total || a == 0 || b == 0 || (a + b - total) * 2 > total)
             return std::numeric_limits<double>::max();
         return (double(a) * a + double(b) * b) / total;
     }
 
     const TAcceptedStates& FStates;
+    const size_t FMaxCouplets;
     TDichotomousKey FKey;
     std::map<std::vector<int>, int> FMade;
 };

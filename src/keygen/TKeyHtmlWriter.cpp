@@ -153,7 +153,7 @@ private:
         FXml.writeEndElement();
         if (species.size() > 1)
             element(QStringLiteral("span"), QStringLiteral("note"),
-                    QStringLiteral(" (not told apart by any feature)"));
+                    QLatin1Char(' ') + TKeyTextWriter::LeafNote());
     }
 
     QString speciesAnchor(int species) const

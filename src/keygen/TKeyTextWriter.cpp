@@ -32,7 +32,7 @@ QString TKeyTextWriter::LeafWords(const TAcceptedStates& states, const std::vect
         names << TKeyWords::SpeciesName(states.Species(s));
     QString text = names.join(QStringLiteral(", "));
     if (species.size() > 1)
-        text += QStringLiteral(" (not told apart by any feature)");
+        text += QLatin1Char(' ') + LeafNote();
     return text;
 }
 
@@ -45,6 +45,11 @@ QString TKeyTextWriter::Summary(const TDichotomousKey& key, const TAcceptedState
         .arg(key.FCouplets.size())
         .arg(depths.FMean, 0, 'f', 1)
         .arg(depths.FMax);
+}
+
+QString TKeyTextWriter::LeafNote()
+{
+    return QStringLiteral("(not told apart further)");
 }
 
 QString TKeyTextWriter::Note()

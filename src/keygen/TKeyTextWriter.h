@@ -23,5 +23,7 @@ public:
     static QString LeafWords(const TAcceptedStates& states, const std::vector<int>& species);
     // "45 species, 38 couplets, 5.2 couplets read on average and at most 9."
     static QString Summary(const TDichotomousKey& key, const TAcceptedStates& states);
+    // What a leaf of several species adds after their names.
+    static QString LeafNote();
     static QString Note();
 };
