@@ -9,9 +9,9 @@ constexpr int cDotsTo = 64;
 
 QString leaderLine(const QString& tag, const QString& question, const QString& target)
 {
-    QString line = QStringLiteral("%1  %2 ").arg(tag, -4).arg(question);
-    while (line.size() < cDotsTo)
-        line += QLatin1Char('.');
+    QString line = QStringLiteral("%1  %2 ...").arg(tag, -4).arg(question);
+    if (line.size() < cDotsTo)
+        line += QString(cDotsTo - line.size(), QLatin1Char('.'));
     return line + QStringLiteral(" ") + target;
 }
 
