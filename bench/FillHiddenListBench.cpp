@@ -1,10 +1,7 @@
-#include "RandomSpecies.h"
+#include "CoreBench.h"
 #include "core/TDefn.h"
 #include "core/TSpeciesLists.h"
 #include "settings/TIniFiler.h"
-
-#include <QCoreApplication>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -41,14 +38,7 @@ BENCHMARK(BM_FillHiddenList)
     ->ArgsProduct({{110, 10000, 65535}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
-// The settings object asks the application for its directory.
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunCoreBenchmarks(argc, argv);
 }

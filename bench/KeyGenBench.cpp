@@ -1,12 +1,9 @@
-#include "RandomSpecies.h"
+#include "CoreBench.h"
 #include "core/TDefn.h"
 #include "keygen/TAcceptedStates.h"
 #include "keygen/TDiagnoser.h"
 #include "keygen/TKeyBuilder.h"
 #include "settings/TIniFiler.h"
-
-#include <QCoreApplication>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -61,14 +58,7 @@ BENCHMARK(BM_Diagnose)
     ->ArgsProduct({{146, 65535}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
-// The settings object asks the application for its directory.
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunCoreBenchmarks(argc, argv);
 }

@@ -43,7 +43,7 @@ TEST_P(KeyBuilderTest, EverySpeciesReachesItsLeafAndTheInseparableEndTogether)
     for (int s = 0; s < states.SpeciesCount(); ++s)
         EXPECT_GE(WalkSpecies(key, states, s), 1) << "species " << s;
     EXPECT_EQ(leafOfT(key), GetParam().withT);
-    // Every lead leaves fewer species in play than its couplet had.
+    // Every lead goes on to a couplet or ends at species.
     for (const TKeyCouplet& couplet : key.FCouplets)
         for (const TKeyLead& lead : couplet.FLeads)
             EXPECT_TRUE(lead.FCouplet > 0 || !lead.FSpecies.empty());

@@ -2,6 +2,9 @@
 
 #include "core/TSpeciesLists.h"
 
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
 #include <memory>
 #include <random>
 
@@ -35,4 +38,17 @@ inline void FillRandomSpecies(TSpeciesLists& lists, TIniFiler* ini, TDefn* defn,
         item->FLocRegion = int32_t(random() & 0x1FFE0000);
         lists.AddItem(std::move(item));
     }
+}
+
+// The main of a benchmark of the core library: the settings object asks the application for
+// its directory.
+inline int RunCoreBenchmarks(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
