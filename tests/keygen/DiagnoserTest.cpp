@@ -1,4 +1,4 @@
-#include "KeyFixtureRows.h"
+#include "KeyGenRows.h"
 #include "keygen/TDiagnoser.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ struct DiagnosisCase
 class DiagnoserTest : public ::testing::TestWithParam<DiagnosisCase>
 {
 protected:
-    KeyFixture FFixture{cKeyRows};
+    KeyGenFixture FFixture{cKeyRows};
 };
 
 TEST_P(DiagnoserTest, FindsTheFewestFeaturesAndNamesTheInseparable)
@@ -65,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Diagnoser, ASpeciesAloneNeedsNoFeature)
 {
-    const KeyFixtureRow rows[] = {{"T", 1, 1, 0, 1, cNSW}};
-    const TAcceptedStates states = KeyFixture(rows).States(false);
+    const KeyGenRow rows[] = {{"T", 1, 1, 0, 1, cNSW}};
+    const TAcceptedStates states = KeyGenFixture(rows).States(false);
     const TDiagnosis d = TDiagnoser::Diagnose(states, 0);
     EXPECT_TRUE(d.FFeatures.empty());
     EXPECT_TRUE(d.FInseparable.empty());
@@ -75,8 +75,8 @@ TEST(Diagnoser, ASpeciesAloneNeedsNoFeature)
 // An unrecorded feature may show any state, so it tells nothing apart.
 TEST(Diagnoser, AnUnrecordedFeatureSeparatesNothing)
 {
-    const KeyFixtureRow rows[] = {{"T", 1, 0, 0, 1, cNSW}, {"U", 1, 3, 0, 1, cNSW}};
-    const TAcceptedStates states = KeyFixture(rows).States(false);
+    const KeyGenRow rows[] = {{"T", 1, 0, 0, 1, cNSW}, {"U", 1, 3, 0, 1, cNSW}};
+    const TAcceptedStates states = KeyGenFixture(rows).States(false);
     const TDiagnosis d = TDiagnoser::Diagnose(states, 0);
     EXPECT_TRUE(d.FFeatures.empty());
     EXPECT_EQ(d.FInseparable, std::vector<int>{1});

@@ -1,4 +1,4 @@
-#include "KeyFixtureRows.h"
+#include "KeyGenRows.h"
 #include "KeyWalk.h"
 #include "keygen/TKeyBuilder.h"
 #include "keygen/TKeyTextWriter.h"
@@ -32,7 +32,7 @@ struct KeyCase
 class KeyBuilderTest : public ::testing::TestWithParam<KeyCase>
 {
 protected:
-    KeyFixture FFixture{cKeyRows};
+    KeyGenFixture FFixture{cKeyRows};
 };
 
 TEST_P(KeyBuilderTest, EverySpeciesReachesItsLeafAndTheInseparableEndTogether)
@@ -54,7 +54,7 @@ TEST_P(KeyBuilderTest, TextNamesEverySpeciesAndTheOnesNotToldApart)
     const TAcceptedStates states = FFixture.States(GetParam().fuzzy);
     const QString text = TKeyTextWriter::Write(TKeyBuilder::Build(states), states, TKeyWords(),
                                                QStringLiteral("Key"));
-    for (const KeyFixtureRow& row : cKeyRows)
+    for (const KeyGenRow& row : cKeyRows)
         EXPECT_TRUE(text.contains(QString::fromLatin1(row.latin))) << row.latin;
     EXPECT_TRUE(text.contains(QStringLiteral("not told apart")));
     EXPECT_TRUE(text.contains(QStringLiteral("1a  ")));
@@ -65,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(Matching, KeyBuilderTest,
 
 TEST(KeyBuilder, SpeciesNothingTellsApartMakeOneLeafWithoutCouplets)
 {
-    const KeyFixtureRow rows[] = {{"A", 0, 0, 0, 0, 0}, {"B", 0, 0, 0, 0, 0}, {"C", 2, 0, 0, 0, 0}};
-    const TAcceptedStates states = KeyFixture(rows).States(false);
+    const KeyGenRow rows[] = {{"A", 0, 0, 0, 0, 0}, {"B", 0, 0, 0, 0, 0}, {"C", 2, 0, 0, 0, 0}};
+    const TAcceptedStates states = KeyGenFixture(rows).States(false);
     const TDichotomousKey key = TKeyBuilder::Build(states);
     EXPECT_TRUE(key.FCouplets.empty());
     EXPECT_EQ(key.FRoot, (std::vector<int>{0, 1, 2}));

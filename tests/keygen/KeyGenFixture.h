@@ -8,7 +8,7 @@
 
 // Species written as rows: primary state and coded variations of the features a key asks
 // about; 0 leaves a feature unrecorded.
-struct KeyFixtureRow
+struct KeyGenRow
 {
     const char* latin;
     int xct;
@@ -18,13 +18,13 @@ struct KeyFixtureRow
     int location;
 };
 
-class KeyFixture
+class KeyGenFixture
 {
 public:
-    template <size_t N> explicit KeyFixture(const KeyFixtureRow (&rows)[N])
+    template <size_t N> explicit KeyGenFixture(const KeyGenRow (&rows)[N])
     {
         int id = 0;
-        for (const KeyFixtureRow& row : rows) {
+        for (const KeyGenRow& row : rows) {
             auto item = std::make_unique<TSpeciesItem>();
             item->FId = ++id;
             item->FLatin = QString::fromLatin1(row.latin);
