@@ -42,7 +42,8 @@ QJsonObject TKeyJsonWriter::Write(const TDichotomousKey& key, const TAcceptedSta
             leads.append(json);
         }
         couplets.append(QJsonObject{{QStringLiteral("number"), int(c + 1)},
-                                    {QStringLiteral("feature"), words.Feature(df)},
+                                    {QStringLiteral("feature"), words.FeatureId(df)},
+                                    {QStringLiteral("name"), words.Feature(df)},
                                     {QStringLiteral("leads"), leads}});
     }
     const TDichotomousKey::TDepths depths = key.Depths(states.SpeciesCount());

@@ -9,8 +9,9 @@ class TAcceptedStates;
 class TKeyWords;
 class TSpeciesItem;
 
-// A dichotomous key as JSON: "couplets", each with its "number", "feature" and two "leads"
-// naming their "states" (codes and labels) and either "goTo" a couplet or the "species" there.
+// A dichotomous key as JSON: "couplets", each with its "number", "feature" (id) and "name" and
+// two "leads" naming their "states" (codes and labels) and either "goTo" a couplet or the
+// "species" there.
 class TKeyJsonWriter
 {
 public:

@@ -9,6 +9,11 @@ void TKeyWords::SetFeature(TDiagFeature df, const QString& name)
     FFeatures.insert(int(df), name);
 }
 
+void TKeyWords::SetFeatureId(TDiagFeature df, const QString& id)
+{
+    FFeatureIds.insert(int(df), id);
+}
+
 void TKeyWords::SetState(TDiagFeature df, int state, const QString& label,
                          const QByteArray& drawing)
 {
@@ -20,6 +25,11 @@ void TKeyWords::SetState(TDiagFeature df, int state, const QString& label,
 QString TKeyWords::Feature(TDiagFeature df) const
 {
     return FFeatures.value(int(df), QStringLiteral("Feature %1").arg(int(df)));
+}
+
+QString TKeyWords::FeatureId(TDiagFeature df) const
+{
+    return FFeatureIds.value(int(df), Feature(df));
 }
 
 QString TKeyWords::State(TDiagFeature df, int state) const

@@ -16,10 +16,14 @@ class TKeyWords
 {
 public:
     void SetFeature(TDiagFeature df, const QString& name);
+    // The name by which a program reading the JSON form knows the feature.
+    void SetFeatureId(TDiagFeature df, const QString& id);
     void SetState(TDiagFeature df, int state, const QString& label, const QByteArray& drawing = {});
 
     // The name, or the feature's number when none was given.
     QString Feature(TDiagFeature df) const;
+    // The id, or the name when none was given.
+    QString FeatureId(TDiagFeature df) const;
     QString State(TDiagFeature df, int state) const;
     QByteArray Drawing(TDiagFeature df, int state) const;
     // The states of a coded set, lowest first.
@@ -33,6 +37,7 @@ private:
     static int key(TDiagFeature df, int state) { return int(df) * 256 + state; }
 
     QMap<int, QString> FFeatures;
+    QMap<int, QString> FFeatureIds;
     QMap<int, QString> FLabels;
     QMap<int, QByteArray> FDrawings;
 };

@@ -15,6 +15,7 @@
 #include "keygen/TAcceptedStates.h"
 #include "keygen/TDiagnoser.h"
 #include "keygen/TKeyBuilder.h"
+#include "keygen/TKeyFeatures.h"
 #include "keygen/TKeyHtmlWriter.h"
 #include "keygen/TKeyJsonWriter.h"
 #include "keygen/TKeyTextWriter.h"
@@ -52,10 +53,16 @@ TAcceptedStates acceptedStates(const TKeyContext& c)
     return TAcceptedStates(inPlay(c.FData), settings.FExactMatch == 0, settings.FLocStateMap);
 }
 
+// The features are known in JSON by their options, as in every other answer.
 TKeyWords keyWords(const TKeyContext& c)
 {
-    return TKeyWordsReader::Read(c.FData.DefnServer().GetServer()->Session(),
-                                 *c.FData.DefnServer().GetDefn(), c.FData.IniFiler().FLocStateMap);
+    const bool stateMap = c.FData.IniFiler().FLocStateMap;
+    TKeyWords words = TKeyWordsReader::Read(c.FData.DefnServer().GetServer()->Session(),
+                                            *c.FData.DefnServer().GetDefn(), stateMap);
+    for (const TKeyFeatures::TFeature& feature : TKeyFeatures::All())
+        words.SetFeatureId(feature.FFeature,
+                           c.FVocabulary.ByFeature(feature.FFeature, stateMap).FOption);
+    return words;
 }
 
 // "146 species of group Default (exact matching)", with the criteria that put them in play.
@@ -97,17 +104,22 @@ Format format(const TKeyOptions& options, const TKeyOutput& out, bool toFile)
     return chosen;
 }
 
+QJsonObject keyJson(const TDichotomousKey& key, const TAcceptedStates& states,
+                    const TKeyWords& words, const QString& title)
+{
+    QJsonObject json = TKeyJsonWriter::Write(key, states, words);
+    json[QStringLiteral("title")] = title;
+    return json;
+}
+
 QByteArray document(Format form, const TDichotomousKey& key, const TAcceptedStates& states,
                     const TKeyWords& words, const QString& title)
 {
     switch (form) {
     case Format::Html:
         return TKeyHtmlWriter::Write(key, states, words, title);
-    case Format::Json: {
-        QJsonObject json = TKeyJsonWriter::Write(key, states, words);
-        json[QStringLiteral("title")] = title;
-        return QJsonDocument(json).toJson();
-    }
+    case Format::Json:
+        return QJsonDocument(keyJson(key, states, words, title)).toJson();
     case Format::Text:
         break;
     }
@@ -131,8 +143,7 @@ void TKeyGenCommands::Diagnose(const TKeyContext& c, TKeyOutput& out)
         const uint32_t shown = states.Accepted(diagnosis.FSpecies, f);
         const QStringList labels = words.StateLabels(df, shown);
         features.append(
-            QJsonObject{{QStringLiteral("feature"),
-                         c.FVocabulary.ByFeature(df, c.FData.IniFiler().FLocStateMap).FOption},
+            QJsonObject{{QStringLiteral("feature"), words.FeatureId(df)},
                         {QStringLiteral("name"), words.Feature(df)},
                         {QStringLiteral("states"), QJsonArray::fromStringList(labels)}});
         out.Line(
@@ -176,12 +187,10 @@ void TKeyGenCommands::Key(const TKeyContext& c, TKeyOutput& out)
         QStringLiteral("Key to the %1").arg(speciesInPlay(c, states.SpeciesCount()));
 
     if (fileName.isEmpty()) {
-        if (form == Format::Json && out.IsJson()) {
-            out.Json() = TKeyJsonWriter::Write(key, states, words);
-            out.Json()[QStringLiteral("title")] = title;
-        } else {
+        if (form == Format::Json && out.IsJson())
+            out.Json() = keyJson(key, states, words, title);
+        else
             out.Text(QString::fromUtf8(document(form, key, states, words, title)));
-        }
         return;
     }
     WriteFileAtomic(fileName, document(form, key, states, words, title),

@@ -92,7 +92,13 @@ TEST_F(KeyGenSample, KeyWithoutAFileIsTheAnswer)
     ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
     const QJsonObject key = json.Json();
     EXPECT_EQ(key["matching"].toString(), QStringLiteral("exact"));
-    EXPECT_EQ(key["couplets"].toArray().first()["number"].toInt(), 1);
+    const QJsonValue first = key["couplets"].toArray().first();
+    EXPECT_EQ(first["number"].toInt(), 1);
+    // Features are named by their options, as every answer names them.
+    const QStringList options{"cross-section", "medulla",  "scale-pattern", "scale-separation",
+                              "scale-edges",   "hair-tip", "profile",       "state"};
+    EXPECT_TRUE(options.contains(first["feature"].toString()))
+        << first["feature"].toString().toStdString();
     EXPECT_TRUE(key["title"].toString().contains(QStringLiteral("Oval")));
     const TKeyRun text = Run({"key"});
     ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
