@@ -3,6 +3,7 @@
 #include "EKeyUsage.h"
 #include "TKeyCriteria.h"
 #include "TKeyData.h"
+#include "TKeyGenCommands.h"
 #include "TKeyOptions.h"
 #include "TKeyOutput.h"
 #include "TKeyProgress.h"
@@ -375,6 +376,10 @@ const std::vector<TKeyCommands::TCommand>& TKeyCommands::Commands()
         {"match", "", "the species in play for the criteria given", 0, 0, true, true, match},
         {"best", "", "the features best looked at next", 0, 0, true, true, best},
         {"why", "SPECIES", "the criteria that count against a species", 1, 1, true, true, why},
+        {"diagnose", "SPECIES", "the fewest features that tell a species from the others in play",
+         1, 1, true, true, TKeyGenCommands::Diagnose},
+        {"key", "[FILE]", "a dichotomous key to the species in play, as text, HTML or JSON", 0, 1,
+         true, true, TKeyGenCommands::Key},
         {"differences", "SPECIES...", "the features on which two to five species differ",
          TSpeciesDifferences::cMinSpecies, TSpeciesDifferences::cMaxSpecies, false, true,
          differences},

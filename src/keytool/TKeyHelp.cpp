@@ -25,6 +25,8 @@ QString optionLine(const TKeyOptions::TOption& option)
 // The directories and --json apply to every command, so that one alias serves them all.
 bool TKeyHelp::Applies(const TKeyOptions::TOption& option, const TKeyCommands::TCommand& command)
 {
+    if (option.FCommand)
+        return QLatin1String(option.FCommand) == QLatin1String(command.FName);
     if (option.FCriterion)
         return command.FCriteria;
     if (QLatin1String(option.FName) == QLatin1String("group"))
@@ -56,6 +58,13 @@ QString TKeyHelp::Text()
         "regard to case. Matching is exact unless --fuzzy is given; fuzzy matching\n"
         "ignores the location, as the program does.\n"
         "\n"
+        "diagnose and key work on the species in play: the whole group unless criteria\n"
+        "are given. A feature a species has no record of tells it from none, and the\n"
+        "measurements tell no species apart, since a measured value passes every species\n"
+        "whose largest hairs reach it. key writes to FILE, or to the standard output\n"
+        "without one; its HTML form is one file, drawings included, whose leads link to\n"
+        "the couplets they go to.\n"
+        "\n"
         "Commands:\n");
     for (const TKeyCommands::TCommand& command : TKeyCommands::Commands())
         text += commandLine(command);
@@ -77,7 +86,9 @@ QString TKeyHelp::Text()
         "  $ vellora-key match --cross-section=Oval --medulla=Absent --state=Victoria\n"
         "  $ vellora-key --json best --fuzzy --diameter=60\n"
         "  $ vellora-key differences \"Vombatus ursinus\" \"Lasiorhinus latifrons\"\n"
-        "  $ vellora-key help why\n");
+        "  $ vellora-key help why\n"
+        "  $ vellora-key diagnose \"Thylacinus cynocephalus\" --fuzzy\n"
+        "  $ vellora-key key --format=html key.html\n");
     return text;
 }
 

@@ -23,6 +23,7 @@ const std::vector<TKeyOptions::TOption>& TKeyOptions::Options()
         {"region", "NAME", "where the sample was found: a region", true},
         {"fuzzy", "", "variations match too; the location is ignored", true},
         {"tolerance", "N", "keep species failing up to N criteria (0 to 9)", true},
+        {"format", "FORMAT", "how key writes the key: text, html or json", false, 0, "key"},
         {"help", "", "show this help and exit", false, 'h'},
         {"version", "", "show the version and exit", false},
     };

@@ -22,6 +22,8 @@ public:
         bool FCriterion;
         // The one-letter form, or 0.
         char FShort = 0;
+        // The one command that takes it, or nullptr when it is not one command's own.
+        const char* FCommand = nullptr;
     };
 
     static const std::vector<TOption>& Options();

@@ -1,0 +1,64 @@
+#include "CoreBench.h"
+#include "core/TDefn.h"
+#include "keygen/TAcceptedStates.h"
+#include "keygen/TDiagnoser.h"
+#include "keygen/TKeyBuilder.h"
+#include "settings/TIniFiler.h"
+
+namespace {
+
+// Random species: far less alike than real ones, so the keys are as large as they come.
+struct Species
+{
+    explicit Species(int count)
+    {
+        ini.initialise(nullptr);
+        defn.initialise(&ini);
+        lists.Initialise(&ini, &defn);
+        FillRandomSpecies(lists, &ini, &defn, count);
+        for (int i = 0; i < lists.FSelectList->Count(); ++i)
+            items.push_back(lists.FSelectList->Item(i));
+    }
+
+    TIniFiler ini;
+    TDefn defn;
+    TSpeciesLists lists;
+    std::vector<const TSpeciesItem*> items;
+};
+
+void BM_KeyBuild(benchmark::State& state)
+{
+    const Species species(int(state.range(0)));
+    const TAcceptedStates states(species.items, state.range(1) == 0, true);
+    size_t couplets = 0;
+    for (auto _ : state)
+        couplets = TKeyBuilder::Build(states).FCouplets.size();
+    state.counters["couplets"] = double(couplets);
+}
+
+void BM_Diagnose(benchmark::State& state)
+{
+    const Species species(int(state.range(0)));
+    const TAcceptedStates states(species.items, state.range(1) == 0, true);
+    int s = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(TDiagnoser::Diagnose(states, s).FFeatures.size());
+        s = (s + 1) % states.SpeciesCount();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_KeyBuild)
+    ->ArgNames({"species", "exact"})
+    ->ArgsProduct({{146, 2000, 10000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Diagnose)
+    ->ArgNames({"species", "exact"})
+    ->ArgsProduct({{146, 65535}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    return RunCoreBenchmarks(argc, argv);
+}

@@ -1,0 +1,47 @@
+#include "TDichotomousKey.h"
+
+#include <algorithm>
+#include <deque>
+
+std::vector<int> TDichotomousKey::CoupletDepths() const
+{
+    std::vector<int> depth(FCouplets.size(), 0);
+    if (FCouplets.empty())
+        return depth;
+    std::deque<int> queue{0};
+    depth[0] = 1;
+    while (!queue.empty()) {
+        const int at = queue.front();
+        queue.pop_front();
+        for (const TKeyLead& lead : FCouplets[size_t(at)].FLeads) {
+            const int next = lead.FCouplet - 1;
+            if (next < 0 || depth[size_t(next)] != 0)
+                continue;
+            depth[size_t(next)] = depth[size_t(at)] + 1;
+            queue.push_back(next);
+        }
+    }
+    return depth;
+}
+
+TDichotomousKey::TDepths TDichotomousKey::Depths(int speciesCount) const
+{
+    TDepths result;
+    if (speciesCount <= 0)
+        return result;
+    std::vector<int> reached(size_t(speciesCount), 0);
+    const std::vector<int> coupletDepth = CoupletDepths();
+    for (size_t c = 0; c < FCouplets.size(); ++c)
+        for (const TKeyLead& lead : FCouplets[c].FLeads)
+            for (int species : lead.FSpecies) {
+                int& depth = reached[size_t(species)];
+                depth = depth == 0 ? coupletDepth[c] : std::min(depth, coupletDepth[c]);
+            }
+    long total = 0;
+    for (int depth : reached) {
+        total += depth;
+        result.FMax = std::max(result.FMax, depth);
+    }
+    result.FMean = double(total) / speciesCount;
+    return result;
+}

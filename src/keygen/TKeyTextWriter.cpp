@@ -1,0 +1,82 @@
+#include "TKeyTextWriter.h"
+
+#include "TAcceptedStates.h"
+#include "TKeyWords.h"
+
+namespace {
+
+constexpr int cDotsTo = 64;
+
+QString leaderLine(const QString& tag, const QString& question, const QString& target)
+{
+    QString line = QStringLiteral("%1  %2 ...").arg(tag, -4).arg(question);
+    if (line.size() < cDotsTo)
+        line += QString(cDotsTo - line.size(), QLatin1Char('.'));
+    return line + QStringLiteral(" ") + target;
+}
+
+} // namespace
+
+QString TKeyTextWriter::Question(const TKeyWords& words, const TAcceptedStates& states,
+                                 const TKeyCouplet& couplet, int lead)
+{
+    const TDiagFeature df = states.Feature(couplet.FFeature);
+    return words.Feature(df) + QStringLiteral(": ") +
+           words.StateLabels(df, couplet.FLeads[lead].FStates).join(QStringLiteral(" or "));
+}
+
+QString TKeyTextWriter::LeafWords(const TAcceptedStates& states, const std::vector<int>& species)
+{
+    QStringList names;
+    for (int s : species)
+        names << TKeyWords::SpeciesName(states.Species(s));
+    QString text = names.join(QStringLiteral(", "));
+    if (species.size() > 1)
+        text += QLatin1Char(' ') + LeafNote();
+    return text;
+}
+
+QString TKeyTextWriter::Summary(const TDichotomousKey& key, const TAcceptedStates& states)
+{
+    const TDichotomousKey::TDepths depths = key.Depths(states.SpeciesCount());
+    return QStringLiteral("%1 species, %2 couplets; a species is reached after %3 couplets on "
+                          "average and at most %4.")
+        .arg(states.SpeciesCount())
+        .arg(key.FCouplets.size())
+        .arg(depths.FMean, 0, 'f', 1)
+        .arg(depths.FMax);
+}
+
+QString TKeyTextWriter::LeafNote()
+{
+    return QStringLiteral("(not told apart further)");
+}
+
+QString TKeyTextWriter::Note()
+{
+    return QStringLiteral("A hair that may show the states of both leads of a couplet can be "
+                          "followed down either; where a state is not listed, the species in "
+                          "play have no record of it.");
+}
+
+QString TKeyTextWriter::Write(const TDichotomousKey& key, const TAcceptedStates& states,
+                              const TKeyWords& words, const QString& title)
+{
+    QStringList lines{title, Summary(key, states), QString()};
+    if (key.FCouplets.empty())
+        lines << (key.FRoot.empty() ? QStringLiteral("No species.") : LeafWords(states, key.FRoot));
+    for (size_t c = 0; c < key.FCouplets.size(); ++c) {
+        const TKeyCouplet& couplet = key.FCouplets[c];
+        for (int lead = 0; lead < 2; ++lead) {
+            const TKeyLead& l = couplet.FLeads[lead];
+            const QString target =
+                l.FCouplet != 0 ? QString::number(l.FCouplet) : LeafWords(states, l.FSpecies);
+            lines << leaderLine(QStringLiteral("%1%2").arg(c + 1).arg(QChar(u'a' + lead)),
+                                Question(words, states, couplet, lead), target);
+        }
+        lines << QString();
+    }
+    if (!key.FCouplets.empty())
+        lines << Note();
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}

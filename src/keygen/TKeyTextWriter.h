@@ -1,0 +1,29 @@
+#pragma once
+
+#include "TDichotomousKey.h"
+
+#include <QString>
+#include <QStringList>
+
+class TAcceptedStates;
+class TKeyWords;
+
+// A dichotomous key as plain text, one line per lead: "1a  Cross-section: Oval or Circular
+// .... 2", the species named where a lead ends.
+class TKeyTextWriter
+{
+public:
+    static QString Write(const TDichotomousKey& key, const TAcceptedStates& states,
+                         const TKeyWords& words, const QString& title);
+
+    // What a lead asks: the feature and its states ("Cross-section: Oval or Circular").
+    static QString Question(const TKeyWords& words, const TAcceptedStates& states,
+                            const TKeyCouplet& couplet, int lead);
+    // The species at a leaf, with a note when there is more than one.
+    static QString LeafWords(const TAcceptedStates& states, const std::vector<int>& species);
+    // "45 species, 38 couplets, 5.2 couplets read on average and at most 9."
+    static QString Summary(const TDichotomousKey& key, const TAcceptedStates& states);
+    // What a leaf of several species adds after their names.
+    static QString LeafNote();
+    static QString Note();
+};
