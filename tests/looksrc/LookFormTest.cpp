@@ -350,8 +350,15 @@ TEST_F(LookForm, BackFromAnotherModeTheNotesPageShowsTheSavedNotes)
         Click("LookBn");
         if (Look()->LookPageControl->currentIndex() != TLookForm::cNotesTab)
             ShowLookPage(TLookForm::cNotesTab);
-        EXPECT_EQ(Look()->NotesEdit->toPlainText(), reference + "\n \nNotes\n" + typed);
+        EXPECT_EQ(Look()->NotesEdit->toPlainText().toStdString(),
+                  (reference + "\n \nNotes\n" + typed).toStdString());
         EXPECT_TRUE(Look()->NotesEdit->isVisible());
+        // With VELLORA_SHOTS set to a folder, the window is saved there as a picture.
+        const QString shots = qEnvironmentVariable("VELLORA_SHOTS");
+        if (!shots.isEmpty())
+            FForm->grab().save(QStringLiteral("%1/lookform-notes-after-%2-x%3.png")
+                                   .arg(shots, QLatin1String(modes[n]))
+                                   .arg(FForm->devicePixelRatio()));
     }
 }
 

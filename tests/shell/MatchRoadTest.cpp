@@ -61,6 +61,15 @@ protected:
     {
         return Search()->RichDraw()->TextList().value(0).toStdString();
     }
+    // With VELLORA_SHOTS set to a folder, the main window is saved there as a picture.
+    void Shot(const QString& name) const
+    {
+        const QString shots = qEnvironmentVariable("VELLORA_SHOTS");
+        if (!shots.isEmpty())
+            FForm->grab().save(QStringLiteral("%1/matchroad-%2-x%3.png")
+                                   .arg(shots, name)
+                                   .arg(FForm->devicePixelRatio()));
+    }
     // The first shown node of the level below node, going down by first children.
     int FirstBelow(int node, TLevelType level) const
     {
@@ -161,6 +170,59 @@ TEST_F(MatchRoad, AGroupChangeLeavesNothingOfTheOldSelection)
         EXPECT_FALSE(View()->isExpanded(View()->model()->index(row, 0))) << row;
 }
 
+// The picture features of the key, with each species' primary state.
+const std::pair<TDiagFeature, int32_t TSpeciesItem::*> cPictures[] = {
+    {dfXct, &TSpeciesItem::FXct},
+    {dfMedulla, &TSpeciesItem::FMedulla},
+    {dfScMargin, &TSpeciesItem::FScMargin},
+    {dfScDistance, &TSpeciesItem::FScDistance},
+    {dfScPattern, &TSpeciesItem::FScPattern},
+    {dfProfile, &TSpeciesItem::FProfile},
+    {dfHairTip, &TSpeciesItem::FHairtip}};
+
+// Exact matching on its primary states leaves this species alone.
+bool StandsAlone(const TSpeciesList& species, const TSpeciesItem& lone)
+{
+    for (int i = 0; i < species.Count(); ++i) {
+        const TSpeciesItem& other = *species.Item(i);
+        bool same = other.FId != lone.FId;
+        for (const auto& [feature, state] : cPictures)
+            same = same && (lone.*state == 0 || other.*state == lone.*state);
+        if (same)
+            return false;
+    }
+    return true;
+}
+
+// The pictures of one species' states, clicked one after another on the tree folded at its
+// roots, leave it the only species: its groups open and it is in view, though not chosen.
+TEST_F(MatchRoad, ALoneSpeciesIsInViewWithItsGroupsOpen)
+{
+    Open(mdSearch);
+    Click("ExactMatchBn");
+    const TSpeciesList& species = *FForm->FTreeDefnServer->GetSpeciesList();
+    const TSpeciesItem* lone = nullptr;
+    for (int i = 0; i < species.Count() && !lone; ++i)
+        if (StandsAlone(species, *species.Item(i)))
+            lone = species.Item(i);
+    ASSERT_NE(lone, nullptr) << "every sample species shares its pictures with another";
+    for (const auto& [feature, state] : cPictures)
+        if (lone->*state != 0)
+            ClickState(feature, lone->*state);
+    ASSERT_EQ(ShownIds(), QList<int>{lone->FId});
+
+    const int32_t levelId = TIniFiler::PackLevelId(ltSpecies, lone->FId);
+    const int node = NodeOf(levelId);
+    for (int group = Model().Node(node).Parent; group != TSppTreeModel::cRoot;
+         group = Model().Node(group).Parent)
+        EXPECT_TRUE(Expanded(group)) << Model().Node(group).Text.toStdString();
+    EXPECT_TRUE(View()->viewport()->rect().contains(View()->visualRect(Model().IndexOf(node))));
+    RunLoop(cPastSelectDelayMs);
+    EXPECT_EQ(FForm->FIniFiler->FMode, mdSearch);
+    EXPECT_NE(FForm->FSearchTree->FSelectLevelId, levelId);
+    Shot("lone-species");
+}
+
 // A family opened and selected in Search mode stays open and selected while a picture narrows
 // the key.
 TEST_F(MatchRoad, ACriterionKeepsTheOpenFamilyAndTheSelection)
@@ -187,6 +249,7 @@ TEST_F(MatchRoad, ACriterionKeepsTheOpenFamilyAndTheSelection)
     EXPECT_EQ(Model().NodeOf(View()->currentIndex()), family);
     EXPECT_TRUE(View()->selectionModel()->isSelected(View()->currentIndex()));
     EXPECT_EQ(FForm->FIniFiler->FSelectLevelId, familyId);
+    Shot("open-family");
 }
 
 } // namespace
