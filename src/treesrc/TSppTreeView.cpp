@@ -159,7 +159,7 @@ void TSppTreeView::HideSpecies()
 }
 
 // Only the marks change, so the user keeps the open branches, the selection and the place they
-// were looking at, even in Search mode, where a rebuild folds the tree.
+// were looking at.
 void TSppTreeView::SetShowExcluded(bool show)
 {
     if (FShowExcluded == show)
