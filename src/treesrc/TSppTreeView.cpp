@@ -272,15 +272,20 @@ void TSppTreeView::RebuildTree(bool refill)
     });
 }
 
-// A selected node that a re-hide took away is selected again when it comes back. Nothing is
-// opened and the keyboard stays where it is: the user is busy with the search key.
+// A selected node that a re-hide took away is selected again when it comes back on a row of
+// its own. Nothing is opened and the keyboard stays where it is: the user is busy with the
+// search key.
 void TSppTreeView::restoreCurrent()
 {
     if (currentIndex().isValid())
         return;
     const QModelIndex index = FModel->IndexOf(LevelIdToNode(FIniFiler->FSelectLevelId));
-    if (index.isValid())
-        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    if (!index.isValid())
+        return;
+    for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
+        if (!isExpanded(p))
+            return;
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
 }
 
 // One species left is the answer the user is after: its groups open to show it. Each group on
