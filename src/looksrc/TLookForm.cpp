@@ -592,8 +592,7 @@ void TLookForm::UserNotesBnClick()
         }
         // The button stays down while the notes cannot be saved.
         FUserNotesBn->setChecked(true);
-        if (CloseUserNotes())
-            RefreshNotes();
+        CloseUserNotes();
     });
 }
 
@@ -619,6 +618,9 @@ bool TLookForm::CloseUserNotes()
     }
     ShowUserNotesEditor(false);
     FUserNotesBn->setChecked(false);
+    // The notes page shows what was just saved, whichever way the editor was left: the page
+    // itself reloads only for another selection.
+    Guarded("CloseUserNotes", [this] { RefreshNotes(); });
     return true;
 }
 
@@ -640,10 +642,7 @@ void TLookForm::LookPageControlChanging(int oldIndex)
     if (oldIndex != cNotesTab)
         return;
     FUserNotesBn->setVisible(false);
-    Guarded("LookPageControlChanging", [this] {
-        if (FUserNotesBn->isChecked() && CloseUserNotes())
-            RefreshNotes();
-    });
+    Guarded("LookPageControlChanging", [this] { CloseUserNotes(); });
 }
 
 void TLookForm::LookPageControlChange()

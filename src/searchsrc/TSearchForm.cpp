@@ -242,11 +242,12 @@ void TSearchForm::SearchPageControlChange()
 
 void TSearchForm::EnterMode()
 {
-    // Search mode shows only the matching species; Look mode's choice waits here.
+    // Search mode shows only the matching species; Look mode's choice waits here. The match is
+    // recomputed whatever show-all was: Look mode's Where button may have switched the
+    // location criterion in effect between the state and the region map.
     FShowAll = FIniFiler->FShowAll;
     FIniFiler->FShowAll = 0;
-    if (FShowAll != 0)
-        FOndrelMainForm->UpdateDisplay({cUpdateTree, cOptShowAll});
+    FOndrelMainForm->UpdateDisplay({cUpdateTree, cOptShowAll});
     PostUpdateRichEdit();
     SetButtonState();
     SearchPageControl->SetActiveIndex(PageIndexOf(FIniFiler->FActivePage));
@@ -347,12 +348,15 @@ void TSearchForm::UsePhotosBnClick()
     FTabList->Hide(Page(), false);
 }
 
+// The other map puts its own location criterion in effect: the main window recomputes the match
+// next, and the summary posted here is rebuilt after that.
 void TSearchForm::LocMapBnClick()
 {
     FTabList->SelectChanged(Page());
     FTabList->Layout(Page(), true);
     FTabList->Hide(Page(), false);
     SetButtonState();
+    PostUpdateRichEdit();
 }
 
 void TSearchForm::BestFeatureBnClick()

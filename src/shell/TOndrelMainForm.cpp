@@ -727,7 +727,18 @@ void TOndrelMainForm::resetSelect()
 void TOndrelMainForm::resetMatch()
 {
     trace("ResetMatchSpecies");
+    const int selected = FIniFiler->FSelectLevelId;
     FDefnServer->ResetMatchSpecies();
+    forgetClearedSelection(selected);
+}
+
+// The tree pane still holds the id of a selection that was just cleared because its species
+// no longer matches; the idle handler would take that for the user's choice and select it
+// again.
+void TOndrelMainForm::forgetClearedSelection(int selected)
+{
+    if (selected != 0 && FIniFiler->FSelectLevelId == 0 && FSearchTree->FSelectLevelId == selected)
+        FSearchTree->ChangeSelect(0);
 }
 
 void TOndrelMainForm::ForceToRoot()
@@ -832,8 +843,11 @@ void TOndrelMainForm::GroupBnClick()
 void TOndrelMainForm::LookShowAllBnClick()
 {
     FIniFiler->FShowAll = pressed("LookShowAllBn") ? 1 : 0;
+    const int selected = FIniFiler->FSelectLevelId;
     FLook->ShowAllBnClick();
+    forgetClearedSelection(selected);
     treeUpdate({cUpdateTree, cOptShowAll});
+    setWindowTitle(FSearchTree->GetSelectedName());
 }
 
 void TOndrelMainForm::LookTwainBnClick()

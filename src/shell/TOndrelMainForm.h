@@ -146,6 +146,7 @@ private:
     void modeFormUpdate(const TByteSet& codes);
     void resetSelect();
     void resetMatch();
+    void forgetClearedSelection(int selected);
 
     QActionGroup* FModeGroup = nullptr;
     QMenu* FModeMenus[3] = {};

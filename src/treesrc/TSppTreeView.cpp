@@ -159,7 +159,7 @@ void TSppTreeView::HideSpecies()
 }
 
 // Only the marks change, so the user keeps the open branches, the selection and the place they
-// were looking at, even in Search mode, where a rebuild folds the tree.
+// were looking at.
 void TSppTreeView::SetShowExcluded(bool show)
 {
     if (FShowExcluded == show)
@@ -245,25 +245,62 @@ void TSppTreeView::reopenNodes()
 
 // ---- Rebuild and selection ----
 
+// The open branches and the selection outlast a re-hide in every mode: a user narrowing the
+// search goes on from where they were in the tree. Only ForceToRoot folds it.
 void TSppTreeView::RebuildTree(bool refill)
 {
     quietly([this, refill] {
+        const TSppTreeAnchor anchor(*this);
         if (refill)
             FillNodes();
         HideSpecies();
         switch (FIniFiler->FMode) {
         case mdSearch:
-            for (int row = 0; row < FModel->rowCount(); ++row)
-                collapse(FModel->index(row, 0));
+            // A refill numbers the nodes afresh: the place held by node is gone with them.
+            if (!refill)
+                anchor.Restore(*this);
+            restoreCurrent();
             break;
         case mdLook:
         case mdEdit:
             ChangeSelect(FIniFiler->FSelectLevelId);
             break;
         default:
-            break;
+            return;
         }
+        showLoneSpecies();
     });
+}
+
+// A selected node that a re-hide took away is selected again when it comes back on a row of
+// its own. Nothing is opened and the keyboard stays where it is: the user is busy with the
+// search key.
+void TSppTreeView::restoreCurrent()
+{
+    if (currentIndex().isValid())
+        return;
+    const QModelIndex index = FModel->IndexOf(LevelIdToNode(FIniFiler->FSelectLevelId));
+    if (!index.isValid())
+        return;
+    for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
+        if (!isExpanded(p))
+            return;
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+}
+
+// One species left is the answer the user is after: its groups open to show it. Each group on
+// its way then shows exactly one node.
+void TSppTreeView::showLoneSpecies()
+{
+    int node = TSppTreeModel::cRoot;
+    while (FModel->Node(node).Shown.size() == 1 && FModel->Node(node).Data.FLevel != ltSpecies)
+        node = FModel->Node(node).Shown.front();
+    if (FModel->Node(node).Data.FLevel != ltSpecies)
+        return;
+    const QModelIndex species = FModel->IndexOf(node);
+    for (QModelIndex p = species.parent(); p.isValid(); p = p.parent())
+        expand(p);
+    scrollTo(species);
 }
 
 // Changes made by code are neither drawn one by one nor reported as the user's moves.
@@ -311,13 +348,19 @@ void TSppTreeView::EnsureParentVisible(const QModelIndex& index)
     selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
 }
 
+// The first root becomes the current node too, and none of this is reported: collapsing the
+// root that holds the current node would otherwise make that root the user's choice.
 void TSppTreeView::ForceToRoot()
 {
     if (FModel->rowCount() == 0)
         return;
-    selectionModel()->select(FModel->index(0, 0), QItemSelectionModel::ClearAndSelect);
-    for (int row = 0; row < FModel->rowCount(); ++row)
-        collapse(FModel->index(row, 0));
+    quietly([this] {
+        const QModelIndex first = FModel->index(0, 0);
+        selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect);
+        for (int row = 0; row < FModel->rowCount(); ++row)
+            collapse(FModel->index(row, 0));
+        scrollTo(first);
+    });
 }
 
 int TSppTreeView::SelectedNode() const

@@ -61,6 +61,8 @@ private:
     void describeFailures();
     void applyFont();
     void reopenNodes();
+    void restoreCurrent();
+    void showLoneSpecies();
     void quietly(const std::function<void()>& change);
     void FItemFocused(const QModelIndex& current);
     void FExpanding(const QModelIndex& index);

@@ -333,6 +333,35 @@ TEST_F(LookForm, NotesAreSavedUnderTheirSpeciesHoweverTheEditorIsLeft)
     }
 }
 
+// Notes saved by leaving the mode with the editor open are what the Notes page shows on the
+// way back, for the same species.
+TEST_F(LookForm, BackFromAnotherModeTheNotesPageShowsTheSavedNotes)
+{
+    Open(mdLook);
+    const char* modes[] = {"SearchBn", "LearnBn"};
+    for (int n = 0; n < int(std::size(modes)); ++n) {
+        SCOPED_TRACE(modes[n]);
+        Select(NthOf(ltSpecies, n));
+        ShowLookPage(TLookForm::cNotesTab);
+        const QString reference = Look()->NotesEdit->toPlainText();
+        const QString typed = QString("Left for %1 with the editor open").arg(modes[n]);
+        WriteNotes(typed);
+        Click(modes[n]);
+        Click("LookBn");
+        if (Look()->LookPageControl->currentIndex() != TLookForm::cNotesTab)
+            ShowLookPage(TLookForm::cNotesTab);
+        EXPECT_EQ(Look()->NotesEdit->toPlainText().toStdString(),
+                  (reference + "\n \nNotes\n" + typed).toStdString());
+        EXPECT_TRUE(Look()->NotesEdit->isVisible());
+        // With VELLORA_SHOTS set to a folder, the window is saved there as a picture.
+        const QString shots = qEnvironmentVariable("VELLORA_SHOTS");
+        if (!shots.isEmpty())
+            FForm->grab().save(QStringLiteral("%1/lookform-notes-after-%2-x%3.png")
+                                   .arg(shots, QLatin1String(modes[n]))
+                                   .arg(FForm->devicePixelRatio()));
+    }
+}
+
 // Notes closed with the button are shown after the reference notes under a "Notes" heading;
 // opening and closing the editor without typing leaves no heading.
 TEST_F(LookForm, ClosedNotesFollowTheReferenceNotesUnderAHeading)

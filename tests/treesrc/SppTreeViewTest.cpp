@@ -98,9 +98,41 @@ TEST_F(SppTreeViewTest, AGroupIsHiddenWithItsLastSpeciesAndShownWhenOneReturns)
                                     "    Macropodidae", "      Macropus rufus"}));
     SetCrossSection(0);
     EXPECT_EQ(Shown(), cFullTree);
-    // Re-hiding in Search mode folds the tree to its root nodes.
-    for (int row = 0; row < FView->model()->rowCount(); ++row)
-        EXPECT_FALSE(FView->isExpanded(FView->model()->index(row, 0)));
+}
+
+// A re-hide in Search mode keeps the branches the user opened and the node selected, also when
+// they were hidden for a while; one species left has its groups opened to show it.
+TEST_F(SppTreeViewTest, ARehideInSearchModeKeepsOpenBranchesAndShowsALoneSpecies)
+{
+    Open(mdSearch);
+    const QString open[] = {"Marsupialia", "Diprotodontia", "Macropodidae"};
+    for (const QString& group : open)
+        FView->expand(FView->Model()->IndexOf(FView->LevelIdToNode(LevelIdOf(group))));
+    Click("Macropodidae");
+    // As the main window does once the idle pause is over.
+    FIniFiler.SetSelectLevelId(FPane->FSelectLevelId);
+    const auto expanded = [this](const QString& text) {
+        return FView->isExpanded(FView->Model()->IndexOf(FView->LevelIdToNode(LevelIdOf(text))));
+    };
+    const int kangaroos = LevelIdOf("Macropodidae");
+    // The platypus is alone under cross-section 7; the groups opened for it stay open.
+    const struct
+    {
+        int state;
+        bool kangaroosShown;
+        bool platypusOpen;
+    } cases[] = {{3, true, false}, {7, false, true}, {0, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        SetCrossSection(c.state);
+        for (const QString& group : open)
+            EXPECT_EQ(expanded(group), c.kangaroosShown) << group.toStdString();
+        EXPECT_EQ(CurrentLevelId(), c.kangaroosShown ? kangaroos : 0);
+        for (const QString group : {"Monotremata", "Ornithorhynchidae"})
+            EXPECT_EQ(expanded(group), c.platypusOpen) << group.toStdString();
+        EXPECT_FALSE(expanded("Dasyuromorphia"));
+    }
+    EXPECT_EQ(FPane->FSelectLevelId, LevelIdOf("Macropodidae"));
 }
 
 TEST_F(SppTreeViewTest, AnOpenFamilyThatReturnsIsOpenAgain)
@@ -260,7 +292,7 @@ TEST_F(SppTreeViewTest, ARebuildByCodeReportsNoSelection)
     Open(mdSearch);
     FPane->ChangeSelect(SpeciesLevelId(3));
     FPane->FSelectLevelId = 0;
-    // Folding the roots would move the focus to a root node if the handlers listened.
+    // The rows around the focused node move; a rebuild made by code reports none of it.
     SetCrossSection(3);
     EXPECT_EQ(FPane->FSelectLevelId, 0);
 }
@@ -276,14 +308,19 @@ TEST_F(SppTreeViewTest, ARebuildInLookModeShowsTheSelectedSpecies)
     EXPECT_EQ(FPane->GetSelectedName(), "Vellora: Dasyurus viverrinus");
 }
 
+// The selection under the second root moves to the first root, and the move is not taken for
+// the user's choice of a node.
 TEST_F(SppTreeViewTest, ForceToRootSelectsTheFirstRootAndFoldsEveryRoot)
 {
+    FIniFiler.SetSelectLevelId(SpeciesLevelId(5));
     Open(mdLook);
     FView->expandAll();
+    ASSERT_EQ(CurrentLevelId(), SpeciesLevelId(5));
     FPane->ForceToRoot();
     EXPECT_EQ(FPane->FSelectLevelId, 0);
     ASSERT_GE(FView->SelectedNode(), 0);
     EXPECT_EQ(FView->Model()->Node(FView->SelectedNode()).Text, "Marsupialia");
+    EXPECT_EQ(CurrentLevelId(), LevelIdOf("Marsupialia"));
     for (int row = 0; row < FView->model()->rowCount(); ++row)
         EXPECT_FALSE(FView->isExpanded(FView->model()->index(row, 0)));
 }
