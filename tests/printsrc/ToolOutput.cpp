@@ -22,7 +22,17 @@ QStringList PdfLines(const QString& pdf, int page)
     if (page > 0)
         arguments << "-f" << QString::number(page) << "-l" << QString::number(page);
     arguments << "-layout" << pdf << "-";
-    return runTool("pdftotext", arguments).split(u'\n');
+    // The print engine sets "fi" and its kin as ligatures, which pdftotext gives as such.
+    QString text = runTool("pdftotext", arguments);
+    const struct
+    {
+        char16_t ligature;
+        const char* letters;
+    } ligatures[] = {{u'\uFB00', "ff"},  {u'\uFB01', "fi"},  {u'\uFB02', "fl"},
+                     {u'\uFB03', "ffi"}, {u'\uFB04', "ffl"}, {u'\uFB06', "st"}};
+    for (const auto& l : ligatures)
+        text.replace(QChar(l.ligature), QLatin1String(l.letters));
+    return text.split(u'\n');
 }
 
 int PdfPages(const QString& pdf)

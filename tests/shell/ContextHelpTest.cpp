@@ -1,7 +1,9 @@
 #include "MainWindowFixture.h"
 
+#include "HelpTopics.h"
 #include "TestFiles.h"
 #include "WhenShown.h"
+#include "core/HelpContexts.h"
 #include "platform/THelpViewer.h"
 #include "searchsrc/TSearchForm.h"
 #include "shell/TContextHelp.h"
@@ -12,6 +14,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QWindow>
 
@@ -88,4 +91,25 @@ TEST_F(ContextHelpKey, F1InAModalDialog)
     FForm->action("GroupBn")->trigger();
     EXPECT_EQ(viewers, 1);
     EXPECT_TRUE(overTheDialog);
+}
+
+// F1 on "Show excluded", and F1 in the open Recorded images menu, open the topics of their own;
+// the menu closes for the help.
+TEST_F(ContextHelpKey, F1OnShowExcludedAndInTheRecordedImagesMenuOpensTheirTopics)
+{
+    WriteProgramHelp({cHelpContent, cHelpSearch, cHelpShowExcluded, cHelpTwain, cHelpTwainMenu});
+    Open(mdSearch);
+    ExpectHelpOnKey(FForm->FSearchTree->ShowExcludedCb, Qt::Key_F1, cHelpShowExcluded);
+
+    FForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FForm.get()));
+    auto* menu = FForm->findChild<QMenu*>("TwainMu");
+    QTest::keyClick(FForm.get(), Qt::Key_R, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 1000));
+    QTest::keyClick(menu, Qt::Key_F1);
+    THelpViewer* viewer = THelpViewer::Find(ProgramHelpFile());
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(TopicShown(viewer), QString("Topic %1").arg(cHelpTwainMenu));
+    EXPECT_FALSE(menu->isVisible());
+    delete viewer;
 }
