@@ -12,6 +12,7 @@
 #include "viewer/TPictureViewer.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "SearchFixture.h"
 
 #include "HelpTopics.h"
 #include "TestFiles.h"
@@ -11,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -95,17 +97,23 @@ TEST_F(ContextHelpKey, F1InAModalDialog)
 
 // F1 on "Show excluded", and F1 in the open Recorded images menu, open the topics of their own;
 // the menu closes for the help.
-TEST_F(ContextHelpKey, F1OnShowExcludedAndInTheRecordedImagesMenuOpensTheirTopics)
+class NewToolsHelpKey : public SearchFixture
+{
+};
+
+TEST_F(NewToolsHelpKey, F1OnShowExcludedAndInTheRecordedImagesMenuOpensTheirTopics)
 {
     WriteProgramHelp({cHelpContent, cHelpSearch, cHelpShowExcluded, cHelpTwain, cHelpTwainMenu});
     Open(mdSearch);
     ExpectHelpOnKey(FForm->FSearchTree->ShowExcludedCb, Qt::Key_F1, cHelpShowExcluded);
 
+    ShowPage(TSearchForm::cXctTab);
+    Click("SearchTwainBn");
     FForm->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(FForm.get()));
-    auto* menu = FForm->findChild<QMenu*>("TwainMu");
+    QMenu* menu = FForm->menu("TwainMu");
     QTest::keyClick(FForm.get(), Qt::Key_R, Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 1000));
+    ASSERT_TRUE(RunLoop(1000, [menu] { return menu->isVisible(); }));
     QTest::keyClick(menu, Qt::Key_F1);
     THelpViewer* viewer = THelpViewer::Find(ProgramHelpFile());
     ASSERT_NE(viewer, nullptr);
