@@ -220,6 +220,16 @@ TEST_F(ExpOptFormTest, TheHairCharacteristicsAreReportedOnlyWithTheirOption)
         EXPECT_EQ(FIniFiler.FReportHair, hair);
         ASSERT_EQ(SaveAs(ExportFile()), QString());
         PrintTo(pdf);
+        // With VELLORA_SHOTS naming a folder, the dialog and the printed report are kept there.
+        if (const QString shots = qEnvironmentVariable("VELLORA_SHOTS"); !shots.isEmpty()) {
+            const QString name = QStringLiteral("%1/report-hair%2-x%3")
+                                     .arg(shots)
+                                     .arg(int(hair))
+                                     .arg(FForm->devicePixelRatio());
+            FForm->grab().save(name + ".png");
+            QFile::remove(name + ".pdf");
+            QFile::copy(pdf, name + ".pdf");
+        }
         const QStringList copied = Words(CopiedLines());
         for (const QStringList& lines :
              {copied, Words(UnrtfLines(ExportFile())), Words(PdfLines(pdf))}) {
