@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QToolBar>
@@ -446,7 +447,8 @@ void TTwainForm::SetCursorOverPicture()
         Image1->unsetCursor();
 }
 
-// The image with its description and notes as its caption.
+// The image with its description and notes as its caption; the viewer's Next and Previous
+// step through the images as the toolbar's do.
 void TTwainForm::OpenViewer()
 {
     if (!FHasImage)
@@ -454,8 +456,20 @@ void TTwainForm::OpenViewer()
     QString caption = Label1->text();
     if (!Memo1->toPlainText().isEmpty())
         caption += QLatin1Char('\n') + Memo1->toPlainText();
-    TPictureViewer::Open(this, tr("Recorded image - %1").arg(window()->windowTitle()),
-                         {{Image1->pixmap(), caption}}, 0);
+    TPictureViewer* viewer =
+        TPictureViewer::Open(this, tr("Recorded image - %1").arg(window()->windowTitle()),
+                             {{Image1->pixmap(), caption}}, 0);
+    if (!viewer)
+        return;
+    const QPointer<TTwainForm> panel(this);
+    viewer->SetStepper(
+        [panel](int direction) {
+            if (!panel)
+                return;
+            panel->Step(direction > 0);
+            panel->OpenViewer();
+        },
+        FPrevBn && FPrevBn->isEnabled(), FNextBn && FNextBn->isEnabled());
 }
 
 void TTwainForm::Hide(bool hideit)

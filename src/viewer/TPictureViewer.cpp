@@ -125,6 +125,7 @@ void TPictureViewer::SetPictures(const QString& title, const QList<TPicture>& pi
     FTitle = title;
     FPictures = pictures;
     FCurrent = -1;
+    FStep = nullptr;
     ShowPicture(std::clamp(index, 0, int(FPictures.size()) - 1));
 }
 
@@ -139,23 +140,46 @@ void TPictureViewer::ShowPicture(int index)
     View->SetPicture(shown.Picture);
 }
 
+void TPictureViewer::SetStepper(const std::function<void(int)>& step, bool hasBefore, bool hasAfter)
+{
+    FStep = step;
+    FHasBefore = hasBefore;
+    FHasAfter = hasAfter;
+    UpdateControls();
+}
+
 void TPictureViewer::Next()
 {
-    ShowPicture(FCurrent + 1);
+    Step(+1);
 }
 
 void TPictureViewer::Previous()
 {
-    ShowPicture(FCurrent - 1);
+    Step(-1);
+}
+
+void TPictureViewer::Step(int direction)
+{
+    if (!FStep) {
+        ShowPicture(FCurrent + direction);
+        return;
+    }
+    if (direction > 0 ? FHasAfter : FHasBefore) {
+        // The stepper shows its next picture through SetPictures, which replaces it: a copy
+        // stays alive while it runs.
+        const std::function<void(int)> step = FStep;
+        step(direction);
+    }
 }
 
 void TPictureViewer::UpdateControls()
 {
     PositionLbl->setText(tr("%1 of %2").arg(FCurrent + 1).arg(Count()));
-    PrevBn->setEnabled(FCurrent > 0);
-    NextBn->setEnabled(FCurrent + 1 < Count());
-    for (QWidget* control : std::initializer_list<QWidget*>{PrevBn, PositionLbl, NextBn})
-        control->setVisible(Count() > 1);
+    PositionLbl->setVisible(Count() > 1);
+    PrevBn->setEnabled(FStep ? FHasBefore : FCurrent > 0);
+    NextBn->setEnabled(FStep ? FHasAfter : FCurrent + 1 < Count());
+    for (QWidget* control : std::initializer_list<QWidget*>{PrevBn, NextBn})
+        control->setVisible(FStep || Count() > 1);
     const int percent = qRound(View->Mapping().Scale() * View->devicePixelRatioF() * 100);
     setWindowTitle(tr("%1 - %2%").arg(FTitle).arg(percent));
 }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPixmap>
 #include <QString>
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -33,6 +34,10 @@ public:
     static TPictureViewer* Find(const QWidget* window);
 
     void SetPictures(const QString& title, const QList<TPicture>& pictures, int index);
+    // Pictures kept elsewhere, shown one at a time: Next and Previous ask step for the one
+    // after (+1) or before (-1), which it shows in this viewer. Whether there is one before and
+    // one after is told with it. Showing other pictures ends the stepping.
+    void SetStepper(const std::function<void(int)>& step, bool hasBefore, bool hasAfter);
     void ShowPicture(int index);
     void Next();
     void Previous();
@@ -57,10 +62,14 @@ protected:
 
 private:
     void UpdateControls();
+    void Step(int direction);
     void HelpBnClick();
     void SizeToScreen();
 
     QString FTitle;
     QList<TPicture> FPictures;
     int FCurrent = -1;
+    std::function<void(int)> FStep;
+    bool FHasBefore = false;
+    bool FHasAfter = false;
 };

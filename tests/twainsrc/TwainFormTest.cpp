@@ -275,8 +275,24 @@ TEST_F(TwainFormTest, ALargePictureIsFittedZoomsOnPlusAndOpensInTheViewer)
     QTest::keyClick(form.ImagePanel, Qt::Key_Return);
     EXPECT_EQ(opened(), QSize(1200, 300));
 
+    // The viewer's Next and Previous step through the images as the toolbar's buttons do, the
+    // panel following.
+    QTest::mouseClick(form.Image1, Qt::LeftButton);
+    TPictureViewer* viewer = TPictureViewer::Find(form.window());
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->NextBn->isEnabled(), Bn(cNextBn)->isEnabled());
+    EXPECT_EQ(viewer->PrevBn->isEnabled(), Bn(cPrevBn)->isEnabled());
+    viewer->NextBn->click();
+    EXPECT_EQ(TPictureViewer::Find(form.window()), viewer);
+    EXPECT_EQ(viewer->View->Picture().size(), QSize(40, 30));
+    EXPECT_EQ(form.Image1->size(), QSize(40, 30));
+    EXPECT_TRUE(viewer->PrevBn->isEnabled());
+    viewer->PrevBn->click();
+    EXPECT_EQ(viewer->View->Picture().size(), QSize(1200, 300));
+    viewer->NextBn->click();
+    delete viewer;
+
     // A small picture is shown at its own size and has nothing to zoom in the panel.
-    Bn(cNextBn)->trigger();
     EXPECT_EQ(form.Image1->size(), QSize(40, 30));
     QTest::keyClick(form.ImagePanel, Qt::Key_Plus);
     EXPECT_FALSE(form.Zoomed());
