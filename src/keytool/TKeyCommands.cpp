@@ -311,12 +311,13 @@ void describe(const TKeyContext& c, TKeyOutput& out)
     const bool userNotes = server.HasTable(cUserDataDb, QStringLiteral("UserNotes"));
     QTextDocument notes;
     try {
-        print.GetData(item.FId, notes, referenceNotes, userNotes);
+        print.GetData(item.FId, notes,
+                      {.notes = referenceNotes, .userNotes = userNotes, .hair = false});
     } catch (const EVelloraError&) {
         if (!referenceNotes)
             throw;
         notes.clear();
-        print.GetData(item.FId, notes, false, userNotes);
+        print.GetData(item.FId, notes, {.notes = false, .userNotes = userNotes, .hair = false});
     }
     print.CloseDataSets();
     const QString text = notes.toPlainText().trimmed();

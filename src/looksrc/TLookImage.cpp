@@ -93,11 +93,6 @@ bool TLookImage::LoadImage(TTable& table)
     return true;
 }
 
-bool TLookImage::Zoomable() const
-{
-    return FHasImage && FList->DiagFeature() != dfProfile;
-}
-
 void TLookImage::Layout()
 {
     QSize picture = FPicture.size();
@@ -112,9 +107,8 @@ void TLookImage::Layout()
         FImage->setPixmap(FPicture);
     }
     FImage->setGeometry(cPictureMargin, cPictureMargin, picture.width(), picture.height());
-    if (Zoomable())
-        FImage->setCursor(TProgramPictures::Cursor(
-            FIniFiler->FSmallImage == 1 ? QStringLiteral("ZOOMIN") : QStringLiteral("ZOOMOUT")));
+    if (FHasImage)
+        FImage->setCursor(TProgramPictures::Cursor(QStringLiteral("ZOOMIN")));
     else
         FImage->unsetCursor();
 
@@ -129,8 +123,7 @@ void TLookImage::Layout()
 
 bool TLookImage::eventFilter(QObject* watched, QEvent* event)
 {
-    // Profile photographs keep their size: their captions behave as plain text.
-    if (!Zoomable())
+    if (!FHasImage)
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -155,6 +148,5 @@ bool TLookImage::eventFilter(QObject* watched, QEvent* event)
 void TLookImage::Click()
 {
     FList->SetSelected(FIndex);
-    FIniFiler->FSmallImage = FIniFiler->FSmallImage == 1 ? 0 : 1;
-    FForm->SmallImageBnClick();
+    FList->OpenViewer(FIndex);
 }

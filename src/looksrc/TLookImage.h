@@ -16,7 +16,7 @@ class TTable;
 // One reference photograph of a species with its caption beneath, read from slot FIndex of the
 // image table the look server has open. Shown at full size, or at half size while the settings
 // ask for small images (profile photographs always at full size). A click on the picture or
-// the caption (or Space or Enter on the caption) switches between the two sizes.
+// the caption (or Space or Enter on the caption) opens it enlarged in the picture viewer.
 class TLookImage : public QWidget
 {
     Q_OBJECT
@@ -36,12 +36,12 @@ public:
     int Index() const { return FIndex; }
     QLabel* Image() const { return FImage; }
     QPlainTextEdit* Memo() const { return FMemo; }
+    const QPixmap& Picture() const { return FPicture; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool Zoomable() const;
     void Click();
 
     TIniFiler* FIniFiler = nullptr;             // not owned

@@ -8,6 +8,7 @@
 #include "searchsrc/THwScrollBox.h"
 #include "settings/TIniFiler.h"
 #include "shell/Globals.h"
+#include "viewer/TPictureViewer.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -141,6 +142,23 @@ void TLookImageList::ClearList()
         delete photograph.data();
     FItems.clear();
     FSelected = 0;
+}
+
+// Every photograph of the page, so that the viewer steps through them from the one clicked.
+void TLookImageList::OpenViewer(int slot)
+{
+    QList<TPictureViewer::TPicture> pictures;
+    int shown = 0;
+    for (const QPointer<TLookImage>& item : FItems) {
+        if (!item || !item->HasImage())
+            continue;
+        if (item->Index() == slot)
+            shown = int(pictures.size());
+        pictures.append({item->Picture(), item->Memo()->toPlainText()});
+    }
+    const QString title = FLookDefnserver->FeatureToLong(FDiagFeature) + QStringLiteral(" - ") +
+                          FScroll->window()->windowTitle();
+    TPictureViewer::Open(FScroll, title, pictures, shown);
 }
 
 TLookImage* TLookImageList::Item(int index) const

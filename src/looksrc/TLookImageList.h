@@ -17,8 +17,6 @@ class TLookImage;
 // scrolling area and wrapped into rows at its width. A species whose record holds no picture
 // of the feature shows a message in place of the photographs.
 //
-// The Look form (TLookFormLink) must provide SmallImageBnClick, which a click on a photograph
-// calls after switching the settings between small and full-size pictures.
 class TLookImageList : public QObject
 {
     Q_OBJECT
@@ -37,6 +35,8 @@ public:
 
     // A click on the photograph in slot: after the next layout the view scrolls to it.
     void SetSelected(int slot) { FSelected = slot; }
+    // Shows the photographs of the page in the picture viewer, starting at the one in slot.
+    void OpenViewer(int slot);
 
     int Count() const { return int(FItems.size()); }
     TLookImage* Item(int index) const;

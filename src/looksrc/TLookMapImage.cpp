@@ -4,15 +4,24 @@
 #include "TLookHint.h"
 #include "globalsrc/THintMenu.h"
 #include "platform/TField.h"
+#include "platform/TProgramPictures.h"
 #include "platform/TTable.h"
+#include "viewer/TPictureViewer.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 #include <cmath>
 
 TLookMapImage::TLookMapImage(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("LookMapImage"));
+    setFocusPolicy(Qt::StrongFocus);
+    setToolTip(tr("Click, or press Enter, to enlarge the map"));
+    setCursor(TProgramPictures::Cursor(QStringLiteral("ZOOMIN")));
     hide();
 }
 
@@ -82,6 +91,41 @@ void TLookMapImage::paintEvent(QPaintEvent*)
 {
     if (!FHasImage)
         return;
-    QPainter canvas(this);
+    QStylePainter canvas(this);
     canvas.drawImage(QPoint(0, 0), Scaled());
+    if (!hasFocus())
+        return;
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    canvas.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+}
+
+void TLookMapImage::OpenViewer()
+{
+    if (!FHasImage)
+        return;
+    const QString name = FLookDefnServer->FeatureToLong(dfLocation);
+    TPictureViewer::Open(this, name + QStringLiteral(" - ") + window()->windowTitle(),
+                         {{QPixmap::fromImage(FPicture), name}}, 0);
+}
+
+void TLookMapImage::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        OpenViewer();
+    else
+        QWidget::mousePressEvent(event);
+}
+
+void TLookMapImage::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        OpenViewer();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }

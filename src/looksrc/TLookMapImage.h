@@ -8,7 +8,8 @@ class TLookDefnServer;
 
 // The distribution map of the selected species, as large as its panel allows with the map's
 // proportions kept, centred and clear of the panel's top-left edge. The map is scaled without
-// smoothing, so its flat colours stay flat at any size and pixel ratio.
+// smoothing, so its flat colours stay flat at any size and pixel ratio. A click, or Enter, opens
+// it enlarged in the picture viewer.
 class TLookMapImage : public QWidget
 {
     Q_OBJECT
@@ -25,9 +26,12 @@ public:
     bool HasImage() const { return FHasImage; }
     double Prop() const { return FProp; }
     const QImage& Picture() const { return FPicture; }
+    void OpenViewer();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // The picture scaled to the widget's device pixels, made again when the size changes.

@@ -140,9 +140,12 @@ void TExpOptForm::buildLayout()
     NotesCb = new QCheckBox("Include the default &notes", GroupBox1);
     NotesCb->setChecked(true);
     UserCb = new QCheckBox("Include your &user notes", GroupBox1);
+    HairCb = new QCheckBox("&Include the hair characteristics", GroupBox1);
+    HairCb->setChecked(true);
     auto* optionsLayout = new QVBoxLayout(GroupBox1);
     optionsLayout->addWidget(NotesCb);
     optionsLayout->addWidget(UserCb);
+    optionsLayout->addWidget(HairCb);
 
     GroupBox2 = new QGroupBox("Change the chosen species", this);
     SrcLabel = new QLabel("A&vailable species:", GroupBox2);
@@ -213,9 +216,9 @@ void TExpOptForm::buildLayout()
     layout->addSpacing(8);
     layout->addLayout(actions);
 
-    const QList<QWidget*> order = {SelectedRb, VisibleRb,  NotesCb,  UserCb,  SrcList, IncludeBtn,
-                                   IncAllBtn,  ExcludeBtn, ExAllBtn, DstList, PrintBn, PreviewBn,
-                                   FileBn,     ClipBn,     HelpBn,   DoneBn};
+    const QList<QWidget*> order = {SelectedRb, VisibleRb, NotesCb,    UserCb,   HairCb,  SrcList,
+                                   IncludeBtn, IncAllBtn, ExcludeBtn, ExAllBtn, DstList, PrintBn,
+                                   PreviewBn,  FileBn,    ClipBn,     HelpBn,   DoneBn};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -241,6 +244,19 @@ void TExpOptForm::initialise(TIniFiler* iniFiler, TTreeDefnServer* treeDefnServe
     FTreeDefnServer = treeDefnServer;
     FDefnServer = defnServer;
     FTreeView = treeView;
+    // The options are the user's choice from the last report on.
+    const struct
+    {
+        QCheckBox* box;
+        bool& setting;
+    } options[] = {{NotesCb, iniFiler->FReportNotes},
+                   {UserCb, iniFiler->FReportUserNotes},
+                   {HairCb, iniFiler->FReportHair}};
+    for (const auto& option : options) {
+        option.box->setChecked(option.setting);
+        connect(option.box, &QCheckBox::toggled, this,
+                [&setting = option.setting](bool on) { setting = on; });
+    }
     SrcList->setFont(iniFiler->FStdFont);
     DstList->setFont(iniFiler->FStdFont);
     FPrintDefnServer = std::make_unique<TPrintDefnServer>();
@@ -534,7 +550,10 @@ void TExpOptForm::GetSpecies(const std::vector<int>& siblings, size_t from, cons
             AddLine(cursor, heading, LineFormat(QString(), 10, true));
         headingPrinted = true;
         FIntList.RemoveIndex(index);
-        FPrintDefnServer->GetData(data.FId, *FRichEdit, NotesCb->isChecked(), UserCb->isChecked());
+        FPrintDefnServer->GetData(data.FId, *FRichEdit,
+                                  {.notes = NotesCb->isChecked(),
+                                   .userNotes = UserCb->isChecked(),
+                                   .hair = HairCb->isChecked()});
         ShowProgress();
         QApplication::processEvents();
     }

@@ -42,6 +42,7 @@ public:
     QGroupBox* GroupBox1 = nullptr;
     QCheckBox* NotesCb = nullptr;
     QCheckBox* UserCb = nullptr;
+    QCheckBox* HairCb = nullptr;
     QGroupBox* GroupBox2 = nullptr;
     QLabel* SrcLabel = nullptr;
     QListWidget* SrcList = nullptr;

@@ -1,8 +1,11 @@
 #include "TPrintDefnServer.h"
 
 #include "core/EVelloraError.h"
+#include "core/TDefn.h"
 #include "data/TServer.h"
+#include "looksrc/TDefnString.h"
 #include "looksrc/TDefnStrings.h"
+#include "looksrc/TDifferencesReport.h"
 #include "platform/TField.h"
 #include "platform/TRtfReader.h"
 #include "platform/TTable.h"
@@ -11,6 +14,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
+#include <algorithm>
 
 namespace {
 const QString cId = QStringLiteral("id");
@@ -65,22 +69,23 @@ void TPrintDefnServer::NotFound(const char* operation, const char* what, int id)
                         QStringLiteral(": Unable to find ") + QString::fromLatin1(what).arg(id));
 }
 
-void TPrintDefnServer::GetData(int id, QTextDocument& target, bool notes, bool userNotes)
+void TPrintDefnServer::GetData(int id, QTextDocument& target, const TParts& parts)
 {
     OpenTable(*FSpeciesTable);
     if (!FSpeciesTable->FindKey({id}))
         NotFound("GetData", "species with id %1", id);
     const int32_t levelId = TIniFiler::PackLevelId(ltSpecies, id);
-    if (notes) {
+    if (parts.notes) {
         OpenTable(*FNotesTable);
         if (!FNotesTable->FindKey({levelId}))
             NotFound("OpenNotesTable", "notes for species with id %1", id);
-        GetNotes();
-        AppendFragment(target, FEdit);
+        WriteNotes(target, parts.hair);
     } else {
         WriteNames(target);
+        if (parts.hair)
+            WriteHair(target);
     }
-    if (!userNotes)
+    if (!parts.userNotes)
         return;
     OpenTable(*FUserNotesTable);
     if (FUserNotesTable->FindKey({levelId}) && GetUserNotes() > 0)
@@ -106,6 +111,57 @@ void TPrintDefnServer::WriteNames(QTextDocument& target) const
         cursor.insertText(QStringLiteral(" (") + common + ')', plain);
     }
     cursor.insertBlock();
+}
+
+// The reference notes open with the species' heading; the characteristics go under it, before
+// the notes' text.
+void TPrintDefnServer::WriteNotes(QTextDocument& target, bool hair)
+{
+    GetNotes();
+    if (!hair || FEdit.isEmpty()) {
+        AppendFragment(target, FEdit);
+        return;
+    }
+    QTextCursor heading(&FEdit);
+    heading.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    EndOnNewLine(target).insertFragment(heading.selection());
+    WriteHair(target);
+    if (FEdit.blockCount() < 2)
+        return;
+    QTextCursor text(FEdit.findBlockByNumber(1));
+    text.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    EndOnNewLine(target).insertFragment(text.selection());
+    EndOnNewLine(target);
+}
+
+// The located species' characteristics as the Look summary names them, one feature a line:
+// the recorded value, then its variations in brackets.
+void TPrintDefnServer::WriteHair(QTextDocument& target)
+{
+    QTextCursor cursor = EndOnNewLine(target);
+    const QTextCharFormat plain = TextFormat(Qt::black, false);
+    const QTextCharFormat bold = TextFormat(Qt::black, true);
+    for (int i = 0; i < FDefnStrings->Count(); ++i) {
+        TDefnString& line = FDefnStrings->Item(i);
+        const TDiagFeature df = line.DiagFeature();
+        const int32_t value = std::max(RecordValue(GetDefn()->FeatureToName(df)), 0);
+        QString words = TDifferencesReport::ValueWords(line, value);
+        const QStringList also =
+            TDifferencesReport::VariationWords(line, RecordValue(GetDefn()->FeatureToFuzzy(df)));
+        if (value != 0 && !also.isEmpty())
+            words += QStringLiteral("  [+ ") + also.join(QStringLiteral(" + ")) + ']';
+        // The distribution is the species' own, whatever the mode calls the location.
+        const QString name = df == dfLocation ? QStringLiteral("Distribution") : line.Name();
+        cursor.insertText(name + QStringLiteral(": "), bold);
+        AddLine(cursor, words, plain);
+    }
+}
+
+// A field of the located species record; 0 when the table has no such field or it is empty.
+int32_t TPrintDefnServer::RecordValue(const QString& field) const
+{
+    const TField* value = FSpeciesTable->FindField(field);
+    return value ? value->AsInteger() : 0;
 }
 
 void TPrintDefnServer::WriteUserNotes(QTextDocument& target)

@@ -8,7 +8,8 @@
 class TTable;
 
 // The species descriptions of a report: for one species its reference notes, or a heading
-// line of its names when those are left out, and the user's own notes under "Notes".
+// line of its names when those are left out; its hair characteristics under that heading; and
+// the user's own notes under "Notes".
 class TPrintDefnServer : public TNotesDefnServer
 {
 public:
@@ -17,9 +18,17 @@ public:
 
     QString GetDefnString() override;
 
+    // The parts of a description besides its heading.
+    struct TParts
+    {
+        bool notes = true;
+        bool userNotes = false;
+        bool hair = true;
+    };
+
     // Appends the description of species id at the end of target. Raises EVelloraError when
     // the species, or its reference notes while those are wanted, cannot be found.
-    void GetData(int id, QTextDocument& target, bool notes, bool userNotes);
+    void GetData(int id, QTextDocument& target, const TParts& parts);
     // Loads the current record's reference notes, or the user's notes, into the scratch
     // document; the number of lines they hold, 0 for none.
     int GetNotes();
@@ -28,6 +37,9 @@ public:
 private:
     [[noreturn]] void NotFound(const char* operation, const char* what, int id) const;
     void WriteNames(QTextDocument& target) const;
+    void WriteNotes(QTextDocument& target, bool hair);
+    void WriteHair(QTextDocument& target);
+    int32_t RecordValue(const QString& field) const;
     void WriteUserNotes(QTextDocument& target);
     int LoadBlob(const TTable& table, const QString& field);
 

@@ -1,5 +1,6 @@
 #include "TBestFeatureForm.h"
 
+#include "core/HelpContexts.h"
 #include "platform/THelpViewer.h"
 
 #include <QHBoxLayout>
@@ -21,7 +22,7 @@ TBestFeatureForm::TBestFeatureForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName("BestFeatureForm");
     setWindowTitle("Best next feature");
-    setProperty("helpContext", cHelpSearch);
+    setProperty("helpContext", cHelpBestNext);
     CountLbl = new QLabel(this);
     CountLbl->setObjectName("CountLbl");
     CountLbl->setWordWrap(true);

@@ -4,8 +4,10 @@
 #include "TPathsPanel.h"
 #include "core/EVelloraError.h"
 #include "core/ErrorDlg.h"
+#include "core/HelpContexts.h"
 #include "core/Vocabulary.h"
 #include "platform/THelpViewer.h"
+#include "shell/TContextHelp.h"
 #include "treesrc/TSelectSppForm.h"
 
 #include <QButtonGroup>
@@ -96,6 +98,7 @@ QWidget* TGlobalOptForm::buildDesktopPage()
     auto* tabs = groupOf(desktop, "Tab position", "TabGb", {TabTopRb, TabBotRb});
 
     auto* matching = control<QGroupBox>(desktop, "Matching", "MatchingGb");
+    matching->setProperty("helpContext", cHelpTolerance);
     MismatchSe = new QSpinBox(matching);
     MismatchSe->setObjectName("MismatchSe");
     MismatchSe->setRange(0, TIniFiler::cMaxMismatches);
@@ -392,7 +395,7 @@ void TGlobalOptForm::PageChanged(int index)
 void TGlobalOptForm::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        HelpBtnClick();
+        ShowHelp(TContextHelp::ContextOf(focusWidget()));
         return;
     }
     QDialog::keyPressEvent(event);
@@ -400,7 +403,12 @@ void TGlobalOptForm::keyPressEvent(QKeyEvent* event)
 
 void TGlobalOptForm::HelpBtnClick()
 {
+    ShowHelp(property("helpContext").toInt());
+}
+
+void TGlobalOptForm::ShowHelp(int context)
+{
     const QString file = FLocalFiler ? FLocalFiler->GetHelpFile()
                                      : QCoreApplication::applicationDirPath() + "/" + cHelpFile;
-    THelpViewer::ShowTopic(file, property("helpContext").toInt(), this);
+    THelpViewer::ShowTopic(file, context, this);
 }

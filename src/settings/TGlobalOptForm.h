@@ -83,6 +83,7 @@ private:
     void OkBnClick();
     void PageChanged(int index);
     void HelpBtnClick();
+    void ShowHelp(int context);
     void StdFontBnClick();
     void LevelCbClick();
     void SpNameRgClick(int index);

@@ -254,6 +254,9 @@ void TIniFiler::Exchange(TProfileExchange& io)
     io.Int("ExpHeight", FExpHeight, 10);
     io.Int("ExpWidth", FExpWidth, 15);
     io.Int("ExpMeta", FExpMeta, 0);
+    io.Bool("ReportNotes", FReportNotes, true);
+    io.Bool("ReportUserNotes", FReportUserNotes, false);
+    io.Bool("ReportHair", FReportHair, true);
 
     io.Section("SEARCH");
     io.Int("Xct", FXct);

@@ -54,6 +54,10 @@ struct TStoredSettings
     int FExpHeight = 10;
     int FExpWidth = 15;
     QFont FTitleFont{QStringLiteral("Arial"), 25, QFont::Bold};
+    // What a species report holds besides the species' names.
+    bool FReportNotes = true;
+    bool FReportUserNotes = false;
+    bool FReportHair = true;
     QColor FTitleFontColor{Qt::black};
 
     // Search criteria: state positions, diameter in microns, length in millimetres; 0 = unknown.

@@ -46,9 +46,16 @@ bool TContextHelp::eventFilter(QObject* watched, QEvent* event)
         return true;
     if (!watched->isWidgetType())
         return false;
-    QWidget* focus = QApplication::focusWidget();
+    // An open menu has the keyboard: its topic is asked for, and it closes for the help.
+    QWidget* popup = QApplication::activePopupWidget();
+    QWidget* focus = popup ? popup : QApplication::focusWidget();
     if (!focus)
         focus = QApplication::activeWindow();
-    THelpViewer::ShowHelp(ContextOf(focus), focus ? focus->window() : nullptr);
+    const int context = ContextOf(focus);
+    if (popup) {
+        popup->close();
+        focus = QApplication::activeWindow();
+    }
+    THelpViewer::ShowHelp(context, focus ? focus->window() : nullptr);
     return true;
 }

@@ -4,9 +4,9 @@
 
 class QWidget;
 
-// F1 anywhere in the program opens the help window at the help context of the focused control:
-// the "helpContext" property of the control, else of the nearest control or window around it
-// that has one, else the contents.
+// F1 anywhere in the program opens the help window at the help context of the focused control
+// (of the open menu, while one is open): the "helpContext" property of the control, else of the
+// nearest control or window around it that has one, else the contents.
 class TContextHelp : public QObject
 {
     Q_OBJECT

@@ -8,6 +8,7 @@
 #include "core/Common.h"
 #include "core/EVelloraError.h"
 #include "core/ErrorDlg.h"
+#include "core/HelpContexts.h"
 #include "data/TDefnServer.h"
 #include "data/TSearchDefnServer.h"
 #include "data/TServer.h"
@@ -210,6 +211,7 @@ void TOndrelMainForm::buildMenus()
     }
     for (QMenu* popup : FModeMenus)
         popup->menuAction()->setVisible(false);
+    menu("TwainMu")->setProperty("helpContext", cHelpTwainMenu);
     auto* twainMenu = new TToolBarMenu(TwainTBar, menu("TwainMu"));
     for (const SharedItemDef& def : cTwainItems)
         twainMenu->Offer(action(def.button), def.caption, QKeySequence(def.keys));

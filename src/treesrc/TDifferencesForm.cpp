@@ -2,6 +2,7 @@
 
 #include "core/EVelloraError.h"
 #include "core/ErrorDlg.h"
+#include "core/HelpContexts.h"
 #include "core/TSpeciesDifferences.h"
 #include "core/TSpeciesList.h"
 #include "data/TTreeDefnServer.h"
@@ -26,7 +27,7 @@ TDifferencesForm::TDifferencesForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName("DifferencesForm");
     setWindowTitle("Differences between species");
-    setProperty("helpContext", cHelpLook);
+    setProperty("helpContext", cHelpDifferences);
 
     auto* chooser = new QWidget(this);
     FindEd = new QLineEdit(chooser);

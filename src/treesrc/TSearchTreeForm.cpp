@@ -4,6 +4,7 @@
 #include "TSelectForm.h"
 #include "TSppTreeModel.h"
 #include "TSppTreeView.h"
+#include "core/HelpContexts.h"
 #include "core/Vocabulary.h"
 #include "settings/TIniFiler.h"
 
@@ -48,6 +49,7 @@ void TSearchTreeForm::initialise(TMainFormLink* mainForm, TIniFiler* iniFiler,
         FHwTreeView->Initialise(this, iniFiler, treeDefnServer);
         ShowExcludedCb = new QCheckBox(QStringLiteral("Show e&xcluded"), this);
         ShowExcludedCb->setObjectName("ShowExcludedCb");
+        ShowExcludedCb->setProperty("helpContext", cHelpShowExcluded);
         ShowExcludedCb->setToolTip(QStringLiteral(
             "List the species the search key excluded too, greyed, each with the criteria it "
             "failed."));

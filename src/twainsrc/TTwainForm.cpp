@@ -9,6 +9,7 @@
 #include "platform/TProgramPictures.h"
 #include "settings/TIniFiler.h"
 #include "shell/Globals.h"
+#include "viewer/TPictureViewer.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QToolBar>
@@ -436,14 +438,38 @@ void TTwainForm::SetZoomed(bool zoomed)
     Layout();
 }
 
+// A click on the picture enlarges it in the viewer.
 void TTwainForm::SetCursorOverPicture()
 {
-    if (FZoomed)
-        Image1->setCursor(TProgramPictures::Cursor("ZOOMOUT"));
-    else if (Scaled())
+    if (FHasImage)
         Image1->setCursor(TProgramPictures::Cursor("ZOOMIN"));
     else
         Image1->unsetCursor();
+}
+
+// The image with its description and notes as its caption; the viewer's Next and Previous
+// step through the images as the toolbar's do.
+void TTwainForm::OpenViewer()
+{
+    if (!FHasImage)
+        return;
+    QString caption = Label1->text();
+    if (!Memo1->toPlainText().isEmpty())
+        caption += QLatin1Char('\n') + Memo1->toPlainText();
+    TPictureViewer* viewer =
+        TPictureViewer::Open(this, tr("Recorded image - %1").arg(window()->windowTitle()),
+                             {{Image1->pixmap(), caption}}, 0);
+    if (!viewer)
+        return;
+    const QPointer<TTwainForm> panel(this);
+    viewer->SetStepper(
+        [panel](int direction) {
+            if (!panel)
+                return;
+            panel->Step(direction > 0);
+            panel->OpenViewer();
+        },
+        FPrevBn && FPrevBn->isEnabled(), FNextBn && FNextBn->isEnabled());
 }
 
 void TTwainForm::Hide(bool hideit)
@@ -538,12 +564,16 @@ bool TTwainForm::eventFilter(QObject* watched, QEvent* event)
         FitDescription();
     else if (watched == Image1 && event->type() == QEvent::MouseButtonPress &&
              static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        SetZoomed(!FZoomed);
+        OpenViewer();
         return true;
     } else if (watched == ImagePanel && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Plus || key == Qt::Key_Minus) {
             SetZoomed(key == Qt::Key_Plus);
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            OpenViewer();
             return true;
         }
     }

@@ -20,8 +20,8 @@ class TTwainDefnServer;
 // The compare panel: one of the user's recorded images of the page's feature, shown beside the
 // reference pictures, with its description and notes and the choosers of sample and image
 // number. The main window's recorded-images toolbar drives the panel of the active page. A
-// picture larger than its place is shown fitted; a click on it shows it at its own size and
-// another fits it again.
+// picture larger than its place is shown fitted; + shows it at its own size and - fits it
+// again. A click on the picture, or Enter, opens it enlarged in the picture viewer.
 class TTwainForm : public QWidget
 {
     Q_OBJECT
@@ -90,6 +90,7 @@ private:
     void PlaceEmptyLabel();
     void FitDescription();
     void SetCursorOverPicture();
+    void OpenViewer();
     bool Scaled() const;
     bool ComparePanelInUse() const;
     bool SpeciesSelected() const;

@@ -1,4 +1,5 @@
 #include "DocumentLinks.h"
+#include "core/HelpContexts.h"
 #include "core/Vocabulary.h"
 #include "platform/THelpViewer.h"
 
@@ -31,7 +32,10 @@ const HelpTopic cTopics[] = {
     {"vellora.hlp", cHelpImport},        {"vellora.hlp", cHelpPrint},
     {"vellora.hlp", cHelpAcknowledge},   {"vellora.hlp", cHelpTwain},
     {"vellora.hlp", cHelpEditTwain},     {"vellora.hlp", cHelpCapTwain},
-    {"tutorial.hlp", cHelpTutorial},
+    {"vellora.hlp", cHelpDifferences},   {"vellora.hlp", cHelpPictures},
+    {"vellora.hlp", cHelpBestNext},      {"vellora.hlp", cHelpShowExcluded},
+    {"vellora.hlp", cHelpTolerance},     {"vellora.hlp", cHelpKeyTool},
+    {"vellora.hlp", cHelpTwainMenu},     {"tutorial.hlp", cHelpTutorial},
 };
 } // namespace
 

@@ -23,6 +23,8 @@
 #include "treesrc/TSppTreeModel.h"
 #include "treesrc/TSppTreeView.h"
 #include "twainsrc/TLookTwainTabForm.h"
+#include "viewer/TPictureView.h"
+#include "viewer/TPictureViewer.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -261,13 +263,26 @@ TEST_F(LookForm, PagesShowTheSpeciesPhotographsAndMap)
     TLookImage* photograph = shownPhotographs(TLookForm::cXctTab).front();
     const int fullWidth = photograph->width();
     for (bool small : {true, false}) {
-        QTest::mouseClick(photograph->Image(), Qt::LeftButton, {}, {5, 5});
+        FForm->action("SmallImageBn")->trigger();
         Settle();
         EXPECT_EQ(FForm->FIniFiler->FSmallImage, small ? 1 : 0);
-        EXPECT_EQ(FForm->action("SmallImageBn")->isChecked(), small);
         photograph = shownPhotographs(TLookForm::cXctTab).front();
         EXPECT_EQ(photograph->width() < fullWidth, small);
     }
+
+    // A click on a photograph opens the page's photographs in the viewer over the main window;
+    // Escape closes it and the keyboard is back where it was.
+    const int count = int(shownPhotographs(TLookForm::cXctTab).size());
+    QTest::mouseClick(photograph->Image(), Qt::LeftButton, {}, {5, 5});
+    QPointer<TPictureViewer> viewer = TPictureViewer::Find(FForm.get());
+    ASSERT_FALSE(viewer.isNull());
+    EXPECT_EQ(viewer->Count(), count);
+    EXPECT_EQ(viewer->Current(), 0);
+    EXPECT_EQ(viewer->CaptionLbl->text(), photograph->Memo()->toPlainText());
+    EXPECT_TRUE(QTest::qWaitFor([&viewer] { return QApplication::activeWindow() == viewer; }));
+    QTest::keyClick(viewer->View, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&viewer] { return viewer.isNull(); }, 1000));
+    EXPECT_EQ(FForm->FIniFiler->FSmallImage, 0);
 
     Select(NthOf(ltFamily));
     EXPECT_EQ(VisibleTabs(), cNotesOnly);

@@ -8,8 +8,11 @@
 #include "shell/Globals.h"
 #include "twainsrc/TLookTwainTabForm.h"
 #include "twainsrc/TTwainDefnServer.h"
+#include "viewer/TPictureView.h"
+#include "viewer/TPictureViewer.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -119,10 +122,28 @@ TEST_F(LookImagesSampleTest, EverySpeciesShowsItsCrossSectionsAndMap)
             break;
     }
     Shot(page, QStringLiteral("xct-full"));
-    QTest::mouseClick(page.ImageList()->Item(1)->Image(), Qt::LeftButton);
-    EXPECT_EQ(FSample.FIniFiler.FSmallImage, 1);
+    FSample.FIniFiler.FSmallImage = 1;
+    form.SmallImageBnClick();
     Shot(page, QStringLiteral("xct-small"));
     map->SelectChanged();
     map->Layout();
     Shot(panel, QStringLiteral("map"));
+
+    // A photograph and the map enlarged in the viewer, their captions below.
+    QTest::mouseClick(page.ImageList()->Item(1)->Image(), Qt::LeftButton);
+    TPictureViewer* viewer = TPictureViewer::Find(&page);
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->CaptionLbl->text(), page.ImageList()->Item(1)->Memo()->toPlainText());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer));
+    Shot(*viewer, QStringLiteral("viewer-xct"));
+    QTest::keyClick(viewer->View, Qt::Key_Plus);
+    QTest::keyClick(viewer->View, Qt::Key_Plus);
+    Shot(*viewer, QStringLiteral("viewer-xct-zoomed"));
+    delete viewer;
+    QTest::mouseClick(map, Qt::LeftButton);
+    viewer = TPictureViewer::Find(&panel);
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer));
+    Shot(*viewer, QStringLiteral("viewer-map"));
+    delete viewer;
 }

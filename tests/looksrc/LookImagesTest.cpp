@@ -14,6 +14,8 @@
 #include "twainsrc/TLookTwainTabForm.h"
 #include "twainsrc/TTwainDefnServer.h"
 #include "twainsrc/TTwainForm.h"
+#include "viewer/TPictureView.h"
+#include "viewer/TPictureViewer.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -272,55 +274,56 @@ TEST_F(LookImagesTest, ARecordWithoutPicturesShowsTheEmptyMessage)
     }
 }
 
-TEST_F(LookImagesTest, AClickSwitchesEveryFeatureBetweenHalfAndFullSize)
+// A click on a photograph opens the page's readable photographs in the viewer at the one
+// clicked, each with its caption; a click on another shows it in the same viewer. The sizes on
+// the page stay as they are.
+TEST_F(LookImagesTest, AClickOpensThePagesPhotographsInTheViewer)
 {
     Select(cMany);
     TLookImageList& crossSections = List(dfXct, {200, 160});
-    TLookImageList& medullas = List(dfMedulla, {200, 160});
-    for (TLookImageList* list : {&crossSections, &medullas}) {
-        Show(*list);
-    }
-    const struct
-    {
-        int slot;
-        int smallImage;
-        QSize crossSection;
-        QSize medulla;
-    } steps[] = {{3, 1, {50, 30}, {40, 20}}, {4, 0, {101, 61}, {81, 41}}};
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.slot);
-        QTest::mouseClick(crossSections.Item(step.slot)->Image(), Qt::LeftButton);
-        EXPECT_EQ(FIniFiler.FSmallImage, step.smallImage);
-        EXPECT_EQ(crossSections.Selected(), step.slot);
-        for (const int slot : Shown(crossSections))
-            EXPECT_EQ(crossSections.Item(slot)->Image()->size(), step.crossSection);
-        for (const int slot : Shown(medullas))
-            EXPECT_EQ(medullas.Item(slot)->Image()->size(), step.medulla);
-        // The view follows the photograph clicked.
-        const QScrollBar* bar = ScrollOf(crossSections)->verticalScrollBar();
-        EXPECT_EQ(bar->value(), std::min(crossSections.Item(step.slot)->y(), bar->maximum()));
-    }
-    EXPECT_EQ(FForm.FClicks, 2);
-    // At full size one photograph fits a row, so the fifth shown starts well down the view.
-    EXPECT_GT(ScrollOf(crossSections)->verticalScrollBar()->value(), 0);
+    Show(crossSections);
+    QTest::mouseClick(crossSections.Item(3)->Image(), Qt::LeftButton);
+    TPictureViewer* viewer = TPictureViewer::Find(&FHost);
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->Count(), 6) << "slots 5 and 7 hold no readable picture";
+    EXPECT_EQ(viewer->CaptionLbl->text(), "Slot 3");
+    EXPECT_EQ(viewer->View->Picture().size(), QSize(101, 61));
+    EXPECT_EQ(crossSections.Selected(), 3);
+    viewer->Next();
+    viewer->Next();
+    EXPECT_EQ(viewer->CaptionLbl->text(), "Slot 6");
+
+    QTest::mouseClick(crossSections.Item(1)->Image(), Qt::LeftButton);
+    EXPECT_EQ(TPictureViewer::Find(&FHost), viewer);
+    EXPECT_EQ(viewer->CaptionLbl->text(), "Slot 1");
+    EXPECT_EQ(FIniFiler.FSmallImage, 0);
+    EXPECT_EQ(FForm.FClicks, 0);
+    EXPECT_EQ(crossSections.Item(1)->Image()->size(), QSize(101, 61));
+    delete viewer;
 }
 
-TEST_F(LookImagesTest, TheCaptionTakesClicksAndKeysToo)
+TEST_F(LookImagesTest, TheCaptionOpensTheViewerOnAClickEnterOrSpace)
 {
     Select(cPair);
     TLookImageList& list = List(dfXct, {600, 400});
     Show(list);
     QPlainTextEdit* caption = list.Item(2)->Memo();
+    const auto opened = [this]() -> QString {
+        TPictureViewer* viewer = TPictureViewer::Find(&FHost);
+        const QString shown = viewer ? viewer->CaptionLbl->text() : QString();
+        delete viewer;
+        return shown;
+    };
     QTest::mouseClick(caption->viewport(), Qt::LeftButton);
-    EXPECT_EQ(FIniFiler.FSmallImage, 1);
-    EXPECT_EQ(list.Item(2)->Image()->size(), QSize(50, 40));
+    EXPECT_EQ(opened(), caption->toPlainText());
     for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
-        const int before = FIniFiler.FSmallImage;
         QTest::keyClick(caption, key);
-        EXPECT_NE(FIniFiler.FSmallImage, before) << key;
+        EXPECT_EQ(opened(), caption->toPlainText()) << key;
     }
     QTest::keyClick(caption, Qt::Key_A);
-    EXPECT_EQ(FForm.FClicks, 3) << "other keys leave the size alone";
+    EXPECT_EQ(opened(), QString()) << "other keys open nothing";
+    EXPECT_EQ(FIniFiler.FSmallImage, 0);
 }
 
 // Tab walks the captions of the photographs shown, the view following, and Space on one does
@@ -349,11 +352,14 @@ TEST_F(LookImagesTest, TheKeyboardReachesEveryPhotographShown)
             << "the view follows the focus";
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    EXPECT_EQ(FIniFiler.FSmallImage, 1);
+    TPictureViewer* viewer = TPictureViewer::Find(&FHost);
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->CaptionLbl->text(), "Slot 6");
     EXPECT_EQ(list.Selected(), 6);
+    delete viewer;
 }
 
-TEST_F(LookImagesTest, ProfilesAlwaysShowAtFullSizeAndIgnoreClicks)
+TEST_F(LookImagesTest, ProfilesAlwaysShowAtFullSizeAndOpenInTheViewerToo)
 {
     Select(cPair);
     FIniFiler.FSmallImage = 1;
@@ -365,12 +371,13 @@ TEST_F(LookImagesTest, ProfilesAlwaysShowAtFullSizeAndIgnoreClicks)
     TLookImage* profile = profiles.Item(0);
     EXPECT_EQ(profile->Image()->size(), QSize(150, 50));
     QTest::mouseClick(profile->Image(), Qt::LeftButton);
-    QTest::mouseClick(profile->Memo()->viewport(), Qt::LeftButton);
-    QTest::keyClick(profile->Memo(), Qt::Key_Space);
+    TPictureViewer* viewer = TPictureViewer::Find(&FHost);
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->CaptionLbl->text(), "Profile");
+    EXPECT_EQ(viewer->View->Picture().size(), QSize(150, 50));
+    delete viewer;
     EXPECT_EQ(FIniFiler.FSmallImage, 1);
-    EXPECT_EQ(FForm.FClicks, 0);
     EXPECT_EQ(profile->Image()->size(), QSize(150, 50));
-    EXPECT_FALSE(profile->Image()->testAttribute(Qt::WA_SetCursor)) << "no zoom over a profile";
     // Profiles carry twice the caption lines of the other features.
     const int profileText = profile->Memo()->height() - 2 * profile->Memo()->frameWidth();
     const QPlainTextEdit* other = crossSections.Item(0)->Memo();
@@ -378,20 +385,21 @@ TEST_F(LookImagesTest, ProfilesAlwaysShowAtFullSizeAndIgnoreClicks)
     EXPECT_NEAR(profileText, 2 * otherText, 2);
 }
 
-TEST_F(LookImagesTest, TheZoomCursorShowsWhatAClickWillDo)
+// Every picture, small or full size, offers to be enlarged; the caption keeps its own pointer.
+TEST_F(LookImagesTest, TheZoomCursorShowsThatAClickEnlarges)
 {
     const QImage zoomIn = TProgramPictures::Cursor(QStringLiteral("ZOOMIN")).pixmap().toImage();
-    const QImage zoomOut = TProgramPictures::Cursor(QStringLiteral("ZOOMOUT")).pixmap().toImage();
-    ASSERT_NE(zoomIn, zoomOut);
     Select(cPair);
-    TLookImageList& list = List(dfXct, {600, 400});
-    ASSERT_TRUE(list.SelectChanged());
-    list.Layout();
-    const QLabel* picture = list.Item(0)->Image();
-    EXPECT_EQ(picture->cursor().pixmap().toImage(), zoomOut);
-    QTest::mouseClick(list.Item(0)->Image(), Qt::LeftButton);
-    EXPECT_EQ(picture->cursor().pixmap().toImage(), zoomIn);
-    EXPECT_FALSE(list.Item(0)->Memo()->viewport()->cursor().pixmap().toImage() == zoomIn);
+    for (const int small : {0, 1}) {
+        FIniFiler.FSmallImage = small;
+        for (const TDiagFeature df : {dfXct, dfProfile}) {
+            TLookImageList& list = List(df, {600, 400});
+            ASSERT_TRUE(list.SelectChanged());
+            list.Layout();
+            EXPECT_EQ(list.Item(0)->Image()->cursor().pixmap().toImage(), zoomIn) << df << small;
+            EXPECT_FALSE(list.Item(0)->Memo()->viewport()->cursor().pixmap().toImage() == zoomIn);
+        }
+    }
 }
 
 TEST_F(LookImagesTest, ARightClickAnywhereOffersTheLookViewHelp)
@@ -414,7 +422,7 @@ TEST_F(LookImagesTest, ARightClickAnywhereOffersTheLookViewHelp)
         EXPECT_TRUE(gHintString.startsWith(QStringLiteral("The Look view displays")));
     }
     QTest::mouseClick(list.Item(0)->Image(), Qt::RightButton);
-    EXPECT_EQ(FIniFiler.FSmallImage, 0) << "the right button does not zoom";
+    EXPECT_EQ(TPictureViewer::Find(&FHost), nullptr) << "the right button does not enlarge";
 }
 
 // The map panel and the map, with the panel's size set by each case.
@@ -554,3 +562,31 @@ TEST_F(LookImagesTest, APicturePageOpensItsCompareSideWithTheOption)
     EXPECT_EQ(form.Scroll->width(), form.width());
 }
 } // namespace
+
+// A click on the map, or Enter once it has the keyboard, opens it whole in the viewer, named
+// by what it shows.
+TEST_F(LookMapTest, AClickOrEnterOpensTheMapInTheViewer)
+{
+    Select(cPair);
+    TLookMapImage& map = Map({200, 200});
+    ASSERT_TRUE(map.SelectChanged());
+    map.Layout();
+    const auto opened = [this]() -> QSize {
+        TPictureViewer* viewer = TPictureViewer::Find(&FHost);
+        if (!viewer)
+            return {};
+        EXPECT_EQ(viewer->CaptionLbl->text(), FLook.FeatureToLong(dfLocation));
+        EXPECT_EQ(viewer->Count(), 1);
+        const QSize size = viewer->View->Picture().size();
+        delete viewer;
+        return size;
+    };
+    QTest::mouseClick(&map, Qt::LeftButton);
+    EXPECT_EQ(opened(), QSize(400, 100));
+    EXPECT_EQ(map.focusPolicy(), Qt::StrongFocus);
+    map.setFocus();
+    QTest::keyClick(&map, Qt::Key_Return);
+    EXPECT_EQ(opened(), QSize(400, 100));
+    QTest::mouseClick(&map, Qt::RightButton);
+    EXPECT_EQ(opened(), QSize()) << "the right button offers help instead";
+}

@@ -5,6 +5,7 @@
 #include "TreeFixture.h"
 
 #include "TabOrder.h"
+#include "core/HelpContexts.h"
 #include "platform/TRtfReader.h"
 #include "shell/TContextHelp.h"
 #include "treesrc/TDifferencesForm.h"
@@ -212,10 +213,10 @@ TEST_F(DifferencesFormTest, KeyboardReachesCopyAndPrintOnceThereIsATable)
 }
 
 // F1 wherever the keyboard is, as the program answers it, and Alt+H for the Help button open
-// the help at the Look topic, which describes the differences; the dialog stays up.
-TEST_F(DifferencesFormTest, F1AndAltHOpenTheLookTopic)
+// the help at the window's own topic; the dialog stays up.
+TEST_F(DifferencesFormTest, F1AndAltHOpenTheDifferencesTopic)
 {
-    WriteProgramHelp({cHelpContent, cHelpLook, cHelpSearch, cHelpPrint});
+    WriteProgramHelp({cHelpContent, cHelpLook, cHelpDifferences, cHelpSearch, cHelpPrint});
     const TContextHelp contextHelp(nullptr);
     Compare({1, 2});
     const struct
@@ -230,7 +231,7 @@ TEST_F(DifferencesFormTest, F1AndAltHOpenTheLookTopic)
         {FForm->SpeciesList, Qt::AltModifier | Qt::Key_H},
     };
     for (const auto& c : cases)
-        ExpectHelpOnKey(c.control, c.key, cHelpLook);
+        ExpectHelpOnKey(c.control, c.key, cHelpDifferences);
 }
 
 } // namespace

@@ -197,11 +197,50 @@ TEST_F(ExpOptFormTest, SpeciesAreWrittenInTreeOrderUnderOneHeadingPerFamily)
           cPlatypus, "Ornithorhynchus anatinus (Platypus)", "", closing}},
     };
     OpenDialog();
+    FForm->HairCb->setChecked(false);
     for (const auto& c : cases) {
         Choose(c.chosen);
         FForm->NotesCb->setChecked(c.notes);
         FForm->UserCb->setChecked(c.userNotes);
         EXPECT_EQ(CopiedLines(), c.lines);
+    }
+}
+
+// The hair characteristics stand under each species' heading in the saved file, on the
+// clipboard and on paper while their option is on, and the option is kept for the next report.
+TEST_F(ExpOptFormTest, TheHairCharacteristicsAreReportedOnlyWithTheirOption)
+{
+    const QString pdf = FTemp.filePath("report.pdf");
+    for (const bool hair : {false, true}) {
+        SCOPED_TRACE(hair);
+        OpenDialog(SpeciesLevelId(1));
+        EXPECT_EQ(FForm->HairCb->isChecked(), !hair) << "the choice of the last report";
+        FForm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(FForm.get()));
+        QTest::keyClick(FForm.get(), Qt::Key_I, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return FForm->HairCb->isChecked() == hair; }, 1000));
+        EXPECT_EQ(FIniFiler.FReportHair, hair);
+        ASSERT_EQ(SaveAs(ExportFile()), QString());
+        PrintTo(pdf);
+        // With VELLORA_SHOTS naming a folder, the dialog and the printed report are kept there.
+        if (const QString shots = qEnvironmentVariable("VELLORA_SHOTS"); !shots.isEmpty()) {
+            const QString name = QStringLiteral("%1/report-hair%2-x%3")
+                                     .arg(shots)
+                                     .arg(int(hair))
+                                     .arg(FForm->devicePixelRatio());
+            FForm->grab().save(name + ".png");
+            QFile::remove(name + ".pdf");
+            QFile::copy(pdf, name + ".pdf");
+        }
+        const QStringList copied = Words(CopiedLines());
+        for (const QStringList& lines :
+             {copied, Words(UnrtfLines(ExportFile())), Words(PdfLines(pdf))}) {
+            const qsizetype heading = lines.indexOf("common wombat");
+            ASSERT_GE(heading, 0) << lines.join('|').toStdString();
+            EXPECT_EQ(lines.value(heading + 1), hair ? "Cross-section: L3" : "Hair of species 1.");
+            EXPECT_EQ(lines.contains("Maximum diameter: not recorded"), hair);
+            EXPECT_TRUE(lines.contains("Hair of species 1."));
+        }
     }
 }
 
@@ -321,7 +360,8 @@ TEST_F(ExpOptFormTest, ThePreviewShowsTheReportPages)
     });
     FForm->PreviewBn->click();
     EXPECT_EQ(user.FSeen, QStringList{"QPrintPreviewDialog"});
-    EXPECT_EQ(pages, 1);
+    // Five species with their characteristics run onto a second page.
+    EXPECT_EQ(pages, 2);
 }
 
 TEST_F(ExpOptFormTest, SavingOverAFileInAReadOnlyFolderSaysSoAndKeepsTheOldFile)
@@ -406,10 +446,10 @@ TEST_F(ExpOptFormTest, TabAndShiftTabVisitEveryControlInOrder)
     FForm->activateWindow();
     FForm->SelectedRb->setFocus();
     const QList<QWidget*> order = {
-        FForm->SelectedRb, FForm->NotesCb,   FForm->UserCb,     FForm->SrcList,
-        FForm->IncludeBtn, FForm->IncAllBtn, FForm->ExcludeBtn, FForm->ExAllBtn,
-        FForm->DstList,    FForm->PrintBn,   FForm->PreviewBn,  FForm->FileBn,
-        FForm->ClipBn,     FForm->HelpBn,    FForm->DoneBn,     FForm->SelectedRb};
+        FForm->SelectedRb, FForm->NotesCb,   FForm->UserCb,     FForm->HairCb,   FForm->SrcList,
+        FForm->IncludeBtn, FForm->IncAllBtn, FForm->ExcludeBtn, FForm->ExAllBtn, FForm->DstList,
+        FForm->PrintBn,    FForm->PreviewBn, FForm->FileBn,     FForm->ClipBn,   FForm->HelpBn,
+        FForm->DoneBn,     FForm->SelectedRb};
     ExpectTabOrder(FForm.get(), order);
 }
 

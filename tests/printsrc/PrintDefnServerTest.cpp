@@ -1,6 +1,7 @@
 #include "ServerFixture.h"
 
 #include "core/EVelloraError.h"
+#include "core/FeatureCode.h"
 #include "data/TTableLayouts.h"
 #include "platform/TRtfDocumentWriter.h"
 #include "platform/TRtfWriter.h"
@@ -19,14 +20,18 @@ QByteArray Rtf(const QString& heading, const QString& text)
 }
 
 // Species 1 has reference notes and user notes, species 2 reference notes and an empty
-// user-notes record, species 3 no notes at all.
+// user-notes record, species 3 no notes at all. Species 1 has a cross-section with a variation
+// and a diameter recorded, nothing else.
 class PrintDefnServerTest : public ServerFixture
 {
 protected:
     void SetUp() override
     {
         ServerFixture::SetUp();
-        AddSpecies({Species(1), Species(2), Species(3)});
+        AddSpecies({Species(1, {{"xct", 2},
+                                {"fuzxct", EncodeFeatureSet(dfXct, TByteSet{3})},
+                                {"Diameter", 60}}),
+                    Species(2), Species(3)});
         AddTable(TTableLayouts::Notes(),
                  {{{"id", Packed(1)}, {"notes", Rtf("Koala", "Dense grey fur.")}},
                   {{"id", Packed(2)}, {"notes", Rtf("Wombat", "Coarse hair.")}}});
@@ -44,6 +49,10 @@ protected:
         ServerFixture::TearDown();
     }
     static int Packed(int id) { return TIniFiler::PackLevelId(ltSpecies, id); }
+    static TPrintDefnServer::TParts Parts(bool notes, bool userNotes, bool hair = false)
+    {
+        return {.notes = notes, .userNotes = userNotes, .hair = hair};
+    }
     QStringList Lines() const { return FTarget.toPlainText().split(u'\n'); }
 
     TPrintDefnServer FPrint;
@@ -80,16 +89,48 @@ TEST_F(PrintDefnServerTest, TheOptionsChooseWhatIsWritten)
     for (const auto& c : cases) {
         FTarget.clear();
         FIniFiler.FComName = c.comName;
-        FPrint.GetData(c.id, FTarget, c.notes, c.userNotes);
+        FPrint.GetData(c.id, FTarget, Parts(c.notes, c.userNotes));
         EXPECT_EQ(Lines(), c.lines) << c.id << c.notes << c.userNotes << c.comName;
     }
 }
 
+// The characteristics stand under the heading: the notes' own, or the line of names.
+TEST_F(PrintDefnServerTest, TheHairCharacteristicsFollowTheHeadingInTheLookSummarysWords)
+{
+    const QStringList hair = {"Cross-section: L2  [+ L3]",    "Medulla: not recorded",
+                              "Scale pattern: not recorded",  "Scale separation: not recorded",
+                              "Scale edges: not recorded",    "Maximum diameter: 60 microns",
+                              "Maximum length: not recorded", "Hair tip: not recorded",
+                              "Profile: not recorded",        "Distribution: not recorded"};
+    const struct
+    {
+        bool notes;
+        bool userNotes;
+        QStringList before;
+        QStringList after;
+    } cases[] = {
+        {true, false, {"Koala"}, {"Dense grey fur.", ""}},
+        {false, false, {"Species 1 (Common 1)"}, {""}},
+        {true,
+         true,
+         {"Koala"},
+         {"Dense grey fur.", " ", "Notes", "Seen", "Found near Cairns.", ""}},
+    };
+    for (const auto& c : cases) {
+        FTarget.clear();
+        FPrint.GetData(1, FTarget, Parts(c.notes, c.userNotes, true));
+        EXPECT_EQ(Lines(), c.before + hair + c.after) << c.notes << c.userNotes;
+    }
+    const QTextBlock line = FTarget.findBlockByNumber(1);
+    EXPECT_TRUE(line.begin().fragment().charFormat().font().bold());
+    EXPECT_EQ(line.begin().fragment().text(), "Cross-section: ");
+}
+
 TEST_F(PrintDefnServerTest, DescriptionsFollowOneAnotherEachOnItsOwnLines)
 {
-    FPrint.GetData(2, FTarget, true, false);
-    FPrint.GetData(3, FTarget, false, false);
-    FPrint.GetData(1, FTarget, true, true);
+    FPrint.GetData(2, FTarget, Parts(true, false));
+    FPrint.GetData(3, FTarget, Parts(false, false));
+    FPrint.GetData(1, FTarget, Parts(true, true));
     EXPECT_EQ(Lines(),
               (QStringList{"Wombat", "Coarse hair.", "Species 3 (Common 3)", "Koala",
                            "Dense grey fur.", " ", "Notes", "Seen", "Found near Cairns.", ""}));
@@ -100,7 +141,7 @@ TEST_F(PrintDefnServerTest, TheNameLineSetsTheLatinNameInItalics)
     for (const int comName : {0, 1}) {
         FTarget.clear();
         FIniFiler.FComName = comName;
-        FPrint.GetData(1, FTarget, false, false);
+        FPrint.GetData(1, FTarget, Parts(false, false));
         const QTextBlock line = FTarget.firstBlock();
         QString italic;
         QString upright;
@@ -117,7 +158,7 @@ TEST_F(PrintDefnServerTest, TheNameLineSetsTheLatinNameInItalics)
 
 TEST_F(PrintDefnServerTest, TheUserNotesHeadingIsBoldBlue)
 {
-    FPrint.GetData(1, FTarget, false, true);
+    FPrint.GetData(1, FTarget, Parts(false, true));
     const QTextBlock heading = FTarget.findBlockByNumber(2);
     ASSERT_EQ(heading.text(), "Notes");
     const QTextCharFormat format = heading.begin().fragment().charFormat();
@@ -127,19 +168,19 @@ TEST_F(PrintDefnServerTest, TheUserNotesHeadingIsBoldBlue)
 
 TEST_F(PrintDefnServerTest, AMissingSpeciesOrMissingNotesEndTheDescription)
 {
-    EXPECT_ERROR(FPrint.GetData(9, FTarget, false, false),
+    EXPECT_ERROR(FPrint.GetData(9, FTarget, Parts(false, false)),
                  "TPrintDefnServer.GetData: Unable to find species with id 9");
-    EXPECT_ERROR(FPrint.GetData(3, FTarget, true, false),
+    EXPECT_ERROR(FPrint.GetData(3, FTarget, Parts(true, false)),
                  "TPrintDefnServer.OpenNotesTable: Unable to find notes for species with id 3");
     EXPECT_TRUE(FTarget.isEmpty());
 }
 
 TEST_F(PrintDefnServerTest, NotesCountTheirLinesAndNoNotesCountNone)
 {
-    FPrint.GetData(1, FTarget, true, true);
+    FPrint.GetData(1, FTarget, Parts(true, true));
     EXPECT_EQ(FPrint.GetUserNotes(), 2);
     EXPECT_EQ(FPrint.GetNotes(), 2);
-    FPrint.GetData(2, FTarget, true, true);
+    FPrint.GetData(2, FTarget, Parts(true, true));
     EXPECT_EQ(FPrint.GetUserNotes(), 0);
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "HelpTopics.h"
 #include "Mnemonics.h"
+#include "core/HelpContexts.h"
 
 #include "TabOrder.h"
 #include "searchsrc/TBestFeatureForm.h"
@@ -79,10 +80,10 @@ TEST_F(BestFeatureFormTest, KeysChooseAFeatureOrNone)
 }
 
 // F1 wherever the keyboard is, as the program answers it, and Alt+H for the Help button open
-// the help at the Search topic, which describes the assistant; the dialog stays up.
-TEST_F(BestFeatureFormTest, F1AndAltHOpenTheSearchTopic)
+// the help at the assistant's own topic; the dialog stays up.
+TEST_F(BestFeatureFormTest, F1AndAltHOpenTheBestNextTopic)
 {
-    WriteProgramHelp({cHelpContent, cHelpLook, cHelpSearch, cHelpGroups});
+    WriteProgramHelp({cHelpContent, cHelpLook, cHelpSearch, cHelpGroups, cHelpBestNext});
     const TContextHelp contextHelp(nullptr);
     const struct
     {
@@ -94,7 +95,7 @@ TEST_F(BestFeatureFormTest, F1AndAltHOpenTheSearchTopic)
         {FForm->FeatureList, Qt::AltModifier | Qt::Key_H},
     };
     for (const auto& c : cases)
-        ExpectHelpOnKey(c.control, c.key, cHelpSearch);
+        ExpectHelpOnKey(c.control, c.key, cHelpBestNext);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "../treesrc/GroupsFixture.h"
+#include "HelpTopics.h"
 #include "SettingsFixture.h"
 #include "TestFiles.h"
 #include "WhenShown.h"
+#include "core/HelpContexts.h"
 #include "platform/THelpViewer.h"
 #include "settings/TGlobalOptForm.h"
 #include "settings/TPathsPanel.h"
@@ -494,6 +496,33 @@ TEST_F(GlobalOptions, HelpFollowsThePage)
     }
     EXPECT_GT(scrolls[0], scrolls[1] + 100) << "the groups topic lies far below the first";
     EXPECT_EQ(scrolls[1], scrolls[2]);
+}
+
+// F1 in the Matching box opens the topic on allowing mismatches; elsewhere on the page, the
+// page's topic.
+TEST_F(GlobalOptions, F1OnTheMismatchesOpensTheirOwnTopic)
+{
+    QByteArray html = "<html><body>";
+    for (int topic : std::initializer_list<int>{cHelpGlobalDlg, cHelpTolerance})
+        html += "<a name=\"" + QByteArray::number(topic) + "\"></a><h1>Topic " +
+                QByteArray::number(topic) + "</h1>" +
+                QByteArray(150 * 8, ' ').replace(" ", "<p>L</p>");
+    const QString file = FTemp.path() + "/" + cHelpFile;
+    writeFile(file, html + "</body></html>");
+    TGlobalOptForm& form = Open();
+    form.PrefPgCtrl->setCurrentIndex(cDesktopPage);
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    for (const auto& [control, topic] : {std::pair<QWidget*, int>{form.MismatchSe, cHelpTolerance},
+                                         {form.OrderCb, cHelpGlobalDlg}}) {
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_F1);
+        THelpViewer* viewer = THelpViewer::Find(file);
+        ASSERT_NE(viewer, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer));
+        EXPECT_EQ(TopicShown(viewer), QString("Topic %1").arg(topic));
+        delete viewer;
+    }
 }
 
 } // namespace

@@ -48,6 +48,9 @@ void changeEverything(TIniFiler& s)
     s.FExpHeight = 11;
     s.FExpWidth = 16;
     s.FExpMeta = 1;
+    s.FReportNotes = false;
+    s.FReportUserNotes = true;
+    s.FReportHair = false;
     s.FXct = 1;
     s.FScMargin = 2;
     s.FScDistance = 3;
@@ -164,6 +167,8 @@ TEST_F(SettingsTest, EveryValueFormRoundTripsAndWritingTwiceGivesIdenticalFiles)
                                 back.FProfile}),
               (std::vector<int>{1, 2, 3, 4, 5, 60, 7, 8, 9}));
     EXPECT_EQ(back.FMismatches, 2);
+    EXPECT_EQ((std::vector<bool>{back.FReportNotes, back.FReportUserNotes, back.FReportHair}),
+              (std::vector<bool>{false, true, false}));
     EXPECT_EQ(back.FLocState, lsNSW);
     EXPECT_EQ(back.FLocStateCoded, EncodeFeatureInt(dfLocation, lsNSW));
     EXPECT_EQ(back.FLocRegionCoded, EncodeFeatureInt(dfLocation, lsNCoast));
@@ -282,6 +287,10 @@ INSTANTIATE_TEST_SUITE_P(
         OmitCase{"ExpHeight10", nothing, "EXPORT", "ExpHeight", std::nullopt},
         OmitCase{"ExpWidth20", [](TIniFiler& s) { s.FExpWidth = 20; }, "EXPORT", "ExpWidth", "20"},
         OmitCase{"ExpMeta0", nothing, "EXPORT", "ExpMeta", std::nullopt},
+        OmitCase{"ReportHairOn", nothing, "EXPORT", "ReportHair", std::nullopt},
+        OmitCase{"ReportHairOff", [](TIniFiler& s) { s.FReportHair = false; }, "EXPORT",
+                 "ReportHair", "0"},
+        OmitCase{"ReportUserNotesOff", nothing, "EXPORT", "ReportUserNotes", std::nullopt},
         OmitCase{"EditActivePage0", nothing, "EDIT", "ActivePage", std::nullopt},
         OmitCase{"EditImagePathEmpty", nothing, "EDIT", "ImagePath", std::nullopt},
         OmitCase{"EditImagePath", [](TIniFiler& s) { s.FEditSettor.FImagePath = "/srv/x"; }, "EDIT",

@@ -1,7 +1,10 @@
 #include "MainWindowFixture.h"
+#include "SearchFixture.h"
 
+#include "HelpTopics.h"
 #include "TestFiles.h"
 #include "WhenShown.h"
+#include "core/HelpContexts.h"
 #include "platform/THelpViewer.h"
 #include "searchsrc/TSearchForm.h"
 #include "shell/TContextHelp.h"
@@ -9,9 +12,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QWindow>
 
@@ -88,4 +93,31 @@ TEST_F(ContextHelpKey, F1InAModalDialog)
     FForm->action("GroupBn")->trigger();
     EXPECT_EQ(viewers, 1);
     EXPECT_TRUE(overTheDialog);
+}
+
+// F1 on "Show excluded", and F1 in the open Recorded images menu, open the topics of their own;
+// the menu closes for the help.
+class NewToolsHelpKey : public SearchFixture
+{
+};
+
+TEST_F(NewToolsHelpKey, F1OnShowExcludedAndInTheRecordedImagesMenuOpensTheirTopics)
+{
+    WriteProgramHelp({cHelpContent, cHelpSearch, cHelpShowExcluded, cHelpTwain, cHelpTwainMenu});
+    Open(mdSearch);
+    ExpectHelpOnKey(FForm->FSearchTree->ShowExcludedCb, Qt::Key_F1, cHelpShowExcluded);
+
+    ShowPage(TSearchForm::cXctTab);
+    Click("SearchTwainBn");
+    FForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FForm.get()));
+    QMenu* menu = FForm->menu("TwainMu");
+    QTest::keyClick(FForm.get(), Qt::Key_R, Qt::AltModifier);
+    ASSERT_TRUE(RunLoop(1000, [menu] { return menu->isVisible(); }));
+    QTest::keyClick(menu, Qt::Key_F1);
+    THelpViewer* viewer = THelpViewer::Find(ProgramHelpFile());
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(TopicShown(viewer), QString("Topic %1").arg(cHelpTwainMenu));
+    EXPECT_FALSE(menu->isVisible());
+    delete viewer;
 }

@@ -8,6 +8,8 @@
 #include "twainsrc/TEditCapForm.h"
 #include "twainsrc/TImagePanelList.h"
 #include "twainsrc/TTwainForm.h"
+#include "viewer/TPictureView.h"
+#include "viewer/TPictureViewer.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -237,9 +239,9 @@ TEST(TwainFormFit, APictureIsNeverEnlargedAndShrinksInProportion)
         EXPECT_EQ(TTwainForm::FitPicture(c.natural, c.room), c.shown) << c.natural.width();
 }
 
-// A picture wider than its place is shown fitted inside the frame; a click (or +) shows it at
-// its own size with the zoom-out pointer, another click (or -) fits it again.
-TEST_F(TwainFormTest, ALargePictureIsFittedAndZoomsOnAClick)
+// A picture wider than its place is shown fitted inside the frame; + shows it at its own size
+// and - fits it again. A click on it, or Enter, opens it in the viewer with its description.
+TEST_F(TwainFormTest, ALargePictureIsFittedZoomsOnPlusAndOpensInTheViewer)
 {
     KeepPicture(1, dfXct, Picture(1200, 300));
     KeepPicture(1, dfXct, Picture(40, 30));
@@ -248,27 +250,54 @@ TEST_F(TwainFormTest, ALargePictureIsFittedAndZoomsOnAClick)
     const QSize room = form.ImagePanel->contentsRect().size();
     ASSERT_LT(room.width(), 600);
     EXPECT_EQ(form.Image1->size(), QSize(room.width(), room.width() * 300 / 1200));
-    const auto pointer = [&form] { return form.Image1->cursor().pixmap().toImage(); };
-    EXPECT_EQ(pointer(), TProgramPictures::Cursor("ZOOMIN").pixmap().toImage());
+    EXPECT_EQ(form.Image1->cursor().pixmap().toImage(),
+              TProgramPictures::Cursor("ZOOMIN").pixmap().toImage());
 
-    QTest::mouseClick(form.Image1, Qt::LeftButton);
-    EXPECT_TRUE(form.Zoomed());
-    EXPECT_EQ(form.Image1->size(), QSize(1200, 300));
-    EXPECT_EQ(pointer(), TProgramPictures::Cursor("ZOOMOUT").pixmap().toImage());
-    QTest::mouseClick(form.Image1, Qt::LeftButton);
-    EXPECT_FALSE(form.Zoomed());
     form.ImagePanel->setFocus();
     QTest::keyClick(form.ImagePanel, Qt::Key_Plus);
     EXPECT_TRUE(form.Zoomed());
+    EXPECT_EQ(form.Image1->size(), QSize(1200, 300));
     QTest::keyClick(form.ImagePanel, Qt::Key_Minus);
     EXPECT_FALSE(form.Zoomed());
 
-    // A small picture is shown at its own size and has nothing to zoom.
-    Bn(cNextBn)->trigger();
-    EXPECT_EQ(form.Image1->size(), QSize(40, 30));
-    EXPECT_EQ(form.Image1->cursor().shape(), Qt::ArrowCursor);
+    const auto opened = [&form]() -> QSize {
+        TPictureViewer* viewer = TPictureViewer::Find(form.window());
+        if (!viewer)
+            return {};
+        EXPECT_TRUE(viewer->CaptionLbl->text().startsWith(form.Label1->text()));
+        const QSize size = viewer->View->Picture().size();
+        delete viewer;
+        return size;
+    };
     QTest::mouseClick(form.Image1, Qt::LeftButton);
+    EXPECT_EQ(opened(), QSize(1200, 300));
+    EXPECT_FALSE(form.Zoomed()) << "the click leaves the panel as it was";
+    QTest::keyClick(form.ImagePanel, Qt::Key_Return);
+    EXPECT_EQ(opened(), QSize(1200, 300));
+
+    // The viewer's Next and Previous step through the images as the toolbar's buttons do, the
+    // panel following.
+    QTest::mouseClick(form.Image1, Qt::LeftButton);
+    TPictureViewer* viewer = TPictureViewer::Find(form.window());
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->NextBn->isEnabled(), Bn(cNextBn)->isEnabled());
+    EXPECT_EQ(viewer->PrevBn->isEnabled(), Bn(cPrevBn)->isEnabled());
+    viewer->NextBn->click();
+    EXPECT_EQ(TPictureViewer::Find(form.window()), viewer);
+    EXPECT_EQ(viewer->View->Picture().size(), QSize(40, 30));
+    EXPECT_EQ(form.Image1->size(), QSize(40, 30));
+    EXPECT_TRUE(viewer->PrevBn->isEnabled());
+    viewer->PrevBn->click();
+    EXPECT_EQ(viewer->View->Picture().size(), QSize(1200, 300));
+    viewer->NextBn->click();
+    delete viewer;
+
+    // A small picture is shown at its own size and has nothing to zoom in the panel.
+    EXPECT_EQ(form.Image1->size(), QSize(40, 30));
+    QTest::keyClick(form.ImagePanel, Qt::Key_Plus);
     EXPECT_FALSE(form.Zoomed());
+    QTest::mouseClick(form.Image1, Qt::LeftButton);
+    EXPECT_EQ(opened(), QSize(40, 30));
 }
 
 // Identify stores the selected species' names and today's date with the image; they are there

@@ -1,0 +1,15 @@
+#pragma once
+
+// Help topics (context numbers of the program's help document) of the windows and options that
+// help the user decide between species and look closer: beside the contexts of the main
+// windows, each near the topic of the window it belongs to.
+enum : int
+{
+    cHelpDifferences = 111,
+    cHelpPictures = 112,
+    cHelpBestNext = 122,
+    cHelpShowExcluded = 123,
+    cHelpTolerance = 142,
+    cHelpKeyTool = 170,
+    cHelpTwainMenu = 501
+};
