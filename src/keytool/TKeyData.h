@@ -7,9 +7,9 @@
 
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <memory>
 
+class QTemporaryDir;
 class TSpeciesItem;
 class TSpeciesList;
 

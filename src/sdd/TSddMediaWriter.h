@@ -8,9 +8,9 @@
 #include <span>
 
 class QXmlStreamWriter;
+class TField;
 class TSddDocumentFiles;
 class TSession;
-class TField;
 class TSpeciesList;
 class TTable;
 
