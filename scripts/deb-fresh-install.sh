@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian package into a freshly bootstrapped Debian 12 root, as a new user would with
-# `apt install ./vellora_*.deb`, and starts the installed program offscreen far enough to open
-# its main window. Needs root and Debian's package servers, so
-# it is not part of `make test`.
+# `apt install ./vellora_*.deb`, asks the installed vellora-key before the program has ever been
+# started, and starts the installed program offscreen far enough to open its main window. Needs
+# root and Debian's package servers, so it is not part of `make test`.
 #   scripts/deb-fresh-install.sh [package.deb] [root folder]
 # The package defaults to the one `make deb` leaves in build/; the root to a temporary folder,
 # removed afterwards (a given root folder is kept for a look inside).
@@ -53,18 +53,25 @@ chroot "$root" /usr/bin/env DEBIAN_FRONTEND=noninteractive apt-get update -q
 chroot "$root" /usr/bin/env DEBIAN_FRONTEND=noninteractive \
     apt-get install -y -q "./tmp/$(basename "$deb")"
 
-echo "== Starting /usr/bin/vellora offscreen"
 home=/tmp/vellora-home
 rm -rf "$root$home"
+# A new user's environment inside the root.
+user_env=(/usr/bin/env -i HOME=$home PATH=/usr/bin:/bin XDG_DATA_HOME=$home/data
+    XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/run)
+
+echo "== vellora-key features, before the program's first start"
+key_status=0
+chroot "$root" "${user_env[@]}" /usr/bin/vellora-key features > "$root/tmp/features.txt" 2>&1 || key_status=$?
+head -n 5 "$root/tmp/features.txt"
+
+echo "== Starting /usr/bin/vellora offscreen"
 # The user folder exists, as after the first start's folder dialog, which needs a person.
 for sub in UserData PrivateDir SpecList; do
     mkdir -p "$root$home/User/$sub"
 done
 log=$root$home/vellora.log
-chroot "$root" /usr/bin/env -i HOME=$home PATH=/usr/bin:/bin QT_QPA_PLATFORM=offscreen \
-    XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/run \
-    QT_LOGGING_RULES=vellora.instance.info=true \
-    /usr/bin/vellora $home/User > "$log" 2>&1 &
+chroot "$root" "${user_env[@]}" QT_QPA_PLATFORM=offscreen \
+    QT_LOGGING_RULES=vellora.instance.info=true /usr/bin/vellora $home/User > "$log" 2>&1 &
 program=$!
 started=0
 for _ in $(seq 1 600); do
@@ -91,9 +98,15 @@ check() {
         status=1
     fi
 }
+check "vellora-key answered before the first start" \
+    "[[ $key_status -eq 0 ]] && grep -q -- '--cross-section' $root/tmp/features.txt"
 check "the program opened its main window" "[[ $started -eq 1 && $running -eq 1 ]]"
 check "the sample package is there for new user folders" \
     "[[ -f $root/usr/share/vellora/User/Import/sample.vpk ]]"
 check "the desktop entry is installed" \
     "[[ -f $root/usr/share/applications/org.vellora.Vellora.desktop ]]"
+check "the copyright and changelog are in /usr/share/doc/vellora" \
+    "[[ -f $root/usr/share/doc/vellora/copyright && -f $root/usr/share/doc/vellora/changelog.Debian.gz ]]"
+check "both programs have their manual pages" \
+    "[[ -f $root/usr/share/man/man1/vellora.1.gz && -f $root/usr/share/man/man1/vellora-key.1.gz ]]"
 exit $status

@@ -8,7 +8,7 @@ packages=(
     libgl-dev libsqlite3-dev libzip-dev libsane-dev libsane1 sane-utils
     libgtest-dev googletest libbenchmark-dev
     xvfb xauth fonts-dejavu-core poppler-utils unrtf help2man
-    dpkg-dev file desktop-file-utils appstream adwaita-qt6
+    dpkg-dev file desktop-file-utils appstream lintian adwaita-qt6
     # The tests lay saved reports out with LibreOffice (about 250 MB with what it needs).
     libreoffice-writer-nogui
 )

@@ -16,12 +16,20 @@ QString systemReason()
 
 // Writes the bytes to the new file and makes sure they reached the disk; the reason on failure.
 // They go straight to the descriptor: QSaveFile keeps small writes in a buffer that commit()
-// flushes without a check, and a short write would lose the system's reason.
+// flushes without a check.
 QString writeOut(QSaveFile& file, const QByteArray& bytes)
 {
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
-    const int fd = file.handle();
+    const QString reason = WriteAllTo(file.handle(), bytes);
+    if (!reason.isEmpty())
+        return reason;
+    return ::fsync(file.handle()) == 0 ? QString() : systemReason();
+}
+} // namespace
+
+QString WriteAllTo(int fd, const QByteArray& bytes)
+{
     for (qsizetype done = 0; done < bytes.size();) {
         const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
         if (written < 0 && errno == EINTR)
@@ -32,9 +40,8 @@ QString writeOut(QSaveFile& file, const QByteArray& bytes)
             return QStringLiteral("nothing could be written");
         done += written;
     }
-    return ::fsync(fd) == 0 ? QString() : systemReason();
+    return {};
 }
-} // namespace
 
 void WriteFileAtomic(const QString& fileName, const QByteArray& bytes, const QString& who)
 {

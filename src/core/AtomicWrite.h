@@ -8,3 +8,7 @@
 // was. Raises EVelloraError with `who` (the caller's class and operation), the file name and
 // the system's reason when the write fails.
 void WriteFileAtomic(const QString& fileName, const QByteArray& bytes, const QString& who);
+
+// Writes all the bytes to the open file descriptor, straight through, so that a short write
+// keeps the system's reason; that reason when they could not all be written, else empty.
+QString WriteAllTo(int fd, const QByteArray& bytes);

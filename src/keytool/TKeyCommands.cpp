@@ -7,6 +7,7 @@
 #include "TKeyOptions.h"
 #include "TKeyOutput.h"
 #include "TKeyProgress.h"
+#include "TKeyTarget.h"
 #include "TKeyVocabulary.h"
 #include "TNameLookup.h"
 #include "core/TDefn.h"
@@ -18,6 +19,7 @@
 #include "looksrc/TDefnStrings.h"
 #include "looksrc/TDifferencesReport.h"
 #include "printsrc/TPrintDefnServer.h"
+#include "sdd/TSddDocumentFiles.h"
 #include "sdd/TSddExport.h"
 
 #include <QDir>
@@ -303,21 +305,18 @@ void describe(const TKeyContext& c, TKeyOutput& out)
     }
     out.Json()[QStringLiteral("features")] = lines;
 
-    // The reference notes, as a report prints them, with the user's own notes after them; a
-    // species without reference notes is named by the report's heading line instead. The user
-    // notes table is only read where the program has made it.
+    // The reference notes, as a report prints them, with the user's own notes after them. The
+    // user notes table is only read where the program has made it. Notes that cannot be read
+    // fail the answer rather than leave it silently short.
     TDefnServer& server = c.FData.DefnServer();
-    const bool referenceNotes = server.HasTable(cHairDataDb, QStringLiteral("Notes"));
-    const bool userNotes = server.HasTable(cUserDataDb, QStringLiteral("UserNotes"));
+    const bool userNotes =
+        c.FData.HasUserDir() && server.HasTable(cUserDataDb, QStringLiteral("UserNotes"));
     QTextDocument notes;
     try {
-        print.GetData(item.FId, notes,
-                      {.notes = referenceNotes, .userNotes = userNotes, .hair = false});
-    } catch (const EVelloraError&) {
-        if (!referenceNotes)
-            throw;
-        notes.clear();
-        print.GetData(item.FId, notes, {.notes = false, .userNotes = userNotes, .hair = false});
+        print.GetData(item.FId, notes, {.notes = true, .userNotes = userNotes, .hair = false});
+    } catch (const EVelloraError& error) {
+        throw EVelloraError(QStringLiteral("the notes of %1 cannot be read: %2")
+                                .arg(speciesWords(item), error.message().simplified()));
     }
     print.CloseDataSets();
     const QString text = notes.toPlainText().trimmed();
@@ -328,43 +327,57 @@ void describe(const TKeyContext& c, TKeyOutput& out)
     }
 }
 
-// Whether path lies in dir or below it, links resolved as far as they exist.
-bool inside(const QString& path, const QString& dir)
+// Refuses a target the export may not write, before anything is read. "-" is the standard
+// output, where the document is the whole answer.
+void checkExportTarget(const TKeyContext& c, const TKeyOutput& out, const QString& fileName)
 {
-    QString parent = QFileInfo(path).absolutePath();
-    for (QString above = QFileInfo(parent).absolutePath();
-         !QFileInfo::exists(parent) && above != parent; above = QFileInfo(parent).absolutePath())
-        parent = above;
-    const QString real = QFileInfo(parent).canonicalFilePath();
-    const QString base = QFileInfo(dir).canonicalFilePath();
-    return !base.isEmpty() && (real == base || real.startsWith(base + QLatin1Char('/')));
+    if (fileName == QLatin1String("-")) {
+        if (out.IsJson())
+            throw EKeyUsage(QStringLiteral("--json does not apply to export-sdd -, whose answer "
+                                           "is the document"));
+        return;
+    }
+    TKeyTarget::Check(QStringLiteral("export-sdd"), fileName, c.FData.IniFiler().FDataDir);
+}
+
+void answerExport(const TKeyContext& c, TKeyOutput& out, const QString& fileName, int pictures)
+{
+    const int count = c.FData.Species().Count();
+    const QString media = TSddDocumentFiles::MediaFolderOf(fileName);
+    out.Json()[QStringLiteral("file")] = QFileInfo(fileName).absoluteFilePath();
+    out.Json()[QStringLiteral("group")] = c.FData.Group();
+    out.Json()[QStringLiteral("species")] = count;
+    out.Json()[QStringLiteral("media")] = QFileInfo(media).absoluteFilePath();
+    out.Json()[QStringLiteral("pictures")] = pictures;
+    out.Line(QStringLiteral("Wrote %1 of group %2 to %3 and %4 to %5")
+                 .arg(plural(count, "species", "species"), c.FData.Group(), fileName,
+                      plural(pictures, "picture", "pictures"), media));
 }
 
 void exportSdd(const TKeyContext& c, TKeyOutput& out)
 {
     const QString fileName = c.FOptions.Arguments().first();
-    if (fileName.trimmed().isEmpty())
-        throw EKeyUsage(QStringLiteral("export-sdd needs the name of the file to write"));
-    if (inside(fileName, c.FData.IniFiler().FDataDir))
-        throw EKeyUsage(QStringLiteral("%1 is inside the data directory %2, which is never "
-                                       "written to")
-                            .arg(fileName, c.FData.IniFiler().FDataDir));
+    checkExportTarget(c, out, fileName);
     TKeyProgress progress;
     TSddExport exporter(c.FData.DefnServer());
     exporter.SetProgress([&progress](int done, int total) {
         progress.Step(QStringLiteral("Writing species"), done, total);
     });
+    if (fileName == QLatin1String("-")) {
+        const QByteArray document = exporter.Document();
+        progress.Finish();
+        out.Text(QString::fromUtf8(document));
+        c.FData.ShowError(QStringLiteral("the pictures are left out of a document written to "
+                                         "the standard output; name a file to have them "
+                                         "written beside it"));
+        return;
+    }
     QString error;
     const bool written = exporter.Write(fileName, error);
     progress.Finish();
     if (!written)
         throw EVelloraError(error);
-    const int count = c.FData.Species().Count();
-    out.Json()[QStringLiteral("file")] = QFileInfo(fileName).absoluteFilePath();
-    out.Json()[QStringLiteral("group")] = c.FData.Group();
-    out.Json()[QStringLiteral("species")] = count;
-    out.Line(QStringLiteral("Wrote %1 of group %2 to %3")
-                 .arg(plural(count, "species", "species"), c.FData.Group(), fileName));
+    answerExport(c, out, fileName, exporter.Pictures());
 }
 
 } // namespace
@@ -386,7 +399,8 @@ const std::vector<TKeyCommands::TCommand>& TKeyCommands::Commands()
          differences},
         {"describe", "SPECIES", "a species' features and notes in words", 1, 1, false, true,
          describe},
-        {"export-sdd", "FILE", "the key as a TDWG SDD 1.1 document", 1, 1, false, true, exportSdd},
+        {"export-sdd", "FILE", "the key as a TDWG SDD 1.1 document, its pictures beside it", 1, 1,
+         false, true, exportSdd},
         {"help", "[COMMAND]", "this help, or a command's own", 0, 1, false, false, nullptr},
     };
     return commands;

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -61,17 +62,11 @@ TKeyData::~TKeyData()
 
 void TKeyData::Open(const QString& userDir, const QString& dataDir)
 {
-    const QString user = absolute(userDir);
     const QString data = absolute(dataDir);
-    // Checked before the discovery, which would look elsewhere for a directory that is missing.
-    if (!user.isEmpty())
-        checkUserDir(user);
     FIniFiler.initialise(this);
+    bool hasUserDir = false;
     try {
-        FIniFiler.InitUserDir(user.isEmpty() ? QStringList() : QStringList{user});
-        checkUserDir(FIniFiler.FUserDir);
-        FIniFiler.CheckUserDir(false);
-        FIniFiler.ReadUserProfile();
+        hasUserDir = openUserDir(absolute(userDir));
         if (!data.isEmpty())
             FIniFiler.FDataDir = data;
         checkDataDir(FIniFiler.FDataDir.isEmpty() ? FIniFiler.DefaultDataDir()
@@ -80,6 +75,8 @@ void TKeyData::Open(const QString& userDir, const QString& dataDir)
     } catch (const EVelloraError& error) {
         throw EKeyUsage(plain(error.message()));
     }
+    if (!hasUserDir)
+        startWithoutUserDir();
     // Whatever the profile holds, the command line starts from an empty search.
     FIniFiler.FMode = mdSearch;
     FIniFiler.FSelectLevelId = 0;
@@ -87,16 +84,53 @@ void TKeyData::Open(const QString& userDir, const QString& dataDir)
     FIniFiler.FMismatches = 0;
     FIniFiler.FLocStateMap = true;
     FIniFiler.DefaultSearch();
-    // Starting the services opens the reference tables and nothing of the user directory.
+    // Starting the services opens the reference tables and nothing of the user directory. The
+    // folders are all there by now, so a failure is a table that cannot be read.
     try {
         FDefnServer.initialise(this, &FIniFiler);
         FSearch.initialise(this, &FIniFiler, &FDefnServer);
     } catch (const EVelloraError& error) {
-        throw EKeyUsage(QStringLiteral("the data directory %1 cannot be read (%2); name a complete "
-                                       "one with --data DIR")
-                            .arg(FIniFiler.FDataDir, plain(error.message())));
+        throw EVelloraError(QStringLiteral("the data directory %1 cannot be read (%2); name a "
+                                           "complete one with --data DIR")
+                                .arg(FIniFiler.FDataDir, plain(error.message())));
     }
     FOpened = true;
+}
+
+// A directory named on the command line must be there; one found as the program finds it may
+// not be yet, before the program's first start has made it. True when there is one, its profile
+// read.
+bool TKeyData::openUserDir(const QString& userDir)
+{
+    // Checked before the discovery, which would look elsewhere for a directory that is missing.
+    if (!userDir.isEmpty())
+        checkUserDir(userDir);
+    FIniFiler.InitUserDir(userDir.isEmpty() ? QStringList() : QStringList{userDir});
+    if (userDir.isEmpty() && !QFileInfo::exists(FIniFiler.FUserDir))
+        return false;
+    checkUserDir(FIniFiler.FUserDir);
+    FIniFiler.CheckUserDir(false);
+    FIniFiler.ReadUserProfile();
+    return true;
+}
+
+void TKeyData::startWithoutUserDir()
+{
+    FUserDirLookedFor = FIniFiler.FUserDir;
+    FNoUserDir = std::make_unique<QTemporaryDir>();
+    if (!FNoUserDir->isValid())
+        throw EVelloraError(QStringLiteral("there is no user directory yet and no scratch "
+                                           "directory can be made in its place: %1")
+                                .arg(FNoUserDir->errorString()));
+    const QString dir = FNoUserDir->path();
+    for (QString missing = TIniFiler::MissingFromUserDir(dir); !missing.isEmpty();
+         missing = TIniFiler::MissingFromUserDir(dir)) {
+        if (!QDir().mkdir(missing))
+            throw EVelloraError(QStringLiteral("there is no user directory yet and the scratch "
+                                               "directory %1 cannot be made in its place")
+                                    .arg(missing));
+    }
+    FIniFiler.FUserDir = dir;
 }
 
 QStringList TKeyData::groupNames()
@@ -114,6 +148,15 @@ QStringList TKeyData::groupNames()
 
 void TKeyData::UseGroup(const QString& name)
 {
+    if (!HasUserDir() && !name.isEmpty() && !equals(name, cDefault)) {
+        const QString lookedFor =
+            FUserDirLookedFor.isEmpty()
+                ? QString()
+                : QStringLiteral(" (there is none at %1)").arg(FUserDirLookedFor);
+        throw EKeyUsage(
+            QStringLiteral("no user folder yet: start vellora once or give --user DIR") +
+            lookedFor);
+    }
     const QStringList names = groupNames();
     TNameLookup lookup(QStringLiteral("species group"), false);
     for (int i = 0; i < names.size(); ++i)

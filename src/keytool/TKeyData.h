@@ -7,14 +7,17 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
+class QTemporaryDir;
 class TSpeciesItem;
 class TSpeciesList;
 
 // The program's data as the command line reads it: the directories found as the program finds
 // them, the profile read but never written, the databases opened and the species of one group
-// loaded. Stands in for the main window towards the services: it redraws nothing, asks nothing
-// and keeps their error boxes as warnings.
+// loaded. Until the program has made a user directory, everything that needs only the reference
+// data is still answered. Stands in for the main window towards the services: it redraws
+// nothing, asks nothing and keeps their error boxes as warnings.
 class TKeyData : public TMainFormLink
 {
 public:
@@ -22,12 +25,16 @@ public:
     ~TKeyData() override;
 
     // userDir and dataDir, when not empty, take the place of the ones found. Raises EKeyUsage
-    // when a directory cannot be found or lacks what the program needs.
+    // when a directory named cannot be found or lacks one of its folders, and EVelloraError when
+    // the reference tables cannot be read. A user directory that is found but does not exist yet
+    // is not needed: the run goes on without one.
     void Open(const QString& userDir, const QString& dataDir);
     // Loads the species of the group; an empty name is the group of every reference species.
-    // Matching starts exact with no criterion set.
+    // Matching starts exact with no criterion set. Any other group than that one needs a user
+    // directory.
     void UseGroup(const QString& name);
     QString Group() const { return FGroup; }
+    bool HasUserDir() const { return !FNoUserDir; }
 
     // Finds a species of the group by its Latin or common name or its id.
     TSpeciesItem& FindSpecies(const QString& name) const;
@@ -46,11 +53,17 @@ public:
 
 private:
     QStringList groupNames();
+    bool openUserDir(const QString& userDir);
+    void startWithoutUserDir();
 
+    // Set when there is no user directory: an empty stand-in for the run, which the services
+    // open as they open a user directory and which goes with the run, after them.
+    std::unique_ptr<QTemporaryDir> FNoUserDir;
     TIniFiler FIniFiler;
     TDefnServer FDefnServer;
     TSearchDefnServer FSearch;
     QString FGroup;
     QStringList FWarnings;
+    QString FUserDirLookedFor;
     bool FOpened = false;
 };

@@ -7,7 +7,7 @@ const TLookHint cLookHints[] = {
     {"RichDraw", "Look Summary",
      "This shows a summary of how the species has been keyed into the database.\r\n\r\nThe "
      "primary identification for each feature is listed first, and any common variations are "
-     "listed in square brackets preceeded by a '+' sign.\r\n\r\nWhen searching in Exact mode "
+     "listed in square brackets preceded by a '+' sign.\r\n\r\nWhen searching in Exact mode "
      "only the primary identification is used for matching. \r\nWhen searching in Fuzzy mode "
      "both the primary identification and the common variations are used for matching. \r\n"},
     {"LookView", "Look View",

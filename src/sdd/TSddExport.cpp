@@ -3,10 +3,10 @@
 #include "TSddAreaWriter.h"
 #include "TSddCharacterWriter.h"
 #include "TSddDescriptionWriter.h"
+#include "TSddDocumentFiles.h"
 #include "TSddMediaWriter.h"
 #include "TSddTaxaWriter.h"
 #include "TSddXml.h"
-#include "core/AtomicWrite.h"
 #include "core/TSpeciesLists.h"
 #include "data/TDefnServer.h"
 #include "data/TServer.h"
@@ -43,9 +43,14 @@ TSddExport::TSddExport(TDefnServer& defnServer) : FDefnServer(defnServer) {}
 
 QByteArray TSddExport::Document()
 {
+    return document(nullptr);
+}
+
+QByteArray TSddExport::document(TSddDocumentFiles* files)
+{
     TServer& server = *FDefnServer.GetServer();
     const TSpeciesList& species = *server.SpeciesLists()->FSelectList;
-    TSddMediaWriter media;
+    TSddMediaWriter media(files);
     media.Collect(server.Session(), species);
     media.CollectStates(server.Session(), TSddCharacterWriter::CategoricalFeatures());
     TSddTaxaWriter taxa(server, species);
@@ -77,8 +82,12 @@ QByteArray TSddExport::Document()
 
 bool TSddExport::Write(const QString& fileName, QString& errorMessage)
 {
+    FPictures = 0;
     try {
-        WriteFileAtomic(fileName, Document(), QStringLiteral("TSddExport.Write"));
+        TSddDocumentFiles files(fileName);
+        files.Begin();
+        files.Commit(document(&files));
+        FPictures = files.Pictures();
         return true;
     } catch (const std::exception& error) {
         errorMessage = QString::fromUtf8(error.what());

@@ -1,5 +1,6 @@
 #include "TSddMediaWriter.h"
 
+#include "TSddDocumentFiles.h"
 #include "TSddIds.h"
 #include "TSddXml.h"
 #include "core/FeatureCode.h"
@@ -8,9 +9,6 @@
 #include "platform/TField.h"
 #include "platform/TTable.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QUrl>
 #include <QXmlStreamWriter>
 #include <vector>
 
@@ -19,16 +17,6 @@ namespace {
 const TDiagFeature cImageFeatures[] = {dfXct, dfMedulla, dfCuticle, dfProfile, dfLocation};
 
 const QString cStatePictures[] = {QStringLiteral("drawing"), QStringLiteral("photo")};
-
-// The record is named by its key field and value, the picture by its field.
-QString href(const TTable& table, const QString& keyField, int key, const QString& field)
-{
-    const QFileInfo file(table.FileName());
-    QUrl url;
-    url.setPath(file.dir().dirName() + QLatin1Char('/') + file.fileName());
-    url.setFragment(QStringLiteral("%1=%2&field=%3").arg(keyField).arg(key).arg(field));
-    return url.toString(QUrl::FullyEncoded);
-}
 
 QString pictureLabel(TDiagFeature df, const QString& caption, const TSpeciesItem& item)
 {
@@ -42,6 +30,8 @@ QString pictureLabel(TDiagFeature df, const QString& caption, const TSpeciesItem
 
 void TSddMediaWriter::Collect(TSession& session, const TSpeciesList& species)
 {
+    if (!FFiles)
+        return;
     for (TDiagFeature df : cImageFeatures) {
         // A table that is missing or damaged stops the export rather than leave its pictures
         // out unsaid.
@@ -59,17 +49,14 @@ void TSddMediaWriter::collectTable(TTable& table, TDiagFeature df, const TSpecie
     const bool map = df == dfLocation;
     struct TSlot
     {
-        QString ImageField;
         const TField* Image;
         const TField* Caption;
     };
     std::vector<TSlot> pictures;
-    for (int slot = 0; slot < (map ? 1 : cMaxImages); ++slot) {
-        const QString imageField =
-            map ? QStringLiteral("Image") : QStringLiteral("Image%1").arg(slot);
-        pictures.push_back({imageField, table.FindField(imageField),
-                            map ? nullptr : table.FindField(QStringLiteral("Label%1").arg(slot))});
-    }
+    for (int slot = 0; slot < (map ? 1 : cMaxImages); ++slot)
+        pictures.push_back(
+            {table.FindField(map ? QStringLiteral("Image") : QStringLiteral("Image%1").arg(slot)),
+             map ? nullptr : table.FindField(QStringLiteral("Label%1").arg(slot))});
     QHash<int, int> indexOfLevelId;
     for (int i = 0; i < species.Count(); ++i)
         indexOfLevelId.insert(species.GetLevelId(i), i);
@@ -86,10 +73,9 @@ void TSddMediaWriter::collectTable(TTable& table, TDiagFeature df, const TSpecie
             const TSlot& s = pictures[slot];
             if (!s.Image || s.Image->IsNull())
                 continue;
-            found[size_t(index)] << TMediaObject{
+            found[size_t(index)] << picture(
                 TSddIds::Media(df, item.FId, int(slot)),
-                pictureLabel(df, s.Caption ? s.Caption->AsString() : QString(), item),
-                href(table, QStringLiteral("id"), levelId, s.ImageField)};
+                pictureLabel(df, s.Caption ? s.Caption->AsString() : QString(), item), *s.Image);
         }
     }
     for (int i = 0; i < species.Count(); ++i)
@@ -99,6 +85,8 @@ void TSddMediaWriter::collectTable(TTable& table, TDiagFeature df, const TSpecie
 
 void TSddMediaWriter::CollectStates(TSession& session, std::span<const TDiagFeature> features)
 {
+    if (!FFiles)
+        return;
     for (TDiagFeature df : features) {
         TTable table(session, cHairDefnDb, TDefn::Words().FeatureToName(df));
         table.Open();
@@ -114,13 +102,14 @@ void TSddMediaWriter::collectStateTable(TTable& table, TDiagFeature df)
             continue;
         const QString label = table.FieldByName(QStringLiteral("label")).AsString();
         for (const QString& field : cStatePictures) {
-            const TField* picture = table.FindField(field);
-            if (!picture || picture->IsNull())
+            const TField* image = table.FindField(field);
+            if (!image || image->IsNull())
                 continue;
             add(FByState[{int(df), state}],
-                {TSddIds::StateMedia(df, state, field),
-                 QStringLiteral("%1: %2 (%3)").arg(TDefn::Words().FeatureToLong(df), label, field),
-                 href(table, QStringLiteral("feature"), state, field)});
+                picture(TSddIds::StateMedia(df, state, field),
+                        QStringLiteral("%1: %2 (%3)")
+                            .arg(TDefn::Words().FeatureToLong(df), label, field),
+                        *image));
         }
     }
 }
@@ -128,6 +117,12 @@ void TSddMediaWriter::collectStateTable(TTable& table, TDiagFeature df)
 QList<QString> TSddMediaWriter::MediaOfState(TDiagFeature df, int state) const
 {
     return FByState.value({int(df), state});
+}
+
+TSddMediaWriter::TMediaObject TSddMediaWriter::picture(const QString& id, const QString& label,
+                                                       const TField& image)
+{
+    return {id, label, FFiles->AddPicture(id + QStringLiteral(".jpg"), image.AsBytes())};
 }
 
 void TSddMediaWriter::add(QList<QString>& owner, TMediaObject object)

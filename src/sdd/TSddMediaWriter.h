@@ -8,18 +8,24 @@
 #include <span>
 
 class QXmlStreamWriter;
+class TField;
+class TSddDocumentFiles;
 class TSession;
 class TSpeciesList;
 class TTable;
 
 // The reference pictures (the photographs of each species' features, its distribution map, and
 // the drawing and photograph of each state) as media objects. The pictures live inside the
-// tables of the Data folder, so each reference is the table file's path relative to that
-// folder, with the record's key and the picture's field as the fragment:
-// "HairData/xctImage.dat#id=262145&field=Image0", "HairDefn/xct.dat#feature=3&field=drawing".
+// tables of the Data folder; each is written as a file of the document's picture folder, named
+// by its media id, and referenced by its path relative to the document:
+// "key.sdd.media/m-xct-3-0.jpg", "key.sdd.media/m-s-xct-3-drawing.jpg".
 class TSddMediaWriter
 {
 public:
+    // Without files the document has no pictures: no table of them is read and no media object
+    // is written.
+    explicit TSddMediaWriter(TSddDocumentFiles* files) : FFiles(files) {}
+
     // Finds every picture of the listed species; raises the store's error when an image table
     // cannot be read.
     void Collect(TSession& session, const TSpeciesList& species);
@@ -42,7 +48,11 @@ private:
     };
     void collectTable(TTable& table, TDiagFeature df, const TSpeciesList& species);
     void collectStateTable(TTable& table, TDiagFeature df);
+    // Writes the picture's file; the answer is the object that refers to it.
+    TMediaObject picture(const QString& id, const QString& label, const TField& image);
     void add(QList<QString>& owner, TMediaObject object);
+
+    TSddDocumentFiles* FFiles;
 
     QList<TMediaObject> FObjects;
     QHash<int, QList<QString>> FBySpecies;

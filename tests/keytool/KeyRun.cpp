@@ -1,7 +1,7 @@
 #include "KeyRun.h"
 
-#include <QCryptographicHash>
-#include <QDirIterator>
+#include "TestFiles.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
@@ -24,26 +24,6 @@ QJsonObject TKeyRun::Json() const
 QString KeyProgram()
 {
     return QStringLiteral(VELLORA_BINARY_DIR "/medium/vellora/vellora-key");
-}
-
-QByteArray TreeDigest(const QString& dir)
-{
-    QStringList paths;
-    QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        paths << it.next();
-    paths.sort();
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const QString& path : paths) {
-        hash.addData(path.toUtf8());
-        QFile file(path);
-        if (QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly))
-            hash.addData(&file);
-        else
-            hash.addData(QByteArrayLiteral("\0dir"));
-    }
-    return hash.result();
 }
 
 TKeyRun RunKeyBare(const QStringList& args, const QStringList& environment)

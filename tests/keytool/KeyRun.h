@@ -30,6 +30,3 @@ TKeyRun RunKeyOnTerminal(const QStringList& args);
 // Runs vellora-key on the data and user directories with the arguments after them, and checks
 // that neither directory changed: same files, same contents.
 TKeyRun RunKey(const QString& dataDir, const QString& userDir, const QStringList& args);
-
-// A digest of every file under dir, its path, kind and contents.
-QByteArray TreeDigest(const QString& dir);

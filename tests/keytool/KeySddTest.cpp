@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -41,24 +42,40 @@ protected:
     QString FFile = testHome() + QStringLiteral("/export/key.sdd.xml");
 };
 
+// The file holds the program's export of every species, with its pictures in the folder
+// beside it; "-" writes the program's document alone to the standard output, and says on the
+// standard error that the pictures are left out.
 TEST_F(KeySdd, WritesTheProgramsExportOfEverySpecies)
 {
     QDir().mkpath(QFileInfo(FFile).absolutePath());
     const TKeyRun run = Run({"--json", "export-sdd", FFile});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QJsonObject answer = run.Json();
     const QList<int> all = FSample.AllSpecies();
-    EXPECT_EQ(run.Json()["species"].toInt(), all.size());
-    const QByteArray written = readFile(FFile);
-    EXPECT_EQ(Timeless(written), Timeless(TSddExport(FSample.FDefnServer).Document()));
+    EXPECT_EQ(answer["species"].toInt(), all.size());
+    const QString media = QFileInfo(FFile).path() + "/key.sdd.media";
+    EXPECT_EQ(answer["media"].toString(), media);
+    EXPECT_EQ(answer["pictures"].toInt(), QDir(media).entryList(QDir::Files).size());
 
     SddDocument document;
-    ASSERT_TRUE(document.Parse(written)) << document.Error.toStdString();
+    ASSERT_TRUE(document.Parse(readFile(FFile))) << document.Error.toStdString();
     EXPECT_EQ(document.Descriptions.size(), all.size());
+    EXPECT_EQ(document.Sources.size(), answer["pictures"].toInt());
     const QStringList labels = document.Labels.values();
     const TSpeciesList& species = *FSample.FDefnServer.GetServer()->SpeciesLists()->FSelectList;
     for (int i = 0; i < species.Count(); ++i)
         EXPECT_TRUE(labels.contains(species.Item(i)->FLatin))
             << species.Item(i)->FLatin.toStdString();
+
+    const TKeyRun alone = Run({"export-sdd", "-"});
+    ASSERT_EQ(alone.exitCode, 0) << alone.err.toStdString();
+    EXPECT_EQ(Timeless(alone.out), Timeless(TSddExport(FSample.FDefnServer).Document()));
+    EXPECT_TRUE(alone.err.startsWith("vellora-key: the pictures are left out"))
+        << alone.err.toStdString();
+    const TKeyRun json = Run({"--json", "export-sdd", "-"});
+    EXPECT_EQ(json.exitCode, 2);
+    EXPECT_TRUE(json.err.contains("--json does not apply to export-sdd -"))
+        << json.err.toStdString();
 }
 
 TEST_F(KeySdd, WritesTheSpeciesOfTheGroupNamed)
@@ -70,7 +87,14 @@ TEST_F(KeySdd, WritesTheSpeciesOfTheGroupNamed)
     QDir().mkpath(QFileInfo(FFile).absolutePath());
     const TKeyRun run = Run({"export-sdd", "--group=Two", FFile});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(run.out, "Wrote 2 species of group Two to " + FFile.toUtf8() + "\n");
+    const QString media = QFileInfo(FFile).path() + "/key.sdd.media";
+    const int pictures = int(QDir(media).entryList(QDir::Files).size());
+    EXPECT_GT(pictures, 2);
+    EXPECT_EQ(QString::fromUtf8(run.out),
+              QStringLiteral("Wrote 2 species of group Two to %1 and %2 pictures to %3\n")
+                  .arg(FFile)
+                  .arg(pictures)
+                  .arg(media));
     SddDocument document;
     ASSERT_TRUE(document.Parse(readFile(FFile))) << document.Error.toStdString();
     EXPECT_EQ(document.Descriptions.size(), 2);
@@ -99,6 +123,7 @@ TEST_F(KeySdd, WritesNothingWhereItMayNotOrCannot)
             EXPECT_TRUE(line.startsWith("vellora-key: ")) << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(c.file)) << c.file.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(c.file.chopped(4) + ".media")) << c.file.toStdString();
     }
 }
 
@@ -108,13 +133,15 @@ TEST_F(KeySdd, ShowsHowFarItHasGotOnATerminalOnly)
 {
     QDir().mkpath(QFileInfo(FFile).absolutePath());
     const int count = int(FSample.AllSpecies().size());
-    const QByteArray answer =
-        QStringLiteral("Wrote %1 species of group Default to %2\n").arg(count).arg(FFile).toUtf8();
+    const QRegularExpression answer(
+        QStringLiteral("^Wrote %1 species of group Default to %2 and \\d+ pictures to .*\n$")
+            .arg(count)
+            .arg(QRegularExpression::escape(FFile)));
 
     const TKeyRun shown =
         RunKeyOnTerminal({"--data", cDataDir, "--user", UserDir(), "export-sdd", FFile});
     ASSERT_EQ(shown.exitCode, 0) << shown.err.toStdString();
-    EXPECT_EQ(shown.out, answer);
+    EXPECT_TRUE(answer.match(QString::fromUtf8(shown.out)).hasMatch()) << shown.out.data();
     QList<int> done;
     QRegularExpressionMatchIterator steps =
         QRegularExpression(QStringLiteral("\r(Writing species (\\d+) of (\\d+)) *"))
@@ -136,7 +163,7 @@ TEST_F(KeySdd, ShowsHowFarItHasGotOnATerminalOnly)
 
     const TKeyRun piped = Run({"export-sdd", FFile});
     ASSERT_EQ(piped.exitCode, 0) << piped.err.toStdString();
-    EXPECT_EQ(piped.out, answer);
+    EXPECT_TRUE(answer.match(QString::fromUtf8(piped.out)).hasMatch()) << piped.out.data();
     EXPECT_TRUE(piped.err.isEmpty()) << piped.err.toStdString();
 }
 

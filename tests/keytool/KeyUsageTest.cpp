@@ -83,55 +83,39 @@ TEST_F(KeyUsage, MissingDirectoriesAreNamedWithTheOptionToGiveAnother)
 {
     const QString temp = FTemp.path();
     const QString nowhere = temp + "/no such folder";
-    // A user directory without its species groups, a data directory with nothing in it, one
-    // without the start page of its tutorial, and one with its folders but none of the tables.
+    // A user directory without its species groups, a data directory with nothing in it, and one
+    // without the start page of its tutorial.
     for (const char* sub :
          {"partUser/UserData", "partUser/PrivateDir", "emptyData", "noPage/Hierarchy",
-          "noPage/HairDefn", "noPage/HairData", "noPage/Learn", "noTables/Hierarchy",
-          "noTables/HairDefn", "noTables/HairData"})
+          "noPage/HairDefn", "noPage/HairData", "noPage/Learn"})
         ASSERT_TRUE(QDir().mkpath(temp + "/" + sub));
-    writeFile(temp + "/noTables/Learn/Vellora.htm", "<html></html>");
     const QStringList data{"--data", DataDir()};
     const QStringList user{"--user", UserDir()};
     const struct
     {
         const char* name;
         QStringList args;
-        QStringList environment;
         QStringList message; // every part must be in the message
     } cases[] = {
         {"user directory named and missing",
          QStringList{"--user", nowhere} + data,
-         {},
-         {"the user directory " + nowhere + " does not exist", "--user DIR"}},
-        {"user directory found and missing",
-         data,
-         {"VELLORAUSER=" + nowhere},
          {"the user directory " + nowhere + " does not exist", "--user DIR"}},
         {"user directory without a sub-directory",
          QStringList{"--user", temp + "/partUser"} + data,
-         {},
          {"the user directory " + temp + "/partUser has no SpecList", "--user DIR"}},
         {"data directory missing",
          QStringList{"--data", nowhere} + user,
-         {},
          {"the data directory " + nowhere + " does not exist", "--data DIR"}},
         {"data directory empty",
          QStringList{"--data", temp + "/emptyData"} + user,
-         {},
          {"the data directory " + temp + "/emptyData has no Hierarchy", "--data DIR"}},
         {"data directory without its start page",
          QStringList{"--data", temp + "/noPage"} + user,
-         {},
          {"the data directory " + temp + "/noPage has no Learn/Vellora.htm", "--data DIR"}},
-        {"data directory without its tables",
-         QStringList{"--data", temp + "/noTables"} + user,
-         {},
-         {"the data directory " + temp + "/noTables cannot be read", "species", "--data DIR"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const TKeyRun run = RunKeyBare(c.args + QStringList{"features"}, c.environment);
+        const TKeyRun run = RunKeyBare(c.args + QStringList{"features"});
         EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
         EXPECT_TRUE(run.err.startsWith("vellora-key: ")) << run.err.toStdString();

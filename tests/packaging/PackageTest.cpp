@@ -1,11 +1,16 @@
+#include "TestFiles.h"
 #include "TestMain.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QSet>
+#include <QStandardPaths>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 namespace {
 const QString cAppId = QStringLiteral("org.vellora.Vellora");
@@ -59,6 +64,9 @@ TEST_F(PackageTest, InstallsProgramDataHelpAndDesktopFiles)
     const QStringList files{"bin/vellora",
                             "bin/vellora-key",
                             "share/man/man1/vellora-key.1.gz",
+                            "share/man/man1/vellora.1.gz",
+                            "share/doc/vellora/copyright",
+                            "share/doc/vellora/changelog.Debian.gz",
                             "share/vellora/vellora.hlp",
                             "share/vellora/tutorial.hlp",
                             "share/vellora/readme.txt",
@@ -92,43 +100,104 @@ TEST_F(PackageTest, DesktopEntryAndMetainfoValidate)
         run("desktop-file-validate", {installed("share/applications/" + cAppId + ".desktop")});
     EXPECT_EQ(desktop.exitCode, 0) << desktop.output.toStdString();
     EXPECT_TRUE(desktop.output.trimmed().isEmpty()) << desktop.output.toStdString();
+    // The one pedantic note left is the capital in the application id, which desktop files,
+    // icons and users' menus already know it by.
     const TRun metainfo =
-        run("appstreamcli",
-            {"validate", "--no-net", installed("share/metainfo/" + cAppId + ".metainfo.xml")});
+        run("appstreamcli", {"validate", "--pedantic", "--no-net",
+                             installed("share/metainfo/" + cAppId + ".metainfo.xml")});
     EXPECT_EQ(metainfo.exitCode, 0) << metainfo.output.toStdString();
+    for (const QString& line : metainfo.output.split('\n', Qt::SkipEmptyParts))
+        EXPECT_TRUE(line.startsWith("P: ") || line.contains("Validation was successful"))
+            << line.toStdString();
+}
+
+// What lintian says at its most particular; errors and warnings are faults, notes are not.
+TEST_F(PackageTest, LintianFindsNoErrorOrWarning)
+{
+    ASSERT_FALSE(deb.isEmpty());
+    if (QStandardPaths::findExecutable("lintian").isEmpty())
+        GTEST_SKIP() << "lintian is not installed (scripts/install-deps.sh installs it)";
+    const TRun lintian = run("lintian", {"--pedantic", "--no-tag-display-limit", deb});
+    std::cout << lintian.output.toStdString();
+    for (const QString& line : lintian.output.split('\n', Qt::SkipEmptyParts))
+        EXPECT_FALSE(line.startsWith("E: ") || line.startsWith("W: ")) << line.toStdString();
+}
+
+// The copyright file is machine-readable and names a licence for every group of files, with
+// that licence's text; the changelog's entry is this package's version.
+TEST_F(PackageTest, CopyrightAndChangelogAreDebians)
+{
+    ASSERT_FALSE(root.isEmpty());
+    const QString copyright = QString::fromUtf8(readFile(installed("share/doc/vellora/copyright")));
+    EXPECT_TRUE(copyright.startsWith(
+        "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
+    QStringList named;
+    QStringList texts;
+    for (const QString& paragraph : copyright.split("\n\n", Qt::SkipEmptyParts)) {
+        const QString license = paragraph.section("License: ", 1).section('\n', 0, 0);
+        if (paragraph.startsWith("Files: "))
+            named << license;
+        else if (paragraph.startsWith("License: ") && paragraph.contains("\n "))
+            texts << license;
+    }
+    EXPECT_GE(named.size(), 2) << copyright.toStdString();
+    for (const QString& license : named)
+        EXPECT_TRUE(texts.contains(license)) << license.toStdString();
+
+    const QString version = run("dpkg-deb", {"-f", deb, "Version"}).output.trimmed();
+    const TRun changelog =
+        run("dpkg-parsechangelog",
+            {"-l", installed("share/doc/vellora/changelog.Debian.gz"), "-S", "Version"});
+    EXPECT_EQ(changelog.exitCode, 0) << changelog.output.toStdString();
+    EXPECT_EQ(changelog.output.trimmed(), version);
 }
 
 TEST_F(PackageTest, DependsOnTheLibrariesItLinksAndThePluginsItLoads)
 {
     ASSERT_FALSE(deb.isEmpty());
     const QString depends = run("dpkg-deb", {"-f", deb, "Depends"}).output;
+    QStringList names;
+    for (const QString& dependency : depends.split(',', Qt::SkipEmptyParts))
+        names << dependency.trimmed().section(' ', 0, 0);
     for (const char* package : {"libqt6widgets6", "libqt6svg6", "libsqlite3-0", "qt6-qpa-plugins",
                                 "qt6-image-formats-plugins"})
-        EXPECT_TRUE(depends.contains(package))
-            << package << " missing from " << depends.toStdString();
+        EXPECT_EQ(names.count(package), 1) << package << " in " << depends.toStdString();
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size())
+        << "a package named twice in " << depends.toStdString();
 }
 
 // The unpacked vellora-key finds the installed data beside it, as the program does, and reads
-// it without a display.
-TEST_F(PackageTest, UnpackedKeyToolAnswersFromTheInstalledData)
+// it without a display, for a user who has never started the program.
+TEST_F(PackageTest, UnpackedKeyToolAnswersBeforeTheProgramsFirstStart)
 {
     ASSERT_FALSE(root.isEmpty());
-    const QString user = testHome() + "/keyuser";
-    for (const char* sub : {"UserData", "PrivateDir", "SpecList"})
-        QDir().mkpath(user + "/" + sub);
-    QProcess key;
+    const QString home = testHome() + "/newuser";
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("QT_QPA_PLATFORM");
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    key.setProcessEnvironment(env);
-    key.start(installed("bin/vellora-key"), {"--user", user, "match", "--cross-section=Oval"});
-    ASSERT_TRUE(key.waitForFinished(60000));
-    const QString err = QString::fromUtf8(key.readAllStandardError());
-    EXPECT_EQ(key.exitCode(), 0) << err.toStdString();
-    const QString out = QString::fromUtf8(key.readAllStandardOutput());
-    EXPECT_TRUE(out.contains("Cross-section: Oval")) << out.toStdString();
-    EXPECT_GT(out.count('\n'), 4) << out.toStdString();
+    for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "VELLORAUSER"})
+        env.remove(variable);
+    env.insert("XDG_DATA_HOME", home + "/data");
+    env.insert("XDG_CONFIG_HOME", home + "/config");
+    const struct
+    {
+        QStringList args;
+        const char* answer;
+    } cases[] = {
+        {{"features"}, "--cross-section  Cross-section"},
+        {{"match", "--cross-section=Oval"}, "Cross-section: Oval"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QProcess key;
+        key.setProcessEnvironment(env);
+        key.start(installed("bin/vellora-key"), c.args);
+        ASSERT_TRUE(key.waitForFinished(60000));
+        const QString err = QString::fromUtf8(key.readAllStandardError());
+        EXPECT_EQ(key.exitCode(), 0) << err.toStdString();
+        const QString out = QString::fromUtf8(key.readAllStandardOutput());
+        EXPECT_TRUE(out.contains(c.answer)) << out.toStdString();
+        EXPECT_GT(out.count('\n'), 4) << out.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(home + "/data")) << "no user folder is made";
 }
 
 // The unpacked program starts on its installed files and is still up, waiting at its

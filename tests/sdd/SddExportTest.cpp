@@ -12,14 +12,16 @@
 #include "platform/TQuery.h"
 #include "platform/TTable.h"
 #include "sdd/TSddExport.h"
+#include "settings/TIniFiler.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
 #include <QUrl>
-#include <QUrlQuery>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -68,6 +70,14 @@ QString CopyOfSampleData()
     return copy;
 }
 
+// A file of the user's, there for the object's lifetime.
+struct StrayFile
+{
+    explicit StrayFile(const QString& path) : FPath(path) { writeFile(path, "mine"); }
+    ~StrayFile() { QFile::remove(FPath); }
+    QString FPath;
+};
+
 QString characterId(TDiagFeature df)
 {
     return QStringLiteral("c-") + TDefn::Words().FeatureToName(df);
@@ -94,6 +104,7 @@ protected:
         QString message;
         ASSERT_TRUE(exporter.Write(FFile, message)) << message.toStdString();
         EXPECT_TRUE(message.isEmpty());
+        FDocument = SddDocument();
         ASSERT_TRUE(FDocument.Parse(readFile(FFile))) << FDocument.Error.toStdString();
     }
 
@@ -261,81 +272,105 @@ TEST_F(SddExportTest, DistributionsNameTheMapPlaces)
     }
 }
 
-// Each picture reference names a table file of the Data folder and a record field that holds a
-// picture; every picture of the species' image tables and of the states' definition tables is
-// referenced, a species' pictures from its own description.
-TEST_F(SddExportTest, PictureReferencesLeadToPicturesInTheDataFolder)
+// Every picture of the species' image tables and of the states' definition tables is written
+// as a file of the folder beside the document, byte for byte, and referenced once by a relative
+// address that leads to it from the document, whatever characters the document's name holds: a
+// species' pictures from its own description, a state's from that state.
+TEST_F(SddExportTest, PicturesAreWrittenBesideTheDocumentAndReferencedFromTheirOwner)
 {
-    Export();
-    ASSERT_FALSE(FDocument.Sources.isEmpty());
-    // The tables that hold pictures, by the path of their file below the Data folder.
-    std::map<QString, std::unique_ptr<TTable>> tables;
+    // The digests of the pictures each owner should show, by the owner's id.
+    QMap<QString, QStringList> expected;
+    const auto digest = [](const QByteArray& bytes) {
+        return QString::fromLatin1(
+            QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+    };
     TSession& session = FSample.FDefnServer.GetServer()->Session();
-    for (TDiagFeature df : {dfXct, dfMedulla, dfCuticle, dfProfile, dfLocation})
-        tables[QStringLiteral("HairData/%1Image.dat").arg(TDefn::Words().FeatureToName(df))] =
-            std::make_unique<TTable>(session, cHairDataDb,
-                                     TDefn::Words().FeatureToName(df) + QStringLiteral("Image"));
-    for (TDiagFeature df : cStateFeatures)
-        tables[QStringLiteral("HairDefn/%1.dat").arg(TDefn::Words().FeatureToName(df))] =
-            std::make_unique<TTable>(session, cHairDefnDb, TDefn::Words().FeatureToName(df));
-    for (auto& [path, table] : tables)
-        table->Open();
-
-    for (const auto& [id, source] : FDocument.Sources.asKeyValueRange()) {
-        SCOPED_TRACE(id.toStdString());
-        const QUrl url(source);
-        ASSERT_TRUE(url.isRelative());
-        ASSERT_TRUE(QFileInfo(cDataDir + QLatin1Char('/') + url.path()).isFile());
-        ASSERT_EQ(tables.count(url.path()), 1u) << url.path().toStdString();
-        TTable& table = *tables[url.path()];
-        const QList<QPair<QString, QString>> key = QUrlQuery(url.fragment()).queryItems();
-        ASSERT_EQ(key.size(), 2);
-        ASSERT_TRUE(table.Locate(key[0].first, key[0].second.toInt()));
-        ASSERT_EQ(key[1].first, QStringLiteral("field"));
-        const TField* field = table.FindField(key[1].second);
-        ASSERT_NE(field, nullptr);
-        EXPECT_FALSE(field->IsNull());
-        // A state's picture is shown with that state.
-        const QString owner = FDocument.MediaOwner.value(id);
-        if (key[0].first == QLatin1String("feature")) {
-            EXPECT_EQ(FDocument.Ids.value(owner), QStringLiteral("StateDefinition"));
-            EXPECT_EQ(FDocument.Labels.value(owner),
-                      table.FieldByName(QStringLiteral("label")).AsString());
-        }
-    }
-
-    int pictures = 0;
-    for (auto& [path, table] : tables) {
-        const bool states = path.startsWith(QStringLiteral("HairDefn"));
-        for (table->First(); !table->Eof(); table->Next())
-            for (int f = 0; f < table->FieldCount(); ++f) {
-                const TField& field = table->Fields(f);
-                const bool picture =
-                    states ? field.DataType() == ftBlob &&
-                                 table->FieldByName(QStringLiteral("feature")).AsInteger() > 0
-                           : field.FieldName().startsWith(QStringLiteral("Image"));
-                pictures += picture && !field.IsNull();
+    for (TDiagFeature df : {dfXct, dfMedulla, dfCuticle, dfProfile, dfLocation}) {
+        TTable table(session, cHairDataDb,
+                     TDefn::Words().FeatureToName(df) + QStringLiteral("Image"));
+        table.Open();
+        for (table.First(); !table.Eof(); table.Next()) {
+            int speciesId = 0;
+            TLevelType level;
+            TIniFiler::UnPackLevelId(table.FieldByName(QStringLiteral("id")).AsInteger(), level,
+                                     speciesId);
+            for (int f = 0; f < table.FieldCount(); ++f) {
+                const TField& field = table.Fields(f);
+                if (field.FieldName().startsWith(QStringLiteral("Image")) && !field.IsNull())
+                    expected[QStringLiteral("d%1").arg(speciesId)] << digest(field.AsBytes());
             }
-    }
-    EXPECT_EQ(FDocument.Sources.size(), pictures);
-    EXPECT_EQ(FDocument.MediaReferences, pictures) << "each picture is shown once";
-    for (const auto& [id, d] : FDocument.Descriptions.asKeyValueRange())
-        for (const QString& media : d.Media) {
-            const QUrlQuery fragment(QUrl(FDocument.Sources.value(media)).fragment());
-            EXPECT_EQ(fragment.queryItemValue(QStringLiteral("id")).toInt(),
-                      ltSpecies * 65536 + id.mid(1).toInt())
-                << media.toStdString() << " in " << id.toStdString();
         }
+    }
+    for (TDiagFeature df : cStateFeatures) {
+        TTable table(session, cHairDefnDb, TDefn::Words().FeatureToName(df));
+        table.Open();
+        for (table.First(); !table.Eof(); table.Next()) {
+            const int state = table.FieldByName(QStringLiteral("feature")).AsInteger();
+            for (const char* kind : {"drawing", "photo"}) {
+                const TField& field = table.FieldByName(QLatin1String(kind));
+                if (state > 0 && !field.IsNull())
+                    expected[characterId(df) + QStringLiteral("/%1").arg(state)]
+                        << digest(field.AsBytes());
+            }
+        }
+    }
+    int pictures = 0;
+    for (QStringList& owned : expected) {
+        owned.sort();
+        pictures += int(owned.size());
+    }
+    ASSERT_GT(pictures, 100);
+
+    for (const QString& name :
+         {QStringLiteral("key.sdd.xml"), QStringLiteral("Key #2: 50% ä?.xml")}) {
+        SCOPED_TRACE(name.toStdString());
+        FFile = QFileInfo(FFile).path() + QLatin1Char('/') + name;
+        Export();
+        const QString media = FFile.chopped(4) + QStringLiteral(".media");
+        EXPECT_EQ(QDir(media).entryList(QDir::Files | QDir::Hidden).size(), pictures);
+        EXPECT_EQ(FDocument.MediaReferences, pictures) << "each picture is shown once";
+        // The owner of a state's picture is named by its character and state number.
+        QHash<QString, QString> stateOwner;
+        for (const auto& [character, states] : FDocument.CharacterStates.asKeyValueRange())
+            for (int i = 0; i < states.size(); ++i)
+                stateOwner.insert(states[i], character + QStringLiteral("/%1").arg(i + 1));
+        QMap<QString, QStringList> found;
+        for (const auto& [id, source] : FDocument.Sources.asKeyValueRange()) {
+            SCOPED_TRACE(id.toStdString());
+            const QUrl href(source, QUrl::StrictMode);
+            ASSERT_TRUE(href.isValid() && href.isRelative()) << source.toStdString();
+            const QString file = QUrl::fromLocalFile(FFile).resolved(href).toLocalFile();
+            EXPECT_EQ(QFileInfo(file).absolutePath(), QFileInfo(media).absoluteFilePath());
+            const QByteArray bytes = readFile(file);
+            EXPECT_FALSE(QImage::fromData(bytes, "JPEG").isNull()) << file.toStdString();
+            const QString owner = FDocument.MediaOwner.value(id);
+            found[stateOwner.value(owner, owner)] << digest(bytes);
+        }
+        for (QStringList& owned : found)
+            owned.sort();
+        EXPECT_EQ(found, expected);
+    }
 }
 
+// The exported document, and the document alone as it is written to the standard output
+// without its pictures.
 TEST_F(SddExportTest, TheDocumentValidatesAgainstTheSddSchema)
 {
     Export();
-    const QString errors = SchemaErrors(FFile);
-    if (errors == QLatin1String("skip"))
-        GTEST_SKIP() << "no SDD schema in " << cSchemaDir.toStdString()
-                     << " or no xmllint: validation skipped";
-    EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
+    const QString alone = QFileInfo(FFile).path() + QStringLiteral("/alone.xml");
+    const QByteArray document = TSddExport(FSample.FDefnServer).Document();
+    writeFile(alone, document);
+    SddDocument parsed;
+    ASSERT_TRUE(parsed.Parse(document)) << parsed.Error.toStdString();
+    EXPECT_EQ(parsed.Count.value("MediaObject"), 0);
+    EXPECT_EQ(parsed.Descriptions.size(), FDocument.Descriptions.size());
+    for (const QString& file : {FFile, alone}) {
+        const QString errors = SchemaErrors(file);
+        if (errors == QLatin1String("skip"))
+            GTEST_SKIP() << "no SDD schema in " << cSchemaDir.toStdString()
+                         << " or no xmllint: validation skipped";
+        EXPECT_TRUE(errors.isEmpty()) << file.toStdString() << "\n" << errors.toStdString();
+    }
 }
 
 // Reference data with a gap still exports: a species whose family record is missing keeps its
@@ -363,7 +398,7 @@ TEST_F(SddExportOfChangedDataTest, AMissingFamilyRecordIsNamedAsTheTreeNamesIt)
     EXPECT_TRUE(errors.isEmpty() || errors == QLatin1String("skip")) << errors.toStdString();
 }
 
-// A damaged picture table stops the export with the store's message; no file is written.
+// A damaged picture table stops the export with the store's message; nothing is written.
 TEST_F(SddExportOfChangedDataTest, ADamagedTableGivesAMessageAndNoFile)
 {
     writeFile(FSample.FIniFiler.FDataDir + QStringLiteral("/HairData/CuticleImage.dat"),
@@ -372,34 +407,52 @@ TEST_F(SddExportOfChangedDataTest, ADamagedTableGivesAMessageAndNoFile)
     EXPECT_FALSE(TSddExport(FSample.FDefnServer).Write(FFile, message));
     EXPECT_TRUE(message.contains(QStringLiteral("CuticleImage"))) << message.toStdString();
     EXPECT_FALSE(QFileInfo::exists(FFile));
-    EXPECT_TRUE(QDir(QFileInfo(FFile).path()).isEmpty());
+    EXPECT_EQ(QDir(QFileInfo(FFile).path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
 }
 
-// A save that cannot complete answers false with a message naming the file, and leaves the
-// folder as it was: the old export intact, nothing half-written beside it.
-TEST_F(SddExportTest, AFailedSaveKeepsTheOldFileAndSaysWhy)
+// An export that cannot complete answers false with a message naming the file, and leaves the
+// folder as it was: the old document and its pictures intact, nothing half-written beside them.
+// Once the way is clear, the next export replaces both.
+TEST_F(SddExportTest, AFailedSaveKeepsTheOldExportAndSaysWhy)
 {
-    const QByteArray old = "<old export/>\n";
+    Export();
+    const QString dir = QFileInfo(FFile).path();
+    const QString media = dir + QStringLiteral("/key.sdd.media");
+    const QStringList both{"key.sdd.media", "key.sdd.xml"};
+    const QByteArray old = readFile(FFile);
+    const QByteArray oldMedia = TreeDigest(media);
+    qint64 largestPicture = 0;
+    for (const QFileInfo& picture : QDir(media).entryInfoList(QDir::Files))
+        largestPicture = std::max(largestPicture, picture.size());
+    ASSERT_GT(old.size(), largestPicture + 1) << "the document is written after the pictures";
+
+    const QString stray = media + QStringLiteral("/notes.txt");
     const struct
     {
         const char* what;
+        const char* reason;
         // Holds the failure for its lifetime; none when it cannot be made here.
-        std::function<std::shared_ptr<void>(const QString& dir)> fail;
+        std::function<std::shared_ptr<void>()> fail;
     } cases[] = {
-        {"read-only folder",
-         [](const QString& dir) {
+        {"read-only folder", "",
+         [&] {
              auto readOnly = std::make_shared<ReadOnlyDir>(dir);
              return readOnly->isReadOnly() ? std::shared_ptr<void>(readOnly) : nullptr;
          }},
-        {"full disk", [](const QString&) { return std::make_shared<FileSizeLimit>(4096); }},
+        {"disk full at the first picture", "File too large",
+         [] { return std::make_shared<FileSizeLimit>(64); }},
+        {"disk full at the document, the pictures already in place", "File too large",
+         [&] { return std::make_shared<FileSizeLimit>(largestPicture + 1); }},
+        {"a file of the user's in the picture folder", "notes.txt",
+         [&] { return std::make_shared<StrayFile>(stray); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString dir = QFileInfo(FFile).path();
-        writeFile(FFile, old);
         QString message;
         {
-            const std::shared_ptr<void> failure = c.fail(dir);
+            const std::shared_ptr<void> failure = c.fail();
             if (!failure) {
                 std::cout << c.what << " cannot be made here: case skipped\n";
                 continue;
@@ -407,8 +460,11 @@ TEST_F(SddExportTest, AFailedSaveKeepsTheOldFileAndSaysWhy)
             EXPECT_FALSE(TSddExport(FSample.FDefnServer).Write(FFile, message));
         }
         EXPECT_TRUE(message.contains(FFile)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QLatin1String(c.reason))) << message.toStdString();
         EXPECT_EQ(readFile(FFile), old);
-        EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"key.sdd.xml"});
+        EXPECT_EQ(TreeDigest(media), oldMedia);
+        EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  both);
     }
 
     // A folder that does not exist is not made.
@@ -417,5 +473,19 @@ TEST_F(SddExportTest, AFailedSaveKeepsTheOldFileAndSaysWhy)
     EXPECT_FALSE(TSddExport(FSample.FDefnServer).Write(missing, message));
     EXPECT_TRUE(message.contains(missing)) << message.toStdString();
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(missing).path()));
+
+    // A file where the picture folder would go is not replaced.
+    const QString blocked = dir + QStringLiteral("/blocked.xml");
+    writeFile(dir + QStringLiteral("/blocked.media"), "mine");
+    EXPECT_FALSE(TSddExport(FSample.FDefnServer).Write(blocked, message));
+    EXPECT_TRUE(message.contains(QStringLiteral("in the way"))) << message.toStdString();
+    EXPECT_EQ(readFile(dir + QStringLiteral("/blocked.media")), "mine");
+    EXPECT_FALSE(QFileInfo::exists(blocked));
+    QFile::remove(dir + QStringLiteral("/blocked.media"));
+
+    // The old export replaced whole, with no folder left beside it.
+    Export();
+    EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), both);
+    EXPECT_EQ(QDir(media).entryList(QDir::Files | QDir::Hidden).size(), FDocument.Sources.size());
 }
 } // namespace
