@@ -286,6 +286,13 @@ const QImage& TImageMapForm::ShownMark() const
     return FScaled.mark = mark;
 }
 
+// The window's focus, whether or not the window system calls the window active: where a window
+// manager is missing, keys still come to the map while the program thinks no window active.
+bool TImageMapForm::KeysComeHere() const
+{
+    return DrawPanel1->window()->focusWidget() == DrawPanel1;
+}
+
 void TImageMapForm::DrawPanel1Paint(QPainter& canvas)
 {
     if (!SearchMode())
@@ -293,7 +300,7 @@ void TImageMapForm::DrawPanel1Paint(QPainter& canvas)
     const QImage& map = ShownMap();
     if (!map.isNull())
         canvas.drawImage(QPoint(0, 0), map);
-    if (!DrawPanel1->hasFocus())
+    if (!KeysComeHere())
         return;
     const QImage& mark = ShownMark();
     if (!mark.isNull())
@@ -307,7 +314,7 @@ void TImageMapForm::Point(TLocation loc)
 {
     FLoc = loc;
     Statuslabel->setText(FDefn->LocationToName(loc));
-    if (!DrawPanel1->hasFocus())
+    if (!KeysComeHere())
         return;
     // "Unknown" is chosen in the status bar, so the keyboard marks it there.
     UnknownLabel->setFrameShape(loc == lsNone ? QFrame::Box : QFrame::NoFrame);

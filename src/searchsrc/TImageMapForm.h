@@ -65,6 +65,7 @@ private:
     void DrawPanel1MouseDown(Qt::MouseButton button);
     void DrawPanel1KeyDown(int& key);
     void DrawPanel1FocusIn(Qt::FocusReason reason);
+    bool KeysComeHere() const;
     // The place a key moves to from the one named; none for a key that does not move.
     std::optional<TLocation> KeyPlace(int key) const;
     // Stripes over the named place (over the whole country for lsAust); null for none.
