@@ -58,6 +58,19 @@ bool equals(const QString& text1, const QString& text2)
     return btrim(text1).toUpper() == btrim(text2).toUpper();
 }
 
+QString FoldForFind(const QString& text)
+{
+    QString folded(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QChar c = text[i];
+        // An accented letter decomposes into its base letter and the accent, perhaps in steps.
+        while (c.decompositionTag() == QChar::Canonical)
+            c = c.decomposition().front();
+        folded[i] = c.toCaseFolded();
+    }
+    return folded;
+}
+
 QString InvalidNameMessage(const QString& name)
 {
     QStringList chars;

@@ -15,6 +15,9 @@ QString btrim(const QString& text);
 QString Parse(QChar delimiter, QString& text);
 // Equal after trimming and ignoring letter case.
 bool equals(const QString& text1, const QString& text2);
+// The text as a finder compares it: lower case and without accents. Each character folds to one
+// character, so a position in the folded text is the same position in the original.
+QString FoldForFind(const QString& text);
 
 // The nine characters no file or directory name may hold.
 inline const QString cForbiddenNameChars = QStringLiteral("\\/:*?\"<>|");

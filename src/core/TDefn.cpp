@@ -46,7 +46,7 @@ const char* const cLocationNames[] = {
     "New South Wales",
     "Victoria",
     "South Australia",
-    "West Australia",
+    "Western Australia",
     "Northern Territory",
     "Queensland",
     "Tasmania",

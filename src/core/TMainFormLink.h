@@ -15,7 +15,8 @@ struct TWindowPlacement
     int y = 0;
     int w = 500;
     int h = 400;
-    int mainSplitPos = 150;
+    // Room for a species' two names below the three levels above it.
+    int mainSplitPos = 260;
 };
 
 // What the layers below the widgets may ask of the main window: to apply a set of update codes,

@@ -1,10 +1,12 @@
 #include "TLearnBrowser.h"
+#include "core/Common.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QStringDecoder>
+#include <QTextCursor>
 #include <QTextDocument>
 
 TLearnBrowser::TLearnBrowser(QWidget* parent) : QTextBrowser(parent)
@@ -80,14 +82,25 @@ void TLearnBrowser::showUrl(const QUrl& url)
         scrollToAnchor(url.fragment());
 }
 
+// The raw text holds one character for each position of the document, so a position found in
+// its folded form is a document position.
 bool TLearnBrowser::FindForward(const QString& text)
 {
     if (text.isEmpty())
         return false;
-    if (find(text))
-        return true;
-    moveCursor(QTextCursor::Start);
-    return find(text);
+    const QString page = FoldForFind(document()->toRawText());
+    const QString wanted = FoldForFind(text);
+    qsizetype at = page.indexOf(wanted, textCursor().position());
+    if (at < 0)
+        at = page.indexOf(wanted);
+    if (at < 0)
+        return false;
+    QTextCursor found(document());
+    found.setPosition(int(at));
+    found.setPosition(int(at + wanted.size()), QTextCursor::KeepAnchor);
+    setTextCursor(found);
+    ensureCursorVisible();
+    return true;
 }
 
 QString TLearnBrowser::ExpandName(const QUrl& src) const

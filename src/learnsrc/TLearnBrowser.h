@@ -37,7 +37,8 @@ public:
     void SetHistoryIndex(int index);
     void ClearHistory();
 
-    // Searches forward from the caret without regard to case, wrapping to the top once.
+    // Selects the next occurrence of text after the caret, letter case and accents aside,
+    // wrapping to the top once; false when the page holds none.
     bool FindForward(const QString& text);
 
     // The full name of src as seen from the page shown, ".." parts kept.

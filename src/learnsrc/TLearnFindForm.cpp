@@ -2,6 +2,7 @@
 
 #include "TLearnForm.h"
 #include "TLearnTreeView.h"
+#include "core/ShowMessage.h"
 #include "core/Vocabulary.h"
 #include "globalsrc/THintMenu.h"
 #include "settings/TIniFiler.h"
@@ -68,6 +69,9 @@ TLearnFindForm::TLearnFindForm(QWidget* parent) : QWidget(parent)
     setTabOrder(PageRb, ComboBox2);
     setTabOrder(ComboBox2, GoBn);
 
+    // Typed keys reach the box, which hands them to its edit without filters; keys sent to the
+    // edit alone pass its own filter.
+    ComboBox2->installEventFilter(this);
     ComboBox2->lineEdit()->installEventFilter(this);
     connect(ComboBox2->lineEdit(), &QLineEdit::textEdited, this, &TLearnFindForm::ComboBox2Change);
     connect(GoBn, &QPushButton::clicked, this, &TLearnFindForm::GoBnClick);
@@ -127,12 +131,15 @@ void TLearnFindForm::GoBnClick()
     if (text.isEmpty())
         return;
     rememberText(text);
-    if (FIniFiler->FFindTopic)
-        FTreeView->FindNextNode(text);
-    else
-        FLearnForm->Find(text);
+    if (FIniFiler->FFindTopic) {
+        if (FTreeView->FindNextNode(text) < 0)
+            ShowMessage(tr("No other topic has \"%1\" in its name.").arg(text));
+    } else if (!FLearnForm->Find(text)) {
+        ShowMessage(tr("The page shown does not contain \"%1\".").arg(text));
+    }
 }
 
+// The letters typed stay as typed; only the rest of the entry is added.
 void TLearnFindForm::ComboBox2Change(const QString& typed)
 {
     if (!FComplete || typed.isEmpty())
@@ -142,7 +149,7 @@ void TLearnFindForm::ComboBox2Change(const QString& typed)
         if (!entry.startsWith(typed, Qt::CaseInsensitive))
             continue;
         QLineEdit* edit = ComboBox2->lineEdit();
-        edit->setText(entry);
+        edit->setText(typed + entry.mid(typed.size()));
         edit->setSelection(int(entry.size()), int(typed.size() - entry.size()));
         return;
     }
@@ -150,7 +157,8 @@ void TLearnFindForm::ComboBox2Change(const QString& typed)
 
 bool TLearnFindForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != ComboBox2->lineEdit() || event->type() != QEvent::KeyPress)
+    if ((watched != ComboBox2 && watched != ComboBox2->lineEdit()) ||
+        event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     QLineEdit* edit = ComboBox2->lineEdit();
     switch (static_cast<QKeyEvent*>(event)->key()) {

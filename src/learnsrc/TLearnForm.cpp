@@ -167,11 +167,9 @@ void TLearnForm::PrintPages(QPrinter& printer) const
     copy->print(&printer);
 }
 
-void TLearnForm::Find(const QString& text)
+bool TLearnForm::Find(const QString& text)
 {
-    if (text.isEmpty())
-        return;
-    WebBrowser->FindForward(text);
+    return WebBrowser->FindForward(text);
 }
 
 void TLearnForm::EnterMode()

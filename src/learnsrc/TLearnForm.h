@@ -43,7 +43,8 @@ public:
     void PrintBn();
     // Prints the page shown, on printer's page range (all pages when it has none).
     void PrintPages(QPrinter& printer) const;
-    void Find(const QString& text);
+    // Selects the next occurrence of text in the page; false when the page has none.
+    bool Find(const QString& text);
     void UpdateLearnTree();
     void CloseDataSets();
     void ForceToRoot();

@@ -240,9 +240,10 @@ int TLearnTreeView::FindNextNode(const QString& text)
         return -1;
     const QList<QTreeWidgetItem*> items = Items();
     const int start = int(items.indexOf(selected));
+    const QString wanted = FoldForFind(text);
     const auto search = [&](int from) {
         for (int i = from; i < items.size(); ++i)
-            if (items[i]->text(0).contains(text, Qt::CaseSensitive))
+            if (FoldForFind(items[i]->text(0)).contains(wanted))
                 return i;
         return -1;
     };

@@ -36,7 +36,8 @@ public:
     void Initialise(TLearnTreeForm* pane, TIniFiler* iniFiler);
     void AddBooks();
     void ChangeLearn(const QString& path, const QString& name);
-    // Selects the next node, in item order, whose text holds text; its index, or -1.
+    // Selects the next node, in item order, whose text holds text, letter case and accents
+    // aside; its index, or -1.
     int FindNextNode(const QString& text);
     void UpdateDisplay(const TByteSet& codes);
     void ScrollLeft();

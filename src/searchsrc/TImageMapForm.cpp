@@ -12,8 +12,10 @@
 #include "settings/TIniFiler.h"
 #include "shell/Globals.h"
 
+#include <QFocusEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -37,6 +39,8 @@ const char* const cHintText =
     "Explorer and Key summary will update. \r\n";
 
 constexpr int cStatusHigh = 22;
+// The place of a pixel of the sea or the background.
+constexpr uint8_t cNoPlace = 255;
 const QColor cUnknownColor(0, 128, 0);
 const QRgb cTransparentColor = qRgb(0, 255, 255);
 
@@ -217,7 +221,7 @@ const QImage& TImageMapForm::ShownMap() const
     const qreal ratio = DrawPanel1->devicePixelRatioF();
     if (FScaled.stateMap == stateMap && FScaled.size == FRect.size() && FScaled.ratio == ratio)
         return FScaled.image;
-    FScaled = {QImage(), stateMap, FRect.size(), ratio};
+    FScaled = {QImage(), stateMap, FRect.size(), ratio, {}, lsNone, QImage()};
     const QImage& picture = stateMap ? FStateBitMap : FRegionBitMap;
     if (!picture.isNull() && !FRect.isEmpty()) {
         FScaled.image = picture.scaled((QSizeF(FRect.size()) * ratio).toSize(),
@@ -239,6 +243,56 @@ QColor TImageMapForm::CanvasColor(const QPoint& pos) const
     return qAlpha(rgb) == 0 ? gMapColor : QColor(rgb);
 }
 
+const QImage& TImageMapForm::ShownMark() const
+{
+    const QImage& map = ShownMap();
+    if (map.isNull() || FLoc == lsNone)
+        return FScaled.mark = QImage();
+    if (FScaled.markLoc == FLoc && !FScaled.mark.isNull())
+        return FScaled.mark;
+    if (FScaled.places.empty()) {
+        // A map has a handful of colours: each is named once.
+        QHash<QRgb, uint8_t> named;
+        FScaled.places.resize(size_t(map.width()) * map.height(), cNoPlace);
+        for (int y = 0; y < map.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(map.constScanLine(y));
+            for (int x = 0; x < map.width(); ++x) {
+                if (qAlpha(line[x]) == 0)
+                    continue;
+                auto at = named.find(line[x]);
+                if (at == named.end())
+                    at = named.insert(line[x], uint8_t(FDefn->ColorToLocation(QColor(line[x]))));
+                FScaled.places[size_t(y) * map.width() + x] = *at;
+            }
+        }
+    }
+    QImage mark(map.size(), QImage::Format_ARGB32_Premultiplied);
+    mark.fill(Qt::transparent);
+    // Black and white stripes show on every colour of the map, which shows between them.
+    const int stripe = std::max(1, int(2 * FScaled.ratio));
+    for (int y = 0; y < mark.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(mark.scanLine(y));
+        for (int x = 0; x < mark.width(); ++x) {
+            const uint8_t place = FScaled.places[size_t(y) * map.width() + x];
+            if (place == cNoPlace || (FLoc != lsAust && place != FLoc))
+                continue;
+            const int band = ((x + y) / stripe) % 4;
+            if (band == 0 || band == 2)
+                line[x] = band == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+        }
+    }
+    mark.setDevicePixelRatio(FScaled.ratio);
+    FScaled.markLoc = FLoc;
+    return FScaled.mark = mark;
+}
+
+// The window's focus, whether or not the window system calls the window active: where a window
+// manager is missing, keys still come to the map while the program thinks no window active.
+bool TImageMapForm::KeysComeHere() const
+{
+    return DrawPanel1->window()->focusWidget() == DrawPanel1;
+}
+
 void TImageMapForm::DrawPanel1Paint(QPainter& canvas)
 {
     if (!SearchMode())
@@ -246,17 +300,25 @@ void TImageMapForm::DrawPanel1Paint(QPainter& canvas)
     const QImage& map = ShownMap();
     if (!map.isNull())
         canvas.drawImage(QPoint(0, 0), map);
-    if (DrawPanel1->hasFocus()) {
-        canvas.setPen(QPen(gFontColor, 1, Qt::DotLine));
-        canvas.setBrush(Qt::NoBrush);
-        canvas.drawRect(FRect.adjusted(0, 0, -1, -1));
-    }
+    if (!KeysComeHere())
+        return;
+    const QImage& mark = ShownMark();
+    if (!mark.isNull())
+        canvas.drawImage(QPoint(0, 0), mark);
+    canvas.setPen(QPen(gFontColor, 2));
+    canvas.setBrush(Qt::NoBrush);
+    canvas.drawRect(QRectF(FRect).adjusted(1, 1, -1, -1));
 }
 
 void TImageMapForm::Point(TLocation loc)
 {
     FLoc = loc;
     Statuslabel->setText(FDefn->LocationToName(loc));
+    if (!KeysComeHere())
+        return;
+    // "Unknown" is chosen in the status bar, so the keyboard marks it there.
+    UnknownLabel->setFrameShape(loc == lsNone ? QFrame::Box : QFrame::NoFrame);
+    DrawPanel1->update();
 }
 
 void TImageMapForm::DrawPanel1MouseMove(const QPoint& pos)
@@ -310,31 +372,66 @@ void TImageMapForm::FormRightPress()
     gHintString = cHintText;
 }
 
+std::optional<TLocation> TImageMapForm::KeyPlace(int key) const
+{
+    const QList<TLocation> places = MapPlaces(StateMapShown());
+    const qsizetype at = std::max<qsizetype>(places.indexOf(FLoc), 0);
+    const qsizetype count = places.size();
+    switch (key) {
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        return places[(at + 1) % count];
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        return places[(at + count - 1) % count];
+    case Qt::Key_Home:
+        return places.first();
+    case Qt::Key_End:
+        return places.last();
+    default:
+        break;
+    }
+    if (key < Qt::Key_A || key > Qt::Key_Z)
+        return std::nullopt;
+    // A letter names the next place whose name begins with it, round the list.
+    const QChar letter(key);
+    for (qsizetype step = 1; step <= count; ++step) {
+        const TLocation place = places[(at + step) % count];
+        if (FDefn->LocationToName(place).startsWith(letter, Qt::CaseInsensitive))
+            return place;
+    }
+    return FLoc;
+}
+
 void TImageMapForm::DrawPanel1KeyDown(int& key)
 {
     if (!SearchMode())
         return;
-    const QList<TLocation> places = MapPlaces(StateMapShown());
-    const qsizetype at = std::max<qsizetype>(places.indexOf(FLoc), 0);
     switch (key) {
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-        Point(places[(at + 1) % places.size()]);
-        break;
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-        Point(places[(at + places.size() - 1) % places.size()]);
-        break;
     case Qt::Key_Space:
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        Point(places[at]);
+        Point(FLoc);
         Choose(true);
         break;
-    default:
-        return;
+    default: {
+        const std::optional<TLocation> place = KeyPlace(key);
+        if (!place)
+            return;
+        Point(*place);
+        break;
+    }
     }
     key = 0;
+}
+
+// Arriving by keyboard names the place chosen now, so the keys start from it.
+void TImageMapForm::DrawPanel1FocusIn(Qt::FocusReason reason)
+{
+    if (!SearchMode() || reason == Qt::MouseFocusReason)
+        return;
+    const TLocation chosen = TLocation(FBaseDefnServer->GetMatchAsInt(dfLocation));
+    Point(MapPlaces(StateMapShown()).contains(chosen) ? chosen : lsNone);
 }
 
 void TImageMapForm::mouseMoveEvent(QMouseEvent*)
@@ -387,7 +484,11 @@ bool TImageMapForm::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     case QEvent::FocusIn:
+        DrawPanel1FocusIn(static_cast<QFocusEvent*>(event)->reason());
+        DrawPanel1->update();
+        return false;
     case QEvent::FocusOut:
+        UnknownLabel->setFrameShape(QFrame::NoFrame);
         DrawPanel1->update();
         return false;
     default:

@@ -5,6 +5,9 @@
 #include <QImage>
 #include <QWidget>
 
+#include <optional>
+#include <vector>
+
 class QFrame;
 class QLabel;
 class QPainter;
@@ -17,8 +20,9 @@ class TIniFiler;
 // habitat regions, as the settings say. Places are told apart by the flat colour of the map
 // under the pointer; the status bar names the place, and a click makes it the location
 // criterion. Clicking beside the map picks the whole country, clicking the status bar
-// "Unknown". With the map focused, the arrow keys step through the places and Space or Enter
-// picks the one named.
+// "Unknown". With the map focused, the arrow keys (or the first letter of a name, Home and End)
+// step through the places, which the map marks with stripes, and Space or Enter picks the one
+// named.
 class TImageMapForm : public QWidget
 {
     Q_OBJECT
@@ -60,6 +64,12 @@ private:
     void DrawPanel1MouseMove(const QPoint& pos);
     void DrawPanel1MouseDown(Qt::MouseButton button);
     void DrawPanel1KeyDown(int& key);
+    void DrawPanel1FocusIn(Qt::FocusReason reason);
+    bool KeysComeHere() const;
+    // The place a key moves to from the one named; none for a key that does not move.
+    std::optional<TLocation> KeyPlace(int key) const;
+    // Stripes over the named place (over the whole country for lsAust); null for none.
+    const QImage& ShownMark() const;
     void FormMouseMove();
     void FormMouseDown(const QMouseEvent* event);
     void FormRightPress();
@@ -83,13 +93,17 @@ private:
     TLocation FLoc = lsNone;
 
     // The map in use scaled to the panel's device pixels without smoothing, so every pixel
-    // keeps a colour of the picture; rebuilt when the map, the size or the pixel ratio change.
+    // keeps a colour of the picture; rebuilt when the map, the size or the pixel ratio change,
+    // and with it the place of every pixel and the stripes over one place, made when needed.
     struct TScaledMap
     {
         QImage image;
         bool stateMap = false;
         QSize size;
         qreal ratio = 0;
+        std::vector<uint8_t> places;
+        TLocation markLoc = lsNone;
+        QImage mark;
     };
     mutable TScaledMap FScaled;
 };

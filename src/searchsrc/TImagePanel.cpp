@@ -2,6 +2,7 @@
 
 #include "TImagePanelList.h"
 #include "globalsrc/THintMenu.h"
+#include "globalsrc/TLegibleColours.h"
 #include "platform/TField.h"
 #include "platform/TTable.h"
 #include "settings/TIniFiler.h"
@@ -11,6 +12,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+
+namespace {
+// Width of the chosen state's frame, and how far its ground leans to the highlight colour.
+constexpr int cFrame = 3;
+constexpr double cTint = 0.2;
+} // namespace
 
 TImagePanel::TImagePanel(QWidget* owner) : TDrawPanel(owner)
 {
@@ -64,10 +71,12 @@ void TImagePanel::Layout()
     const int h = metrics.height();
     const QSize picture = FImage->pixmap().deviceIndependentSize().toSize();
     const int panelWidth = picture.width() + 3 * w;
-    FImage->setGeometry((panelWidth - picture.width()) / 2, 1, picture.width(), picture.height());
+    FImage->setGeometry((panelWidth - picture.width()) / 2, cFrame, picture.width(),
+                        picture.height());
     const int labelHeight = 3 * h;
-    FLabel->setGeometry(1, FImage->y() + picture.height(), panelWidth - 2, labelHeight);
-    resize(panelWidth, picture.height() + labelHeight + 2);
+    FLabel->setGeometry(cFrame, FImage->y() + picture.height(), panelWidth - 2 * cFrame,
+                        labelHeight);
+    resize(panelWidth, picture.height() + labelHeight + 2 * cFrame);
 }
 
 void TImagePanel::SetSelected(bool flag)
@@ -82,15 +91,31 @@ void TImagePanel::Paint(QPainter& canvas)
         DrawFocus(canvas);
 }
 
+// The chosen state stands on a tinted ground inside a solid frame that keeps a contrast of 3:1
+// with the ground and the page around it; the others keep the page's ground.
 void TImagePanel::DrawFocus(QPainter& canvas)
 {
-    canvas.setPen(QPen(FSelected ? Qt::black : Qt::white, 1, Qt::DotLine));
-    canvas.drawRect(rect().adjusted(0, 0, -1, -1));
+    const QColor page = palette().color(QPalette::Base);
+    if (FSelected) {
+        const QColor highlight = palette().color(QPalette::Highlight);
+        const QColor ground =
+            QColor::fromRgbF(float(page.redF() + (highlight.redF() - page.redF()) * cTint),
+                             float(page.greenF() + (highlight.greenF() - page.greenF()) * cTint),
+                             float(page.blueF() + (highlight.blueF() - page.blueF()) * cTint));
+        canvas.fillRect(rect(), ground);
+        const QColor frame = TLegibleColours::LegibleOn(
+            TLegibleColours::LegibleOn(highlight, ground, palette().color(QPalette::Text),
+                                       TLegibleColours::cLegible),
+            page, palette().color(QPalette::Text), TLegibleColours::cLegible);
+        canvas.setPen(QPen(frame, cFrame, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        canvas.drawRect(
+            QRectF(rect()).adjusted(cFrame / 2.0, cFrame / 2.0, -cFrame / 2.0, -cFrame / 2.0));
+    }
     if (!hasFocus())
         return;
-    // Where the keyboard stands, inside the selection frame so both can be seen.
-    canvas.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::SolidLine));
-    canvas.drawRect(rect().adjusted(2, 2, -3, -3));
+    // Where the keyboard stands, inside the frame so both can be seen.
+    canvas.setPen(QPen(palette().color(QPalette::Text), 1, Qt::DotLine));
+    canvas.drawRect(rect().adjusted(cFrame + 1, cFrame + 1, -cFrame - 2, -cFrame - 2));
 }
 
 void TImagePanel::mousePressEvent(QMouseEvent* event)

@@ -16,8 +16,8 @@ const TSearchHint cSearchHints[] = {
      "only the species that match the current Search key.\r\n\r\nThe need to use species groups "
      "is rare in the normal operation of Vellora.  However, it may sometimes be useful to create "
      "a group that contains only those species that are found in a particular geographic "
-     "locality.\r\n\r\nFor example, to create a group containing only species found in West "
-     "Australia: \r\n1.  Define a Search key that has West Australia in the location field (use "
+     "locality.\r\n\r\nFor example, to create a group containing only species found in Western "
+     "Australia: \r\n1.  Define a Search key that has Western Australia in the location field (use "
      "Exact matching).\r\n2.  Click this button and enter a name for your new group.\r\n\r\nYour "
      "new group will be created and selected for use.  To reselect the 'Default' group select it "
      "in the Species Group Selector which is found at the top of the Species Explorer.\r\n"},

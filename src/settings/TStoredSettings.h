@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TIntList.h"
+#include "core/TMainFormLink.h"
 #include "core/Vocabulary.h"
 
 #include <QColor>
@@ -42,7 +43,7 @@ struct TStoredSettings
     // Fonts carry no colour, so each font has its colour beside it.
     QFont FStdFont{QStringLiteral("Arial"), 8};
     QColor FStdFontColor{Qt::black};
-    int FMainSplitPos = 150;
+    int FMainSplitPos = TWindowPlacement().mainSplitPos;
     int FSearchSplit = 150;
     int FLookSplit = 150;
     int FEditSplit = 150;

@@ -307,6 +307,10 @@ void TOndrelMainForm::initialise()
         FSearchTree = new TSearchTreeForm(LeftPanel);
         LeftPanel->layout()->addWidget(FSearchTree);
         FSearchTree->initialise(this, FIniFiler.get(), FTreeDefnServer.get());
+        connect(FSearchTree, &TSearchTreeForm::ShowAllWanted, this, [this] {
+            if (!pressed("LookShowAllBn"))
+                action("LookShowAllBn")->trigger();
+        });
 
         FIdleHandler = std::make_unique<TIdleHandler>();
         FIdleHandler->initialise(FIniFiler.get(), this, FSearchTree);

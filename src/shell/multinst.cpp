@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstdio>
+
 Q_LOGGING_CATEGORY(lcInstance, "vellora.instance", QtWarningMsg)
 
 namespace multinst {
@@ -59,11 +61,14 @@ void DoFirstInstance()
     QObject::connect(gChannel, &TInstanceChannel::activateRequested, gChannel, BringForward);
 }
 
+// The one line a copy started from a terminal leaves there before it ends.
 void BroadcastFocusMessage()
 {
     gFirstInstance = false;
-    if (!gChannel->notifyFirst(cNotifyTimeoutMs))
-        qCWarning(lcInstance) << "the running copy did not answer";
+    const bool answered = gChannel->notifyFirst(cNotifyTimeoutMs);
+    std::fprintf(stderr, "%s\n",
+                 answered ? "vellora: Vellora is already running; its window was brought forward."
+                          : "vellora: Vellora is already running, but it did not answer.");
 }
 } // namespace
 

@@ -105,12 +105,34 @@ void TDifferencesForm::Initialise(TIniFiler* iniFiler, TTreeDefnServer* treeDefn
     FIniFiler = iniFiler;
     FTreeDefnServer = treeDefnServer;
     FillSpecies();
-    if (iniFiler->GetSelectLevel() == ltSpecies)
-        Tick(iniFiler->GetSelectId(), true);
+    for (int id : StartingSpecies())
+        Tick(id, true);
     RefreshTable();
 }
 
-// Every species of the group by name; those the search excluded are greyed.
+// Without a search every species is in play, and ticking them all would say nothing.
+std::vector<int> TDifferencesForm::StartingSpecies() const
+{
+    const TSpeciesList& species = *FTreeDefnServer->GetSpeciesList();
+    std::vector<int> starting;
+    if (FIniFiler->GetSelectLevel() == ltSpecies)
+        starting.push_back(FIniFiler->GetSelectId());
+    std::vector<int> matching;
+    for (int i = 0; i < species.Count(); ++i)
+        if (!species.GetHiddenIndex(i))
+            matching.push_back(species.GetId(i));
+    const int count = int(matching.size());
+    if (count == species.Count() || count < TSpeciesDifferences::cMinSpecies ||
+        count > TSpeciesDifferences::cMaxSpecies)
+        return starting;
+    for (int id : matching)
+        if (int(starting.size()) < TSpeciesDifferences::cMaxSpecies &&
+            std::find(starting.begin(), starting.end(), id) == starting.end())
+            starting.push_back(id);
+    return starting;
+}
+
+// Every species of the group by name, those the search leaves first; the others are greyed.
 void TDifferencesForm::FillSpecies()
 {
     const QSignalBlocker quiet(SpeciesList);
@@ -129,7 +151,12 @@ void TDifferencesForm::FillSpecies()
     QList<QListWidgetItem*> items;
     while (SpeciesList->count() > 0)
         items << SpeciesList->takeItem(0);
-    std::stable_sort(items.begin(), items.end(), [&collator](auto* a, auto* b) {
+    const auto excluded = [&species](const QListWidgetItem* item) {
+        return species.GetHiddenId(item->data(Qt::UserRole).toInt());
+    };
+    std::stable_sort(items.begin(), items.end(), [&](auto* a, auto* b) {
+        if (excluded(a) != excluded(b))
+            return excluded(b);
         return collator.compare(a->text(), b->text()) < 0;
     });
     for (QListWidgetItem* item : items)

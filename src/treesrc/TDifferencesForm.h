@@ -23,7 +23,8 @@ class TDifferencesForm : public QDialog
 public:
     explicit TDifferencesForm(QWidget* parent);
 
-    // The selected species, if the selection is one, starts ticked.
+    // The species the search leaves start ticked when there are two to five of them, the
+    // selected one first; otherwise the selected species, if the selection is one.
     void Initialise(TIniFiler* iniFiler, TTreeDefnServer* treeDefnServer);
     // Ticks a species of the list by its id; false when it is not there or cannot be ticked.
     bool Tick(int id, bool ticked);
@@ -40,6 +41,7 @@ public:
 
 private:
     void FillSpecies();
+    std::vector<int> StartingSpecies() const;
     void FindEdChange(const QString& text);
     void SpeciesListChange(QListWidgetItem* item);
     void RefreshTable();

@@ -1,15 +1,19 @@
 #include "TFindForm.h"
 
 #include "TSearchTreeForm.h"
+#include "core/Common.h"
+#include "core/ShowMessage.h"
 #include "core/TSpeciesList.h"
 #include "data/TTreeDefnServer.h"
 #include "globalsrc/THintMenu.h"
 #include "settings/TIniFiler.h"
 #include "shell/Globals.h"
 
+#include <QApplication>
 #include <QCollator>
 #include <QCollatorSortKey>
 #include <QComboBox>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <algorithm>
@@ -85,14 +89,68 @@ void TFindForm::SelectChanged()
 
 void TFindForm::GoBnClick()
 {
-    const int index = ComboBox2->findText(ComboBox2->currentText(), Qt::MatchFixedString);
-    if (index < 0)
+    const QString text = ComboBox2->currentText().trimmed();
+    if (text.isEmpty())
         return;
-    const int id = ComboBox2->itemData(index, Qt::UserRole).toInt();
-    if (id < 0)
+    const int index = ComboBox2->findText(text, Qt::MatchFixedString);
+    if (index >= 0) {
+        const int id = ComboBox2->itemData(index, Qt::UserRole).toInt();
+        if (id < 0)
+            return;
+        ComboBox2->setCurrentIndex(index);
+        FSearchTree->ChangeSelect(TIniFiler::PackLevelId(ltSpecies, id));
         return;
-    ComboBox2->setCurrentIndex(index);
-    FSearchTree->ChangeSelect(TIniFiler::PackLevelId(ltSpecies, id));
+    }
+    const TSpeciesItem* species = FindByEitherName(text);
+    if (!species) {
+        ShowMessage(tr("No species of the group is called \"%1\".").arg(text));
+        return;
+    }
+    if (species->FHidden && FIniFiler->FShowAll == 0 && !OfferShowAll(*species))
+        return;
+    FSearchTree->ChangeSelect(TIniFiler::PackLevelId(ltSpecies, species->FId));
+}
+
+// Runs only when the box's own list has no such name: once per search, never while typing.
+const TSpeciesItem* TFindForm::FindByEitherName(const QString& text) const
+{
+    const QString wanted = FoldForFind(text);
+    const TSpeciesList& list = *FTreeDefnServer->GetSpeciesList();
+    const TSpeciesItem* best = nullptr;
+    int bestRank = 4;
+    for (int i = 0; i < list.Count() && bestRank > 0; ++i) {
+        const TSpeciesItem* item = list.Item(i);
+        const QString latin = FoldForFind(item->FLatin);
+        const QString common = FoldForFind(item->FCommon);
+        const bool exact = latin == wanted || common == wanted;
+        if (!exact && !latin.startsWith(wanted) && !common.startsWith(wanted))
+            continue;
+        // 0 exact and shown, 1 exact and hidden, 2 begins so and shown, 3 begins so and hidden.
+        const int rank = (exact ? 0 : 2) + (item->FHidden ? 1 : 0);
+        if (rank < bestRank) {
+            best = item;
+            bestRank = rank;
+        }
+    }
+    return best;
+}
+
+bool TFindForm::OfferShowAll(const TSpeciesItem& species)
+{
+    QMessageBox box(QMessageBox::Question, QApplication::applicationName(),
+                    tr("%1 (%2) does not match the search criteria, so the species explorer hides "
+                       "it.\n\nShow all species to find it?")
+                        .arg(species.FLatin, species.FCommon),
+                    QMessageBox::NoButton, window());
+    box.setObjectName("ShowHiddenSpecies");
+    QPushButton* showAll = box.addButton(tr("&Show all"), QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(showAll);
+    box.exec();
+    if (box.clickedButton() != showAll)
+        return false;
+    emit FSearchTree->ShowAllWanted();
+    return FIniFiler->FShowAll != 0;
 }
 
 void TFindForm::refill()

@@ -5,10 +5,12 @@
 
 class TIniFiler;
 class TSearchTreeForm;
+class TSpeciesItem;
 class TTreeDefnServer;
 
 // Look mode's species finder: the names shown in the tree, completed as the user types;
-// choosing one selects the species in the tree.
+// choosing one selects the species in the tree. A species is also found by its other name, and
+// one the search criteria hide is offered with all species shown.
 class TFindForm : public TTreeBoxForm
 {
     Q_OBJECT
@@ -28,6 +30,11 @@ protected:
 
 private:
     void refill();
+    // The species whose Latin or common name is text, or else begins with it, letter case and
+    // accents aside; one the criteria leave shown comes first. Null when there is none.
+    const TSpeciesItem* FindByEitherName(const QString& text) const;
+    // Asks whether to show all species so that the hidden one can be selected.
+    bool OfferShowAll(const TSpeciesItem& species);
 
     TSearchTreeForm* FSearchTree = nullptr;
     TIniFiler* FIniFiler = nullptr;

@@ -44,6 +44,10 @@ public:
     // The node the user is pointing at; the idle handler turns it into the selection.
     int FSelectLevelId = 0;
 
+signals:
+    // The finder needs every species shown; the main window presses "Show all".
+    void ShowAllWanted();
+
 private:
     TIniFiler* FIniFiler = nullptr;
     TSppTreeView* FHwTreeView = nullptr;

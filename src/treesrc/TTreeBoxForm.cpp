@@ -39,6 +39,9 @@ TTreeBoxForm::TTreeBoxForm(QWidget* parent, const TTexts& texts) : QWidget(paren
     ComboBox2->setMinimumContentsLength(cBoxCharacters);
     ComboBox2->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     ComboBox2->completer()->setCompletionMode(QCompleter::InlineCompletion);
+    // Typed keys reach the box, which has its edit take the focus for it and hands them on
+    // without filters: the box itself is watched, and the edit for keys sent to it alone.
+    ComboBox2->installEventFilter(this);
     ComboBox2->lineEdit()->installEventFilter(this);
     // The list's own handling of Enter is passed by: this filter comes after it and acts first.
     ComboBox2->view()->installEventFilter(this);
@@ -123,7 +126,7 @@ bool TTreeBoxForm::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
-    if (watched == ComboBox2->lineEdit())
+    if (watched == ComboBox2 || watched == ComboBox2->lineEdit())
         return boxKey(key);
     if (watched == ComboBox2->view())
         return listKey(key);

@@ -81,6 +81,25 @@ TEST(Text, EqualsIgnoresCaseAndSurroundingSpaces)
     EXPECT_FALSE(equals("\tx", "x"));
 }
 
+TEST(Text, FoldForFindDropsCaseAndAccentsAndKeepsPositions)
+{
+    const struct
+    {
+        QString text;
+        QString folded;
+    } cases[] = {
+        {"Fuzzy MATCH", "fuzzy match"},
+        {QString::fromUtf8("Pétrogale Änne ǖ"), "petrogale anne u"},
+        {QString::fromUtf8("ÉCOLE"), "ecole"},
+        {"", ""},
+        {QString::fromUtf8("Straße 42"), QString::fromUtf8("straße 42")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FoldForFind(c.text), c.folded) << c.text.toStdString();
+        EXPECT_EQ(FoldForFind(c.text).size(), c.text.size());
+    }
+}
+
 TEST(Names, ForbiddenCharactersMakeANameInvalid)
 {
     for (QChar c : cForbiddenNameChars) {

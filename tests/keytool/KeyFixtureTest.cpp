@@ -109,7 +109,7 @@ protected:
 
 TEST_F(KeyFixtureVariations, WhyFollowsTheMatchingSetting)
 {
-    const QStringList criteria{"--cross-section=L2", "--state=West Australia"};
+    const QStringList criteria{"--cross-section=L2", "--state=Western Australia"};
     const struct
     {
         QStringList args;

@@ -1,3 +1,4 @@
+#include "ModalScript.h"
 #include "PrintToFile.h"
 #include "TestFiles.h"
 #include "core/Vocabulary.h"
@@ -19,6 +20,7 @@
 #include <QDesktopServices>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -29,6 +31,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QToolBar>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -122,6 +125,20 @@ protected:
         table.Close();
     }
 
+    // Types the text into the window, key by key.
+    static void Type(QWindow* window, const QString& text)
+    {
+        for (QChar c : text)
+            QTest::keyClick(window, c.toLatin1());
+    }
+    // The window made active, as the keys a user types go to it.
+    QWindow* TypingWindow()
+    {
+        FWindow.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&FWindow));
+        return FWindow.windowHandle();
+    }
+
     // Lets the tree's delayed reaction to a new selection run.
     static void Settle() { QTest::qWait(120); }
 
@@ -211,17 +228,26 @@ TEST_F(LearnMode, NamesSortWithoutCaseAndDottedFoldersAndIndexRulesHold)
     EXPECT_EQ(book->data(0, Qt::UserRole).toInt(), TLearnTreeView::cCABOPEN);
 }
 
-TEST_F(LearnMode, TopicSearchWrapsToTheTopOnlyWhenItCan)
+TEST_F(LearnMode, TopicSearchIgnoresCaseAndAccentsAndWrapsToTheTopOnlyWhenItCan)
 {
+    writePage(QString::fromUtf8("Skin/Écailles.htm"), "<p>Scales</p>");
     Open();
-    // Item order: Vellora, Skin, Skin (index), Roots, Medulla.
+    // Item order: Vellora, Skin, Skin (index), Roots, Écailles, Medulla.
     tree()->setCurrentItem(node("Medulla"));
-    EXPECT_EQ(tree()->FindNextNode("Roots"), 3);
-    EXPECT_EQ(tree()->currentItem()->text(0), "Roots");
-    EXPECT_EQ(tree()->FindNextNode("kin"), 1);
-    EXPECT_EQ(tree()->FindNextNode("kin"), 2);
-    EXPECT_EQ(tree()->FindNextNode("roots"), -1) << "topic search minds case";
-    EXPECT_EQ(tree()->FindNextNode(""), -1);
+    const struct
+    {
+        QString text;
+        int found;
+    } steps[] = {
+        {"ROOTS", 3},   {"kin", 1}, {"kin", 2}, {"ecaille", 4}, {QString::fromUtf8("ÉCAILLES"), 4},
+        {"scales", -1}, {"", -1},
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(tree()->FindNextNode(step.text), step.found) << step.text.toStdString();
+        if (step.found >= 0) {
+            EXPECT_EQ(tree()->currentItem(), tree()->Items().at(step.found));
+        }
+    }
     tree()->setCurrentItem(tree()->topLevelItem(0));
     EXPECT_EQ(tree()->FindNextNode("Vellora"), -1);
 }
@@ -369,16 +395,19 @@ TEST_F(LearnMode, MailLinkGoesToTheMailProgram)
 
 TEST_F(LearnMode, PageSearchWrapsToTheTop)
 {
-    writePage("Vellora.htm", "<p>alpha beta</p><p>gamma</p><p>delta</p>");
+    writePage("Vellora.htm", QString::fromUtf8("<p>alpha beta</p><table><tr><td>gamma</td></tr>"
+                                               "</table><p>delta Écailles</p>"));
     Open();
     viewer()->moveCursor(QTextCursor::End);
-    FLearn->Find("ALPHA");
+    EXPECT_TRUE(FLearn->Find("ALPHA"));
     EXPECT_EQ(viewer()->textCursor().selectedText(), "alpha");
     FLearn->Find("gamma");
-    FLearn->Find("gamma");
+    EXPECT_TRUE(FLearn->Find("gamma"));
     EXPECT_EQ(viewer()->textCursor().selectedText(), "gamma") << "the only one, found again";
-    FLearn->Find("zeta");
-    EXPECT_FALSE(viewer()->textCursor().hasSelection());
+    EXPECT_TRUE(FLearn->Find("ecailles")) << "found past a table";
+    EXPECT_EQ(viewer()->textCursor().selectedText(), QString::fromUtf8("Écailles"));
+    EXPECT_FALSE(FLearn->Find("zeta"));
+    EXPECT_EQ(viewer()->textCursor().selectedText(), QString::fromUtf8("Écailles"));
 }
 
 TEST_F(LearnMode, FinderKeepsElevenWordsAndPushesOutTheFirst)
@@ -386,6 +415,8 @@ TEST_F(LearnMode, FinderKeepsElevenWordsAndPushesOutTheFirst)
     Open();
     TLearnFindForm* finder = FTree->FindLearn();
     finder->PageRb->click();
+    // None of the words is on the page: each search says so.
+    ModalScript user([](QDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
     const QStringList words = {"kappa", "beta",  "iota",    "gamma",  "delta", "zeta",
                                "eta",   "theta", "epsilon", "lambda", "alpha"};
     for (const QString& word : words) {
@@ -414,18 +445,55 @@ TEST_F(LearnMode, FinderCompletesTypedWordsAndSearchesOnEnter)
     TLearnFindForm* finder = FTree->FindLearn();
     ASSERT_TRUE(finder->TopicRb->isChecked());
     QLineEdit* edit = finder->ComboBox2->lineEdit();
+    QWindow* window = TypingWindow();
     edit->setFocus();
-    QTest::keyClicks(edit, "ro");
-    EXPECT_EQ(edit->text(), "Roots");
+    Type(window, "ro");
+    EXPECT_EQ(edit->text(), "roots") << "the letters typed stay as typed";
     EXPECT_EQ(edit->selectedText(), "ots");
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    EXPECT_EQ(edit->text(), "Ro") << "only the completed part goes";
-    QTest::keyClicks(edit, "o");
-    EXPECT_EQ(edit->text(), "Roots");
-    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClick(window, Qt::Key_Backspace);
+    EXPECT_EQ(edit->text(), "ro") << "only the completed part goes";
+    Type(window, "o");
+    EXPECT_EQ(edit->text(), "roots");
+    QTest::keyClick(window, Qt::Key_Return);
     EXPECT_EQ(tree()->currentItem()->text(0), "Roots");
     Settle();
     EXPECT_EQ(shown(), "Skin/Roots.html");
+}
+
+// A word found nowhere is reported, in the topics and in the page; a word found says nothing.
+TEST_F(LearnMode, FinderSaysWhenNothingIsFound)
+{
+    Open();
+    TLearnFindForm* finder = FTree->FindLearn();
+    QLineEdit* edit = finder->ComboBox2->lineEdit();
+    QWindow* window = TypingWindow();
+    const struct
+    {
+        QRadioButton* where;
+        QString typed;
+        QString message;
+    } cases[] = {
+        {finder->TopicRb, "MEDULLA", ""},
+        {finder->TopicRb, "fur", "No other topic has \"fur\" in its name."},
+        {finder->PageRb, "MEDULLA", ""},
+        {finder->PageRb, "fur", "The page shown does not contain \"fur\"."},
+    };
+    for (const auto& c : cases) {
+        c.where->click();
+        QStringList messages;
+        ModalScript user([&messages](QDialog* dialog) {
+            if (auto* box = qobject_cast<QMessageBox*>(dialog))
+                messages << box->text();
+            QTest::keyClick(dialog, Qt::Key_Return);
+        });
+        edit->setFocus();
+        edit->clear();
+        Type(window, c.typed);
+        QTest::keyClick(window, Qt::Key_Return);
+        EXPECT_EQ(messages, c.message.isEmpty() ? QStringList() : QStringList{c.message})
+            << c.typed.toStdString();
+        Settle();
+    }
 }
 
 TEST_F(LearnMode, PrintsTheChosenPagesToPdf)

@@ -212,6 +212,37 @@ TEST_F(DifferencesFormTest, KeyboardReachesCopyAndPrintOnceThereIsATable)
     EXPECT_EQ(FForm->result(), QDialog::Rejected);
 }
 
+// Once the search has narrowed the group to two to five species, they head the list and start
+// ticked, the selected one first, so the table shows at once; without a search only the
+// selected species is ticked.
+TEST_F(DifferencesFormTest, TheSpeciesTheSearchLeavesStartTickedAndHeadTheList)
+{
+    const struct
+    {
+        int crossSection;
+        int selected;
+        std::vector<int> chosen;
+        QStringList first;
+    } cases[] = {
+        {3, 3, {3, 1}, {"Macropus giganteus", "Vombatus ursinus", "Dasyurus viverrinus"}},
+        {5, 0, {2, 4}, {"Dasyurus viverrinus", "Macropus rufus", "Macropus giganteus"}},
+        {0, 4, {4}, {"Dasyurus viverrinus", "Macropus giganteus", "Macropus rufus"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.crossSection);
+        SetCrossSection(c.crossSection);
+        FIniFiler.SetSelectLevelId(c.selected ? SpeciesLevelId(c.selected) : 0);
+        TDifferencesForm form(nullptr);
+        form.Initialise(&FIniFiler, &FTree);
+        EXPECT_EQ(form.Chosen(), c.chosen);
+        QStringList first;
+        for (int row = 0; row < 3; ++row)
+            first << form.SpeciesList->item(row)->text();
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(form.CopyBn->isEnabled(), c.chosen.size() >= 2);
+    }
+}
+
 // F1 wherever the keyboard is, as the program answers it, and Alt+H for the Help button open
 // the help at the window's own topic; the dialog stays up.
 TEST_F(DifferencesFormTest, F1AndAltHOpenTheDifferencesTopic)

@@ -73,7 +73,7 @@ private:
     QStringList FTexts;
 };
 
-// Three species: one in West Australia and the Northern Territory, one in New South Wales and
+// Three species: one in Western Australia and the Northern Territory, one in New South Wales and
 // Victoria and on the north east coast, one recorded as the whole country. The map form is a
 // window of its own, in Search mode with the state map and exact matching.
 class ImageMapTest : public ServerFixture
@@ -377,7 +377,7 @@ TEST_F(ImageMapTest, SelectedSpeciesGivesTheLocationDescription)
     } cases[] = {
         {2, true, "New South Wales + Victoria"},
         {2, false, "North east coast"},
-        {1, true, "West Australia + Northern Territory"},
+        {1, true, "Western Australia + Northern Territory"},
         {3, true, "Australia wide"},
         {0, true, "Unknown"},
     };
@@ -410,8 +410,9 @@ TEST_F(ImageMapTest, LookModeShowsNoMapAndChoosesNothing)
     EXPECT_TRUE(watch.Texts().isEmpty());
 }
 
-// Tab reaches the map; the arrow keys step through the places of the map in use and Space
-// or Enter chooses the one named.
+// Keys typed into the shown, active window reach the map by Tab. It starts from the place
+// chosen; the arrows, Home, End and first letters step through the places of the map in use,
+// which the map marks with stripes; Space or Enter chooses the one named.
 TEST_F(ImageMapTest, KeyboardStepsThroughThePlacesAndChoosesOne)
 {
     QWidget page;
@@ -423,12 +424,16 @@ TEST_F(ImageMapTest, KeyboardStepsThroughThePlacesAndChoosesOne)
     layout->addWidget(form);
     page.resize(700, 600);
     page.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    QWindow* window = page.windowHandle();
+    FIniFiler.FLocState = lsVic;
     before->setFocus();
-    QTest::keyClick(before, Qt::Key_Tab);
+    QTest::keyClick(window, Qt::Key_Tab);
     ASSERT_TRUE(form->DrawPanel1->hasFocus());
-
     const TDefn& defn = *FSearch.Defn();
+    EXPECT_EQ(form->Statuslabel->text(), defn.LocationToName(lsVic));
+
     const struct
     {
         bool stateMap;
@@ -436,21 +441,58 @@ TEST_F(ImageMapTest, KeyboardStepsThroughThePlacesAndChoosesOne)
         TLocation named;
         Qt::Key choose;
     } cases[] = {
-        {true, {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right}, lsVic, Qt::Key_Space},
-        {true, {Qt::Key_Left, Qt::Key_Left, Qt::Key_Up}, lsNone, Qt::Key_Return},
+        {true, {Qt::Key_Right}, lsSA, Qt::Key_Space},
+        {true, {Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Up}, lsNone, Qt::Key_Return},
         {true, {Qt::Key_Left}, lsTAS, Qt::Key_Space},
-        {false, {Qt::Key_Down, Qt::Key_Down}, lsNECoast, Qt::Key_Return},
+        {true, {Qt::Key_W}, lsWA, Qt::Key_Space},
+        {true, {Qt::Key_N, Qt::Key_N}, lsNSW, Qt::Key_Return},
+        {true, {Qt::Key_Home, Qt::Key_Right}, lsAust, Qt::Key_Return},
+        {true, {Qt::Key_End}, lsTAS, Qt::Key_Return},
+        {false, {Qt::Key_Home, Qt::Key_Down, Qt::Key_Down}, lsNECoast, Qt::Key_Return},
     };
     for (const auto& c : cases) {
         FIniFiler.FLocStateMap = c.stateMap;
+        SCOPED_TRACE(defn.LocationToName(c.named).toStdString());
         form->SelectChanged();
         for (Qt::Key key : c.keys)
-            QTest::keyClick(form->DrawPanel1, key);
+            QTest::keyClick(window, key);
         EXPECT_EQ(form->Statuslabel->text(), defn.LocationToName(c.named));
-        QTest::keyClick(form->DrawPanel1, c.choose);
+        QTest::keyClick(window, c.choose);
         EXPECT_EQ(c.stateMap ? FIniFiler.FLocState : FIniFiler.FLocRegion, c.named);
         EXPECT_TRUE(form->DrawPanel1->hasFocus());
+        EXPECT_EQ(form->UnknownLabel->frameShape() != QFrame::NoFrame, c.named == lsNone);
     }
+}
+
+// The place the keys name is striped in black and white on the map, and no other place.
+TEST_F(ImageMapTest, ThePlaceTheKeysNameIsStripedOnTheMap)
+{
+    FForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FForm.get()));
+    FForm->DrawPanel1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Window(), Qt::Key_W);
+    ASSERT_EQ(FForm->Loc(), lsWA);
+    const qreal ratio = FForm->DrawPanel1->devicePixelRatioF();
+    // Black or white pixels in the square around the spot of a place, as the map shows now.
+    const auto striped = [&](QRgb colour) {
+        const QImage shown =
+            FForm->DrawPanel1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const std::optional<QPoint> at =
+            PointOf(MapPicture(true), colour, FForm->DrawPanel1->size(), 6);
+        EXPECT_TRUE(at.has_value());
+        int count = 0;
+        for (int dy = -5; dy <= 5; ++dy)
+            for (int dx = -5; dx <= 5; ++dx) {
+                const QRgb rgb =
+                    shown.pixel(int((at->x() + dx) * ratio), int((at->y() + dy) * ratio));
+                count += rgb == qRgb(0, 0, 0) || rgb == qRgb(255, 255, 255);
+            }
+        return count;
+    };
+    EXPECT_GT(striped(qRgb(255, 0, 0)), 20) << "Western Australia";
+    EXPECT_EQ(striped(qRgb(0, 255, 0)), 0) << "Northern Territory";
+    FForm->DrawPanel1->clearFocus();
+    EXPECT_EQ(striped(qRgb(255, 0, 0)), 0) << "the stripes go with the focus";
 }
 
 // Without its pictures the form shows no map and raises nothing; the whole panel reads as

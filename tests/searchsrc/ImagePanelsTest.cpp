@@ -5,6 +5,7 @@
 #include "core/TDefn.h"
 #include "data/TSearchDefnServer.h"
 #include "data/TTableLayouts.h"
+#include "globalsrc/TLegibleColours.h"
 #include "platform/TTable.h"
 #include "platform/TTableFiles.h"
 #include "searchsrc/THwScrollBox.h"
@@ -395,24 +396,38 @@ TEST_F(ImagePanelsTest, ADefinitionTableThatCannotBeReadAddsNoList)
     }
 }
 
-TEST_F(ImagePanelsTest, TheSelectedStateIsFramedBlackTheOthersWhite)
+// The chosen state has a solid frame all round, clear of the picture, and a tinted ground; the
+// frame stands out 3:1 from the page and from that ground, and the name stays readable on it.
+TEST_F(ImagePanelsTest, TheSelectedStateIsFramedAndTintedInLegibleColours)
 {
     FIniFiler.FXct = 1;
     Build({dfXct});
     const TImagePanelList& list = *FLists->List(0);
-    // The frame runs along the panel's edge; the picture sits inside it.
-    const auto edgeColours = [](TImagePanel* panel) {
+    const auto colours = [](TImagePanel* panel) {
         const QImage image = panel->grab().toImage();
-        QSet<QRgb> colours;
-        for (int x = 0; x < image.width(); ++x)
-            colours << image.pixel(x, 0) << image.pixel(x, image.height() - 1);
-        return colours;
+        const int right = image.width() - 1;
+        const int bottom = image.height() - 1;
+        // The frame's middle on each side, and the ground beside the picture.
+        return QList<QColor>{image.pixelColor(right / 2, 1),
+                             image.pixelColor(right / 2, bottom - 1),
+                             image.pixelColor(1, bottom / 2),
+                             image.pixelColor(right - 1, bottom / 2), image.pixelColor(5, 10)};
     };
-    const QSet<QRgb> selected = edgeColours(list.Panel(1));
-    const QSet<QRgb> other = edgeColours(list.Panel(0));
-    EXPECT_TRUE(selected.contains(qRgb(0, 0, 0)));
-    EXPECT_FALSE(other.contains(qRgb(0, 0, 0)));
-    EXPECT_TRUE(other.contains(qRgb(255, 255, 255)));
+    const QList<QColor> selected = colours(list.Panel(1));
+    const QList<QColor> other = colours(list.Panel(0));
+    const QColor page = list.Panel(0)->palette().color(QPalette::Base);
+    const QColor frame = selected[0];
+    const QColor ground = selected[4];
+    for (int side = 0; side < 4; ++side) {
+        EXPECT_EQ(selected[side], frame) << "side " << side;
+        EXPECT_EQ(other[side], page) << "side " << side;
+    }
+    EXPECT_EQ(other[4], page);
+    EXPECT_NE(ground, page);
+    EXPECT_GE(TLegibleColours::Contrast(frame, page), 3.0);
+    EXPECT_GE(TLegibleColours::Contrast(frame, ground), 3.0);
+    EXPECT_GE(TLegibleColours::Contrast(gFontColor, ground), 4.5);
+    EXPECT_GE(list.Panel(1)->Image()->y(), 3) << "the picture leaves the frame whole";
 }
 
 TEST_F(ImagePanelsTest, TheKeyboardMovesBetweenStatesAndSelectsOne)

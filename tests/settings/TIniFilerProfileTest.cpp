@@ -107,7 +107,7 @@ TEST_F(SettingsTest, FirstStartWithoutProfileHasTheDefaults)
     const TIniFiler& s = *ini;
     EXPECT_EQ(s.FMode, mdLook);
     EXPECT_EQ(s.FState, 2);
-    EXPECT_EQ(s.FMainSplitPos, 150);
+    EXPECT_EQ(s.FMainSplitPos, 260) << "wide enough for the species' names";
     EXPECT_EQ(s.FSpecFile, "Default");
     EXPECT_EQ(s.FExactMatch, 0);
     for (int criterion : {s.FXct, s.FScMargin, s.FScDistance, s.FScPattern, s.FMedulla, s.FDiameter,

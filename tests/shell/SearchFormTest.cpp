@@ -3,7 +3,9 @@
 #include "data/TDefnServer.h"
 #include "data/TSearchDefnServer.h"
 #include "searchsrc/TBaseTab.h"
+#include "searchsrc/TDrawPanel.h"
 #include "searchsrc/THidPageControl.h"
+#include "searchsrc/TImageMapForm.h"
 #include "searchsrc/TImagePanel.h"
 #include "searchsrc/TImagePanelList.h"
 #include "searchsrc/TRichDrawPanel.h"
@@ -15,6 +17,7 @@
 #include "shell/TContextHelp.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QTabBar>
 #include <QTest>
@@ -256,4 +259,35 @@ TEST_F(SearchForm, KeysMoveBetweenPagesChooseAPictureAndOpenHelp)
     EXPECT_EQ(FForm->FIniFiler->FMedulla, medulla->ActiveIndex());
     EXPECT_GT(FForm->FIniFiler->FMedulla, 0);
     EXPECT_EQ(TContextHelp::ContextOf(QApplication::focusWidget()), cHelpSearch);
+}
+
+// The keys typed into the window alone reach the map from the page tabs, name a state and
+// choose it; the tree then holds the species of that state.
+TEST_F(SearchForm, TheLocationMapIsUsedByKeysAlone)
+{
+    Open(mdSearch);
+    Click("ExactMatchBn");
+    ShowPage(TSearchForm::cLocTab);
+    if (!FForm->FIniFiler->FLocStateMap)
+        Click("SearchLocMapBn");
+    ASSERT_TRUE(FForm->FIniFiler->FLocStateMap);
+    const int all = FForm->FDefnServer->GetMatchCount();
+    QWindow* window = FForm->windowHandle();
+    Search()->SearchPageControl->tabBar()->setFocus();
+    QTest::keyClick(window, Qt::Key_Tab);
+    ASSERT_TRUE(Map()->DrawPanel1->hasFocus())
+        << QApplication::focusWidget()->objectName().toStdString();
+    EXPECT_EQ(Map()->Statuslabel->text(), "Unknown");
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right})
+        QTest::keyClick(window, key);
+    EXPECT_EQ(Map()->Statuslabel->text(), "Victoria");
+    QTest::keyClick(window, Qt::Key_W);
+    EXPECT_EQ(Map()->Statuslabel->text(), "Western Australia");
+    QTest::keyClick(window, Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(FForm->FIniFiler->FLocState, lsWA);
+    const int matching = FForm->FDefnServer->GetMatchCount();
+    EXPECT_GT(matching, 0);
+    EXPECT_LT(matching, all);
+    EXPECT_TRUE(Map()->DrawPanel1->hasFocus());
 }

@@ -73,7 +73,13 @@ TEST_P(SingleInstance, SecondCopyBringsFirstForwardAndEndsQuickly)
     ASSERT_TRUE(second->waitForFinished(30000));
     EXPECT_EQ(second->exitCode(), 0);
     const QByteArray secondLog = second->readAllStandardError();
-    EXPECT_EQ(secondLog.count("brought forward"), 0);
+    EXPECT_EQ(secondLog.count("brought forward:"), 0);
+    EXPECT_EQ(second->readAllStandardOutput(), QByteArray());
+    // One line says why the copy ends at once.
+    EXPECT_EQ(secondLog.count("vellora: "), 1) << secondLog.toStdString();
+    EXPECT_TRUE(secondLog.contains(
+        "vellora: Vellora is already running; its window was brought forward.\n"))
+        << secondLog.toStdString();
 
     // The first copy answers as soon as it handles events again (it may still be starting).
     QByteArray firstLog;

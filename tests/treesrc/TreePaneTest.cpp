@@ -1,3 +1,4 @@
+#include "ModalScript.h"
 #include "TreeFixture.h"
 
 #include "treesrc/TFindForm.h"
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -130,12 +132,19 @@ TEST_F(TreePaneTest, BackspaceDropsTheCompletedTextFirst)
     EXPECT_EQ(box->currentText(), "Dasy");
 }
 
-TEST_F(TreePaneTest, AnUnknownNameFindsNothing)
+TEST_F(TreePaneTest, AnUnknownNameFindsNothingAndSaysSo)
 {
     Open(mdLook);
     const int before = CurrentLevelId();
+    QStringList messages;
+    ModalScript user([&messages](QDialog* dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(dialog))
+            messages << box->text();
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
     Type(FPane->FindForm()->ComboBox2, "Zzz", Qt::Key_Return);
     EXPECT_EQ(CurrentLevelId(), before);
+    EXPECT_EQ(messages, QStringList{"No species of the group is called \"Zzz\"."});
 }
 
 TEST_F(TreePaneTest, ChoosingAGroupWithoutTheSelectedSpeciesClearsTheSelection)
