@@ -1,0 +1,104 @@
+#include "TImageMeasurer.h"
+
+#include "TEdgeFinder.h"
+#include "TScaleCounter.h"
+#include "core/EVelloraError.h"
+
+#include <QLineF>
+
+namespace {
+// The tools read the image over a strip this many pixels to either side of the line: a hair is
+// straight over so short a stretch, and the mean of seven parallel profiles has far less noise.
+constexpr int cStripHalfWidth = 3;
+
+// Pixels between two samples of the profile along the line.
+double sampleStep(QPointF from, QPointF to)
+{
+    return QLineF(from, to).length() / (TIntensityProfile::SampleCount(from, to) - 1);
+}
+} // namespace
+
+TImageMeasurer::TImageMeasurer(const QImage& image, double umPerPixel)
+    : FProfile(image), FUmPerPixel(umPerPixel > 0 ? umPerPixel : 0)
+{
+}
+
+TMeasurement TImageMeasurer::Started(TMeasureKind kind, QPointF from, QPointF to) const
+{
+    TMeasurement measurement;
+    measurement.Kind = kind;
+    measurement.From = from;
+    measurement.To = to;
+    return measurement;
+}
+
+TMeasurement TImageMeasurer::Length(QPointF from, QPointF to) const
+{
+    TMeasurement measurement = Started(mkLength, from, to);
+    measurement.Pixels = QLineF(from, to).length();
+    measurement.Value = measurement.Pixels * FUmPerPixel;
+    return measurement;
+}
+
+TMeasurement TImageMeasurer::HairWidth(QPointF from, QPointF to) const
+{
+    const double step = sampleStep(from, to);
+    const std::optional<TEdgePair> hair =
+        TEdgeFinder(FProfile.Along(from, to, cStripHalfWidth)).Outer();
+    if (!hair)
+        throw EVelloraError(QStringLiteral("TImageMeasurer.HairWidth: no hair edges were found "
+                                           "along the line; draw it across the hair, from "
+                                           "background on one side to background on the other"));
+    TMeasurement measurement = Started(mkHairWidth, from, to);
+    measurement.Edges = {hair->First * step, hair->Second * step};
+    measurement.Pixels = hair->Width() * step;
+    measurement.Value = measurement.Pixels * FUmPerPixel;
+    return measurement;
+}
+
+TMeasurement TImageMeasurer::Medulla(QPointF from, QPointF to) const
+{
+    TMeasurement measurement = HairWidth(from, to);
+    const double step = sampleStep(from, to);
+    const TEdgeFinder finder(FProfile.Along(from, to, cStripHalfWidth));
+    const std::optional<TEdgePair> medulla =
+        finder.Inner(TEdgePair{measurement.Edges[0] / step, measurement.Edges[1] / step});
+    if (!medulla)
+        throw EVelloraError(QStringLiteral("TImageMeasurer.Medulla: no medulla was found inside "
+                                           "the hair along the line"));
+    measurement.Kind = mkMedulla;
+    measurement.Edges << medulla->First * step << medulla->Second * step;
+    const double hairPixels = measurement.Pixels;
+    measurement.Pixels = medulla->Width() * step;
+    measurement.Value = measurement.Pixels / hairPixels;
+    return measurement;
+}
+
+TMeasurement TImageMeasurer::Scales(QPointF from, QPointF to) const
+{
+    const QVector<double> margins =
+        TScaleCounter::FindMargins(FProfile.Along(from, to, cStripHalfWidth), sampleStep(from, to));
+    return Counted(Started(mkScales, from, to), margins);
+}
+
+TMeasurement TImageMeasurer::MarkedScales(QPointF from, QPointF to,
+                                          const QList<QPointF>& marks) const
+{
+    const QLineF line(from, to);
+    if (line.length() <= 0)
+        throw EVelloraError(QStringLiteral("TImageMeasurer.MarkedScales: the line has no length"));
+    const QPointF unit = (to - from) / line.length();
+    QVector<double> margins;
+    for (const QPointF& mark : marks)
+        margins << QPointF::dotProduct(mark - from, unit);
+    return Counted(Started(mkScales, from, to), margins);
+}
+
+TMeasurement TImageMeasurer::Counted(TMeasurement measurement, const QVector<double>& margins) const
+{
+    const TScaleCount count = TScaleCount::FromMargins(margins, FUmPerPixel);
+    measurement.Edges = count.Margins;
+    measurement.Pixels = count.SpanPx;
+    measurement.Value = count.PerHundredUm;
+    return measurement;
+}
