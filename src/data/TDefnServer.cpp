@@ -3,6 +3,7 @@
 #include "TServer.h"
 #include "TSqlStatements.h"
 #include "TTableLayouts.h"
+#include "TTableUpgrade.h"
 #include "core/Common.h"
 #include "core/EVelloraError.h"
 #include "core/TDefn.h"
@@ -145,6 +146,8 @@ bool TDefnServer::CheckUserDataTables()
     table.SetDatabaseName(cUserDataDb);
     if (!HasTable(cUserDataDb, QStringLiteral("Twain")))
         CreateTwainTable(table);
+    else
+        TTableUpgrade::AddMissingFields(table, TTableLayouts::Twain());
     if (!HasTable(cUserDataDb, QStringLiteral("UserNotes")))
         CreateUserNotesTable(table);
     return true;
