@@ -1,5 +1,6 @@
 #include "../core/ReadOnlyDir.h"
 #include "DataFixture.h"
+#include "EarlierTwainLayout.h"
 #include "TestFiles.h"
 
 #include "core/EVelloraError.h"
@@ -13,16 +14,6 @@
 #include <unistd.h>
 
 namespace {
-// The image table as every earlier version of the program made it.
-const QList<TFieldDef> cEarlierFields{{QStringLiteral("id"), ftInteger, 0, true},
-                                      {QStringLiteral("DiagFeature"), ftInteger, 0, true},
-                                      {QStringLiteral("Latin"), ftString, 50, false},
-                                      {QStringLiteral("Common"), ftString, 50, false},
-                                      {QStringLiteral("CapDate"), ftString, 50, false},
-                                      {QStringLiteral("IdDate"), ftString, 50, false},
-                                      {QStringLiteral("Memo"), ftMemo, 0, false},
-                                      {QStringLiteral("Image"), ftBlob, 0, false}};
-
 class TwainUpgradeTest : public DataFixture
 {
 protected:
@@ -30,8 +21,8 @@ protected:
     void MakeEarlierTable(int count)
     {
         TTable table(FSession, cUserDataDb, QStringLiteral("Twain"));
-        table.FieldDefs() = cEarlierFields;
-        table.IndexDefs() = {{QStringLiteral("id"), {QStringLiteral("id")}, true, true}};
+        table.FieldDefs() = cEarlierTwainFields;
+        table.IndexDefs() = cEarlierTwainIndexes;
         table.CreateTable();
         table.Open();
         table.StartTransaction();
@@ -59,7 +50,7 @@ protected:
         QList<QVariantList> rows;
         for (table.First(); !table.Eof(); table.Next()) {
             QVariantList row;
-            for (const TFieldDef& field : cEarlierFields) {
+            for (const TFieldDef& field : cEarlierTwainFields) {
                 const TField& value = table.FieldByName(field.Name);
                 row << (field.DataType == ftInteger ? QVariant(value.AsInteger())
                         : field.DataType == ftBlob  ? QVariant(value.AsBytes())
@@ -148,7 +139,7 @@ TEST_F(TwainUpgradeTest, AReadOnlyTableIsLeftAsItIs)
     if (!readOnly.isReadOnly())
         GTEST_SKIP() << "the folder cannot be made read-only here";
     EXPECT_TRUE(Upgrade().isEmpty());
-    EXPECT_EQ(FieldsNow(), cEarlierFields);
+    EXPECT_EQ(FieldsNow(), cEarlierTwainFields);
     TTable table(FSession, cUserDataDb, QStringLiteral("Twain"));
     table.Open();
     EXPECT_FALSE(TImageMeasureFields::ReadCalibration(table).IsValid());
@@ -180,7 +171,7 @@ TEST_F(TwainUpgradeTest, AKillDuringTheUpgradeLosesNothing)
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
         const int fields = int(FieldsNow().size());
-        EXPECT_TRUE(fields == cEarlierFields.size() ||
+        EXPECT_TRUE(fields == cEarlierTwainFields.size() ||
                     fields == TTableLayouts::Twain().Fields.size())
             << "round " << round << ": " << fields;
         EXPECT_EQ(Rows(), Expected(300)) << "round " << round;
@@ -195,5 +186,5 @@ TEST_F(TwainUpgradeTest, ARequiredFieldCannotBeAdded)
     MakeEarlierTable(1);
     TTable table(FSession, cUserDataDb, QStringLiteral("Twain"));
     EXPECT_THROW(table.AddFields({{QStringLiteral("Count"), ftInteger, 0, true}}), EVelloraError);
-    EXPECT_EQ(FieldsNow(), cEarlierFields);
+    EXPECT_EQ(FieldsNow(), cEarlierTwainFields);
 }
