@@ -26,8 +26,10 @@ WidthCase randomCase(std::mt19937& random)
     };
     WidthCase c;
     SyntheticHair& hair = c.Hair;
+    // The line reaches at most 110 pixels from the centre, so the picture is kept no larger.
+    hair.Size = QSize(300, 300);
     hair.Angle = uniform(0, std::numbers::pi);
-    hair.Centre = QPointF(uniform(170, 230), uniform(170, 230));
+    hair.Centre = QPointF(uniform(120, 180), uniform(120, 180));
     hair.Width = uniform(30, 160);
     // The cortex stays at least 8 pixels thick on each side, as at any usable magnification.
     hair.MedullaWidth = std::min(uniform(0.2, 0.6) * hair.Width, hair.Width - 16);
