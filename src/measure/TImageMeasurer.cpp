@@ -42,35 +42,36 @@ TMeasurement TImageMeasurer::Length(QPointF from, QPointF to) const
 
 TMeasurement TImageMeasurer::HairWidth(QPointF from, QPointF to) const
 {
-    const double step = sampleStep(from, to);
-    const std::optional<TEdgePair> hair =
-        TEdgeFinder(FProfile.Along(from, to, cStripHalfWidth)).Outer();
-    if (!hair)
-        throw EVelloraError(QStringLiteral("TImageMeasurer.HairWidth: no hair edges were found "
-                                           "along the line; draw it across the hair, from "
-                                           "background on one side to background on the other"));
-    TMeasurement measurement = Started(mkHairWidth, from, to);
-    measurement.Edges = {hair->First * step, hair->Second * step};
-    measurement.Pixels = hair->Width() * step;
-    measurement.Value = measurement.Pixels * FUmPerPixel;
-    return measurement;
+    return Across(mkHairWidth, from, to);
 }
 
 TMeasurement TImageMeasurer::Medulla(QPointF from, QPointF to) const
 {
-    TMeasurement measurement = HairWidth(from, to);
+    return Across(mkMedulla, from, to);
+}
+
+TMeasurement TImageMeasurer::Across(TMeasureKind kind, QPointF from, QPointF to) const
+{
     const double step = sampleStep(from, to);
     const TEdgeFinder finder(FProfile.Along(from, to, cStripHalfWidth));
-    const std::optional<TEdgePair> medulla =
-        finder.Inner(TEdgePair{measurement.Edges[0] / step, measurement.Edges[1] / step});
+    const std::optional<TEdgePair> hair = finder.Outer();
+    if (!hair)
+        throw EVelloraError(QStringLiteral("TImageMeasurer.HairWidth: no hair edges were found "
+                                           "along the line; draw it across the hair, from "
+                                           "background on one side to background on the other"));
+    TMeasurement measurement = Started(kind, from, to);
+    measurement.Edges = {hair->First * step, hair->Second * step};
+    measurement.Pixels = hair->Width() * step;
+    measurement.Value = measurement.Pixels * FUmPerPixel;
+    if (kind != mkMedulla)
+        return measurement;
+    const std::optional<TEdgePair> medulla = finder.Inner(*hair);
     if (!medulla)
         throw EVelloraError(QStringLiteral("TImageMeasurer.Medulla: no medulla was found inside "
                                            "the hair along the line"));
-    measurement.Kind = mkMedulla;
     measurement.Edges << medulla->First * step << medulla->Second * step;
-    const double hairPixels = measurement.Pixels;
+    measurement.Value = medulla->Width() / hair->Width();
     measurement.Pixels = medulla->Width() * step;
-    measurement.Value = measurement.Pixels / hairPixels;
     return measurement;
 }
 

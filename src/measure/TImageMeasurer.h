@@ -27,6 +27,8 @@ public:
 
 private:
     TMeasurement Started(TMeasureKind kind, QPointF from, QPointF to) const;
+    // The hair's edges along the line and, for the medulla, the medulla's inside them.
+    TMeasurement Across(TMeasureKind kind, QPointF from, QPointF to) const;
     TMeasurement Counted(TMeasurement measurement, const QVector<double>& margins) const;
 
     TIntensityProfile FProfile;
