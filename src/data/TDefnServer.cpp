@@ -147,10 +147,22 @@ bool TDefnServer::CheckUserDataTables()
     if (!HasTable(cUserDataDb, QStringLiteral("Twain")))
         CreateTwainTable(table);
     else
-        TTableUpgrade::AddMissingFields(table, TTableLayouts::Twain());
+        UpgradeTwainTable(table);
     if (!HasTable(cUserDataDb, QStringLiteral("UserNotes")))
         CreateUserNotesTable(table);
     return true;
+}
+
+void TDefnServer::UpgradeTwainTable(TTable& table)
+{
+    // The recorded images stay usable without the new fields, so a table that cannot gain them
+    // is reported and the program goes on; measuring on it later says why it cannot be kept.
+    try {
+        TTableUpgrade::AddMissingFields(table, TTableLayouts::Twain());
+    } catch (const std::exception& error) {
+        FMainForm->ShowError(QStringLiteral("TDefnServer.CheckUserDataTables\r\n%1")
+                                 .arg(QString::fromUtf8(error.what())));
+    }
 }
 
 void TDefnServer::CreateTwainTable(TTable& table)

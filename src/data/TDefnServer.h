@@ -57,6 +57,8 @@ public:
     TDefn* GetDefn() const { return FDefn.get(); }
 
 private:
+    void UpgradeTwainTable(TTable& table);
+
     TMainFormLink* FMainForm = nullptr; // not owned
     TIniFiler* FIniFiler = nullptr;     // not owned
     std::unique_ptr<TDefn> FDefn;

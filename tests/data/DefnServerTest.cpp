@@ -1,6 +1,7 @@
 #include "ServerFixture.h"
 
 #include "EarlierTwainLayout.h"
+#include "TestFiles.h"
 
 #include "core/EVelloraError.h"
 #include "core/TIntList.h"
@@ -212,4 +213,18 @@ TEST_F(DefnServerTest, AnEarlierImageTableIsUpgradedAtStartUp)
     EXPECT_EQ(table.FieldDefs(), TTableLayouts::Twain().Fields);
     ASSERT_EQ(table.RecordCount(), 1);
     EXPECT_EQ(table.FieldByName(QStringLiteral("Latin")).AsString(), "Vombatus ursinus");
+}
+
+// An image table that cannot be read does not stop the program: the reason is shown and the file
+// is left for the user as it was.
+TEST_F(DefnServerTest, AnUnreadableImageTableIsReportedAtStartUp)
+{
+    const QString file = Dir(cUserDataDb) + QStringLiteral("/Twain.dat");
+    const QByteArray garbage(4096, 'x');
+    writeFile(file, garbage);
+    Start();
+    ASSERT_EQ(FMainForm.FErrors.size(), 1);
+    EXPECT_TRUE(FMainForm.FErrors[0].startsWith("TDefnServer.CheckUserDataTables"))
+        << FMainForm.FErrors[0].toStdString();
+    EXPECT_EQ(readFile(file), garbage);
 }
