@@ -5,11 +5,14 @@
 #include "core/EVelloraError.h"
 
 #include <QLineF>
+#include <cmath>
 
 namespace {
 // The tools read the image over a strip this many pixels to either side of the line: a hair is
 // straight over so short a stretch, and the mean of seven parallel profiles has far less noise.
 constexpr int cStripHalfWidth = 3;
+// How far to either side of the line the edges are found again to tell the hair's slant.
+constexpr double cSlantOffset = 15.0;
 
 // Pixels between two samples of the profile along the line.
 double sampleStep(QPointF from, QPointF to)
@@ -59,9 +62,10 @@ TMeasurement TImageMeasurer::Across(TMeasureKind kind, QPointF from, QPointF to)
         throw EVelloraError(QStringLiteral("TImageMeasurer.HairWidth: no hair edges were found "
                                            "along the line; draw it across the hair, from "
                                            "background on one side to background on the other"));
+    const double square = SquareShare(from, to, *hair);
     TMeasurement measurement = Started(kind, from, to);
     measurement.Edges = {hair->First * step, hair->Second * step};
-    measurement.Pixels = hair->Width() * step;
+    measurement.Pixels = hair->Width() * step * square;
     measurement.Value = measurement.Pixels * FUmPerPixel;
     if (kind != mkMedulla)
         return measurement;
@@ -71,8 +75,36 @@ TMeasurement TImageMeasurer::Across(TMeasureKind kind, QPointF from, QPointF to)
                                            "the hair along the line"));
     measurement.Edges << medulla->First * step << medulla->Second * step;
     measurement.Value = medulla->Width() / hair->Width();
-    measurement.Pixels = medulla->Width() * step;
+    measurement.Pixels = medulla->Width() * step * square;
     return measurement;
+}
+
+double TImageMeasurer::SquareShare(QPointF from, QPointF to, const TEdgePair& hair) const
+{
+    const QLineF line(from, to);
+    if (line.length() <= 0)
+        return 1;
+    // Moved sideways, a line that crosses the hair aslant meets its edges further along or
+    // further back, by the tangent of the slant for each pixel moved. The lines beside are made
+    // longer at both ends, so that the edges do not slip off them.
+    const QPointF unit = (to - from) / line.length();
+    const QPointF side(-unit.y() * cSlantOffset, unit.x() * cSlantOffset);
+    const QPointF start = from - unit * cSlantOffset;
+    const QPointF end = to + unit * cSlantOffset;
+    const double step = sampleStep(start, end);
+    auto beside = [&](QPointF offset) {
+        return TEdgeFinder(FProfile.Along(start + offset, end + offset, cStripHalfWidth)).Outer();
+    };
+    const std::optional<TEdgePair> left = beside(side);
+    const std::optional<TEdgePair> right = beside(-side);
+    const double width = hair.Width() * sampleStep(from, to);
+    // Where the hair ends or bends beside the line, the width is taken along the line.
+    if (!left || !right || std::abs(left->Width() * step - width) > cSlantOffset ||
+        std::abs(right->Width() * step - width) > cSlantOffset)
+        return 1;
+    const double shift = (left->First - right->First + left->Second - right->Second) / 2 * step;
+    const double slant = shift / (2 * cSlantOffset);
+    return 1 / std::sqrt(1 + slant * slant);
 }
 
 TMeasurement TImageMeasurer::Scales(QPointF from, QPointF to) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TEdgeFinder.h"
 #include "TIntensityProfile.h"
 #include "TMeasurement.h"
 
@@ -16,7 +17,8 @@ public:
     TImageMeasurer(const QImage& image, double umPerPixel);
 
     TMeasurement Length(QPointF from, QPointF to) const;
-    // The line runs across the hair, from background to background.
+    // The line runs across the hair, from background to background, square to it or aslant: the
+    // width is the hair's own, square to its axis; the edges are where the line crosses them.
     TMeasurement HairWidth(QPointF from, QPointF to) const;
     // The line runs across the hair through its medulla; gives the medullary index.
     TMeasurement Medulla(QPointF from, QPointF to) const;
@@ -29,6 +31,9 @@ private:
     TMeasurement Started(TMeasureKind kind, QPointF from, QPointF to) const;
     // The hair's edges along the line and, for the medulla, the medulla's inside them.
     TMeasurement Across(TMeasureKind kind, QPointF from, QPointF to) const;
+    // The cosine of the angle between the line and the square across the hair, which turns a
+    // width along the line into the hair's own.
+    double SquareShare(QPointF from, QPointF to, const TEdgePair& hair) const;
     TMeasurement Counted(TMeasurement measurement, const QVector<double>& margins) const;
 
     TIntensityProfile FProfile;

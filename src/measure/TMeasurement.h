@@ -24,7 +24,8 @@ struct TMeasurement
     // Hair width: its two edges. Medulla: the hair's edges, then the medulla's.
     // Scales: the margins counted.
     QVector<double> Edges;
-    // The length, the hair's width, the medulla's width, or the span of the counted scales.
+    // The length, the hair's width, the medulla's width (both square to the hair's axis), or the
+    // span of the counted scales.
     double Pixels = 0;
     // µm (length and hair width), the medullary index, or scales per 100 µm; a length or scale
     // count on an image without a calibration has 0.

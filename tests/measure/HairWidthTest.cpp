@@ -9,12 +9,12 @@
 
 namespace {
 // One random micrograph and the line a user would click across its hair: from background to
-// background, square to the hair, at a random place along it.
+// background, up to 15 degrees aslant as a hand draws it, at a random place along it.
 struct WidthCase
 {
     SyntheticHair Hair;
     double UmPerPixel;
-    double Before; // pixels from the line's start to the hair's first edge
+    double Before; // pixels along the line from its start to the hair's first edge
     QPointF From;
     QPointF To;
 };
@@ -26,10 +26,11 @@ WidthCase randomCase(std::mt19937& random)
     };
     WidthCase c;
     SyntheticHair& hair = c.Hair;
-    // The line reaches at most 110 pixels from the centre, so the picture is kept no larger.
-    hair.Size = QSize(300, 300);
+    // The line and the strips read beside it reach at most 170 pixels from the centre, so the
+    // picture is kept no larger.
+    hair.Size = QSize(400, 400);
     hair.Angle = uniform(0, std::numbers::pi);
-    hair.Centre = QPointF(uniform(120, 180), uniform(120, 180));
+    hair.Centre = QPointF(uniform(175, 225), uniform(175, 225));
     hair.Width = uniform(30, 160);
     // The cortex stays at least 8 pixels thick on each side, as at any usable magnification.
     hair.MedullaWidth = std::min(uniform(0.2, 0.6) * hair.Width, hair.Width - 16);
@@ -40,10 +41,14 @@ WidthCase randomCase(std::mt19937& random)
     // Medullae show darker or lighter than the cortex.
     hair.Medulla = random() % 2 ? uniform(20, 60) : uniform(190, 230);
     c.UmPerPixel = uniform(0.2, 1.0);
-    c.Before = uniform(10, 30);
-    const double along = uniform(-40, 40);
-    c.From = hair.At(along, -hair.Width / 2 - c.Before);
-    c.To = hair.At(along, hair.Width / 2 + uniform(10, 30));
+    const double slant = uniform(-15, 15) * std::numbers::pi / 180;
+    const double before = uniform(10, 30);
+    c.Before = before / std::cos(slant);
+    // The line runs through a point of the axis, turned from the square by the slant.
+    const QPointF middle = hair.At(uniform(-30, 30), 0);
+    const QPointF direction = hair.Normal() * std::cos(slant) + hair.Axis() * std::sin(slant);
+    c.From = middle - direction * ((hair.Width / 2 + before) / std::cos(slant));
+    c.To = middle + direction * ((hair.Width / 2 + uniform(10, 30)) / std::cos(slant));
     return c;
 }
 } // namespace
@@ -88,7 +93,8 @@ TEST(HairWidth, RandomMicrographsAreMeasuredWithinHalfAPixel)
         indexesWithin += indexError <= 0.02;
         worstIndex = std::max(worstIndex, indexError);
         ASSERT_EQ(medulla.Edges.size(), 4);
-        EXPECT_NEAR(medulla.Edges[2], c.Before + (c.Hair.Width - c.Hair.MedullaWidth) / 2, 1.0);
+        EXPECT_NEAR(medulla.Edges[2] - medulla.Edges[0],
+                    (width.Edges[1] - width.Edges[0]) * (1 - index) / 2, 1.0);
     }
     RecordProperty("widths_within_half_pixel", widthsWithin);
     RecordProperty("indexes_within_0_02", indexesWithin);
