@@ -1,6 +1,6 @@
 // Finding a hair's edges along a line 2,000 pixels long: the profile read from the image over
-// the tool's strip, then the edges found in it (the width tool's whole work), and the edge search
-// alone on a ready profile.
+// the tools' strip and the edges found in it; the edge search alone on a ready profile; and the
+// width tool's whole work, which reads two more lines beside the first to tell the hair's slant.
 #include "measure/TEdgeFinder.h"
 #include "measure/TImageMeasurer.h"
 #include "measure/TIntensityProfile.h"
@@ -37,13 +37,13 @@ QImage micrograph()
 const QPointF cFrom(24, 31.5);
 const QPointF cTo(24 + cLineLength, 33.5);
 
-void HairWidthAlongALine(benchmark::State& state)
+void EdgesAlongALine(benchmark::State& state)
 {
-    const TImageMeasurer measurer(micrograph(), 0.25);
+    const TIntensityProfile image(micrograph());
     for (auto _ : state)
-        benchmark::DoNotOptimize(measurer.HairWidth(cFrom, cTo));
+        benchmark::DoNotOptimize(TEdgeFinder(image.Along(cFrom, cTo, 3)).Outer());
 }
-BENCHMARK(HairWidthAlongALine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EdgesAlongALine)->Unit(benchmark::kMicrosecond);
 
 void EdgesOfAProfile(benchmark::State& state)
 {
@@ -52,6 +52,14 @@ void EdgesOfAProfile(benchmark::State& state)
         benchmark::DoNotOptimize(TEdgeFinder(profile).Outer());
 }
 BENCHMARK(EdgesOfAProfile)->Unit(benchmark::kMicrosecond);
+
+void WidthToolAlongALine(benchmark::State& state)
+{
+    const TImageMeasurer measurer(micrograph(), 0.25);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(measurer.HairWidth(cFrom, cTo));
+}
+BENCHMARK(WidthToolAlongALine)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();
