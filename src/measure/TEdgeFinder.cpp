@@ -34,7 +34,6 @@ QVector<double> slopeKernel(double sigma)
         w /= norm;
     return weights;
 }
-
 } // namespace
 
 TEdgeFinder::TEdgeFinder(const QVector<double>& profile, double smoothing)
@@ -52,9 +51,11 @@ void TEdgeFinder::FindPeaks()
     FStrongest = magnitudes.isEmpty() ? 0 : *std::max_element(magnitudes.begin(), magnitudes.end());
     // The noise is judged from the flattest quarter of the slope: a short line across a wide
     // hair is steep over much of its length, which would lift even the median.
-    QVector<double> sorted = magnitudes;
-    std::sort(sorted.begin(), sorted.end());
-    const double noise = sorted.isEmpty() ? 0 : sorted[sorted.size() / 4] / cQuarterOfNormal;
+    QVector<double> ranked = magnitudes;
+    const auto quarter = ranked.begin() + ranked.size() / 4;
+    if (!ranked.isEmpty())
+        std::nth_element(ranked.begin(), quarter, ranked.end());
+    const double noise = ranked.isEmpty() ? 0 : *quarter / cQuarterOfNormal;
     const double floor = std::max(cPeakShare * FStrongest, cNoiseFactor * noise);
     for (int i = 1; i + 1 < FSlope.size(); ++i) {
         const double s = FSlope[i];

@@ -11,6 +11,8 @@ TIntensityProfile::TIntensityProfile(const QImage& image)
 {
     if (FGrey.isNull())
         throw EVelloraError(QStringLiteral("TIntensityProfile: the image is empty"));
+    FBits = FGrey.constBits();
+    FBytesPerLine = FGrey.bytesPerLine();
 }
 
 int TIntensityProfile::SampleCount(QPointF from, QPointF to)
@@ -50,8 +52,9 @@ double TIntensityProfile::At(double x, double y) const
     const int j1 = std::min(j + 1, FGrey.height() - 1);
     const double fu = u - i;
     const double fv = v - j;
-    const uchar* row0 = FGrey.constScanLine(j);
-    const uchar* row1 = FGrey.constScanLine(j1);
+    // Rows are found from the first one: a scan line asked of the image costs a call each.
+    const uchar* row0 = FBits + qsizetype(j) * FBytesPerLine;
+    const uchar* row1 = FBits + qsizetype(j1) * FBytesPerLine;
     const double top = row0[i] + (row0[i1] - row0[i]) * fu;
     const double bottom = row1[i] + (row1[i1] - row1[i]) * fu;
     return top + (bottom - top) * fv;

@@ -22,4 +22,6 @@ private:
     double At(double x, double y) const;
 
     QImage FGrey;
+    const uchar* FBits = nullptr;
+    qsizetype FBytesPerLine = 0;
 };
