@@ -3,6 +3,7 @@
 #include "TServer.h"
 #include "TSqlStatements.h"
 #include "TTableLayouts.h"
+#include "TTableUpgrade.h"
 #include "core/Common.h"
 #include "core/EVelloraError.h"
 #include "core/TDefn.h"
@@ -145,9 +146,23 @@ bool TDefnServer::CheckUserDataTables()
     table.SetDatabaseName(cUserDataDb);
     if (!HasTable(cUserDataDb, QStringLiteral("Twain")))
         CreateTwainTable(table);
+    else
+        UpgradeTwainTable(table);
     if (!HasTable(cUserDataDb, QStringLiteral("UserNotes")))
         CreateUserNotesTable(table);
     return true;
+}
+
+void TDefnServer::UpgradeTwainTable(TTable& table)
+{
+    // The recorded images stay usable without the new fields, so a table that cannot gain them
+    // is reported and the program goes on; measuring on it later says why it cannot be kept.
+    try {
+        TTableUpgrade::AddMissingFields(table, TTableLayouts::Twain());
+    } catch (const std::exception& error) {
+        FMainForm->ShowError(QStringLiteral("TDefnServer.CheckUserDataTables\r\n%1")
+                                 .arg(QString::fromUtf8(error.what())));
+    }
 }
 
 void TDefnServer::CreateTwainTable(TTable& table)

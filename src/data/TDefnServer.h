@@ -45,7 +45,8 @@ public:
     bool CreateSpecListFile(const QString& fName);
 
     bool HasTable(const QString& DatabaseName, const QString& TableName);
-    // Creates the user's "Twain" and "UserNotes" tables when they are missing.
+    // Creates the user's "Twain" and "UserNotes" tables when they are missing, and gives a
+    // "Twain" table of an earlier version the fields it lacks.
     bool CheckUserDataTables();
     static void CreateTwainTable(TTable& table);
     static void CreateUserNotesTable(TTable& table);
@@ -56,6 +57,8 @@ public:
     TDefn* GetDefn() const { return FDefn.get(); }
 
 private:
+    void UpgradeTwainTable(TTable& table);
+
     TMainFormLink* FMainForm = nullptr; // not owned
     TIniFiler* FIniFiler = nullptr;     // not owned
     std::unique_ptr<TDefn> FDefn;

@@ -12,6 +12,8 @@ constexpr int cLabelSize = 100;
 constexpr int cFileNameSize = 255;
 // Sizes fixed by the layout of the user's tables.
 constexpr int cTwainTextSize = 50;
+// A scale written as a decimal number: the store keeps no floating-point fields.
+constexpr int cScaleTextSize = 32;
 
 TFieldDef integer(const QString& name, bool required = false)
 {
@@ -120,14 +122,24 @@ TTableLayout TTableLayouts::Learn()
 
 TTableLayout TTableLayouts::Twain()
 {
-    return keyed(cUserDataDb, QStringLiteral("Twain"),
-                 {integer(QStringLiteral("id"), true), integer(QStringLiteral("DiagFeature"), true),
-                  text(QStringLiteral("Latin"), cTwainTextSize),
-                  text(QStringLiteral("Common"), cTwainTextSize),
-                  text(QStringLiteral("CapDate"), cTwainTextSize),
-                  text(QStringLiteral("IdDate"), cTwainTextSize),
-                  TFieldDef{QStringLiteral("Memo"), ftMemo, 0, false},
-                  blob(QStringLiteral("Image"))});
+    TTableLayout layout =
+        keyed(cUserDataDb, QStringLiteral("Twain"),
+              {integer(QStringLiteral("id"), true), integer(QStringLiteral("DiagFeature"), true),
+               text(QStringLiteral("Latin"), cTwainTextSize),
+               text(QStringLiteral("Common"), cTwainTextSize),
+               text(QStringLiteral("CapDate"), cTwainTextSize),
+               text(QStringLiteral("IdDate"), cTwainTextSize),
+               TFieldDef{QStringLiteral("Memo"), ftMemo, 0, false}, blob(QStringLiteral("Image"))});
+    // The calibration an image was recorded with and the measurements made on it came later:
+    // tables made before have to gain them.
+    const QList<TFieldDef> later{text(QStringLiteral("CalName"), cTwainTextSize),
+                                 text(QStringLiteral("UmPerPixel"), cScaleTextSize),
+                                 TFieldDef{QStringLiteral("Measures"), ftMemo, 0, false}};
+    for (const TFieldDef& field : later) {
+        layout.Fields << field;
+        layout.OptionalFields << field.Name;
+    }
+    return layout;
 }
 
 TTableLayout TTableLayouts::UserNotes()

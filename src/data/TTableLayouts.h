@@ -11,7 +11,8 @@ class TTable;
 
 // Every table of the reference and user databases, with its fields and indexes. The sizes of
 // the reference tables' text fields are this program's choice; "Twain" and "UserNotes" have
-// exactly the layout the program has always created them with.
+// the layout the program has always created them with, "Twain" followed by the fields of an
+// image's calibration and measurements, which older tables lack until they are upgraded.
 class TTableLayouts
 {
 public:

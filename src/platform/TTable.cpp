@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <sqlite3.h>
 
 TTable::TTable(TSession& session) : TDataSet(session) {}
@@ -202,6 +203,67 @@ void TTable::CreateTable()
     if (!QFile::rename(scratch.fileName(), target))
         Fail("CreateTable", QStringLiteral("the file \"%1\" cannot be made").arg(target));
     scratch.setAutoRemove(false);
+}
+
+QStringList TTable::AddFields(const QList<TFieldDef>& fields)
+{
+    if (Active())
+        Fail("AddFields", QStringLiteral("it is open"));
+    TDatabase* database = Session().FindDatabase(DatabaseName());
+    if (!database)
+        Fail("AddFields", QStringLiteral("there is no database \"%1\"").arg(DatabaseName()));
+    database->Open();
+    if (!TTableFiles::ValidTableName(FTableName))
+        Fail("AddFields", QStringLiteral("the table name is not valid"));
+    for (const TFieldDef& field : fields) {
+        if (field.Required)
+            Fail("AddFields", QStringLiteral("the new field \"%1\" cannot be required: the "
+                                             "records have no value for it")
+                                  .arg(field.Name));
+    }
+    const QString file = TTableFiles::FindTableFile(database->Directory(), FTableName);
+    if (file.isEmpty())
+        Fail("AddFields", QStringLiteral("the directory \"%1\" holds no file \"%2\"")
+                              .arg(database->Directory(), FTableName + TTableFiles::Extension()));
+    const QString key = TSession::ClaimKey(file);
+    const QString conflict = Session().ClaimFile(key, true);
+    if (!conflict.isEmpty())
+        Fail("AddFields", conflict + QStringLiteral(" (file \"%1\")").arg(file));
+    QStringList added;
+    try {
+        Guard("AddFields", [&] {
+            TSqliteConnection connection(file, TSqliteConnection::omReadWrite);
+            connection.WriteTransaction([&] {
+                const std::optional<TTableSchema> layout =
+                    TTableSchema::Read(connection, QStringLiteral("main"), FTableName);
+                if (!layout)
+                    throw TSqliteError(SQLITE_ERROR, QStringLiteral("the file does not hold the "
+                                                                    "table \"%1\"")
+                                                         .arg(FTableName));
+                QList<TFieldDef> all = layout->Fields;
+                for (const TFieldDef& field : fields) {
+                    if (std::any_of(all.begin(), all.end(), [&](const TFieldDef& f) {
+                            return f.Name.compare(field.Name, Qt::CaseInsensitive) == 0;
+                        }))
+                        continue;
+                    all << field;
+                    const QString problem = TTableSchema::Problem(all, {});
+                    if (!problem.isEmpty())
+                        throw TSqliteError(SQLITE_ERROR, problem);
+                    connection.Exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                                        .arg(TTableSchema::Quote(layout->Name),
+                                             TTableSchema::Quote(field.Name),
+                                             TTableSchema::DeclType(field)));
+                    added << field.Name;
+                }
+            });
+        });
+    } catch (...) {
+        Session().ReleaseFile(key, true);
+        throw;
+    }
+    Session().ReleaseFile(key, true);
+    return added;
 }
 
 bool TTable::FindKey(const QVariantList& keyValues)

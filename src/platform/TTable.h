@@ -35,6 +35,11 @@ public:
     QList<TIndexDef>& IndexDefs() { return FIndexDefs; }
     // Creates the table from FieldDefs and IndexDefs; an existing table is never replaced.
     void CreateTable();
+    // Adds the fields the closed table lacks (matched without regard to case) after its last
+    // field; its records keep their values and read null in the new fields. All are added or
+    // none. The fields cannot be required, since the records have no value for them; the file
+    // must not be open elsewhere in the program meanwhile. Returns the names of those added.
+    QStringList AddFields(const QList<TFieldDef>& fields);
 
     // Moves to the record whose primary index fields (the first ones, when fewer values are
     // given) equal the values; false (and no move) when there is none.

@@ -1,9 +1,14 @@
 #include "ServerFixture.h"
 
+#include "EarlierTwainLayout.h"
+#include "TestFiles.h"
+
 #include "core/EVelloraError.h"
 #include "core/TIntList.h"
 #include "data/TServer.h"
 #include "data/TTableLayouts.h"
+#include "platform/TDatabase.h"
+#include "platform/TField.h"
 #include "platform/TSession.h"
 #include "platform/TTable.h"
 
@@ -185,4 +190,41 @@ TEST_F(DefnServerTest, AFreshUserDirectoryGetsBothTablesOnce)
     TTable notes(session, cUserDataDb, QStringLiteral("UserNotes"));
     notes.Open();
     EXPECT_EQ(notes.RecordCount(), 1);
+}
+
+// A user directory of an earlier version has its image table upgraded at start-up, records kept.
+TEST_F(DefnServerTest, AnEarlierImageTableIsUpgradedAtStartUp)
+{
+    {
+        TSession session;
+        TDatabase database(session);
+        database.SetDatabaseName(cUserDataDb);
+        database.SetDirectory(Dir(cUserDataDb));
+        TTable table(session, cUserDataDb, QStringLiteral("Twain"));
+        table.FieldDefs() = cEarlierTwainFields;
+        table.IndexDefs() = cEarlierTwainIndexes;
+        table.CreateTable();
+        table.Open();
+        table.InsertRecord({65536 + 1, 0, QStringLiteral("Vombatus ursinus")});
+    }
+    Start(); // runs CheckUserDataTables
+    TTable table(FDefnServer->GetServer()->Session(), cUserDataDb, QStringLiteral("Twain"));
+    table.Open();
+    EXPECT_EQ(table.FieldDefs(), TTableLayouts::Twain().Fields);
+    ASSERT_EQ(table.RecordCount(), 1);
+    EXPECT_EQ(table.FieldByName(QStringLiteral("Latin")).AsString(), "Vombatus ursinus");
+}
+
+// An image table that cannot be read does not stop the program: the reason is shown and the file
+// is left for the user as it was.
+TEST_F(DefnServerTest, AnUnreadableImageTableIsReportedAtStartUp)
+{
+    const QString file = Dir(cUserDataDb) + QStringLiteral("/Twain.dat");
+    const QByteArray garbage(4096, 'x');
+    writeFile(file, garbage);
+    Start();
+    ASSERT_EQ(FMainForm.FErrors.size(), 1);
+    EXPECT_TRUE(FMainForm.FErrors[0].startsWith("TDefnServer.CheckUserDataTables"))
+        << FMainForm.FErrors[0].toStdString();
+    EXPECT_EQ(readFile(file), garbage);
 }

@@ -19,8 +19,8 @@ protected:
 const TIndexDef cIdIndex{QStringLiteral("id"), {QStringLiteral("id")}, true, true};
 } // namespace
 
-// The user's tables are created exactly as they always have been: a fresh user directory gets
-// these two tables, and older user directories hold tables of this layout.
+// The user's tables are created as they always have been, the image table followed by the fields
+// of an image's calibration and measurements: a fresh user directory gets these two tables.
 TEST_F(TableLayoutsTest, TwainAndUserNotesHaveExactlyTheirLayout)
 {
     struct Case
@@ -36,7 +36,10 @@ TEST_F(TableLayoutsTest, TwainAndUserNotesHaveExactlyTheirLayout)
           {QStringLiteral("CapDate"), ftString, 50, false},
           {QStringLiteral("IdDate"), ftString, 50, false},
           {QStringLiteral("Memo"), ftMemo, 0, false},
-          {QStringLiteral("Image"), ftBlob, 0, false}}},
+          {QStringLiteral("Image"), ftBlob, 0, false},
+          {QStringLiteral("CalName"), ftString, 50, false},
+          {QStringLiteral("UmPerPixel"), ftString, 32, false},
+          {QStringLiteral("Measures"), ftMemo, 0, false}}},
         {TTableLayouts::UserNotes(),
          {{QStringLiteral("id"), ftInteger, 0, true},
           {QStringLiteral("UserNotes"), ftBlob, 0, false}}},

@@ -1,0 +1,27 @@
+#include "TCalibration.h"
+
+#include "core/EVelloraError.h"
+
+#include <QLineF>
+#include <cmath>
+
+namespace {
+// Below this the two clicks of a calibration line are taken for one.
+constexpr double cMinLinePixels = 2.0;
+} // namespace
+
+TCalibration TCalibration::FromLine(const QString& name, QPointF from, QPointF to, double lengthUm)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        throw EVelloraError(QStringLiteral("TCalibration.FromLine: the calibration has no name"));
+    const double pixels = QLineF(from, to).length();
+    if (!(pixels >= cMinLinePixels))
+        throw EVelloraError(
+            QStringLiteral("TCalibration.FromLine: the line is too short to measure (%1 pixels)")
+                .arg(pixels, 0, 'f', 1));
+    if (!(lengthUm > 0) || !std::isfinite(lengthUm))
+        throw EVelloraError(
+            QStringLiteral("TCalibration.FromLine: the known length must be more than 0 µm"));
+    return TCalibration{trimmed, lengthUm / pixels};
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QPointF>
+#include <QString>
+#include <QVector>
+
+enum TMeasureKind
+{
+    mkLength = 0,
+    mkHairWidth,
+    mkMedulla,
+    mkScales
+};
+
+// One measurement made on a recorded image, kept with it. Positions along the line are in
+// pixels from From.
+struct TMeasurement
+{
+    TMeasureKind Kind = mkLength;
+    QPointF From;
+    QPointF To;
+    // Hair width: its two edges. Medulla: the hair's edges, then the medulla's.
+    // Scales: the margins counted.
+    QVector<double> Edges;
+    // The length, the hair's width, the medulla's width (both square to the hair's axis), or the
+    // span of the counted scales.
+    double Pixels = 0;
+    // µm (length and hair width), the medullary index, or scales per 100 µm; a length or scale
+    // count on an image without a calibration has 0.
+    double Value = 0;
+
+    bool operator==(const TMeasurement&) const = default;
+
+    QJsonObject ToJson() const;
+    // Raises EVelloraError for an object that is not a measurement.
+    static TMeasurement FromJson(const QJsonObject& object);
+    // The list as the text kept in the image's record, and back; an empty text is no list.
+    static QString ListToText(const QList<TMeasurement>& list);
+    static QList<TMeasurement> ListFromText(const QString& text);
+};
