@@ -1072,8 +1072,8 @@ void TOndrelMainForm::Guarded(const char* name, const std::function<void()>& com
     try {
         command();
     } catch (const std::exception& e) {
-        ReportError(QString("TOndrelMainForm.") + name + "\r\nError: " +
-                    QString::fromUtf8(e.what()));
+        ReportError(QString("TOndrelMainForm.") + name +
+                    "\r\nError: " + QString::fromUtf8(e.what()));
     }
 }
 
@@ -1102,8 +1102,7 @@ TOndrelMainForm::TUserDirAnswer TOndrelMainForm::OfferUserDir(const QString& err
     QPushButton* choose = box.addButton("C&hoose directory...", QMessageBox::AcceptRole);
     QPushButton* goOn =
         closing ? box.addButton("Close &without saving", QMessageBox::DestructiveRole) : nullptr;
-    QPushButton* cancel =
-        box.addButton(closing ? "Cancel" : "Not now", QMessageBox::RejectRole);
+    QPushButton* cancel = box.addButton(closing ? "Cancel" : "Not now", QMessageBox::RejectRole);
     box.setDefaultButton(choose);
     box.setEscapeButton(cancel);
     box.exec();
@@ -1127,8 +1126,7 @@ bool TOndrelMainForm::ChooseUserDir()
         FDefnServer->CheckUserDataTables();
         return true;
     } catch (const std::exception& e) {
-        ErrorDlg(QString("TOndrelMainForm.ChooseUserDir\r\nError: ") +
-                     QString::fromUtf8(e.what()),
+        ErrorDlg(QString("TOndrelMainForm.ChooseUserDir\r\nError: ") + QString::fromUtf8(e.what()),
                  0);
         return false;
     }

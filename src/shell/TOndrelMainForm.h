@@ -121,9 +121,9 @@ protected:
 private:
     enum TUserDirAnswer
     {
-        udChosen,    // a user directory is in place again
-        udGoOn,      // the user goes on without saving
-        udCancelled  // nothing done
+        udChosen,   // a user directory is in place again
+        udGoOn,     // the user goes on without saving
+        udCancelled // nothing done
     };
 
     // Every command of the toolbars and menus runs guarded: its error is shown, never passed

@@ -55,7 +55,8 @@ QString TGroupFiles::NameProblem(const QString& name)
     if (name.contains(u'.'))
         return refused + "A group name may not contain a full stop (\".\").";
     if (name.size() > cMaxNameLength)
-        return refused + QString("A group name may have at most %1 characters.").arg(cMaxNameLength);
+        return refused +
+               QString("A group name may have at most %1 characters.").arg(cMaxNameLength);
     return {};
 }
 

@@ -166,7 +166,10 @@ TEST_F(ListFile, ReadsAnyLineEndAndAByteOrderMarkAsWhole)
         {"LF", "1\n2\n3", true},
         {"CR alone", "1\r2\r3\r", true},
         {"mixed, blank lines, blanks around", " 1 \r\r\n2\t\n\n3\r", true},
-        {"byte order mark", "\xEF\xBB\xBF" "1\r\n2\r\n3\r\n", true},
+        {"byte order mark",
+         "\xEF\xBB\xBF"
+         "1\r\n2\r\n3\r\n",
+         true},
         {"text after a number", "1\r2 two\r3\r", false},
         {"text after the last number", "1\n2\n3 end", false},
     };

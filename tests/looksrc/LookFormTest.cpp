@@ -1,8 +1,8 @@
 #include "LookFixture.h"
 
 #include "FileSizeLimit.h"
-#include "ModalScript.h"
 #include "HelpTopics.h"
+#include "ModalScript.h"
 #include "WhenShown.h"
 #include "data/TDefnServer.h"
 #include "data/TSearchDefnServer.h"
@@ -620,4 +620,3 @@ TEST_F(LookForm, TheKeyboardReachesPagesNotesAndTheEditor)
 }
 
 } // namespace
-

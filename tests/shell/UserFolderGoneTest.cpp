@@ -88,13 +88,15 @@ TEST_F(UserFolderGone, SettingsWaitForAUserDirectoryChosenAgain)
     RunLoop(300);
     ASSERT_EQ(FForm->FIniFiler->FExactMatch, 1);
     ASSERT_EQ(FOffers.size(), 1);
-    EXPECT_TRUE(FOffers.last().startsWith("TOndrelMainForm.ExactMatchBn")) << FOffers.last().toStdString();
+    EXPECT_TRUE(FOffers.last().startsWith("TOndrelMainForm.ExactMatchBn"))
+        << FOffers.last().toStdString();
 
     FChoice = "Cancel";
     EXPECT_FALSE(FForm->close());
     EXPECT_TRUE(FForm->isVisible());
     ASSERT_EQ(FOffers.size(), 2);
-    EXPECT_TRUE(FOffers.last().contains("TIniFiler.GetSpecListDir")) << FOffers.last().toStdString();
+    EXPECT_TRUE(FOffers.last().contains("TIniFiler.GetSpecListDir"))
+        << FOffers.last().toStdString();
     EXPECT_TRUE(FOffers.last().contains(FUserDir));
 
     FLocked.reset();

@@ -27,8 +27,9 @@ void NameDialogScript::Arm()
             });
         QLineEdit* edit = form->SpecListCb->lineEdit();
         edit->selectAll();
-        const bool typeable = std::none_of(name.cbegin(), name.cend(),
-                                           [](QChar c) { return c.category() == QChar::Other_Control; });
+        const bool typeable = std::none_of(name.cbegin(), name.cend(), [](QChar c) {
+            return c.category() == QChar::Other_Control;
+        });
         if (typeable)
             QTest::keyClicks(edit, name);
         else
