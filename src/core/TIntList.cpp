@@ -70,7 +70,7 @@ void TIntList::assign(const TIntList& list)
     FSorted = list.FSorted;
 }
 
-bool TIntList::ReadFromFile(const QString& fName)
+bool TIntList::ReadFromFile(const QString& fName, bool* whole)
 {
     TListFileReader reader("TIntList.ReadFromFile", fName);
     if (!reader.exists())
@@ -82,6 +82,8 @@ bool TIntList::ReadFromFile(const QString& fName)
         FInts.append(numbers.first());
     if (FSorted)
         std::sort(FInts.begin(), FInts.end());
+    if (whole)
+        *whole = reader.whole();
     return true;
 }
 

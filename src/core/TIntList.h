@@ -27,7 +27,9 @@ public:
     void assign(const TIntList& list);
     bool equals(const TIntList& list) const { return FInts == list.FInts; }
 
-    bool ReadFromFile(const QString& fName);
+    // whole, when given, tells whether every line held just its number: a list read from a
+    // file that was not whole loses the rest of those lines when it is written back.
+    bool ReadFromFile(const QString& fName, bool* whole = nullptr);
     void WriteToFile(const QString& fName) const;
 
 private:

@@ -10,7 +10,24 @@ namespace {
 
 bool isBlank(char c)
 {
-    return c == ' ' || c == '\t' || c == '\r';
+    return c == ' ' || c == '\t';
+}
+
+// Lines as any of the three line ends divide them.
+QList<QByteArray> splitLines(QByteArray text)
+{
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text.remove(0, 3);
+    text.replace("\r\n", "\n");
+    text.replace('\r', '\n');
+    return text.split('\n');
+}
+
+bool onlyBlanksFrom(const QByteArray& line, qsizetype pos)
+{
+    while (pos < line.size() && isBlank(line[pos]))
+        ++pos;
+    return pos == line.size();
 }
 
 // A signed decimal number at pos after optional blanks; pos moves past it.
@@ -57,8 +74,9 @@ void TListFileReader::open()
     const QByteArray text = file.readAll();
     if (file.error() != QFileDevice::NoError)
         fail(QString("Cannot read %1\r\n%2").arg(FName, file.errorString()));
-    FLines = text.split('\n');
+    FLines = splitLines(text);
     FLine = 0;
+    FWhole = true;
 }
 
 bool TListFileReader::nextLine(QList<int32_t>& numbers, int count)
@@ -78,6 +96,7 @@ bool TListFileReader::nextLine(QList<int32_t>& numbers, int count)
                      .arg(FLine + 1)
                      .arg(FName,
                           count == 1 ? QString("a number") : QString("%1 numbers").arg(count)));
+        FWhole = FWhole && onlyBlanksFrom(line, pos);
         ++FLine;
         return true;
     }

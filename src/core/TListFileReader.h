@@ -5,8 +5,10 @@
 #include <QString>
 #include <cstdint>
 
-// Reads the numbers at the start of each line of a text list file. Lines may end in LF or
-// CR LF; blank lines are skipped; whatever follows the expected numbers on a line is ignored.
+// Reads the numbers at the start of each line of a text list file. Lines may end in CR LF, LF or
+// CR alone, and a UTF-8 byte order mark before the first line is skipped; blank lines are
+// skipped. Whatever follows the expected numbers on a line is passed over, but the file then no
+// longer counts as whole: written back, it would lose that text.
 class TListFileReader
 {
 public:
@@ -19,6 +21,8 @@ public:
     // The first count numbers of the next non-blank line; false at the end of the file.
     // Raises when the line does not start with count numbers.
     bool nextLine(QList<int32_t>& numbers, int count);
+    // Whether every line read so far held exactly the expected numbers and nothing else.
+    bool whole() const { return FWhole; }
 
 private:
     [[noreturn]] void fail(const QString& detail) const;
@@ -27,4 +31,5 @@ private:
     QString FName;
     QList<QByteArray> FLines;
     int FLine = 0;
+    bool FWhole = true;
 };

@@ -255,19 +255,9 @@ TDataSet::TCursor TQuery::OpenCursor(TDatabase& database)
     cursor.Schema = QStringLiteral("main");
     cursor.ReadOnly = true;
     try {
-        QString scratchPath;
-        const QString scratchDir = Session().ScratchDir();
-        if (!scratchDir.isEmpty()) {
-            FScratch =
-                std::make_unique<QTemporaryFile>(scratchDir + QStringLiteral("/query-XXXXXX.tmp"));
-            if (!FScratch->open())
-                Fail("Open", QStringLiteral("no scratch file can be made in \"%1\": %2")
-                                 .arg(scratchDir, FScratch->errorString()));
-            FScratch->close();
-            scratchPath = FScratch->fileName();
-        }
+        const QString scratchPath = MakeScratchFile();
         Guard("Open", [&] {
-            // Without a private directory SQLite keeps the rows in its own temporary file.
+            // Without a scratch file SQLite keeps the rows in a temporary file of its own.
             cursor.Connection =
                 std::make_unique<TSqliteConnection>(scratchPath, TSqliteConnection::omCreate);
             cursor.Connection->Exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
@@ -302,6 +292,26 @@ TDataSet::TCursor TQuery::OpenCursor(TDatabase& database)
         throw;
     }
     return cursor;
+}
+
+// Reading never depends on the private directory: where it cannot take a file (a read-only or
+// vanished user folder) the result goes to SQLite's own temporary file instead.
+QString TQuery::MakeScratchFile()
+{
+    QString dir;
+    try {
+        dir = Session().ScratchDir();
+    } catch (const EVelloraError&) {
+        return QString();
+    }
+    if (dir.isEmpty())
+        return QString();
+    auto scratch = std::make_unique<QTemporaryFile>(dir + QStringLiteral("/query-XXXXXX.tmp"));
+    if (!scratch->open())
+        return QString();
+    scratch->close();
+    FScratch = std::move(scratch);
+    return FScratch->fileName();
 }
 
 void TQuery::CursorClosed()

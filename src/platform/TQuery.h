@@ -16,8 +16,9 @@ class TSqlRewriter;
 // ("species", "Order", "Twain"); the store attaches just those files (at most ten) and quotes
 // the names. Values come in as named parameters (":df"), never as text pasted into the SQL.
 //
-// Open runs a SELECT and keeps its rows in a scratch file in the session's private directory;
-// the result is then read like a read-only table and holds no lock on the tables it came from.
+// Open runs a SELECT and keeps its rows in a scratch file in the session's private directory
+// (or, where none can be made there, in SQLite's own temporary file); the result is then read
+// like a read-only table and holds no lock on the tables it came from.
 // A query set to read forward only skips the scratch file: its records come straight from the
 // statement, once and in order, and it holds a read lock on its tables until it is closed. It
 // suits a walk from first to last record that writes nothing to the tables on the way.
@@ -65,6 +66,8 @@ private:
                                   const char* operation);
     QString RewrittenSql(const QList<TAttached>& attached) const;
     TCursor OpenForwardCursor(TDatabase& database);
+    // The path of a new scratch file; empty when SQLite is to keep the rows itself.
+    QString MakeScratchFile();
     void BindParams(TSqliteStatement& statement, const char* operation) const;
     void CheckClosed(const char* operation) const;
 

@@ -68,7 +68,8 @@ QString TSession::ScratchDir() const
 {
     if (FPrivateDir.isEmpty())
         return QString();
-    if (!QDir().mkpath(FPrivateDir))
+    // Only the directory itself is made: a user folder that has gone away is not made again.
+    if (!QFileInfo(FPrivateDir).isDir() && !QDir().mkdir(FPrivateDir))
         throw EVelloraError(
             QStringLiteral("TSession.ScratchDir: the private directory \"%1\" cannot be made")
                 .arg(FPrivateDir));

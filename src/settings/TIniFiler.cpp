@@ -864,8 +864,9 @@ void TIniFiler::readSpecIds()
 {
     FSpecIdsWhole = false;
     FSpecIds.ClearList();
-    FSpecIds.ReadFromFile(GetSpecListPath());
-    FSpecIdsWhole = true;
+    bool whole = true;
+    FSpecIds.ReadFromFile(GetSpecListPath(), &whole);
+    FSpecIdsWhole = whole;
 }
 
 // ---- Scratch directories ----

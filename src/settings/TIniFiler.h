@@ -156,6 +156,7 @@ private:
     // written over.
     bool FProfileLoaded = false;
     // Whether FSpecIds holds the whole group file; after a bad line it holds only the entries
-    // before it, and writing those back would delete the rest of the group.
+    // before it, and after a line with more than its number it lacks that text: writing it
+    // back would delete the rest of the group.
     bool FSpecIdsWhole = true;
 };

@@ -42,6 +42,8 @@
 #include <QHBoxLayout>
 #include <QLoggingCategory>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -172,11 +174,13 @@ void TOndrelMainForm::buildToolBars()
         if (def.toolBar == tbMain)
             FModeGroup->addAction(act);
         if (def.click)
-            connect(act, &QAction::triggered, this, def.click);
+            connect(act, &QAction::triggered, this,
+                    [this, name = def.name, click = def.click] { RunCommand(name, click); });
     }
     for (const ModeDef& def : cModes)
-        connect(action(def.button), &QAction::triggered, this,
-                [this, mode = def.mode] { ModeBnClick(mode); });
+        connect(action(def.button), &QAction::triggered, this, [this, mode = def.mode] {
+            Guarded("ModeBnClick", [this, mode] { ModeBnClick(mode); });
+        });
 }
 
 void TOndrelMainForm::buildMenus()
@@ -193,7 +197,8 @@ void TOndrelMainForm::buildMenus()
         item->setObjectName(def.name);
         item->setShortcut(QKeySequence(def.keys));
         if (def.click) {
-            connect(item, &QAction::triggered, this, def.click);
+            connect(item, &QAction::triggered, this,
+                    [this, name = def.name, click = def.click] { RunCommand(name, click); });
             continue;
         }
         if (!def.button) {
@@ -983,14 +988,15 @@ void TOndrelMainForm::GlobalOptionsMuClick()
 {
     try {
         TGlobalOptForm form(this);
+        // Settings held back (notes the user keeps in the editor) have been explained already.
         if (!TryClose())
-            throw EVelloraError("Error saving settings");
+            return;
         form.Initialise(this, FIniFiler.get(), FTreeDefnServer.get());
         if (form.exec() == QDialog::Accepted)
             UpdateDisplay(form.RetrieveStatus());
     } catch (const std::exception& e) {
-        ErrorDlg(QString("TOndrelMainForm.GlobalOptionsMuClick: Error setting options ") + e.what(),
-                 0);
+        ReportError(QString("TOndrelMainForm.GlobalOptionsMuClick: Error setting options ") +
+                    QString::fromUtf8(e.what()));
     }
 }
 
@@ -1040,19 +1046,108 @@ bool TOndrelMainForm::TryClose()
     return ok;
 }
 
+// Settings that cannot be saved because the user directory has gone away stay in memory: the
+// user may choose the directory again and have them saved there, close without them, or keep
+// the program open.
 void TOndrelMainForm::closeEvent(QCloseEvent* event)
 {
     if (!FIniFiler) {
         event->accept();
         return;
     }
+    for (;;) {
+        try {
+            if (TryClose())
+                event->accept();
+            else
+                event->ignore();
+            return;
+        } catch (const std::exception& e) {
+            const QString text =
+                QString("TOndrelMainForm.FormClose\r\nError: ") + QString::fromUtf8(e.what());
+            if (UserDirPresent()) {
+                ErrorDlg(text, 0);
+                event->accept();
+                return;
+            }
+            const TUserDirAnswer answer = OfferUserDir(text, true);
+            if (answer == udChosen)
+                continue;
+            if (answer == udGoOn)
+                event->accept();
+            else
+                event->ignore();
+            return;
+        }
+    }
+}
+
+void TOndrelMainForm::RunCommand(const char* name, MainCommands::Command command)
+{
+    Guarded(name, [this, command] { (this->*command)(); });
+}
+
+void TOndrelMainForm::Guarded(const char* name, const std::function<void()>& command)
+{
     try {
-        if (TryClose())
-            event->accept();
-        else
-            event->ignore();
+        command();
     } catch (const std::exception& e) {
-        ErrorDlg(QString("TOndrelMainForm.FormClose\r\nError: ") + e.what(), 0);
-        event->accept();
+        ReportError(QString("TOndrelMainForm.") + name +
+                    "\r\nError: " + QString::fromUtf8(e.what()));
+    }
+}
+
+void TOndrelMainForm::ReportError(const QString& text)
+{
+    if (UserDirPresent())
+        ErrorDlg(text, 0);
+    else
+        OfferUserDir(text, false);
+}
+
+bool TOndrelMainForm::UserDirPresent() const
+{
+    return !FIniFiler || TIniFiler::MissingFromUserDir(FIniFiler->FUserDir).isEmpty();
+}
+
+TOndrelMainForm::TUserDirAnswer TOndrelMainForm::OfferUserDir(const QString& error, bool closing)
+{
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationName(),
+                    error + "\r\n\r\nYour User directory " + FIniFiler->FUserDir +
+                        " cannot be found: it may be on a disk that was removed. What you "
+                        "have not saved stays in Vellora while it runs.\r\nChoose your User "
+                        "directory again?",
+                    QMessageBox::NoButton, this);
+    box.setObjectName("UserDirGoneDlg");
+    QPushButton* choose = box.addButton("C&hoose directory...", QMessageBox::AcceptRole);
+    QPushButton* goOn =
+        closing ? box.addButton("Close &without saving", QMessageBox::DestructiveRole) : nullptr;
+    QPushButton* cancel = box.addButton(closing ? "Cancel" : "Not now", QMessageBox::RejectRole);
+    box.setDefaultButton(choose);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == goOn && goOn)
+        return udGoOn;
+    if (box.clickedButton() != choose || !ChooseUserDir())
+        return udCancelled;
+    return udChosen;
+}
+
+// The databases open on the chosen directory; a directory that lacks the user's folders and
+// tables gets them, so that what waits in memory can be saved there.
+bool TOndrelMainForm::ChooseUserDir()
+{
+    try {
+        if (!FIniFiler->EditDirectories(0, "Choose your Vellora User directory."))
+            return false;
+        FIniFiler->CheckUserDir(true);
+        WmCloseDataSets();
+        FDefnServer->GetServer()->RefreshDatabases();
+        FDefnServer->CheckUserDataTables();
+        return true;
+    } catch (const std::exception& e) {
+        ErrorDlg(QString("TOndrelMainForm.ChooseUserDir\r\nError: ") + QString::fromUtf8(e.what()),
+                 0);
+        return false;
     }
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "MainCommands.h"
 #include "core/TMainFormLink.h"
 #include "core/Vocabulary.h"
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -117,6 +119,23 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    enum TUserDirAnswer
+    {
+        udChosen,   // a user directory is in place again
+        udGoOn,     // the user goes on without saving
+        udCancelled // nothing done
+    };
+
+    // Every command of the toolbars and menus runs guarded: its error is shown, never passed
+    // to the event loop.
+    void RunCommand(const char* name, MainCommands::Command command);
+    void Guarded(const char* name, const std::function<void()>& command);
+    // Shows the error; when the user directory has gone away, offers to choose it again.
+    void ReportError(const QString& text);
+    bool UserDirPresent() const;
+    TUserDirAnswer OfferUserDir(const QString& error, bool closing);
+    bool ChooseUserDir();
+
     void FormCreate();
     void buildToolBars();
     void buildMenus();

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -42,12 +43,21 @@ bool TGroupFiles::IsDefault(const QString& name)
     return equals(name, cDefault);
 }
 
+// A name with a line break would be shown quoted across lines, so the control characters are
+// named without the name.
 QString TGroupFiles::NameProblem(const QString& name)
 {
-    if (!name.contains(u'.'))
-        return {};
-    return "The group name \"" + name +
-           "\" cannot be used.\r\nA group name may not contain a full stop (\".\").";
+    if (std::any_of(name.cbegin(), name.cend(),
+                    [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return "That group name cannot be used.\r\nA group name may not contain line breaks, "
+               "tabs or other control characters.";
+    const QString refused = "The group name \"" + name + "\" cannot be used.\r\n";
+    if (name.contains(u'.'))
+        return refused + "A group name may not contain a full stop (\".\").";
+    if (name.size() > cMaxNameLength)
+        return refused +
+               QString("A group name may have at most %1 characters.").arg(cMaxNameLength);
+    return {};
 }
 
 // rename(2) rather than QFile::rename: it replaces the target in one step, so the user's answer

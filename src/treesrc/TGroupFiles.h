@@ -17,9 +17,15 @@ public:
     static bool Exists(const TIniFiler& iniFiler, const QString& name);
     // "Default", in any letter case and with any surrounding spaces.
     static bool IsDefault(const QString& name);
+    // The longest group name: its file name, and the name of the new file written beside it
+    // while the group is saved, stay within the 255 bytes a file name may have, whatever the
+    // characters (up to four bytes each).
+    static constexpr int cMaxNameLength = 60;
+
     // Why a name that CheckValidName accepts still cannot name a group: a group is listed by
     // the part of its file name before the first ".", so a name holding one would come back
-    // under another name, or not at all. Empty when the name can be used.
+    // under another name, or not at all; a control character or a name too long for a file
+    // name would only fail when the group is saved. Empty when the name can be used.
     static QString NameProblem(const QString& name);
     // Gives the group's file the new name, replacing a group of that name. A group never saved
     // has no file and needs nothing done. Raises with the system's reason when it fails.

@@ -97,9 +97,16 @@ QString TGroupNameForm::GroupName() const
     return btrim(SpecListCb->currentText());
 }
 
+// The check reads the group folder, which may have gone away with its disk: the error is shown
+// here, inside the dialog's own event loop, and the dialog stays open.
 void TGroupNameForm::accept()
 {
-    FCanClose = CanClose();
+    try {
+        FCanClose = CanClose();
+    } catch (const std::exception& e) {
+        ErrorDlg("TGroupNameForm.CanClose\r\nError: " + QString::fromUtf8(e.what()));
+        FCanClose = refuse();
+    }
     if (FCanClose)
         QDialog::accept();
 }

@@ -27,6 +27,8 @@ const QString cIdDate = QStringLiteral("IdDate");
 const QString cMemo = QStringLiteral("Memo");
 const QString cImage = QStringLiteral("Image");
 constexpr int cMaxSampleImages = 255;
+const QString cSampleLimit =
+    QStringLiteral("There is a maximum of 255 images for any one sample.\r\n");
 constexpr int cMaxSample = 65535;
 
 TDiagFeature normalised(TDiagFeature df)
@@ -403,9 +405,8 @@ bool TTwainDefnServer::InsertRecords(const QList<TwainImageLists::TImageRec>& im
     for (auto it = uses.cbegin(); it != uses.cend(); ++it) {
         const int more = adding.value(it.key());
         if (it->count + more > cMaxSampleImages || it->last + more > cMaxSampleImages) {
-            FMainForm->ShowError(QStringLiteral("There is a maximum of 255 images for any one "
-                                                "sample.\r\nPlease add the images to a new "
-                                                "sample."));
+            FMainForm->ShowError(cSampleLimit +
+                                 QStringLiteral("Please add the images to a new sample."));
             return false;
         }
     }
@@ -470,12 +471,20 @@ bool TTwainDefnServer::MoveRecord(TDiagFeature dst, int sample)
 {
     if (OpenQuery() == 0 || GetTwainId() == 0)
         return false;
-    const int id = NextTwainId(sample, dst);
+    dst = normalised(dst);
+    const TSampleUse use = sampleUse(sample, dst);
+    if (use.last >= cMaxSampleImages) {
+        FMainForm->ShowError(cSampleLimit + QStringLiteral("Sample %1 is full: please move the "
+                                                           "image to another sample.")
+                                                .arg(sample));
+        return false;
+    }
+    const int id = PackBatchNo(sample, use.last + 1, dst);
     {
         TEditGuard guard(*FTwain);
         FTwain->Edit();
         FTwain->FieldByName(cId).SetAsInteger(id);
-        FTwain->FieldByName(cDiagFeature).SetAsInteger(normalised(dst));
+        FTwain->FieldByName(cDiagFeature).SetAsInteger(dst);
         FTwain->Post();
     }
     closeView();

@@ -80,7 +80,8 @@ public:
     bool UpdateRecord(const QStringList& ss);
     // Whether the table still holds any image.
     bool DeleteRecord();
-    // Gives the current image a new feature and puts it at the end of sample.
+    // Gives the current image a new feature and puts it at the end of sample; false, with the
+    // user told, when that sample already holds the most images a sample can.
     bool MoveRecord(TDiagFeature dst, int sample);
     // Delete the images of the view / every image of the feature, without asking.
     void Clear();

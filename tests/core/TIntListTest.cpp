@@ -141,12 +141,47 @@ TEST_F(ListFile, ReadsOneNumberPerLineAsItComes)
     }
 }
 
+// Text after a number is passed over, but the file is then not whole: written back, the list
+// would lose it.
 TEST_F(ListFile, SkipsBlanksBeforeAndTextAfterTheNumber)
 {
     const QString path = write("g.ids", "  42 first\r\n\t-3\n\n+8;x\r\n   \r\n2147483647");
     TIntList list;
-    ASSERT_TRUE(list.ReadFromFile(path));
+    bool whole = true;
+    ASSERT_TRUE(list.ReadFromFile(path, &whole));
     EXPECT_EQ(entries(list), (std::vector<int32_t>{42, -3, 8, 2147483647}));
+    EXPECT_FALSE(whole);
+}
+
+// Every way of ending a line divides the numbers, and a byte order mark is not a line's text.
+TEST_F(ListFile, ReadsAnyLineEndAndAByteOrderMarkAsWhole)
+{
+    const struct
+    {
+        const char* what;
+        QByteArray text;
+        bool whole;
+    } cases[] = {
+        {"CR LF", "1\r\n2\r\n3\r\n", true},
+        {"LF", "1\n2\n3", true},
+        {"CR alone", "1\r2\r3\r", true},
+        {"mixed, blank lines, blanks around", " 1 \r\r\n2\t\n\n3\r", true},
+        {"byte order mark",
+         "\xEF\xBB\xBF"
+         "1\r\n2\r\n3\r\n",
+         true},
+        {"text after a number", "1\r2 two\r3\r", false},
+        {"text after the last number", "1\n2\n3 end", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TIntList list;
+        bool whole = !c.whole;
+        const QString path = write("g.ids", c.text);
+        ASSERT_TRUE(list.ReadFromFile(path, &whole));
+        EXPECT_EQ(whole, c.whole);
+        EXPECT_EQ(entries(list), (std::vector<int32_t>{1, 2, 3}));
+    }
 }
 
 TEST_F(ListFile, MissingFileKeepsTheList)

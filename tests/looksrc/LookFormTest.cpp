@@ -2,6 +2,7 @@
 
 #include "FileSizeLimit.h"
 #include "HelpTopics.h"
+#include "ModalScript.h"
 #include "WhenShown.h"
 #include "data/TDefnServer.h"
 #include "data/TSearchDefnServer.h"
@@ -470,6 +471,35 @@ TEST_F(LookForm, ClosingWithNotesThatCannotBeSavedAsks)
     FModalGuard.start();
     Restart();
     EXPECT_EQ(SavedNotes(species), "Not to be lost");
+}
+
+// Opening the options while the notes cannot be saved says so once and asks; kept notes keep
+// the options closed, with no further error.
+TEST_F(LookForm, OptionsWithNotesThatCannotBeSavedReportOnce)
+{
+    Open(mdLook);
+    Select(NthOf(ltSpecies, 7));
+    WriteNotes("Not to be lost");
+    FModalGuard.stop();
+    QStringList boxes;
+    {
+        const FileSizeLimit full(0);
+        ModalScript script([&](QDialog* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            boxes << (box ? box->text() : dialog->windowTitle());
+            if (box && box->text().contains("Go on without them?"))
+                box->done(QMessageBox::No);
+            else
+                dialog->reject();
+        });
+        FForm->action("GlobalOptionsMu")->trigger();
+        RunLoop(500);
+    }
+    ASSERT_EQ(boxes.size(), 2) << boxes.join("\n").toStdString();
+    EXPECT_TRUE(boxes[0].contains("still in the editor")) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[1].contains("Go on without them?"));
+    EXPECT_EQ(Editor()->toPlainText(), "Not to be lost");
+    FModalGuard.start();
 }
 
 // The user's notes keep their bold words and bullets through a change of species and a

@@ -629,34 +629,42 @@ TEST_F(SettingsTest, ExistingGroupIsKeptAndTheDefaultGroupChecked)
     EXPECT_EQ(ini->FSpecIds.Count(), 0);
 }
 
-// One bad line keeps what was read before it for this run, but the file is never written back:
-// the rest of the group would be lost.
-TEST_F(SettingsTest, AGroupFileWithABadLineIsNeverWrittenBack)
+// One bad line keeps what was read before it for this run, and text after a number is passed
+// over, but such a file is never written back: the rest of the group, or the text, would be lost.
+TEST_F(SettingsTest, AGroupFileNotReadWholeIsNeverWrittenBack)
 {
     ini->FUserDir = makeUserDir(path("User"));
     ini->ReadUserProfile();
     const QString group = path("User/SpecList/Possums.ids");
-    QByteArray text;
+    QByteArray badLine;
     for (int id = 1; id <= 100; ++id)
-        text += (id == 42 ? "x" : "") + QByteArray::number(id) + "\r\n";
+        badLine += (id == 42 ? "x" : "") + QByteArray::number(id) + "\r\n";
     const std::function<void()> reads[] = {[&] { ini->UpdateSpecListFile(false); },
                                            [&] { ini->SetSpecFile("Possums"); }};
     for (const auto& read : reads) {
-        writeFile(group, text);
+        writeFile(group, badLine);
         ini->FSpecFile = "Possums";
         const QString message = errorOf(read);
         EXPECT_TRUE(message.contains("Line 42") && message.contains(group))
             << message.toStdString();
         EXPECT_EQ(ini->FSpecIds.Count(), 41);
         ini->WriteUserProfile();
-        EXPECT_EQ(readFile(group), text);
+        EXPECT_EQ(readFile(group), badLine);
+
+        const QByteArray noted = "7 brushtail\r\n5\r\n";
+        writeFile(group, noted);
+        ini->FSpecFile = "Possums";
+        read();
+        EXPECT_EQ(ini->FSpecIds.Count(), 2);
+        ini->WriteUserProfile();
+        EXPECT_EQ(readFile(group), noted);
     }
-    // A group read whole is written again as usual.
-    writeFile(group, "5\r\n");
+    // A group read whole is written again as usual, whatever its line ends were.
+    writeFile(group, "5\r3\r9\r");
     ini->SetSpecFile("Possums");
     ini->FSpecIds.AddInt(2);
     ini->WriteUserProfile();
-    EXPECT_EQ(readFile(group), QByteArray("2\r\n5\r\n"));
+    EXPECT_EQ(readFile(group), QByteArray("2\r\n3\r\n5\r\n9\r\n"));
 }
 
 // ---- Window placement ----

@@ -26,7 +26,8 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
-    void Open(TMode mode);
+    // Starts the program on a user directory at userDir, FUser when empty.
+    void Open(TMode mode, const QString& userDir = {});
 
     // The calls traced since the last ClearCalls (e.g. "FSearch.UpdateDisplay 20,39").
     QStringList Calls() const;

@@ -9,6 +9,7 @@
 #include "treesrc/TSelectSppForm.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -220,7 +221,34 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedName{"..", "may not contain a full stop"},
                       RefusedName{".hidden", "may not contain a full stop"},
                       RefusedName{"kangaroos.old", "may not contain a full stop"},
-                      RefusedName{"a\\b", "are not allowed."}));
+                      RefusedName{"a\\b", "are not allowed."},
+                      RefusedName{"two\nlines", "may not contain line breaks"},
+                      RefusedName{"tab\there", "may not contain line breaks"},
+                      RefusedName{"bell\a", "may not contain line breaks"},
+                      RefusedName{"Kangaroos and wallabies of the arid zone, seen from the "
+                                  "road north",
+                                  "at most 60 characters"}));
+
+// The group folder goes away, with its disk, while the name dialog is open: OK reports it and
+// the dialog stays open.
+TEST_F(Groups, NameDialogReportsAGroupFolderGoneAndStaysOpen)
+{
+    TSelectSppForm& form = Open();
+    NameDialogScript script{"Possums", true};
+    std::unique_ptr<ReadOnlyDir> locked;
+    whenShown<TGroupNameForm>([&](TGroupNameForm*) {
+        ASSERT_TRUE(QDir(UserDir() + "/SpecList").removeRecursively());
+        locked = std::make_unique<ReadOnlyDir>(UserDir());
+        script.Arm();
+    });
+    Click(form.NewBn);
+    if (!locked || !locked->isReadOnly())
+        GTEST_SKIP() << "cannot make a read-only directory here";
+    EXPECT_TRUE(script.stayedOpen);
+    ASSERT_EQ(script.messages.size(), 1);
+    EXPECT_TRUE(script.messages.first().contains("GetSpecListDir"))
+        << script.messages.first().toStdString();
+}
 
 struct Overwrite
 {

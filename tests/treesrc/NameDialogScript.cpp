@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+
 void NameDialogScript::Arm()
 {
     whenShown<TGroupNameForm>([this](TGroupNameForm* form) {
@@ -25,7 +27,13 @@ void NameDialogScript::Arm()
             });
         QLineEdit* edit = form->SpecListCb->lineEdit();
         edit->selectAll();
-        QTest::keyClicks(edit, name);
+        const bool typeable = std::none_of(name.cbegin(), name.cend(), [](QChar c) {
+            return c.category() == QChar::Other_Control;
+        });
+        if (typeable)
+            QTest::keyClicks(edit, name);
+        else
+            edit->insert(name);
         if (name.isEmpty())
             edit->clear();
         QTest::keyClick(edit, Qt::Key_Return);

@@ -4,9 +4,9 @@
 #include <QString>
 #include <QStringList>
 
-// The user's part in the group name dialog, played when the dialog shows: the name is typed and
-// Enter pressed; the message box that follows (when expected) is read and answered; a dialog
-// still open after that is left with Escape.
+// The user's part in the group name dialog, played when the dialog shows: the name is typed (or
+// pasted, when it holds characters that no key types) and Enter pressed; the message box that
+// follows (when expected) is read and answered; a dialog still open after that is left with Escape.
 struct NameDialogScript
 {
     explicit NameDialogScript(const QString& typed, bool boxFollows = false,

@@ -1,15 +1,31 @@
 #include "TwainFixture.h"
 
+#include "../core/ReadOnlyDir.h"
 #include "FileSizeLimit.h"
 #include "PrivateMounts.h"
 #include "TestFiles.h"
 
 #include "core/EVelloraError.h"
+#include "twainsrc/TImageRecList.h"
 
 #include <QFile>
 #include <sys/stat.h>
 
 namespace {
+class TCountingList : public TwainImageLists::TImageRecList
+{
+public:
+    void clearList() override { FNotes.clear(); }
+    int AddImage(const TwainImageLists::TImageRec& rec, TDiagFeature) override
+    {
+        FNotes << rec.FStrings.join(QLatin1Char(' '));
+        return int(FNotes.size());
+    }
+    void Layout() override {}
+
+    QStringList FNotes;
+};
+
 class TwainStoreFailureTest : public TwainFixture
 {
 protected:
@@ -74,6 +90,40 @@ TEST_F(TwainStoreFailureTest, AReadOnlyUserFolderRefusesEveryChangeAndStillReads
     ASSERT_TRUE(FStore->UpdateTwainId(1, 1, dfXct));
     EXPECT_TRUE(FStore->CurrentRecord(g, hasId, notes, text));
     EXPECT_EQ(notes, QStringList{"kept before"});
+}
+
+// Reading takes nothing from the scratch folder: with the whole user folder read-only, that
+// folder included, the images are still shown, stepped through, listed and numbered.
+TEST_F(TwainStoreFailureTest, AReadOnlyScratchFolderStillReads)
+{
+    Keep(1, dfXct, {"first"});
+    Keep(1, dfXct, {"second"});
+    Keep(2, dfXct, {"third"});
+    FStore->CloseDataSets();
+    ASSERT_EQ(::chmod(QFile::encodeName(TwainFile()).constData(), 0444), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(Dir(cUserDataDb)).constData(), 0555), 0);
+    ReadOnlyDir scratch(UserDir() + QStringLiteral("/PrivateDir"));
+    if (!scratch.isReadOnly())
+        GTEST_SKIP() << "cannot make a read-only directory here";
+    FStore->SetAllSamples(false);
+    TJpegImage g;
+    bool hasId = true;
+    QStringList notes;
+    QString text;
+    ASSERT_TRUE(FStore->UpdateTwainId(1, 1, dfXct));
+    EXPECT_TRUE(FStore->CurrentRecord(g, hasId, notes, text));
+    EXPECT_EQ(notes, QStringList{"first"});
+    EXPECT_TRUE(FStore->NextRecord(g, hasId, notes, text));
+    EXPECT_EQ(notes, QStringList{"second"});
+    QStringList samples;
+    EXPECT_EQ(FStore->GetSamples(samples), 0);
+    EXPECT_EQ(samples, (QStringList{"1", "2"}));
+    EXPECT_EQ(FStore->NextBatch(), 3);
+    EXPECT_EQ(FStore->MaxBatch(), 3);
+    FStore->SetAllSamples(true);
+    TCountingList list;
+    FStore->FillList(list);
+    EXPECT_EQ(list.FNotes, (QStringList{"first", "second", "third"}));
 }
 
 // A write larger than the file may grow (the process's file size limit) fails part way: the

@@ -348,6 +348,26 @@ TEST_F(TwainStoreTest, MovingPutsTheImageAtTheEndOfItsNewSample)
     EXPECT_FALSE(FStore->MoveRecord(dfXct, 1)); // nothing to move
 }
 
+// A full sample refuses a moved image as it refuses a new one, and the image stays where it was.
+TEST_F(TwainStoreTest, MovingIntoAFullSampleIsRefusedWithTheLimit)
+{
+    QList<int> ids{Id(1, 1, dfXct)};
+    for (int n = 1; n <= 255; ++n)
+        ids << Id(2, n, dfMedulla);
+    AddImages(ids);
+    FStore->SetDiagFeature(dfXct);
+    FStore->SetAllSamples(false);
+    ASSERT_TRUE(FStore->UpdateTwainId(1, 1, dfXct));
+    FMainForm.FErrors.clear();
+    EXPECT_FALSE(FStore->MoveRecord(dfMedulla, 2));
+    EXPECT_EQ(FMainForm.FErrors,
+              QStringList{"There is a maximum of 255 images for any one sample.\r\nSample 2 is "
+                          "full: please move the image to another sample."});
+    EXPECT_EQ(Ids(), ids);
+    EXPECT_TRUE(FStore->MoveRecord(dfXct, 2)); // the cross-section of sample 2 has room
+    EXPECT_TRUE(Ids().contains(Id(2, 1, dfXct)));
+}
+
 TEST_F(TwainStoreTest, IdentifyingNeedsASelectedSpeciesAndCanBeTakenBack)
 {
     AddSpecies({Species(7)});
