@@ -1,64 +1,55 @@
-#include "core/TDefn.h"
+#include "BenchData.h"
 #include "core/TSpeciesLists.h"
+#include "data/TDefnServer.h"
+#include "data/TServer.h"
 #include "settings/TIniFiler.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
-#include <random>
+#include <cstdint>
 
+// The match recompute over the sample-data tool's synthetic species, loaded by the real
+// services with their names, so the items lie in memory as the program's do. The floor beside
+// it is one pass over the same items summing every number the match can look at: a match
+// cannot read less.
 namespace {
 
-// A random species set of the given size with primary states, a few variations, measurements
-// and distributions in the ranges real records use.
-void fillSpecies(TSpeciesLists& lists, TIniFiler* ini, TDefn* defn, int count)
+class TMatchBench : public TBenchServices
 {
-    std::mt19937 random(20260101);
-    auto state = [&random](int last) { return int(random() % uint32_t(last)) + 1; };
-    auto variations = [&random](int last) {
-        return int32_t(random() & ((uint32_t(1) << last) - 1) & random());
-    };
-    for (int id = 1; id <= count; ++id) {
-        auto item = std::make_unique<TSpeciesItem>();
-        item->initialise(ini, defn);
-        item->FId = id;
-        item->FXct = state(14);
-        item->FMedulla = state(12);
-        item->FScPattern = state(11);
-        item->FScDistance = state(3);
-        item->FScMargin = state(3);
-        item->FHairtip = state(6);
-        item->FProfile = state(3);
-        item->FDiameter = int(random() % 200);
-        item->FLength = int(random() % 120);
-        item->FFuzXct = variations(14);
-        item->FFuzMedulla = variations(12);
-        item->FFuzScPattern = variations(11);
-        item->FFuzHairtip = variations(6);
-        item->FLocState = int32_t(random() & 0xFE);
-        item->FLocRegion = int32_t(random() & 0x1FFE0000);
-        lists.AddItem(std::move(item));
-    }
-}
+public:
+    using TBenchServices::TBenchServices;
+
+    TSpeciesLists& Lists() { return *FDefnServer.GetServer()->SpeciesLists(); }
+};
+
+TBenchCache<TMatchBench> gBenches;
 
 // Cross-section, medulla, diameter and a state on the map: the criteria a user typically sets.
-void BM_FillHiddenList(benchmark::State& state)
+void setCriteria(TIniFiler& ini, int exactMatch)
 {
-    TIniFiler ini;
-    ini.initialise(nullptr);
-    TDefn defn;
-    defn.initialise(&ini);
-    TSpeciesLists lists;
-    lists.Initialise(&ini, &defn);
-    fillSpecies(lists, &ini, &defn, int(state.range(0)));
-
-    ini.FExactMatch = int(state.range(1));
+    ini.DefaultSearch();
+    ini.FExactMatch = exactMatch;
     ini.FXct = 3;
     ini.FMedulla = 2;
     ini.FDiameter = 60;
     ini.FLocStateMap = true;
     ini.SetLocState(lsWA);
+}
 
+int64_t recordSum(const TSpeciesItem& s)
+{
+    return int64_t(s.FId) + s.FXct + s.FScMargin + s.FScDistance + s.FScPattern + s.FMedulla +
+           s.FDiameter + s.FLength + s.FHairtip + s.FProfile + s.FLocState + s.FLocRegion +
+           s.FFuzXct + s.FFuzMedulla + s.FFuzScMargin + s.FFuzScDistance + s.FFuzScPattern +
+           s.FFuzHairtip + s.FFuzProfile;
+}
+
+// Arguments: species count, exact matching (0/1).
+void BM_FillHiddenList(benchmark::State& state)
+{
+    TMatchBench& bench = gBenches.Of(int(state.range(0)));
+    setCriteria(bench.FIniFiler, int(state.range(1)));
+    TSpeciesLists& lists = bench.Lists();
     for (auto _ : state) {
         lists.FillHiddenList();
         benchmark::DoNotOptimize(lists.FHiddenList->Count());
@@ -67,21 +58,34 @@ void BM_FillHiddenList(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Argument: species count.
+void BM_MatchFloor(benchmark::State& state)
+{
+    TMatchBench& bench = gBenches.Of(int(state.range(0)));
+    const TSpeciesList& list = *bench.Lists().FSelectList;
+    for (auto _ : state) {
+        int64_t sum = 0;
+        for (const std::unique_ptr<TSpeciesItem>& item : list.Items())
+            sum += recordSum(*item);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 } // namespace
 
 BENCHMARK(BM_FillHiddenList)
     ->ArgNames({"species", "exact"})
-    ->ArgsProduct({{110, 10000, 65535}, {0, 1}})
+    ->ArgsProduct({{146, 10000, 65535}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MatchFloor)
+    ->ArgNames({"species"})
+    ->Arg(146)
+    ->Arg(10000)
+    ->Arg(65535)
     ->Unit(benchmark::kMicrosecond);
 
-// The settings object asks the application for its directory.
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv, [] { gBenches.Clear(); });
 }
