@@ -13,7 +13,8 @@
 
 // vellora-key match as a script runs it, timed as a whole process from start to exit: start-up,
 // discovery, loading the sample-data tool's synthetic species, the match and the answer. The
-// time reported is the tool's own CPU time (user and system), as wait4 returns it.
+// time reported is the tool's own CPU time (user and system), as wait4 returns it. Its peer is
+// the same match as one query in the sqlite3 shell over the species table, timed the same way.
 namespace {
 
 class TKeyBench
@@ -82,11 +83,37 @@ void BM_KeyMatch(benchmark::State& state)
     }
 }
 
+// Arguments: species count, criteria (as BM_KeyMatch).
+void BM_SqliteShell(benchmark::State& state)
+{
+    TKeyBench& bench = gBenches.Of(int(state.range(0)));
+    const std::string where = state.range(1) ? " WHERE xct = 2 AND Medulla = 7" : "";
+    const std::vector<std::string> args{
+        "/usr/bin/sqlite3", (bench.FData + "/Hierarchy/species.dat").toStdString(),
+        "SELECT id, Latin, Common FROM species" + where + " ORDER BY id"};
+    for (auto _ : state) {
+        const double cpu = childCpu(args);
+        if (cpu < 0) {
+            state.SkipWithError("the sqlite3 shell did not run to a successful end");
+            break;
+        }
+        state.SetIterationTime(cpu);
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_KeyMatch)
     ->ArgNames({"species", "criteria", "json"})
     ->ArgsProduct({{65535}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+BENCHMARK(BM_SqliteShell)
+    ->ArgNames({"species", "criteria"})
+    ->ArgsProduct({{65535}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Repetitions(9)
