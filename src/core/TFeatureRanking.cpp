@@ -8,6 +8,8 @@
 #include <array>
 #include <bit>
 #include <functional>
+#include <memory>
+#include <span>
 
 namespace {
 
@@ -23,22 +25,39 @@ bool isMeasurement(TDiagFeature df)
 struct InPlay
 {
     InPlay(const TSpeciesList& list, const TIniFiler& c, const std::vector<TDiagFeature>& features)
+        : stride(size_t(list.Count())),
+          values(std::make_unique_for_overwrite<int32_t[]>(features.size() * stride))
     {
         const bool fuzzy = c.FExactMatch == 0;
+        for (size_t f = 0; f < features.size(); ++f)
+            column[size_t(features[f])] = f;
+        atLimit.reserve(stride);
         for (const std::unique_ptr<TSpeciesItem>& item : list.Items()) {
             if (item->FHidden)
                 continue;
+            for (size_t f = 0; f < features.size(); ++f) {
+                const TDiagFeature df = features[f];
+                values[f * stride + atLimit.size()] =
+                    isMeasurement(df) ? item->Measurement(df) : item->AcceptedStates(df, fuzzy);
+            }
             atLimit.push_back(item->FFailed >= c.FMismatches);
-            for (TDiagFeature df : features)
-                shown[size_t(df)].push_back(isMeasurement(df) ? item->Measurement(df)
-                                                              : item->AcceptedStates(df, fuzzy));
         }
     }
 
     int size() const { return int(atLimit.size()); }
+    // What each species shows of a feature that was gathered, in list order.
+    std::span<const int32_t> shown(TDiagFeature df) const
+    {
+        return {values.get() + column[size_t(df)] * stride, atLimit.size()};
+    }
 
     std::vector<uint8_t> atLimit;
-    std::array<std::vector<int32_t>, dfLocation + 1> shown;
+
+private:
+    // One column per feature, each as long as the list, in a single block.
+    size_t stride;
+    std::unique_ptr<int32_t[]> values;
+    std::array<size_t, dfLocation + 1> column{};
 };
 
 // The expected remainder of an answer model: for each answer the species that show it (weight)
@@ -70,14 +89,19 @@ template <size_t N> struct Tally
     }
 };
 
-// Species pass on a few states each: counting them one by one beats the library call that
-// std::popcount becomes on a processor without a population-count instruction.
+// The number of bits set in each byte. std::popcount becomes a library call on a processor
+// without a population-count instruction, which the build cannot assume.
+constexpr std::array<uint8_t, 256> cByteBits = [] {
+    std::array<uint8_t, 256> bits{};
+    for (size_t i = 1; i < bits.size(); ++i)
+        bits[i] = uint8_t(bits[i / 2] + (i & 1));
+    return bits;
+}();
+
 int bitCount(uint32_t bits)
 {
-    int count = 0;
-    for (; bits != 0; bits &= bits - 1)
-        ++count;
-    return count;
+    return cByteBits[bits & 0xFF] + cByteBits[(bits >> 8) & 0xFF] + cByteBits[(bits >> 16) & 0xFF] +
+           cByteBits[bits >> 24];
 }
 
 TFeatureRank rankStates(const InPlay& species, TDiagFeature df)
@@ -85,7 +109,7 @@ TFeatureRank rankStates(const InPlay& species, TDiagFeature df)
     Tally<32> tally;
     tally.total = species.size();
     const uint32_t usable = (1u << LastFeatureState(df)) - 1;
-    const std::vector<int32_t>& shown = species.shown[size_t(df)];
+    const std::span<const int32_t> shown = species.shown(df);
     for (size_t i = 0; i < shown.size(); ++i) {
         const bool atLimit = species.atLimit[i];
         const uint32_t accepted = uint32_t(shown[i]) & usable;
@@ -116,7 +140,7 @@ struct MaximumRun
 std::vector<MaximumRun> countedRuns(const InPlay& species, TDiagFeature df, int32_t largest)
 {
     std::vector<MaximumRun> table(size_t(largest) + 1, MaximumRun{0, 0, 0});
-    const std::vector<int32_t>& maxima = species.shown[size_t(df)];
+    const std::span<const int32_t> maxima = species.shown(df);
     for (size_t i = 0; i < maxima.size(); ++i) {
         if (maxima[i] <= 0)
             continue;
@@ -132,7 +156,7 @@ std::vector<MaximumRun> countedRuns(const InPlay& species, TDiagFeature df, int3
 
 std::vector<MaximumRun> sortedRuns(const InPlay& species, TDiagFeature df)
 {
-    const std::vector<int32_t>& shown = species.shown[size_t(df)];
+    const std::span<const int32_t> shown = species.shown(df);
     std::vector<std::pair<int32_t, bool>> maxima; // value, tolerated
     for (size_t i = 0; i < shown.size(); ++i)
         if (shown[i] > 0)
@@ -152,11 +176,11 @@ std::vector<MaximumRun> sortedRuns(const InPlay& species, TDiagFeature df)
 // measurement can give.
 std::vector<MaximumRun> maximumRuns(const InPlay& species, TDiagFeature df)
 {
-    const std::vector<int32_t>& maxima = species.shown[size_t(df)];
+    const std::span<const int32_t> maxima = species.shown(df);
     int32_t largest = 0;
     for (int32_t value : maxima)
         largest = std::max(largest, value);
-    if (size_t(largest) <= 4 * maxima.size() + 4096)
+    if (size_t(largest) <= 2 * maxima.size() + 256)
         return countedRuns(species, df, largest);
     return sortedRuns(species, df);
 }
