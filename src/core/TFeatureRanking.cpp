@@ -148,6 +148,7 @@ std::vector<MaximumRun> countedRuns(const InPlay& species, TDiagFeature df, int3
         table[size_t(maxima[i])].tolerated += !species.atLimit[i];
     }
     std::vector<MaximumRun> runs;
+    runs.reserve(std::min(table.size(), maxima.size()));
     for (int32_t value = largest; value > 0; --value)
         if (table[size_t(value)].count > 0)
             runs.push_back({value, table[size_t(value)].count, table[size_t(value)].tolerated});
