@@ -1,28 +1,55 @@
-#include "CoreBench.h"
-#include "core/TDefn.h"
+#include "BenchData.h"
 #include "core/TSpeciesLists.h"
+#include "data/TDefnServer.h"
+#include "data/TServer.h"
 #include "settings/TIniFiler.h"
 
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+// The match recompute over the sample-data tool's synthetic species, loaded by the real
+// services with their names, so the items lie in memory as the program's do. The floor beside
+// it is one pass over the same items summing every number the match can look at: a match
+// cannot read less.
 namespace {
 
-// Cross-section, medulla, diameter and a state on the map: the criteria a user typically sets.
-void BM_FillHiddenList(benchmark::State& state)
+class TMatchBench : public TBenchServices
 {
-    TIniFiler ini;
-    ini.initialise(nullptr);
-    TDefn defn;
-    defn.initialise(&ini);
-    TSpeciesLists lists;
-    lists.Initialise(&ini, &defn);
-    FillRandomSpecies(lists, &ini, &defn, int(state.range(0)));
+public:
+    using TBenchServices::TBenchServices;
 
-    ini.FExactMatch = int(state.range(1));
+    TSpeciesLists& Lists() { return *FDefnServer.GetServer()->SpeciesLists(); }
+};
+
+TBenchCache<TMatchBench> gBenches;
+
+// Cross-section, medulla, diameter and a state on the map: the criteria a user typically sets.
+void setCriteria(TIniFiler& ini, int exactMatch)
+{
+    ini.DefaultSearch();
+    ini.FExactMatch = exactMatch;
     ini.FXct = 3;
     ini.FMedulla = 2;
     ini.FDiameter = 60;
     ini.FLocStateMap = true;
     ini.SetLocState(lsWA);
+}
 
+int64_t recordSum(const TSpeciesItem& s)
+{
+    return int64_t(s.FId) + s.FXct + s.FScMargin + s.FScDistance + s.FScPattern + s.FMedulla +
+           s.FDiameter + s.FLength + s.FHairtip + s.FProfile + s.FLocState + s.FLocRegion +
+           s.FFuzXct + s.FFuzMedulla + s.FFuzScMargin + s.FFuzScDistance + s.FFuzScPattern +
+           s.FFuzHairtip + s.FFuzProfile;
+}
+
+// Arguments: species count, exact matching (0/1).
+void BM_FillHiddenList(benchmark::State& state)
+{
+    TMatchBench& bench = gBenches.Of(int(state.range(0)));
+    setCriteria(bench.FIniFiler, int(state.range(1)));
+    TSpeciesLists& lists = bench.Lists();
     for (auto _ : state) {
         lists.FillHiddenList();
         benchmark::DoNotOptimize(lists.FHiddenList->Count());
@@ -31,14 +58,34 @@ void BM_FillHiddenList(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Argument: species count.
+void BM_MatchFloor(benchmark::State& state)
+{
+    TMatchBench& bench = gBenches.Of(int(state.range(0)));
+    const TSpeciesList& list = *bench.Lists().FSelectList;
+    for (auto _ : state) {
+        int64_t sum = 0;
+        for (const std::unique_ptr<TSpeciesItem>& item : list.Items())
+            sum += recordSum(*item);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 } // namespace
 
 BENCHMARK(BM_FillHiddenList)
     ->ArgNames({"species", "exact"})
-    ->ArgsProduct({{110, 10000, 65535}, {0, 1}})
+    ->ArgsProduct({{146, 10000, 65535}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MatchFloor)
+    ->ArgNames({"species"})
+    ->Arg(146)
+    ->Arg(10000)
+    ->Arg(65535)
     ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    return RunCoreBenchmarks(argc, argv);
+    return RunWidgetBenchmarks(argc, argv, [] { gBenches.Clear(); });
 }

@@ -13,35 +13,83 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
-// A criterion click in Search mode through the real main window, from the click to the tree and
-// the key summary redrawn: the cross-section list's SetActiveIndex (which stores the criterion,
-// recomputes the match and redraws the tree), the posted summary rebuild, and a synchronous
-// repaint of the tree and the summary.
+// The real main window on the sample data or on synthetic species. A criterion click in Search
+// mode, from the click to the tree and the key summary redrawn: the cross-section list's
+// SetActiveIndex (which stores the criterion, recomputes the match and redraws the tree), the
+// posted summary rebuild, and a synchronous repaint of the tree and the summary. Also the
+// summary rebuild alone, the start-up to the main window in either mode with the resident memory
+// it leaves, and the switch from Search to Look mode.
 namespace {
 
+// The resident memory of this process in megabytes, as the kernel counts it.
+double residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
+}
+
 const QString cSampleData = QStringLiteral(VELLORA_BINARY_DIR "/medium/vellora/Data");
+
+void copyFolder(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    QDirIterator files(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        const QString target = to + '/' + QDir(from).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::remove(target);
+        QFile::copy(file, target);
+    }
+}
+
+// Synthetic species with the sample data's definitions, whose states carry their pictures, so
+// the criterion pages show what the user clicks on.
+QString syntheticData(const QString& dir, int count)
+{
+    const QString data = WriteBenchData(dir, count);
+    QDir(data + "/HairDefn").removeRecursively();
+    copyFolder(cSampleData + "/HairDefn", data + "/HairDefn");
+    return data;
+}
 
 class TSearchBench
 {
 public:
     // The 146 species of the sample data, or count synthetic species.
     explicit TSearchBench(int count)
+        : FData(count == 146 ? cSampleData : syntheticData(FTemp.path(), count))
     {
-        const QString data = count == 146 ? cSampleData : WriteBenchData(FTemp.path(), count);
         const QString user = FTemp.filePath("User");
         for (const char* sub : {"UserData", "PrivateDir", "SpecList", "Import", "Work", "Export"})
             QDir().mkpath(user + '/' + sub);
-        QFile profile(user + "/userprofile.ini");
-        profile.open(QIODevice::WriteOnly);
-        profile.write(QString("[PATHS]\nData=%1\n[STARTUP]\nMode=0\n").arg(data).toUtf8());
-        profile.close();
         qputenv("VELLORAUSER", user.toUtf8());
+        Open(mdSearch);
+    }
+    ~TSearchBench() { FForm.reset(); }
+
+    // The main window started as the program starts it, in the given mode.
+    void Open(TMode mode)
+    {
+        FForm.reset();
+        QFile profile(FTemp.filePath("User/userprofile.ini"));
+        profile.open(QIODevice::WriteOnly);
+        profile.write(
+            QString("[PATHS]\nData=%1\n[STARTUP]\nMode=%2\n").arg(FData).arg(int(mode)).toUtf8());
+        profile.close();
         FForm = std::make_unique<TOndrelMainForm>();
         FForm->initialise();
         FForm->OpenAndRun();
@@ -51,7 +99,6 @@ public:
             dynamic_cast<TSearchTwainTab*>(FForm->FSearch->TabList()->Tab(TSearchForm::cXctTab));
         FList = page->TwainTab()->ImagePanelLists()->List(0);
     }
-    ~TSearchBench() { FForm.reset(); }
 
     void Frame()
     {
@@ -61,6 +108,7 @@ public:
     }
 
     QTemporaryDir FTemp;
+    QString FData;
     std::unique_ptr<TOndrelMainForm> FForm;
     TImagePanelList* FList = nullptr;
 };
@@ -80,9 +128,70 @@ void BM_CriterionClick(benchmark::State& state)
     state.counters["matching"] = bench.FForm->FDefnServer->GetMatchCount();
 }
 
+// The key summary rebuilt and repainted, with a cross-section set.
+void BM_Summary(benchmark::State& state)
+{
+    TSearchBench& bench = gBenches.Of(int(state.range(0)));
+    bench.FList->SetActiveIndex(1, true);
+    bench.Frame();
+    for (auto _ : state) {
+        bench.FForm->FSearch->WmUpdateRichEdit();
+        bench.FForm->FSearch->RichDraw()->repaint();
+    }
+}
+
+// Arguments: species count, mode (0: Search, 1: Look). From the window's creation to its first
+// frame; the resident memory is read once the window runs.
+void BM_StartUp(benchmark::State& state)
+{
+    TSearchBench& bench = gBenches.Of(int(state.range(0)));
+    const auto mode = TMode(state.range(1));
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.FForm.reset();
+        state.ResumeTiming();
+        bench.Open(mode);
+    }
+    state.counters["rss_mb"] = residentMegabytes();
+    bench.Open(mdSearch);
+}
+
+// Search mode with nothing set, then Look mode, to its first frame.
+void BM_SearchToLook(benchmark::State& state)
+{
+    TSearchBench& bench = gBenches.Of(int(state.range(0)));
+    bench.FForm->ResetSearchBnClick();
+    bench.Frame();
+    double before = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.FForm->SetMode(mdSearch);
+        bench.Frame();
+        before = residentMegabytes();
+        state.ResumeTiming();
+        bench.FForm->SetMode(mdLook);
+        bench.Frame();
+    }
+    state.counters["rss_mb_search"] = before;
+    state.counters["rss_mb_look"] = residentMegabytes();
+    bench.FForm->SetMode(mdSearch);
+    bench.Frame();
+}
+
 } // namespace
 
 BENCHMARK(BM_CriterionClick)
+    ->ArgNames({"species"})
+    ->Arg(146)
+    ->Arg(65535)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_Summary)->ArgNames({"species"})->Arg(146)->Arg(65535)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUp)
+    ->ArgNames({"species", "mode"})
+    ->ArgsProduct({{146, 65535}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchToLook)
     ->ArgNames({"species"})
     ->Arg(146)
     ->Arg(65535)

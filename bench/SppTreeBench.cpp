@@ -8,14 +8,17 @@
 #include "treesrc/TSppTreeView.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 // The species tree on the sample-data tool's synthetic data, in an offscreen window: re-hiding
-// after a change of the hidden flags, and a complete refill. Each timed step ends with a
-// synchronous repaint, so that the view's own layout of the rows is counted too.
+// after a real match, and a complete refill. Each timed step ends with a synchronous repaint,
+// so that the view's own layout of the rows is counted too. The naive peer beside the re-hide is
+// a QTreeWidget of the same species under their families, re-hidden item by item.
 // Goal: a refill of 65,535 species within 100 ms, as the user waits on it after choosing a
 // group, a level set or the kind of names.
 namespace {
@@ -40,15 +43,21 @@ public:
         FTree.CloseDataSets();
     }
 
-    // Hides half of the species: pattern 0 and 1 hide complementary halves, spread over
-    // every family, so each change flips every species.
-    void HideHalf(int pattern)
+    // A real match on one of two sets of criteria, which hide different species over every
+    // family; one mismatch is tolerated, so the species shown with a failed criterion are
+    // marked as the user sees them.
+    void Match(int pattern)
     {
-        TSpeciesList* list = FTree.GetSpeciesList();
-        for (int i = 0; i < list->Count(); ++i) {
-            TSpeciesItem* item = list->Item(i);
-            item->FHidden = int((uint32_t(item->FId) * 2654435761u) >> 16 & 1) == pattern;
+        FIniFiler.DefaultSearch();
+        FIniFiler.FMismatches = 1;
+        if (pattern == 0) {
+            FIniFiler.FXct = 3;
+            FIniFiler.FMedulla = 2;
+        } else {
+            FIniFiler.FHairtip = 2;
+            FIniFiler.FDiameter = 60;
         }
+        FDefnServer.ResetMatchSpecies();
     }
 
     void Frame() { FPane->TreeView()->viewport()->repaint(); }
@@ -72,7 +81,7 @@ void BM_RehideHalf(benchmark::State& state)
     bench.FIniFiler.FMode = expanded ? mdLook : mdSearch;
     bench.FIniFiler.SetSelectLevelId(0);
     TSppTreeView* view = bench.FPane->TreeView();
-    bench.HideHalf(0);
+    bench.Match(0);
     view->RebuildTree(false);
     if (expanded)
         view->expandAll();
@@ -80,7 +89,7 @@ void BM_RehideHalf(benchmark::State& state)
     int pattern = 1;
     for (auto _ : state) {
         state.PauseTiming();
-        bench.HideHalf(pattern);
+        bench.Match(pattern);
         pattern = 1 - pattern;
         state.ResumeTiming();
         view->RebuildTree(false);
@@ -91,13 +100,44 @@ void BM_RehideHalf(benchmark::State& state)
          index = view->indexBelow(index))
         ++rows;
     state.counters["rows"] = rows;
+    state.counters["shown"] = bench.FDefnServer.GetMatchCount();
+}
+
+// The same re-hide in a plain QTreeWidget: every species item's hidden flag set from the match.
+void BM_RehideNaive(benchmark::State& state)
+{
+    TTreeBench& bench = gBenches.Of(int(state.range(0)));
+    QTreeWidget tree;
+    tree.resize(320, 800);
+    QHash<int32_t, QTreeWidgetItem*> families;
+    std::vector<QTreeWidgetItem*> species;
+    const TSpeciesList& list = *bench.FTree.GetSpeciesList();
+    for (const std::unique_ptr<TSpeciesItem>& item : list.Items()) {
+        QTreeWidgetItem*& family = families[item->FFamily];
+        if (!family)
+            family = new QTreeWidgetItem(&tree, {QString::number(item->FFamily)});
+        species.push_back(new QTreeWidgetItem(family, {item->FLatin}));
+    }
+    if (state.range(1) != 0)
+        tree.expandAll();
+    tree.show();
+    int pattern = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.Match(pattern);
+        pattern = 1 - pattern;
+        state.ResumeTiming();
+        for (size_t i = 0; i < species.size(); ++i)
+            species[i]->setHidden(list.Items()[i]->FHidden);
+        tree.viewport()->repaint();
+    }
 }
 
 void BM_Refill(benchmark::State& state)
 {
     TTreeBench& bench = gBenches.Of(int(state.range(0)));
     bench.FIniFiler.FMode = mdSearch;
-    bench.HideHalf(0);
+    bench.Match(0);
     TSppTreeView* view = bench.FPane->TreeView();
     for (auto _ : state) {
         view->RebuildTree(true);
@@ -108,6 +148,10 @@ void BM_Refill(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_RehideHalf)
+    ->ArgNames({"species", "expanded"})
+    ->ArgsProduct({{146, 65535}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RehideNaive)
     ->ArgNames({"species", "expanded"})
     ->ArgsProduct({{146, 65535}, {0, 1}})
     ->Unit(benchmark::kMillisecond);

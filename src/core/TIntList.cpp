@@ -34,12 +34,9 @@ int TIntList::AddInt(int32_t inte)
     return Count();
 }
 
-void TIntList::AddNew(int32_t inte)
+void TIntList::insertSorted(int32_t inte)
 {
-    if (FSorted)
-        FInts.insert(std::lower_bound(FInts.begin(), FInts.end(), inte), inte);
-    else
-        FInts.append(inte);
+    FInts.insert(std::lower_bound(FInts.begin(), FInts.end(), inte), inte);
 }
 
 int TIntList::InList(int32_t inte) const

@@ -13,12 +13,20 @@ public:
 
     void ClearList() { FInts.clear(); }
     void SetSorted(bool aSort);
+    // Makes room for count numbers, so that adding that many allocates nothing.
+    void Reserve(int count) { FInts.reserve(count); }
     bool Sorted() const { return FSorted; }
 
     int AddInt(int32_t inte);
     // Appends a number the caller knows is not in the list yet, without the linear search of
     // AddInt; a sorted list still puts the number in its place.
-    void AddNew(int32_t inte);
+    void AddNew(int32_t inte)
+    {
+        if (FSorted)
+            insertSorted(inte);
+        else
+            FInts.append(inte);
+    }
     int InList(int32_t inte) const;
     int32_t GetInt(int index) const;
     int RemoveIndex(int index);
@@ -33,6 +41,8 @@ public:
     void WriteToFile(const QString& fName) const;
 
 private:
+    void insertSorted(int32_t inte);
+
     bool FSorted = false;
     QList<int32_t> FInts;
 };

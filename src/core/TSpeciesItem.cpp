@@ -1,36 +1,14 @@
 #include "TSpeciesItem.h"
 
 #include "FeatureCode.h"
+#include "TStateFeature.h"
 #include "settings/TIniFiler.h"
 
 namespace {
 
-// One picture feature: the criterion in the settings, the species' primary state and its
-// coded variations.
-struct StateFeature
+const TStateFeature* stateFeature(TDiagFeature df)
 {
-    TDiagFeature df;
-    int TStoredSettings::*criterion;
-    int32_t TSpeciesItem::*primary;
-    int32_t TSpeciesItem::*variations;
-};
-
-constexpr StateFeature cStateFeatures[] = {
-    {dfXct, &TStoredSettings::FXct, &TSpeciesItem::FXct, &TSpeciesItem::FFuzXct},
-    {dfScMargin, &TStoredSettings::FScMargin, &TSpeciesItem::FScMargin,
-     &TSpeciesItem::FFuzScMargin},
-    {dfScDistance, &TStoredSettings::FScDistance, &TSpeciesItem::FScDistance,
-     &TSpeciesItem::FFuzScDistance},
-    {dfScPattern, &TStoredSettings::FScPattern, &TSpeciesItem::FScPattern,
-     &TSpeciesItem::FFuzScPattern},
-    {dfMedulla, &TStoredSettings::FMedulla, &TSpeciesItem::FMedulla, &TSpeciesItem::FFuzMedulla},
-    {dfHairTip, &TStoredSettings::FHairtip, &TSpeciesItem::FHairtip, &TSpeciesItem::FFuzHairtip},
-    {dfProfile, &TStoredSettings::FProfile, &TSpeciesItem::FProfile, &TSpeciesItem::FFuzProfile},
-};
-
-const StateFeature* stateFeature(TDiagFeature df)
-{
-    for (const StateFeature& feature : cStateFeatures)
+    for (const TStateFeature& feature : cStateFeatures)
         if (feature.df == df)
             return &feature;
     return nullptr;
@@ -89,7 +67,7 @@ uint32_t TSpeciesItem::FailedCriteria(bool fuzzy) const
         if (test)
             failed |= 1u << df;
     };
-    for (const StateFeature& f : cStateFeatures)
+    for (const TStateFeature& f : cStateFeatures)
         fail(stateFails(c.*f.criterion, this->*f.primary, fuzzy ? this->*f.variations : 0), f.df);
     fail(measureFails(c.FDiameter, FDiameter), dfDiameter);
     fail(measureFails(c.FLength, FLength), dfLength);
@@ -116,7 +94,7 @@ int32_t TSpeciesItem::AcceptedStates(TDiagFeature df, bool fuzzy) const
         return int32_t((1u << LastFeatureState(dfLocation)) - 1);
     if (df == dfLocation)
         return FIniFiler->FLocStateMap ? FLocState : FLocRegion;
-    const StateFeature* f = stateFeature(df);
+    const TStateFeature* f = stateFeature(df);
     if (!f)
         return 0;
     return int32_t(stateBit(this->*f->primary) | uint32_t(fuzzy ? this->*f->variations : 0));

@@ -28,6 +28,8 @@ public:
     bool Add(std::unique_ptr<TSpeciesItem> item);
     int Count() const { return int(FItems.size()); }
     TSpeciesItem* Item(int index) const;
+    // Every item in list order, for passes over the whole list.
+    const std::vector<std::unique_ptr<TSpeciesItem>>& Items() const { return FItems; }
 
     TSpeciesItem* Find(int32_t id) const;
     int32_t GetId(int index) const;

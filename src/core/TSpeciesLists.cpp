@@ -1,10 +1,9 @@
 #include "TSpeciesLists.h"
 
 #include "EVelloraError.h"
+#include "TMatchRule.h"
 #include "Vocabulary.h"
 #include "settings/TIniFiler.h"
-
-#include <bit>
 
 namespace {
 
@@ -42,12 +41,12 @@ bool TSpeciesLists::AddItem(std::unique_ptr<TSpeciesItem> item)
 // list without a search for duplicates.
 void TSpeciesLists::FillHiddenList()
 {
-    FHiddenList->ClearList();
-    const int exactMatch = FIniFiler->FExactMatch;
+    const TMatchRule rule(*FIniFiler);
     const int tolerance = FIniFiler->FMismatches;
-    for (int i = 0; i < FSelectList->Count(); ++i) {
-        TSpeciesItem* item = FSelectList->Item(i);
-        item->FFailed = std::popcount(item->FailedCriteriaFor(exactMatch));
+    FHiddenList->ClearList();
+    FHiddenList->Reserve(FSelectList->Count());
+    for (const std::unique_ptr<TSpeciesItem>& item : FSelectList->Items()) {
+        item->FFailed = rule.FailedCount(*item);
         item->FHidden = item->FFailed > tolerance;
         if (item->FHidden)
             FHiddenList->AddNew(speciesLevelId(item->FId));

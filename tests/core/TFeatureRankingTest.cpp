@@ -1,8 +1,13 @@
 #include "FixtureKey.h"
 
+#include "core/FeatureCode.h"
 #include "core/TFeatureRanking.h"
 
+#include <algorithm>
+#include <bit>
 #include <functional>
+#include <random>
+#include <set>
 
 namespace {
 
@@ -127,6 +132,117 @@ TEST_F(FeatureRankingCases, VariationsToleranceAndTheMatchingSettingCount)
     for (const RankCase& c : cases) {
         SetUp();
         Run(c);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The expected remainder of one feature worked out the plain way: every answer tried against
+// every species in play, summed in the order the ranking sums them.
+TFeatureRank PlainRank(const TSpeciesList& list, const TIniFiler& c, TDiagFeature df)
+{
+    std::vector<const TSpeciesItem*> species;
+    for (const auto& item : list.Items())
+        if (!item->FHidden)
+            species.push_back(item.get());
+    const bool measured = df == dfDiameter || df == dfLength;
+    const auto accepted = [&](const TSpeciesItem* s) {
+        return uint32_t(s->AcceptedStates(df, c.FExactMatch == 0)) &
+               ((1u << LastFeatureState(df)) - 1);
+    };
+    const auto passes = [&](const TSpeciesItem* s, int32_t answer) {
+        return measured ? s->Measurement(df) >= answer : ((accepted(s) >> answer) & 1) != 0;
+    };
+    // Answers with their weights: the distinct maxima, largest first, weighted by the species
+    // that recorded them; or the states, each species sharing its weight among its states.
+    std::vector<std::pair<int32_t, double>> answers;
+    double known = 0;
+    if (measured) {
+        std::set<int32_t, std::greater<>> maxima;
+        for (const TSpeciesItem* s : species)
+            if (s->Measurement(df) > 0)
+                maxima.insert(s->Measurement(df));
+        for (int32_t value : maxima) {
+            const auto count = std::count_if(species.begin(), species.end(),
+                                             [&](auto* s) { return s->Measurement(df) == value; });
+            answers.emplace_back(value, double(count));
+            known += double(count);
+        }
+    } else {
+        std::vector<double> weight(32);
+        for (const TSpeciesItem* s : species) {
+            known += accepted(s) != 0;
+            for (int state = 0; state < 32; ++state)
+                if (passes(s, state))
+                    weight[size_t(state)] += 1.0 / std::popcount(accepted(s));
+        }
+        for (int state = 0; state < 32; ++state)
+            if (weight[size_t(state)] != 0)
+                answers.emplace_back(state, weight[size_t(state)]);
+    }
+    TFeatureRank rank{df, double(species.size()), false};
+    double expected = 0;
+    for (const auto& [answer, weight] : answers) {
+        const auto remaining = std::count_if(species.begin(), species.end(), [&](auto* s) {
+            return passes(s, answer) || s->FFailed < c.FMismatches;
+        });
+        expected += weight * int(remaining);
+        rank.FSeparates = rank.FSeparates || size_t(remaining) < species.size();
+    }
+    if (known > 0)
+        rank.FExpected = expected / known;
+    return rank;
+}
+
+using RandomRanking = FixtureKey;
+
+// Random species and criteria, fuzzy and exact, with and without a tolerance: every feature's
+// figures are those of the plain count, and the order puts separating features first, fewest
+// expected first.
+TEST_F(RandomRanking, AgreesWithThePlainCountOfEveryAnswer)
+{
+    std::mt19937 random(11);
+    const auto pick = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    FLists.ClearLists();
+    for (int id = 1; id <= 300; ++id) {
+        auto item = std::make_unique<TSpeciesItem>();
+        item->initialise(&FIni, &FDefn);
+        item->FId = id;
+        item->FXct = pick(0, 6);
+        item->FMedulla = pick(1, 4);
+        item->FHairtip = pick(1, 3);
+        item->FFuzXct = int32_t(random() & random() & 0x3F);
+        item->FFuzMedulla = int32_t(random() & random() & 0xF);
+        item->FDiameter = pick(0, 9) == 0 ? pick(-3, 0) : pick(1, 40);
+        item->FLength = pick(0, 3) == 0 ? pick(100000, 100003) : pick(1, 30);
+        item->FLocState = int32_t(random() & 0xFE);
+        FLists.AddItem(std::move(item));
+    }
+    for (int round = 0; round < 40; ++round) {
+        FIni.SetDefaults();
+        FIni.FExactMatch = pick(0, 1);
+        FIni.FMismatches = pick(0, 2);
+        FIni.FLocStateMap = true;
+        FIni.FXct = pick(0, 1) * pick(1, 6);
+        FIni.FDiameter = pick(0, 2) == 0 ? pick(1, 40) : 0;
+        FLists.FillHiddenList();
+        const std::vector<TFeatureRank> ranks = TFeatureRanking::Rank(*FLists.FSelectList, FIni);
+        for (size_t i = 0; i < ranks.size(); ++i) {
+            const TFeatureRank plain = PlainRank(*FLists.FSelectList, FIni, ranks[i].FFeature);
+            EXPECT_EQ(ranks[i].FExpected, plain.FExpected)
+                << "round " << round << " feature " << ranks[i].FFeature;
+            EXPECT_EQ(ranks[i].FSeparates, plain.FSeparates) << "round " << round;
+            if (i == 0)
+                continue;
+            EXPECT_TRUE(ranks[i - 1].FSeparates >= ranks[i].FSeparates) << "round " << round;
+            if (ranks[i].FSeparates) {
+                EXPECT_LE(ranks[i - 1].FExpected, ranks[i].FExpected) << "round " << round;
+            }
+        }
     }
 }
 

@@ -3,8 +3,10 @@
 #include "core/TDefn.h"
 #include "settings/TIniFiler.h"
 
+#include <bit>
 #include <functional>
 #include <gtest/gtest.h>
+#include <random>
 #include <vector>
 
 namespace {
@@ -251,6 +253,59 @@ TEST_F(Matching, EachStateFeatureUsesItsOwnFields)
         item.*f.variations = 2;
         EXPECT_FALSE(item.ExactMatch()) << f.name;
         EXPECT_TRUE(item.FuzzyMatch()) << f.name;
+    }
+}
+
+// The pass over the whole list counts and hides exactly as the item's own test of each
+// criterion does, on random species and criteria under every matching setting and tolerance.
+TEST_F(Matching, PassOverTheListAgreesWithTheItemsOwnTest)
+{
+    std::mt19937 random(7);
+    const auto pick = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    const auto bits = [&random] { return int32_t(random() & random()); };
+    for (int id = 1; id <= 400; ++id)
+        addItem(id, [&](TSpeciesItem& s) {
+            for (int32_t TSpeciesItem::*state :
+                 {&TSpeciesItem::FXct, &TSpeciesItem::FScMargin, &TSpeciesItem::FScDistance,
+                  &TSpeciesItem::FScPattern, &TSpeciesItem::FMedulla, &TSpeciesItem::FHairtip,
+                  &TSpeciesItem::FProfile})
+                s.*state = pick(0, 5);
+            for (int32_t TSpeciesItem::*set :
+                 {&TSpeciesItem::FFuzXct, &TSpeciesItem::FFuzScMargin,
+                  &TSpeciesItem::FFuzScDistance, &TSpeciesItem::FFuzScPattern,
+                  &TSpeciesItem::FFuzMedulla, &TSpeciesItem::FFuzHairtip,
+                  &TSpeciesItem::FFuzProfile, &TSpeciesItem::FLocState, &TSpeciesItem::FLocRegion})
+                s.*set = bits();
+            s.FDiameter = pick(-5, 120);
+            s.FLength = pick(0, 40);
+        });
+    for (int round = 0; round < 300; ++round) {
+        FIni.SetDefaults();
+        for (int TIniFiler::*criterion :
+             {&TIniFiler::FXct, &TIniFiler::FScMargin, &TIniFiler::FScDistance,
+              &TIniFiler::FScPattern, &TIniFiler::FMedulla, &TIniFiler::FHairtip,
+              &TIniFiler::FProfile})
+            FIni.*criterion = pick(0, 3) == 0 ? pick(0, 40) - 2 : 0;
+        FIni.FDiameter = pick(0, 1) * pick(-3, 100);
+        FIni.FLength = pick(0, 2) == 0 ? pick(0, 30) : 0;
+        FIni.FLocStateMap = pick(0, 1) == 1;
+        FIni.SetLocState(TLocation(pick(0, 1) * pick(lsNone, lsXTas)));
+        FIni.SetLocRegion(TLocation(pick(0, 1) * pick(lsNone, lsXTas)));
+        FIni.FExactMatch = pick(-1, 2);
+        FIni.FMismatches = pick(-1, 3);
+        FLists.FillHiddenList();
+
+        std::vector<int32_t> hidden;
+        for (const auto& item : FLists.FSelectList->Items()) {
+            const int failed = std::popcount(item->FailedCriteriaFor(FIni.FExactMatch));
+            ASSERT_EQ(item->FFailed, failed) << "round " << round << " species " << item->FId;
+            ASSERT_EQ(item->FHidden, failed > FIni.FMismatches) << "round " << round;
+            if (item->FHidden)
+                hidden.push_back(speciesLevel(item->FId));
+        }
+        ASSERT_EQ(hiddenList(), hidden) << "round " << round;
     }
 }
 
