@@ -54,7 +54,7 @@ TEST_F(DefnStringsTest, TheSearchSummaryNamesTheCountAndEveryCriterion)
                                                       "Maximum length\t0 millimeters\n"
                                                       "Hair tip\tU\n"
                                                       "Profile\tU\n"
-                                                      "Origin of the hair sample\tWest "
+                                                      "Origin of the hair sample\tWestern "
                                                       "Australia\n"));
 }
 

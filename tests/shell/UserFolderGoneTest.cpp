@@ -78,23 +78,24 @@ TEST_F(UserFolderGone, SettingsWaitForAUserDirectoryChosenAgain)
     if (IsSkipped())
         return;
 
+    // Entering Search recomputes the match, and refilling the tree's group list needs the
+    // group folder: each command reports it, and its setting is taken.
     FChoice = "Not now";
     QTest::keyClick(FForm.get(), Qt::Key_S, Qt::ControlModifier);
     RunLoop(300);
     EXPECT_EQ(FForm->FIniFiler->FMode, mdSearch);
-    // Refilling the tree's group list needs the group folder: the command reports it, the
-    // setting is taken.
+    const qsizetype offers = FOffers.size();
     FForm->action("ExactMatchBn")->trigger();
     RunLoop(300);
     ASSERT_EQ(FForm->FIniFiler->FExactMatch, 1);
-    ASSERT_EQ(FOffers.size(), 1);
+    ASSERT_EQ(FOffers.size(), offers + 1);
     EXPECT_TRUE(FOffers.last().startsWith("TOndrelMainForm.ExactMatchBn"))
         << FOffers.last().toStdString();
 
     FChoice = "Cancel";
     EXPECT_FALSE(FForm->close());
     EXPECT_TRUE(FForm->isVisible());
-    ASSERT_EQ(FOffers.size(), 2);
+    ASSERT_EQ(FOffers.size(), offers + 2);
     EXPECT_TRUE(FOffers.last().contains("TIniFiler.GetSpecListDir"))
         << FOffers.last().toStdString();
     EXPECT_TRUE(FOffers.last().contains(FUserDir));
@@ -102,7 +103,7 @@ TEST_F(UserFolderGone, SettingsWaitForAUserDirectoryChosenAgain)
     FLocked.reset();
     FChoice = "Choose directory";
     EXPECT_TRUE(FForm->close());
-    EXPECT_EQ(FOffers.size(), 3);
+    EXPECT_EQ(FOffers.size(), offers + 3);
     const QByteArray profile = readFile(FNewUserDir + "/userprofile.ini");
     EXPECT_TRUE(profile.contains("ExactMatch=1")) << profile.constData();
     EXPECT_TRUE(profile.contains("Mode=0")) << profile.constData();
