@@ -267,6 +267,8 @@ TEST_F(ExpOptFormTest, TheTitleIsLargeAndItsDateSmallFromCharacter23)
 TEST_F(ExpOptFormTest, AReportSavedAndPrintedReadsTheSameInUnrtfAndPdftotext)
 {
     OpenDialog();
+    // Without the hair lines the three species fit on one page, whatever the last report chose.
+    FForm->HairCb->setChecked(false);
     Choose(cThree);
     FForm->ClipBn->click();
     const QStringList lines = QGuiApplication::clipboard()->text().split(u'\n');
@@ -316,6 +318,7 @@ TEST_F(ExpOptFormTest, LibreOfficeLaysASavedReportOutOnTheReportPage)
 TEST_F(ExpOptFormTest, APrintToAFileGoesToTheExportFolderUnlessTheUserNamesAnother)
 {
     OpenDialog();
+    FForm->HairCb->setChecked(false);
     Choose(cThree);
     const QString offered = PrintToFile();
     const QFileInfo file(offered);
