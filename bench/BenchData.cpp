@@ -1,5 +1,7 @@
 #include "BenchData.h"
 
+#include "BenchMain.h"
+
 #include "TSampleSources.h"
 #include "TSyntheticData.h"
 #include "data/TDefnServer.h"
@@ -53,12 +55,5 @@ int RunWidgetBenchmarks(int argc, char** argv, const std::function<void()>& free
         QDir().mkpath(home.filePath(folder));
         qputenv(folder, home.filePath(folder).toUtf8());
     }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    freeBenches();
-    return 0;
+    return RunBenchmarksIn<QApplication>(argc, argv, freeBenches);
 }

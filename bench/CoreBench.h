@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BenchMain.h"
 #include "core/TSpeciesLists.h"
 
 #include <QCoreApplication>
@@ -44,11 +45,5 @@ inline void FillRandomSpecies(TSpeciesLists& lists, TIniFiler* ini, TDefn* defn,
 // its directory.
 inline int RunCoreBenchmarks(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksIn<QCoreApplication>(argc, argv);
 }
