@@ -1,4 +1,5 @@
 #include "../core/ReadOnlyDir.h"
+#include "ChildProcess.h"
 #include "DataFixture.h"
 #include "EarlierTwainLayout.h"
 #include "TestFiles.h"
@@ -8,10 +9,6 @@
 #include "data/TTableLayouts.h"
 #include "data/TTableUpgrade.h"
 #include "measure/TImageMeasureFields.h"
-
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 class TwainUpgradeTest : public DataFixture
@@ -161,15 +158,7 @@ TEST_F(TwainUpgradeTest, AKillDuringTheUpgradeLosesNothing)
     const QByteArray earlier = readFile(file);
     for (int round = 0; round < 10; ++round) {
         writeFile(file, earlier);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            Upgrade();
-            ::_exit(0);
-        }
-        ::usleep(useconds_t(round * 300));
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
+        ASSERT_NE(RunInChild([this] { Upgrade(); }, round * 300), -1);
         const int fields = int(FieldsNow().size());
         EXPECT_TRUE(fields == cEarlierTwainFields.size() ||
                     fields == TTableLayouts::Twain().Fields.size())

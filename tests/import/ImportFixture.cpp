@@ -1,5 +1,7 @@
 #include "ImportFixture.h"
 
+#include "ChildProcess.h"
+
 #include "core/TDefn.h"
 #include "data/TServer.h"
 #include "data/TTableLayouts.h"
@@ -14,9 +16,6 @@
 #include <QDataStream>
 #include <QDir>
 #include <QDirIterator>
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 const QStringList cChangedDatabases{cHierarchyDb, cHairDataDb, cUserDataDb};
@@ -173,24 +172,7 @@ void ImportFixture::RestoreData(const QString& folder) const
 
 int ImportFixture::ImportInChild(const QString& path, qint64 killAfterUs)
 {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        try {
-            Import(path, false);
-        } catch (...) {
-            ::_exit(1);
-        }
-        ::_exit(0);
-    }
-    if (child < 0)
-        return -1;
-    if (killAfterUs >= 0) {
-        ::usleep(useconds_t(killAfterUs));
-        ::kill(child, SIGKILL);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return status;
+    return RunInChild([&] { Import(path, false); }, killAfterUs);
 }
 
 bool ImportFixture::Import(const QString& path, bool overwrite,

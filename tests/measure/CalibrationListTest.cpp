@@ -1,4 +1,5 @@
 #include "../core/ReadOnlyDir.h"
+#include "ChildProcess.h"
 #include "FileSizeLimit.h"
 #include "TestFiles.h"
 #include "core/EVelloraError.h"
@@ -6,10 +7,6 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 class CalibrationListTest : public ::testing::Test
@@ -162,16 +159,12 @@ TEST_F(CalibrationListTest, AKillDuringAChangeLeavesAWholeList)
                       0.1 + i / 1000.0});
     }
     for (int round = 0; round < 12; ++round) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
+        const auto chooseOver = [this] {
             TCalibrationList list(FileName());
             for (int i = 0;; ++i)
                 list.SetCurrent(list.Items()[i % list.Items().size()].Name);
-        }
-        ::usleep(useconds_t(2000 + round * 1500));
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
+        };
+        ASSERT_NE(RunInChild(chooseOver, 2000 + round * 1500), -1);
         const TCalibrationList after(FileName());
         EXPECT_EQ(after.Items().size(), 200) << "round " << round;
         EXPECT_TRUE(after.Current().IsValid()) << "round " << round;
