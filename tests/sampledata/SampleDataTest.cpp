@@ -1,9 +1,9 @@
 // The sample reference data as built into the distribution tree, the location maps of the
 // program's resources, the sample import package and the synthetic data set.
 
-#include "TGeoOutline.h"
-#include "TMapPainter.h"
-#include "TMapPlaces.h"
+#include "maps/TGeoOutline.h"
+#include "maps/TMapPainter.h"
+#include "maps/TMapPlaces.h"
 #include "TSampleSources.h"
 #include "TSyntheticData.h"
 #include "TestMain.h"

@@ -2,9 +2,9 @@
 // state and a recorded region meet, state photographs that are more than a copy of their
 // drawings, and drawings of one feature that a learner can tell apart.
 
-#include "TGeoOutline.h"
-#include "TMapPainter.h"
-#include "TMapPlaces.h"
+#include "maps/TGeoOutline.h"
+#include "maps/TMapPainter.h"
+#include "maps/TMapPlaces.h"
 #include "TSampleSources.h"
 #include "TStateArtist.h"
 #include "core/FeatureCode.h"

@@ -1,6 +1,6 @@
 #include "TSampleNotes.h"
 
-#include "TMapPlaces.h"
+#include "maps/TMapPlaces.h"
 #include "core/FeatureCode.h"
 #include "platform/TRtfWriter.h"
 

@@ -1,6 +1,6 @@
 #include "TSampleSources.h"
 
-#include "TMapPlaces.h"
+#include "maps/TMapPlaces.h"
 #include "core/EVelloraError.h"
 #include "core/FeatureCode.h"
 

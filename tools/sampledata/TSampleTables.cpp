@@ -1,6 +1,5 @@
 #include "TSampleTables.h"
 
-#include "TMapPainter.h"
 #include "TSampleDatabase.h"
 #include "TSampleNotes.h"
 #include "TSpeciesArtist.h"
@@ -8,12 +7,12 @@
 #include "core/EVelloraError.h"
 #include "core/TDefn.h"
 #include "data/TTableLayouts.h"
+#include "maps/TDistributionMap.h"
+#include "maps/TMapPainter.h"
 #include "platform/TField.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QImageWriter>
 #include <zip.h>
 
 namespace {
@@ -84,14 +83,7 @@ void ZipDirectory(const QString& directory, const QString& archive)
 
 QByteArray TSampleTables::Jpeg(const QImage& image)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(88);
-    if (!writer.write(image))
-        throw EVelloraError(QStringLiteral("TSampleTables.Jpeg: ") + writer.errorString());
-    return bytes;
+    return TDistributionMap::JpegOf(image);
 }
 
 std::unique_ptr<TTable> TSampleTables::Create(TSampleDatabase& database,
@@ -254,7 +246,8 @@ void TSampleTables::WriteHairData(const QString& directory, const QList<TSpecies
         table->FieldByName(QStringLiteral("id")).SetAsInteger(LevelId(ltSpecies, record.id));
         if (pictures)
             table->FieldByName(QStringLiteral("Image"))
-                .SetAsBytes(Jpeg(maps.DistributionMap(uint32_t(record.location), 360)));
+                .SetAsBytes(Jpeg(
+                    maps.DistributionMap(uint32_t(record.location), TDistributionMap::cWidth)));
         table->Post();
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TGeoOutline.h"
+#include "maps/TGeoOutline.h"
 #include "TSampleSources.h"
 
 #include <QByteArray>

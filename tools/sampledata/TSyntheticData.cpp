@@ -1,6 +1,6 @@
 #include "TSyntheticData.h"
 
-#include "TMapPlaces.h"
+#include "maps/TMapPlaces.h"
 #include "TSampleDatabase.h"
 #include "TSampleRandom.h"
 #include "TSampleTables.h"

@@ -4,8 +4,8 @@
 //
 //   vellora_mapgen <data/maps/australia.txt> <output folder> [width]
 
-#include "TGeoOutline.h"
-#include "TMapPainter.h"
+#include "maps/TGeoOutline.h"
+#include "maps/TMapPainter.h"
 #include "core/EVelloraError.h"
 
 #include <QCoreApplication>

@@ -4,8 +4,8 @@
 //
 //   vellora_samplesheet <data folder> <output folder> [species id ...]
 
-#include "TGeoOutline.h"
-#include "TMapPainter.h"
+#include "maps/TGeoOutline.h"
+#include "maps/TMapPainter.h"
 #include "TSampleSources.h"
 #include "TSpeciesArtist.h"
 #include "TStateArtist.h"

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "TSpeciesRecord.h"
+
+#include <QList>
+
+class TDefnServer;
+class TSession;
+
+// Reads a reference species, whole, out of every table that holds part of it, and the taxa of
+// the hierarchy a species can be placed in.
+class TSpeciesReader
+{
+public:
+    explicit TSpeciesReader(TDefnServer& defnServer);
+
+    // Raises EVelloraError when there is no species with this id. A missing notes, picture
+    // or map record reads as empty.
+    TSpeciesRecord Load(int id) const;
+    bool Exists(int id) const;
+    // The sub-classes, orders or families, by id.
+    QList<TTaxon> Taxa(TLevelType level) const;
+
+private:
+    TSession& Session() const;
+    void LoadSpeciesRow(int id, TSpeciesRecord& record) const;
+    TTaxon LoadTaxon(TLevelType level, int id) const;
+    void LoadHairData(int id, TSpeciesRecord& record) const;
+
+    TDefnServer& FDefnServer;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "TRecordProblem.h"
+
+class TDefnServer;
+class TSpeciesRecord;
+
+// Decides whether a species record can be saved: both names given, unique among the other
+// species and of the size the tables hold, the Latin name two words, every taxon chosen or
+// named, a usual state chosen for every feature ("Unknown" counts as a choice), every picture
+// a JPEG image and no page with more pictures than the tables hold.
+class TSpeciesValidator
+{
+public:
+    explicit TSpeciesValidator(TDefnServer& defnServer);
+
+    // In the order of the editor's pages; empty when the record can be saved.
+    TRecordProblems Problems(const TSpeciesRecord& record) const;
+
+private:
+    void CheckNames(const TSpeciesRecord& record, TRecordProblems& problems) const;
+    void CheckTaxa(const TSpeciesRecord& record, TRecordProblems& problems) const;
+    void CheckHair(const TSpeciesRecord& record, TRecordProblems& problems) const;
+    void CheckPictures(const TSpeciesRecord& record, TRecordProblems& problems) const;
+
+    TDefnServer& FDefnServer;
+};

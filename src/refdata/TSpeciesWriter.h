@@ -1,0 +1,40 @@
+#pragma once
+
+class TDefnServer;
+class TIniFiler;
+class TJointTransaction;
+class TSpeciesRecord;
+struct TTaxon;
+
+// Saves a species record into every table that holds part of it ("species", the taxa it names
+// in place, "Notes", the four picture tables, "LocationImage" and an empty user-notes record)
+// in one transaction: a failure, a full disk or a kill of the program leaves every table as it
+// was. A new species joins the "Default" group. The tables must not be open elsewhere in the
+// program meanwhile: close the data sets first, as for an import (TServer::CloseDataSets).
+class TSpeciesWriter
+{
+public:
+    // Species ids are kept in the low 16 bits of the packed level ids.
+    static constexpr int cMaxSpeciesId = 0xFFFF;
+
+    TSpeciesWriter(TDefnServer& defnServer, TIniFiler& iniFiler);
+
+    // Checks the record (ERecordInvalid with every problem) and saves it. A new species
+    // (Id 0) gets the next free id and a taxon named in place its level's; the record is
+    // updated with them. Returns the species' id. Raises EVelloraError, with nothing changed,
+    // when the tables cannot be written.
+    int Save(TSpeciesRecord& record);
+    // The id a new species would get: one above the highest in use, or else the lowest unused
+    // one. Raises EVelloraError when all 65,535 are taken.
+    int NextFreeId() const;
+
+private:
+    void WriteAll(TSpeciesRecord& record, TJointTransaction& joint);
+    void WriteTaxon(TJointTransaction& joint, int level, TTaxon& taxon);
+    void WriteSpeciesRow(TJointTransaction& joint, const TSpeciesRecord& record);
+    void WriteHairData(TJointTransaction& joint, const TSpeciesRecord& record);
+    void AddToDefaultGroup(int id) const;
+
+    TDefnServer& FDefnServer;
+    TIniFiler& FIniFiler;
+};
