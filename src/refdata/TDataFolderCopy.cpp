@@ -107,8 +107,7 @@ bool TDataFolderCopy::CanChange(const QString& dataDir)
     const QDir data(dataDir);
     for (const QString& database : cChangedDatabases) {
         const QString folder = data.filePath(database);
-        const QFileInfo info(folder);
-        if (!info.isDir() || !info.isWritable() || TTableFiles::OnReadOnlyMedium(folder))
+        if (!QFileInfo(folder).isDir() || !TTableFiles::CanWrite(folder))
             return false;
         for (const QString& name :
              QDir(folder).entryList({QStringLiteral("*") + TTableFiles::Extension()}, QDir::Files))
