@@ -227,8 +227,9 @@ TEST_F(PackageTest, AKillDuringTheExportLeavesTheOldPackageOrTheWholeNewOne)
         wholeUs = clock.nsecsElapsed() / 1000;
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         // The same species give the same bytes, so a package can be told whole by them.
-        if (run == 1)
+        if (run == 1) {
             ASSERT_EQ(readFile(FPackage), whole);
+        }
         whole = readFile(FPackage);
     }
     QRandomGenerator random(7);
