@@ -126,6 +126,13 @@ TEST_F(DataFolderCopyTest, ACancelAFullDiskOrATakenPlaceLeaveNothingMade)
     }
     EXPECT_EQ(Beside(), QStringList());
 
+    const QString inside = DataDir() + QStringLiteral("/Copy/Data");
+    EXPECT_ERROR(TDataFolderCopy::Copy(DataDir(), inside, quiet),
+                 QStringLiteral("The reference data could not be copied: %1: it lies inside the "
+                                "folder copied\r\nThe data folder in use was left as it is.")
+                     .arg(inside));
+    EXPECT_FALSE(QFileInfo::exists(DataDir() + QStringLiteral("/Copy")));
+
     writeFile(FTo + QStringLiteral("/mine.txt"), "the user's own");
     EXPECT_ERROR(TDataFolderCopy::Copy(DataDir(), FTo, quiet),
                  QStringLiteral("The reference data could not be copied: %1: it exists already; "
