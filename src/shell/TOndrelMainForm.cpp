@@ -25,6 +25,7 @@
 #include "looksrc/TLookForm.h"
 #include "platform/THelpViewer.h"
 #include "platform/TProgramPictures.h"
+#include "keyprint/TKeyPrintForm.h"
 #include "printsrc/TExpOptForm.h"
 #include "searchsrc/TSearchForm.h"
 #include "settings/TEditPathsForm.h"
@@ -137,7 +138,24 @@ void TOndrelMainForm::FormCreate()
 
     buildToolBars();
     buildMenus();
+    addPrintKeyItem();
     HideToolBars();
+}
+
+// File > "Print a key for this group...", after "Save and print...".
+void TOndrelMainForm::addPrintKeyItem()
+{
+    QMenu* file = menu("FileMu");
+    auto* item = new QAction(tr("Print a &key for this group..."), file);
+    item->setObjectName("PrintKeyMu");
+    file->insertAction(action("ExitMu"), item);
+    connect(item, &QAction::triggered, this, [this] {
+        Guarded("PrintKeyMuClick", [this] {
+            TKeyPrintForm form(this);
+            form.Initialise(FIniFiler.get(), FTreeDefnServer.get());
+            form.exec();
+        });
+    });
 }
 
 void TOndrelMainForm::buildToolBars()
