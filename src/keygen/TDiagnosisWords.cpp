@@ -45,15 +45,15 @@ QString TDiagnosisWords::Caption()
     return QStringLiteral("Told apart by: ");
 }
 
-QString TDiagnosisWords::Line(const TDiagnosis& diagnosis, const TAcceptedStates& states,
+QString TDiagnosisWords::Text(const TDiagnosis& diagnosis, const TAcceptedStates& states,
                               const TKeyWords& words)
 {
     if (states.SpeciesCount() < 2)
-        return Caption() + QStringLiteral("nothing; no other species is compared.");
+        return QStringLiteral("nothing; no other species is compared.");
     const QString inseparable = Inseparable(diagnosis, states, cMostNamed);
     if (diagnosis.FFeatures.empty())
-        return Caption() + QStringLiteral("no feature. ") + inseparable;
-    QString line = Caption() + Features(diagnosis, states, words).join(QStringLiteral("; ")) +
+        return QStringLiteral("no feature. ") + inseparable;
+    QString line = Features(diagnosis, states, words).join(QStringLiteral("; ")) +
                    QStringLiteral(". ") + Kind(diagnosis);
     if (!inseparable.isEmpty())
         line += QLatin1Char(' ') + inseparable;

@@ -24,8 +24,8 @@ public:
     // when every other species can be ruled out.
     static QString Inseparable(const TDiagnosis& diagnosis, const TAcceptedStates& states,
                                int most = std::numeric_limits<int>::max());
-    // The whole diagnosis on one line, "Told apart by: ...", as Look and the reports show it.
-    static QString Line(const TDiagnosis& diagnosis, const TAcceptedStates& states,
+    // The whole diagnosis on one line, as Look and the reports show it after Caption.
+    static QString Text(const TDiagnosis& diagnosis, const TAcceptedStates& states,
                         const TKeyWords& words);
     static QString Caption();
 

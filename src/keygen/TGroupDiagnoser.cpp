@@ -7,6 +7,9 @@
 #include "core/TSpeciesList.h"
 #include "settings/TIniFiler.h"
 
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <functional>
 
 TGroupDiagnoser::TGroupDiagnoser(TSession& session, TDefn& defn) : FSession(session), FDefn(defn)
@@ -52,7 +55,7 @@ const TKeyWords& TGroupDiagnoser::Words(bool stateMap)
     return FWords;
 }
 
-QString TGroupDiagnoser::Line(const TSpeciesList& group, int32_t id)
+QString TGroupDiagnoser::Text(const TSpeciesList& group, int32_t id)
 {
     const TSpeciesItem* item = group.Find(id);
     if (!item)
@@ -61,6 +64,29 @@ QString TGroupDiagnoser::Line(const TSpeciesList& group, int32_t id)
     int index = 0;
     while (&states.Species(index) != item)
         ++index;
-    return TDiagnosisWords::Line(TDiagnoser::Diagnose(states, index), states,
+    return TDiagnosisWords::Text(TDiagnoser::Diagnose(states, index), states,
                                  Words(states.StateMap()));
+}
+
+QString TGroupDiagnoser::Line(const TSpeciesList& group, int32_t id)
+{
+    const QString text = Text(group, id);
+    return text.isEmpty() ? text : TDiagnosisWords::Caption() + text;
+}
+
+void TGroupDiagnoser::Write(QTextDocument& document, const TSpeciesList& group, int32_t id,
+                            const QTextCharFormat& format)
+{
+    const QString text = Text(group, id);
+    if (text.isEmpty())
+        return;
+    QTextCursor cursor(&document);
+    cursor.movePosition(QTextCursor::End);
+    if (!cursor.block().text().isEmpty())
+        cursor.insertBlock();
+    QTextCharFormat caption = format;
+    caption.setFontWeight(QFont::Bold);
+    cursor.insertText(TDiagnosisWords::Caption(), caption);
+    cursor.insertText(text, format);
+    cursor.insertBlock(QTextBlockFormat(), format);
 }

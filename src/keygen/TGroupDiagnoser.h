@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+class QTextCharFormat;
+class QTextDocument;
 class TDefn;
 class TSession;
 class TSpeciesList;
@@ -21,9 +23,15 @@ class TGroupDiagnoser
 public:
     TGroupDiagnoser(TSession& session, TDefn& defn);
 
-    // "Told apart by: ..." for the species of the group with this id; empty when the group
-    // does not hold it.
+    // What tells the species of the group with this id from the others, the words after
+    // TDiagnosisWords::Caption; empty when the group does not hold it.
+    QString Text(const TSpeciesList& group, int32_t id);
+    // The caption and the text on one line.
     QString Line(const TSpeciesList& group, int32_t id);
+    // The caption in bold and the text at the end of the document, in a paragraph of its own;
+    // nothing when the group does not hold the species.
+    void Write(QTextDocument& document, const TSpeciesList& group, int32_t id,
+               const QTextCharFormat& format);
     // Forgets what was kept, for a caller that knows the group was loaded again.
     void Reset();
 

@@ -46,9 +46,11 @@ TKeyPrintForm::TKeyPrintForm(QWidget* parent) : QDialog(parent)
     choice->addButton(InPlayRb);
     KeyView = new QTextBrowser(this);
     KeyView->setObjectName("KeyView");
-    // The key's "go to" links move the view to their couplet.
+    // The key's "go to" links move the view to their couplet when clicked; Tab leaves the view
+    // rather than stepping through a hundred links.
     KeyView->setOpenLinks(true);
     KeyView->setTabChangesFocus(true);
+    KeyView->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
     StatusLbl = new QLabel(this);
     StatusLbl->setObjectName("StatusLbl");
 
@@ -183,11 +185,14 @@ void TKeyPrintForm::SavePdf(const QString& fileName) const
     QFont footer = FIniFiler->FStdFont;
     footer.setPointSizeF(10);
     TDocumentPrinter(footer).Print(Document(), printer);
+    // The PDF writer does not report a write that failed: a whole file ends with its trailer.
     QFile printed(pdf);
-    if (!printed.open(QIODevice::ReadOnly))
-        throw EVelloraError(QStringLiteral("TKeyPrintForm.SavePdf: the key for ") + fileName +
-                            QStringLiteral(" could not be printed: ") + printed.errorString());
-    WriteFileAtomic(fileName, printed.readAll(), QStringLiteral("TKeyPrintForm.SavePdf"));
+    const QByteArray bytes = printed.open(QIODevice::ReadOnly) ? printed.readAll() : QByteArray();
+    if (!bytes.trimmed().endsWith("%%EOF"))
+        throw EVelloraError(QStringLiteral("TKeyPrintForm.SavePdf: Cannot save ") + fileName +
+                            QStringLiteral(": the key could not be printed whole (is the disk "
+                                           "full?). The file on disk was left as it was."));
+    WriteFileAtomic(fileName, bytes, QStringLiteral("TKeyPrintForm.SavePdf"));
 }
 
 void TKeyPrintForm::SaveRtf(const QString& fileName) const

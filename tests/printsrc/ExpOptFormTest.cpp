@@ -449,9 +449,10 @@ TEST_F(ExpOptFormTest, TabAndShiftTabVisitEveryControlInOrder)
     FForm->activateWindow();
     FForm->SelectedRb->setFocus();
     const QList<QWidget*> order = {
-        FForm->SelectedRb, FForm->NotesCb,   FForm->UserCb,     FForm->HairCb,   FForm->SrcList,
-        FForm->IncludeBtn, FForm->IncAllBtn, FForm->ExcludeBtn, FForm->ExAllBtn, FForm->DstList,
-        FForm->PrintBn,    FForm->PreviewBn, FForm->FileBn,     FForm->ClipBn,   FForm->HelpBn,
+        FForm->SelectedRb, FForm->NotesCb,     FForm->UserCb,    FForm->HairCb,
+        FForm->DiagnosisCb, FForm->SrcList,    FForm->IncludeBtn, FForm->IncAllBtn,
+        FForm->ExcludeBtn, FForm->ExAllBtn,    FForm->DstList,   FForm->PrintBn,
+        FForm->PreviewBn,  FForm->FileBn,      FForm->ClipBn,    FForm->HelpBn,
         FForm->DoneBn,     FForm->SelectedRb};
     ExpectTabOrder(FForm.get(), order);
 }

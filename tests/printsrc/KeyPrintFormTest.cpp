@@ -1,0 +1,247 @@
+#include "../core/ReadOnlyDir.h"
+#include "ExternalTools.h"
+#include "FileSizeLimit.h"
+#include "HelpTopics.h"
+#include "ModalScript.h"
+#include "TabOrder.h"
+#include "TestFiles.h"
+#include "ToolOutput.h"
+#include "TreeFixture.h"
+#include "core/EVelloraError.h"
+#include "core/HelpContexts.h"
+#include "keyprint/TKeyPrintForm.h"
+#include "shell/TContextHelp.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextDocument>
+
+#include <memory>
+
+// The key to the tree fixture's species, whose records differ only in the cross-section: 3 for
+// the wombat and the grey kangaroo, 5 for the red kangaroo and the quoll, 7 for the platypus.
+// The drawings of states 3 and 5 are in the data.
+namespace {
+
+const QString cWombat = "Vombatus ursinus (common wombat)";
+const QString cGrey = "Macropus giganteus (Eastern grey kangaroo)";
+const QString cRed = "Macropus rufus (Red kangaroo)";
+const QString cQuoll = "Dasyurus viverrinus (Eastern quoll)";
+const QString cPlatypus = "Ornithorhynchus anatinus (Platypus)";
+
+class KeyPrintFormTest : public TreeFixture
+{
+protected:
+    void SetUp() override
+    {
+        TreeFixture::SetUp();
+        DrawState(dfXct, 3);
+        DrawState(dfXct, 5);
+        Open(mdLook);
+    }
+    void TearDown() override
+    {
+        FForm.reset();
+        TreeFixture::TearDown();
+    }
+
+    void OpenDialog()
+    {
+        FForm = std::make_unique<TKeyPrintForm>(nullptr);
+        FForm->Initialise(&FIniFiler, &FTree);
+        FForm->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(FForm.get()));
+    }
+
+    // The words of a key, however it was written, on one line.
+    static QString Joined(const QStringList& lines) { return Words(lines).join(' '); }
+
+    std::unique_ptr<TKeyPrintForm> FForm;
+};
+
+// Each species is reached by its own cross-section; the species no feature tells apart end
+// together with the note, in the printed PDF, the saved RTF and the copy alike.
+TEST_F(KeyPrintFormTest, EveryFormOfTheKeyLeadsEachSpeciesToItsLeaf)
+{
+    OpenDialog();
+    ASSERT_TRUE(FForm->GroupRb->isChecked()) << "without a search the whole group is keyed";
+    EXPECT_EQ(FForm->StatusLbl->text(), "5 species, 2 couplets");
+    const QString pdf = FTemp.filePath("key.pdf");
+    const QString rtf = FTemp.filePath("key.rtf");
+    FForm->SavePdf(pdf);
+    FForm->SaveRtf(rtf);
+    QGuiApplication::clipboard()->clear();
+    FForm->CopyBn->click();
+    const QMimeData* copy = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(copy, nullptr);
+    ASSERT_TRUE(copy->hasFormat("text/rtf"));
+
+    const QString together = " (not told apart further)";
+    const QString key =
+        "Key to the 5 species of group Default (exact matching) 5 species, 2 couplets; a "
+        "species is reached after 1.6 couplets on average and at most 2. "
+        "1a Cross-section: L3 or L7 \u2192 go to 2 "
+        "1b Cross-section: L5 \u2192 " + cRed + ", " + cQuoll + together + " "
+        "2a Cross-section: L3 \u2192 " + cWombat + ", " + cGrey + together + " "
+        "2b Cross-section: L7 \u2192 " + cPlatypus + " "
+        "Species " + cWombat + " 2a " + cRed + " 1b " + cGrey + " 2a " + cQuoll + " 1b " +
+        cPlatypus + " 2b A hair that may show the states of both leads of a couplet can be "
+        "followed down either; where a state is not listed, the species in play have no record "
+        "of it.";
+    // unrtf writes a character it has no letter for as "?"; the footer closes the printed page.
+    EXPECT_EQ(Joined(PdfLines(pdf)), key + " Page 1");
+    EXPECT_EQ(Joined(UnrtfLines(rtf)), QString(key).replace(u'\u2192', u'?'));
+    EXPECT_TRUE(readFile(rtf).contains("\\u8594"));
+    EXPECT_EQ(Joined(copy->text().split('\n')), key);
+    EXPECT_TRUE(copy->html().contains("href=\"#c2\"")) << "the copy's links lead on";
+}
+
+// The saved page opens in Chromium: every "go to" link and every entry of the index moves the
+// page to an element that is there, following a species' own state from the first couplet
+// reaches a leaf holding it, and the drawings decode.
+TEST_F(KeyPrintFormTest, TheSavedHtmlIsFollowedToEachSpeciesInABrowser)
+{
+    if (Chromium().isEmpty())
+        GTEST_SKIP() << "chromium is not installed";
+    OpenDialog();
+    const QString html = FTemp.filePath("key.html");
+    FForm->SaveHtml(html);
+    // The page is walked by a script of a page beside it, which holds the key in a frame.
+    const QString walker = FTemp.filePath("walk.html");
+    writeFile(walker, R"(<!DOCTYPE html><html><body><pre id="out"></pre>
+<iframe id="key" src="key.html"></iframe><script>
+const out = [];
+const frame = document.getElementById('key');
+function target(doc) { return doc.querySelector(':target'); }
+function follow(doc, link) {
+  link.click();
+  const to = target(doc);
+  return to && to.id === link.hash.slice(1) ? to : null;
+}
+function walk(doc, state) {
+  let couplet = doc.getElementById('c1');
+  for (let step = 0; couplet && step < 20; ++step) {
+    const lead = [...couplet.querySelectorAll('p.lead')].find(p => p.textContent.includes(state));
+    if (!lead) return 'no lead for ' + state;
+    const link = lead.querySelector('a');
+    if (!link) return lead.querySelector('.leaf').textContent.replace(/\s+/g, ' ').trim();
+    couplet = follow(doc, link);
+  }
+  return 'lost';
+}
+frame.onload = () => {
+  const doc = frame.contentDocument;
+  for (const state of ['L3', 'L5', 'L7']) out.push('walk ' + state + ': ' + walk(doc, state));
+  for (const a of doc.querySelectorAll('li a')) {
+    const to = follow(doc, a);
+    out.push('index ' + a.textContent + ': ' + (to ? to.textContent : 'missing'));
+  }
+  const drawings = [...doc.images];
+  out.push('drawings ' + drawings.length + ', decoded ' +
+           drawings.filter(i => i.complete && i.naturalWidth > 0).length);
+  document.getElementById('out').textContent = out.join('\n');
+};
+</script></body></html>)");
+    const QString dom = BrowserDom(walker);
+    static const QRegularExpression out("<pre id=\"out\">([^<]*)</pre>");
+    const QStringList lines = out.match(dom).captured(1).split('\n');
+    const QStringList expected = {
+        "walk L3: " + cWombat + ", " + cGrey,
+        "walk L5: " + cRed + ", " + cQuoll,
+        "walk L7: " + cPlatypus,
+        "index " + cWombat + ": " + cWombat,
+        "index " + cRed + ": " + cRed,
+        "index " + cGrey + ": " + cGrey,
+        "index " + cQuoll + ": " + cQuoll,
+        "index " + cPlatypus + ": " + cPlatypus,
+        // States 3 and 5 have drawings: 3 in both couplets, 5 in the first.
+        "drawings 3, decoded 3",
+    };
+    EXPECT_EQ(lines, expected) << dom.toStdString();
+}
+
+// With a search that leaves some species the key starts with those, and the choice of the
+// whole group builds it again.
+TEST_F(KeyPrintFormTest, TheSpeciesTheSearchLeavesAreKeyedFirst)
+{
+    SetCrossSection(5);
+    OpenDialog();
+    EXPECT_TRUE(FForm->InPlayRb->isChecked());
+    EXPECT_EQ(FForm->InPlayRb->text(), "Only the species the &search leaves (2)");
+    EXPECT_EQ(FForm->StatusLbl->text(), "2 species, 0 couplets");
+    EXPECT_EQ(FForm->Document().toPlainText().split('\n').value(2),
+              cRed + ", " + cQuoll + " (not told apart further)");
+    FForm->GroupRb->click();
+    EXPECT_EQ(FForm->StatusLbl->text(), "5 species, 2 couplets");
+}
+
+// A key that cannot be written leaves the file that was there as it was, and nothing beside it.
+TEST_F(KeyPrintFormTest, AFailedSaveKeepsTheOldFile)
+{
+    OpenDialog();
+    using Save = void (TKeyPrintForm::*)(const QString&) const;
+    const struct
+    {
+        const char* name;
+        Save save;
+    } saves[] = {{"key.pdf", &TKeyPrintForm::SavePdf},
+                 {"key.rtf", &TKeyPrintForm::SaveRtf},
+                 {"key.html", &TKeyPrintForm::SaveHtml}};
+    const QString folder = FTemp.filePath("keys");
+    for (const auto& s : saves) {
+        SCOPED_TRACE(s.name);
+        const QString file = folder + '/' + s.name;
+        writeFile(file, "old key");
+        {
+            const FileSizeLimit fullDisk(100);
+            EXPECT_THROW(((*FForm).*s.save)(file), EVelloraError) << "full disk";
+        }
+        {
+            const ReadOnlyDir locked(folder);
+            if (locked.isReadOnly()) {
+                EXPECT_THROW(((*FForm).*s.save)(file), EVelloraError) << "read-only folder";
+            }
+        }
+        EXPECT_EQ(readFile(file), "old key");
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{s.name});
+        QFile::remove(file);
+    }
+}
+
+TEST_F(KeyPrintFormTest, KeyboardWalksTheDialogAndEnterEscapeAndF1Answer)
+{
+    WriteProgramHelp({cHelpContent, cHelpPrint, cHelpPrintKey});
+    const TContextHelp contextHelp(nullptr);
+    OpenDialog();
+    FForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FForm.get()));
+    FForm->GroupRb->setFocus();
+    // The two choices are one stop, as radio buttons are.
+    ExpectTabOrder(FForm.get(), {FForm->GroupRb, FForm->KeyView, FForm->HelpBn, FForm->PrintBn,
+                                 FForm->PreviewBn, FForm->PdfBn, FForm->RtfBn, FForm->CopyBn,
+                                 FForm->HtmlBn, FForm->CloseBn, FForm->GroupRb});
+    for (QWidget* control : QList<QWidget*>{FForm->KeyView, FForm->GroupRb, FForm->PdfBn})
+        ExpectHelpOnKey(control, Qt::Key_F1, cHelpPrintKey);
+    ExpectHelpOnKey(FForm->KeyView, Qt::AltModifier | Qt::Key_H, cHelpPrintKey);
+
+    for (const auto key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(key);
+        FForm->show();
+        FForm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(FForm.get()));
+        FForm->GroupRb->setFocus();
+        QTest::keyClick(FForm->GroupRb, key);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !FForm->isVisible(); }, 1000));
+        EXPECT_EQ(FForm->result(), key == Qt::Key_Return ? QDialog::Accepted : QDialog::Rejected);
+    }
+}
+
+} // namespace
