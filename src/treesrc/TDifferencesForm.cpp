@@ -235,17 +235,17 @@ void TDifferencesForm::RefreshTable()
                            ? QStringLiteral("Tick %1 more species to compare.")
                                  .arg(TSpeciesDifferences::cMinSpecies - count)
                            : QStringLiteral("%1 species compared.").arg(count));
-    if (count < TSpeciesDifferences::cMinSpecies) {
-        TableView->setHtml(QStringLiteral("<p>Tick two to five species in the list to see the "
-                                          "features on which their records differ.</p>"));
-        return;
-    }
     std::vector<const TSpeciesItem*> species;
     for (int id : FChosen)
         species.push_back(FTreeDefnServer->GetSpeciesList()->Find(id));
     try {
-        TDifferencesReport::Build(*TableView->document(), *FTreeDefnServer->DefnStrings(), species,
-                                  FIniFiler->FComName);
+        if (count < TSpeciesDifferences::cMinSpecies)
+            TableView->setHtml(QStringLiteral("<p>Tick two to five species in the list to see "
+                                              "the features on which their records differ.</p>"));
+        else
+            TDifferencesReport::Build(*TableView->document(), *FTreeDefnServer->DefnStrings(),
+                                      species, FIniFiler->FComName);
+        // One species ticked is already told from the others.
         WriteDiagnoses();
     } catch (const std::exception& e) {
         ErrorDlg(QStringLiteral("TDifferencesForm.RefreshTable\r\n") + QString::fromUtf8(e.what()));
@@ -254,6 +254,8 @@ void TDifferencesForm::RefreshTable()
 
 void TDifferencesForm::WriteDiagnoses()
 {
+    if (FChosen.empty())
+        return;
     QTextDocument& document = *TableView->document();
     const TSpeciesList& group = *FTreeDefnServer->GetSpeciesList();
     QTextCharFormat plain;
