@@ -31,6 +31,7 @@ const HelpTopic cTopics[] = {
     {"vellora.hlp", cHelpInstall},       {"vellora.hlp", cHelpContact},
     {"vellora.hlp", cHelpImport},        {"vellora.hlp", cHelpPrint},
     {"vellora.hlp", cHelpAcknowledge},   {"vellora.hlp", cHelpTwain},
+    {"vellora.hlp", cHelpPrintKey},
     {"vellora.hlp", cHelpEditTwain},     {"vellora.hlp", cHelpCapTwain},
     {"vellora.hlp", cHelpDifferences},   {"vellora.hlp", cHelpPictures},
     {"vellora.hlp", cHelpBestNext},      {"vellora.hlp", cHelpShowExcluded},
