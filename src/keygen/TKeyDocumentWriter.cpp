@@ -29,12 +29,15 @@ QTextCharFormat linkFormat(const QString& href)
     return format;
 }
 
-// A hanging indent keeps the tag of each lead alone in its column.
+// A hanging indent keeps the tag of each lead alone in its column; the tab after the tag
+// reaches the indent.
 QTextBlockFormat leadFormat()
 {
+    constexpr qreal cTagWidth = 36;
     QTextBlockFormat format;
-    format.setLeftMargin(36);
-    format.setTextIndent(-36);
+    format.setLeftMargin(cTagWidth);
+    format.setTextIndent(-cTagWidth);
+    format.setTabPositions({QTextOption::Tab(cTagWidth, QTextOption::LeftTab)});
     format.setTopMargin(2);
     return format;
 }

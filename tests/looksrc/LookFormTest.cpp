@@ -583,6 +583,10 @@ TEST_F(LookForm, TheToldApartLineFollowsTheSpeciesAndTheMatching)
     Select(TIniFiler::PackLevelId(ltSpecies, 137));
     EXPECT_EQ(line(), exact);
     EXPECT_GT(Look()->DiagnosisLbl->y(), Look()->RichDrawScroll->y()) << "under the summary";
+    // With VELLORA_SHOTS set to a folder, the window is saved there as a picture.
+    if (const QString shots = qEnvironmentVariable("VELLORA_SHOTS"); !shots.isEmpty())
+        FForm->grab().save(
+            QStringLiteral("%1/lookform-toldapart-x%2.png").arg(shots).arg(FForm->devicePixelRatio()));
     Select(NthOf(ltSpecies));
     EXPECT_TRUE(line().startsWith("Told apart by: "));
     EXPECT_NE(line(), exact);

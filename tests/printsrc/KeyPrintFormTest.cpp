@@ -17,6 +17,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -181,6 +183,29 @@ TEST_F(KeyPrintFormTest, TheSpeciesTheSearchLeavesAreKeyedFirst)
               cRed + ", " + cQuoll + " (not told apart further)");
     FForm->GroupRb->click();
     EXPECT_EQ(FForm->StatusLbl->text(), "5 species, 2 couplets");
+}
+
+// The preview shows the key's page. With VELLORA_SHOTS set to a folder, the dialog and the
+// preview are saved there as pictures.
+TEST_F(KeyPrintFormTest, ThePreviewShowsTheKeyPage)
+{
+    OpenDialog();
+    const QString shots = qEnvironmentVariable("VELLORA_SHOTS");
+    const QString scale = QString::number(FForm->devicePixelRatio());
+    if (!shots.isEmpty())
+        FForm->grab().save(shots + "/keyprint-dialog-x" + scale + ".png");
+    int pages = 0;
+    ModalScript user([&](QDialog* dialog) {
+        if (auto* preview = qobject_cast<QPrintPreviewDialog*>(dialog)) {
+            pages = preview->findChild<QPrintPreviewWidget*>()->pageCount();
+            if (!shots.isEmpty())
+                preview->grab().save(shots + "/keyprint-preview-x" + scale + ".png");
+        }
+        dialog->accept();
+    });
+    FForm->PreviewBn->click();
+    EXPECT_EQ(user.FSeen, QStringList{"QPrintPreviewDialog"});
+    EXPECT_EQ(pages, 1);
 }
 
 // A key that cannot be written leaves the file that was there as it was, and nothing beside it.
