@@ -12,9 +12,7 @@
 #include <QTextDocument>
 #include <functional>
 
-TGroupDiagnoser::TGroupDiagnoser(TSession& session, TDefn& defn) : FSession(session), FDefn(defn)
-{
-}
+TGroupDiagnoser::TGroupDiagnoser(TSession& session, TDefn& defn) : FSession(session), FDefn(defn) {}
 
 void TGroupDiagnoser::Reset()
 {
@@ -27,8 +25,8 @@ TGroupDiagnoser::TSource TGroupDiagnoser::SourceOf(const TSpeciesList& group) co
     const TIniFiler& settings = *FDefn.FIniFiler;
     TSource source{&group, group.Count(), 0, settings.FExactMatch == 0, settings.FLocStateMap};
     for (const auto& item : group.Items())
-        source.FItems = source.FItems * 31 + std::hash<const void*>()(item.get()) +
-                        size_t(uint32_t(item->FId));
+        source.FItems =
+            source.FItems * 31 + std::hash<const void*>()(item.get()) + size_t(uint32_t(item->FId));
     return source;
 }
 

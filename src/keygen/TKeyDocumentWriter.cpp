@@ -114,9 +114,8 @@ private:
             if (at == first.end())
                 continue;
             FCursor.insertText(QStringLiteral("  "), textFormat(11));
-            FCursor.insertText(
-                TKeyTextWriter::Tag(at->second.first, at->second.second),
-                linkFormat(QStringLiteral("#c%1").arg(at->second.first + 1)));
+            FCursor.insertText(TKeyTextWriter::Tag(at->second.first, at->second.second),
+                               linkFormat(QStringLiteral("#c%1").arg(at->second.first + 1)));
         }
     }
 

@@ -77,8 +77,7 @@ private:
             const TKeyLead& l = couplet.FLeads[lead];
             FXml.writeStartElement(QStringLiteral("p"));
             FXml.writeAttribute(QStringLiteral("class"), QStringLiteral("lead"));
-            element(QStringLiteral("span"), QStringLiteral("tag"),
-                    TKeyTextWriter::Tag(c, lead));
+            element(QStringLiteral("span"), QStringLiteral("tag"), TKeyTextWriter::Tag(c, lead));
             question(FStates.Feature(couplet.FFeature), l.FStates);
             FXml.writeCharacters(QStringLiteral(" \u2192 "));
             if (l.FCouplet != 0) {

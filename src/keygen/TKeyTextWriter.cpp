@@ -76,8 +76,7 @@ QString TKeyTextWriter::Write(const TDichotomousKey& key, const TAcceptedStates&
             const TKeyLead& l = couplet.FLeads[lead];
             const QString target =
                 l.FCouplet != 0 ? QString::number(l.FCouplet) : LeafWords(states, l.FSpecies);
-            lines << leaderLine(Tag(c, lead),
-                                Question(words, states, couplet, lead), target);
+            lines << leaderLine(Tag(c, lead), Question(words, states, couplet, lead), target);
         }
         lines << QString();
     }

@@ -76,8 +76,8 @@ TKeyPrintForm::TKeyPrintForm(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
     resize(900, 600);
 
-    const QList<QWidget*> order = {GroupRb, InPlayRb, KeyView, HelpBn, PrintBn,
-                                   PreviewBn, PdfBn, RtfBn, CopyBn, HtmlBn, CloseBn};
+    const QList<QWidget*> order = {GroupRb, InPlayRb, KeyView, HelpBn, PrintBn, PreviewBn,
+                                   PdfBn,   RtfBn,    CopyBn,  HtmlBn, CloseBn};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -136,8 +136,9 @@ void TKeyPrintForm::BuildKey()
     FKey = std::make_unique<TGroupKey>(server.Session(), *FTreeDefnServer->GetDefn(),
                                        *FTreeDefnServer->GetSpeciesList(), InPlayRb->isChecked());
     FKey->Write(*KeyView->document());
-    StatusLbl->setText(
-        QStringLiteral("%1 species, %2 couplets").arg(FKey->SpeciesCount()).arg(FKey->CoupletCount()));
+    StatusLbl->setText(QStringLiteral("%1 species, %2 couplets")
+                           .arg(FKey->SpeciesCount())
+                           .arg(FKey->CoupletCount()));
     for (QPushButton* button : {PrintBn, PreviewBn, PdfBn, RtfBn, CopyBn, HtmlBn})
         button->setEnabled(FKey->SpeciesCount() > 0);
 }

@@ -216,10 +216,10 @@ void TExpOptForm::buildLayout()
     layout->addSpacing(8);
     layout->addLayout(actions);
 
-    const QList<QWidget*> order = {SelectedRb, VisibleRb, NotesCb, UserCb,     HairCb,
-                                   DiagnosisCb, SrcList, IncludeBtn, IncAllBtn, ExcludeBtn,
-                                   ExAllBtn,   DstList,   PrintBn, PreviewBn,  FileBn,
-                                   ClipBn,     HelpBn,    DoneBn};
+    const QList<QWidget*> order = {SelectedRb,  VisibleRb, NotesCb,    UserCb,    HairCb,
+                                   DiagnosisCb, SrcList,   IncludeBtn, IncAllBtn, ExcludeBtn,
+                                   ExAllBtn,    DstList,   PrintBn,    PreviewBn, FileBn,
+                                   ClipBn,      HelpBn,    DoneBn};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 

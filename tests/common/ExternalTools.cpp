@@ -53,10 +53,10 @@ QString Chromium()
 QString BrowserDom(const QString& file)
 {
     const QString profile = QDir(testHome()).filePath(QStringLiteral("chromium"));
-    return RunTool(Chromium(), {"--headless", "--no-sandbox", "--disable-gpu",
-                                "--allow-file-access-from-files", "--user-data-dir=" + profile,
-                                "--virtual-time-budget=10000", "--dump-dom",
-                                QUrl::fromLocalFile(file).toString()},
+    return RunTool(Chromium(),
+                   {"--headless", "--no-sandbox", "--disable-gpu", "--allow-file-access-from-files",
+                    "--user-data-dir=" + profile, "--virtual-time-budget=10000", "--dump-dom",
+                    QUrl::fromLocalFile(file).toString()},
                    120);
 }
 

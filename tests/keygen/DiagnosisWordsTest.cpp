@@ -74,8 +74,7 @@ TEST(DiagnosisWords, ManySpeciesNotToldApartAreCounted)
     const TDiagnosis d = TDiagnoser::Diagnose(states, 0);
     EXPECT_EQ(TDiagnosisWords::Inseparable(d, states, 1),
               "It cannot be told from O7 and 2 other species.");
-    EXPECT_EQ(TDiagnosisWords::Inseparable(d, states, 3),
-              "It cannot be told from O7, O8 and O9.");
+    EXPECT_EQ(TDiagnosisWords::Inseparable(d, states, 3), "It cannot be told from O7, O8 and O9.");
 }
 
 } // namespace

@@ -585,8 +585,9 @@ TEST_F(LookForm, TheToldApartLineFollowsTheSpeciesAndTheMatching)
     EXPECT_GT(Look()->DiagnosisLbl->y(), Look()->RichDrawScroll->y()) << "under the summary";
     // With VELLORA_SHOTS set to a folder, the window is saved there as a picture.
     if (const QString shots = qEnvironmentVariable("VELLORA_SHOTS"); !shots.isEmpty())
-        FForm->grab().save(
-            QStringLiteral("%1/lookform-toldapart-x%2.png").arg(shots).arg(FForm->devicePixelRatio()));
+        FForm->grab().save(QStringLiteral("%1/lookform-toldapart-x%2.png")
+                               .arg(shots)
+                               .arg(FForm->devicePixelRatio()));
     Select(NthOf(ltSpecies));
     EXPECT_TRUE(line().startsWith("Told apart by: "));
     EXPECT_NE(line(), exact);

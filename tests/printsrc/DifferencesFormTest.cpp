@@ -254,20 +254,22 @@ TEST_F(DifferencesFormTest, UnderTheTableEachSpeciesIsToldFromTheRestOfTheGroup)
 {
     const QString fewest = ". These are the fewest features that do.";
     Compare({5, 1});
-    const QString expected =
-        "How to tell each from the rest of the group "
-        "Ornithorhynchus anatinus Told apart by: Cross-section: L7" + fewest +
-        " Vombatus ursinus Told apart by: Cross-section: L3" + fewest +
-        " It cannot be told from Macropus giganteus (Eastern grey kangaroo).";
+    const QString expected = "How to tell each from the rest of the group "
+                             "Ornithorhynchus anatinus Told apart by: Cross-section: L7" +
+                             fewest + " Vombatus ursinus Told apart by: Cross-section: L3" +
+                             fewest +
+                             " It cannot be told from Macropus giganteus (Eastern grey kangaroo).";
     EXPECT_TRUE(Text(*FForm->TableView->document()).endsWith(expected))
         << Text(*FForm->TableView->document()).toStdString();
     FForm->CopyBn->click();
-    EXPECT_TRUE(Words(QGuiApplication::clipboard()->text().split(u'\n')).join(' ').endsWith(expected));
+    EXPECT_TRUE(
+        Words(QGuiApplication::clipboard()->text().split(u'\n')).join(' ').endsWith(expected));
     // One species ticked is told apart as well, and in fuzzy matching the same way here.
     FIniFiler.FExactMatch = 0;
     FForm->Tick(1, false);
-    EXPECT_TRUE(Text(*FForm->TableView->document())
-                    .endsWith("Ornithorhynchus anatinus Told apart by: Cross-section: L7" + fewest));
+    EXPECT_TRUE(
+        Text(*FForm->TableView->document())
+            .endsWith("Ornithorhynchus anatinus Told apart by: Cross-section: L7" + fewest));
 }
 
 // F1 wherever the keyboard is, as the program answers it, and Alt+H for the Help button open

@@ -266,9 +266,9 @@ TEST_F(ExpOptFormTest, HowToTellEachSpeciesApartIsReportedWithItsOption)
         ASSERT_EQ(SaveAs(ExportFile()), QString());
         PrintTo(pdf);
         // Words(), as the printed page breaks a long line where it must.
-        for (const QString& text : {Words(CopiedLines()).join(' '),
-                                    Words(UnrtfLines(ExportFile())).join(' '),
-                                    Words(PdfLines(pdf)).join(' ')}) {
+        for (const QString& text :
+             {Words(CopiedLines()).join(' '), Words(UnrtfLines(ExportFile())).join(' '),
+              Words(PdfLines(pdf)).join(' ')}) {
             EXPECT_EQ(text.contains("not recorded " + wombat + " Hair of species 1."), told)
                 << text.toStdString();
             EXPECT_EQ(text.contains("not recorded " + platypus + " Hair of species 5."), told)
@@ -482,12 +482,12 @@ TEST_F(ExpOptFormTest, TabAndShiftTabVisitEveryControlInOrder)
     OpenDialog(SpeciesLevelId(2));
     FForm->activateWindow();
     FForm->SelectedRb->setFocus();
-    const QList<QWidget*> order = {
-        FForm->SelectedRb, FForm->NotesCb,     FForm->UserCb,    FForm->HairCb,
-        FForm->DiagnosisCb, FForm->SrcList,    FForm->IncludeBtn, FForm->IncAllBtn,
-        FForm->ExcludeBtn, FForm->ExAllBtn,    FForm->DstList,   FForm->PrintBn,
-        FForm->PreviewBn,  FForm->FileBn,      FForm->ClipBn,    FForm->HelpBn,
-        FForm->DoneBn,     FForm->SelectedRb};
+    const QList<QWidget*> order = {FForm->SelectedRb, FForm->NotesCb,     FForm->UserCb,
+                                   FForm->HairCb,     FForm->DiagnosisCb, FForm->SrcList,
+                                   FForm->IncludeBtn, FForm->IncAllBtn,   FForm->ExcludeBtn,
+                                   FForm->ExAllBtn,   FForm->DstList,     FForm->PrintBn,
+                                   FForm->PreviewBn,  FForm->FileBn,      FForm->ClipBn,
+                                   FForm->HelpBn,     FForm->DoneBn,      FForm->SelectedRb};
     ExpectTabOrder(FForm.get(), order);
 }
 

@@ -91,11 +91,18 @@ TEST_F(KeyPrintFormTest, EveryFormOfTheKeyLeadsEachSpeciesToItsLeaf)
         "Key to the 5 species of group Default (exact matching) 5 species, 2 couplets; a "
         "species is reached after 1.6 couplets on average and at most 2. "
         "1a Cross-section: L3 or L7 \u2192 go to 2 "
-        "1b Cross-section: L5 \u2192 " + cRed + ", " + cQuoll + together + " "
-        "2a Cross-section: L3 \u2192 " + cWombat + ", " + cGrey + together + " "
-        "2b Cross-section: L7 \u2192 " + cPlatypus + " "
-        "Species " + cWombat + " 2a " + cRed + " 1b " + cGrey + " 2a " + cQuoll + " 1b " +
-        cPlatypus + " 2b A hair that may show the states of both leads of a couplet can be "
+        "1b Cross-section: L5 \u2192 " +
+        cRed + ", " + cQuoll + together +
+        " "
+        "2a Cross-section: L3 \u2192 " +
+        cWombat + ", " + cGrey + together +
+        " "
+        "2b Cross-section: L7 \u2192 " +
+        cPlatypus +
+        " "
+        "Species " +
+        cWombat + " 2a " + cRed + " 1b " + cGrey + " 2a " + cQuoll + " 1b " + cPlatypus +
+        " 2b A hair that may show the states of both leads of a couplet can be "
         "followed down either; where a state is not listed, the species in play have no record "
         "of it.";
     // unrtf writes a character it has no letter for as "?"; the footer closes the printed page.
