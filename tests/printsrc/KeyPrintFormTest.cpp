@@ -264,15 +264,25 @@ TEST_F(KeyPrintFormTest, KeyboardWalksTheDialogAndEnterEscapeAndF1Answer)
         ExpectHelpOnKey(control, Qt::Key_F1, cHelpPrintKey);
     ExpectHelpOnKey(FForm->KeyView, Qt::AltModifier | Qt::Key_H, cHelpPrintKey);
 
-    for (const auto key : {Qt::Key_Return, Qt::Key_Escape}) {
-        SCOPED_TRACE(key);
+    // Enter closes the dialog from the choice and from the key itself, Escape from anywhere.
+    const struct
+    {
+        QWidget* control;
+        Qt::Key key;
+        int result;
+    } closes[] = {{FForm->GroupRb, Qt::Key_Return, QDialog::Accepted},
+                  {FForm->KeyView, Qt::Key_Return, QDialog::Accepted},
+                  {FForm->KeyView, Qt::Key_Escape, QDialog::Rejected}};
+    for (const auto& c : closes) {
+        SCOPED_TRACE(c.control->objectName().toStdString());
+        FForm->setResult(-1);
         FForm->show();
         FForm->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(FForm.get()));
-        FForm->GroupRb->setFocus();
-        QTest::keyClick(FForm->GroupRb, key);
+        c.control->setFocus();
+        QTest::keyClick(c.control, c.key);
         EXPECT_TRUE(QTest::qWaitFor([this] { return !FForm->isVisible(); }, 1000));
-        EXPECT_EQ(FForm->result(), key == Qt::Key_Return ? QDialog::Accepted : QDialog::Rejected);
+        EXPECT_EQ(FForm->result(), c.result);
     }
 }
 
