@@ -2,6 +2,7 @@
 #include "ExternalTools.h"
 #include "FileSizeLimit.h"
 #include "HelpTopics.h"
+#include "Mnemonics.h"
 #include "ModalScript.h"
 #include "TabOrder.h"
 #include "TestFiles.h"
@@ -263,6 +264,9 @@ TEST_F(KeyPrintFormTest, KeyboardWalksTheDialogAndEnterEscapeAndF1Answer)
     for (QWidget* control : QList<QWidget*>{FForm->KeyView, FForm->GroupRb, FForm->PdfBn})
         ExpectHelpOnKey(control, Qt::Key_F1, cHelpPrintKey);
     ExpectHelpOnKey(FForm->KeyView, Qt::AltModifier | Qt::Key_H, cHelpPrintKey);
+    EXPECT_EQ(ButtonsWithoutMnemonic(FForm.get()), QStringList());
+    QTest::keyClick(FForm.get(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return FForm->InPlayRb->isChecked(); }, 1000));
 
     // Enter closes the dialog from the choice and from the key itself, Escape from anywhere.
     const struct
