@@ -15,10 +15,15 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -191,6 +196,53 @@ TEST_F(KeyPrintFormTest, TheSpeciesTheSearchLeavesAreKeyedFirst)
               cRed + ", " + cQuoll + " (not told apart further)");
     FForm->GroupRb->click();
     EXPECT_EQ(FForm->StatusLbl->text(), "5 species, 2 couplets");
+}
+
+// Each button asks for its file, the export folder and the key's title offered, and writes
+// its kind there; Print goes through the print dialog, here to a PDF file.
+TEST_F(KeyPrintFormTest, EachButtonWritesItsKindOfFile)
+{
+    OpenDialog();
+    const QString title = "Key to the 5 species of group Default (exact matching)";
+    const struct
+    {
+        QPushButton* button;
+        const char* file;
+        QByteArray start;
+    } cases[] = {
+        {FForm->PdfBn, "a.pdf", "%PDF-"},
+        {FForm->RtfBn, "a.rtf", "{\\rtf1"},
+        {FForm->HtmlBn, "a.html", "<!DOCTYPE html>"},
+        {FForm->PrintBn, "printed.pdf", "%PDF-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = QDir(FIniFiler.GetExportDir()).filePath(c.file);
+        QString offered;
+        ModalScript user([&](QDialog* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+                offered = files->selectedFiles().value(0);
+                // Typed, as selectFile leaves the name the user is typing alone.
+                files->findChild<QLineEdit*>("fileNameEdit")->setText(QFileInfo(path).fileName());
+                QMetaObject::invokeMethod(files, "accept");
+            } else if (auto* print = qobject_cast<QPrintDialog*>(dialog)) {
+                print->printer()->setOutputFormat(QPrinter::PdfFormat);
+                print->printer()->setOutputFileName(path);
+                print->done(QDialog::Accepted);
+            } else {
+                dialog->reject();
+            }
+        });
+        c.button->click();
+        EXPECT_EQ(user.FSeen.size(), 1) << user.FSeen.join(' ').toStdString();
+        if (c.button != FForm->PrintBn) {
+            EXPECT_EQ(offered, QDir(FIniFiler.GetExportDir())
+                                   .filePath(title + '.' + QFileInfo(path).suffix()));
+        }
+        EXPECT_TRUE(readFile(path).startsWith(c.start));
+    }
+    const QString printed = QDir(FIniFiler.GetExportDir()).filePath("printed.pdf");
+    EXPECT_TRUE(Joined(PdfLines(printed)).startsWith(title + " 5 species, 2 couplets"));
 }
 
 // The preview shows the key's page. With VELLORA_SHOTS set to a folder, the dialog and the
