@@ -159,6 +159,10 @@ void TLookForm::FormCreate()
     DiagnosisLbl->setMargin(4);
     DiagnosisLbl->setTextFormat(Qt::PlainText);
     DiagnosisLbl->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A narrow window keeps the summary readable: the line wraps to three lines at most, and
+    // the whole of it is its tooltip.
+    DiagnosisLbl->setMaximumHeight(3 * DiagnosisLbl->fontMetrics().lineSpacing() +
+                                   2 * DiagnosisLbl->margin());
     DiagnosisLbl->hide();
     bottom->addWidget(DiagnosisLbl);
     // A taller window gives the room to the pages; the summary keeps its height.
@@ -731,6 +735,7 @@ void TLookForm::ShowDiagnosis()
     if (SpeciesSelected())
         DiagnosisLbl->setText(FDiagnoser->Line(
             *FLookDefnServer->GetServer()->SpeciesLists()->FSelectList, FIniFiler->GetSelectId()));
+    DiagnosisLbl->setToolTip(DiagnosisLbl->text());
     DiagnosisLbl->setVisible(!DiagnosisLbl->text().isEmpty());
 }
 

@@ -23,8 +23,8 @@
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -236,8 +236,9 @@ TEST_F(KeyPrintFormTest, EachButtonWritesItsKindOfFile)
         c.button->click();
         EXPECT_EQ(user.FSeen.size(), 1) << user.FSeen.join(' ').toStdString();
         if (c.button != FForm->PrintBn) {
-            EXPECT_EQ(offered, QDir(FIniFiler.GetExportDir())
-                                   .filePath(title + '.' + QFileInfo(path).suffix()));
+            EXPECT_EQ(
+                offered,
+                QDir(FIniFiler.GetExportDir()).filePath(title + '.' + QFileInfo(path).suffix()));
         }
         EXPECT_TRUE(readFile(path).startsWith(c.start));
     }
