@@ -4,10 +4,17 @@
 #include "TKeyTextWriter.h"
 #include "TKeyWords.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QHash>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 namespace {
+
+// The tag of the lead a paragraph holds, or an entry of the index points to.
+constexpr int cLeadTag = QTextFormat::UserProperty + 1;
 
 QTextCharFormat textFormat(qreal points, bool bold = false, bool italic = false)
 {
@@ -84,7 +91,9 @@ private:
                 tag.setAnchor(true);
                 tag.setAnchorNames({QStringLiteral("c%1").arg(c + 1)});
             }
-            FCursor.insertBlock(leadFormat(), tag);
+            QTextBlockFormat block = leadFormat();
+            block.setProperty(cLeadTag, TKeyTextWriter::Tag(c, lead));
+            FCursor.insertBlock(block, tag);
             FCursor.insertText(TKeyTextWriter::Tag(c, lead) + QLatin1Char('\t'), tag);
             FCursor.insertText(TKeyTextWriter::Question(FWords, FStates, couplet, lead) +
                                    QStringLiteral(" \u2192 "),
@@ -113,9 +122,11 @@ private:
                                textFormat(11, false, true));
             if (at == first.end())
                 continue;
+            const QString tag = TKeyTextWriter::Tag(at->second.first, at->second.second);
+            QTextCharFormat link = linkFormat(QStringLiteral("#c%1").arg(at->second.first + 1));
+            link.setProperty(cLeadTag, tag);
             FCursor.insertText(QStringLiteral("  "), textFormat(11));
-            FCursor.insertText(TKeyTextWriter::Tag(at->second.first, at->second.second),
-                               linkFormat(QStringLiteral("#c%1").arg(at->second.first + 1)));
+            FCursor.insertText(tag, link);
         }
     }
 
@@ -126,6 +137,38 @@ private:
 };
 
 } // namespace
+
+// The pages are found before anything is added, and added from the end back, so that no addition
+// moves a lead or an entry still to come.
+void TKeyDocumentWriter::AddPages(QTextDocument& laidOut, qreal pageHeight)
+{
+    QHash<QString, int> pages;
+    QList<std::pair<int, QString>> entries;
+    const QAbstractTextDocumentLayout& layout = *laidOut.documentLayout();
+    // The layout is made lazily; its size is only known once all of it is.
+    layout.documentSize();
+    for (QTextBlock block = laidOut.begin(); block.isValid(); block = block.next()) {
+        const QString lead = block.blockFormat().stringProperty(cLeadTag);
+        // A line that would cross the foot of a page starts the next one, so the page is
+        // the first line's, not the paragraph's, whose top margin may stay behind.
+        if (!lead.isEmpty() && block.layout()->lineCount() > 0)
+            pages[lead] = int((layout.blockBoundingRect(block).top() +
+                               block.layout()->lineAt(0).rect().top()) /
+                              pageHeight) +
+                          1;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment part = it.fragment();
+            const QString entry = part.charFormat().stringProperty(cLeadTag);
+            if (!entry.isEmpty())
+                entries.append({part.position() + part.length(), entry});
+        }
+    }
+    for (auto it = entries.crbegin(); it != entries.crend(); ++it) {
+        QTextCursor cursor(&laidOut);
+        cursor.setPosition(it->first);
+        cursor.insertText(QStringLiteral(", page %1").arg(pages.value(it->second)), textFormat(11));
+    }
+}
 
 void TKeyDocumentWriter::Write(QTextDocument& document, const TDichotomousKey& key,
                                const TAcceptedStates& states, const TKeyWords& words,

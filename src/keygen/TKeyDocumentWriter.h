@@ -3,6 +3,7 @@
 #include "TDichotomousKey.h"
 
 #include <QString>
+#include <QtGlobal>
 
 class QTextDocument;
 class TAcceptedStates;
@@ -17,4 +18,7 @@ class TKeyDocumentWriter
 public:
     static void Write(QTextDocument& document, const TDichotomousKey& key,
                       const TAcceptedStates& states, const TKeyWords& words, const QString& title);
+    // For a printed key, laid out in pages of that height: each entry of the index gains the
+    // page where its lead stands ("2a, page 3").
+    static void AddPages(QTextDocument& laidOut, qreal pageHeight);
 };

@@ -9,6 +9,7 @@
 #include "data/TTreeDefnServer.h"
 #include "globalsrc/TOverrideCursor.h"
 #include "keygen/TGroupKey.h"
+#include "keygen/TKeyDocumentWriter.h"
 #include "platform/THelpViewer.h"
 #include "platform/TRtfDocumentWriter.h"
 #include "printsrc/TDocumentClipboard.h"
@@ -164,6 +165,7 @@ void TKeyPrintForm::PrintOrPreview(bool preview)
     TPrintExpForm report(this);
     report.initialise(FIniFiler);
     report.SetNames(QStringLiteral("Vellora key"), QStringLiteral("Print the key"));
+    report.SetPaging(TKeyDocumentWriter::AddPages);
     if (preview)
         report.Preview(Document());
     else
@@ -185,7 +187,7 @@ void TKeyPrintForm::SavePdf(const QString& fileName) const
     printer.setDocName(FKey ? FKey->Title() : QString());
     QFont footer = FIniFiler->FStdFont;
     footer.setPointSizeF(10);
-    TDocumentPrinter(footer).Print(Document(), printer);
+    TDocumentPrinter(footer, TKeyDocumentWriter::AddPages).Print(Document(), printer);
     // The PDF writer does not report a write that failed: a whole file ends with its trailer.
     QFile printed(pdf);
     const QByteArray bytes = printed.open(QIODevice::ReadOnly) ? printed.readAll() : QByteArray();

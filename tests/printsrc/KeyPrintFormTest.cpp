@@ -93,29 +93,24 @@ TEST_F(KeyPrintFormTest, EveryFormOfTheKeyLeadsEachSpeciesToItsLeaf)
     ASSERT_TRUE(copy->hasFormat("text/rtf"));
 
     const QString together = " (not told apart further)";
-    const QString key =
-        "Key to the 5 species of group Default (exact matching) 5 species, 2 couplets; a "
-        "species is reached after 1.6 couplets on average and at most 2. "
-        "1a Cross-section: L3 or L7 \u2192 go to 2 "
-        "1b Cross-section: L5 \u2192 " +
-        cRed + ", " + cQuoll + together +
-        " "
-        "2a Cross-section: L3 \u2192 " +
-        cWombat + ", " + cGrey + together +
-        " "
-        "2b Cross-section: L7 \u2192 " +
-        cPlatypus +
-        " "
-        "Species " +
-        cWombat + " 2a " + cRed + " 1b " + cGrey + " 2a " + cQuoll + " 1b " + cPlatypus +
-        " 2b A hair that may show the states of both leads of a couplet can be "
-        "followed down either; where a state is not listed, the species in play have no record "
-        "of it.";
+    // On paper each entry of the index also names its page.
+    const auto key = [&](const QString& page) {
+        return "Key to the 5 species of group Default (exact matching) 5 species, 2 couplets; "
+               "a species is reached after 1.6 couplets on average and at most 2. "
+               "1a Cross-section: L3 or L7 \u2192 go to 2 "
+               "1b Cross-section: L5 \u2192 " +
+               cRed + ", " + cQuoll + together + " 2a Cross-section: L3 \u2192 " + cWombat + ", " +
+               cGrey + together + " 2b Cross-section: L7 \u2192 " + cPlatypus + " Species " +
+               cWombat + " 2a" + page + " " + cRed + " 1b" + page + " " + cGrey + " 2a" + page +
+               " " + cQuoll + " 1b" + page + " " + cPlatypus + " 2b" + page +
+               " A hair that may show the states of both leads of a couplet can be followed down "
+               "either; where a state is not listed, the species in play have no record of it.";
+    };
     // unrtf writes a character it has no letter for as "?"; the footer closes the printed page.
-    EXPECT_EQ(Joined(PdfLines(pdf)), key + " Page 1");
-    EXPECT_EQ(Joined(UnrtfLines(rtf)), QString(key).replace(u'\u2192', u'?'));
+    EXPECT_EQ(Joined(PdfLines(pdf)), key(", page 1") + " Page 1");
+    EXPECT_EQ(Joined(UnrtfLines(rtf)), key("").replace(u'\u2192', u'?'));
     EXPECT_TRUE(readFile(rtf).contains("\\u8594"));
-    EXPECT_EQ(Joined(copy->text().split('\n')), key);
+    EXPECT_EQ(Joined(copy->text().split('\n')), key(""));
     EXPECT_TRUE(copy->html().contains("href=\"#c2\"")) << "the copy's links lead on";
 }
 
@@ -244,6 +239,42 @@ TEST_F(KeyPrintFormTest, EachButtonWritesItsKindOfFile)
     }
     const QString printed = QDir(FIniFiler.GetExportDir()).filePath("printed.pdf");
     EXPECT_TRUE(Joined(PdfLines(printed)).startsWith(title + " 5 species, 2 couplets"));
+}
+
+// On small paper the key runs over several pages, and each entry of the index names the page
+// where its lead is printed.
+TEST_F(KeyPrintFormTest, TheIndexNamesThePagesOfThePrintedLeads)
+{
+    OpenDialog();
+    const QString pdf = FTemp.filePath("small.pdf");
+    ModalScript user([&](QDialog* dialog) {
+        auto* print = qobject_cast<QPrintDialog*>(dialog);
+        if (!print) {
+            dialog->reject();
+            return;
+        }
+        print->printer()->setOutputFormat(QPrinter::PdfFormat);
+        print->printer()->setOutputFileName(pdf);
+        print->printer()->setPageSize(QPageSize(QSizeF(90, 60), QPageSize::Millimeter));
+        print->printer()->setPageMargins(QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter);
+        print->done(QDialog::Accepted);
+    });
+    FForm->PrintBn->click();
+    ASSERT_EQ(user.FSeen, QStringList{"QPrintDialog"});
+    const int pages = PdfPages(pdf);
+    ASSERT_GT(pages, 2);
+    const QString whole = Joined(PdfLines(pdf));
+    int last = 0;
+    for (const QString tag : {"1b", "2a", "2b"}) {
+        int page = 0;
+        for (int p = 1; p <= pages && page == 0; ++p)
+            if (Joined(PdfLines(pdf, p)).contains(tag + " Cross-section"))
+                page = p;
+        EXPECT_TRUE(whole.contains(QString("%1, page %2").arg(tag).arg(page)))
+            << tag.toStdString() << " " << page << " " << whole.toStdString();
+        last = std::max(last, page);
+    }
+    EXPECT_GT(last, 1) << "the leads do not all stand on the first page";
 }
 
 // The preview shows the key's page. With VELLORA_SHOTS set to a folder, the dialog and the
