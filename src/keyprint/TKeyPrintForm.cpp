@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -137,6 +138,7 @@ void TKeyPrintForm::BuildKey()
     FKey = std::make_unique<TGroupKey>(server.Session(), *FTreeDefnServer->GetDefn(),
                                        *FTreeDefnServer->GetSpeciesList(), InPlayRb->isChecked());
     FKey->Write(*KeyView->document());
+    KeyView->moveCursor(QTextCursor::Start);
     StatusLbl->setText(QStringLiteral("%1 species, %2 couplets")
                            .arg(FKey->SpeciesCount())
                            .arg(FKey->CoupletCount()));

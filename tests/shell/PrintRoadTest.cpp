@@ -83,6 +83,11 @@ TEST_F(PrintRoad, TheMenuCommandKeysTheGroup)
             return;
         user.stop();
         status = dialog->StatusLbl->text();
+        // With VELLORA_SHOTS set to a folder, the dialog is saved there as a picture.
+        if (const QString shots = qEnvironmentVariable("VELLORA_SHOTS"); !shots.isEmpty())
+            dialog->grab().save(QStringLiteral("%1/keyprint-sample-x%2.png")
+                                    .arg(shots)
+                                    .arg(dialog->devicePixelRatio()));
         dialog->CloseBn->click();
     });
     user.start(10);
