@@ -47,8 +47,22 @@ void BM_Diagnose(benchmark::State& state)
     }
 }
 
+// What the Look line pays once after the group or the matching changed: the states of every
+// species; moving between species then pays one diagnosis.
+void BM_AcceptedStates(benchmark::State& state)
+{
+    const Species species(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            TAcceptedStates(species.items, state.range(1) == 0, true).SpeciesCount());
+}
+
 } // namespace
 
+BENCHMARK(BM_AcceptedStates)
+    ->ArgNames({"species", "exact"})
+    ->ArgsProduct({{65535}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeyBuild)
     ->ArgNames({"species", "exact"})
     ->ArgsProduct({{146, 2000, 10000}, {0, 1}})

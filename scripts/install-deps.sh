@@ -11,6 +11,8 @@ packages=(
     dpkg-dev file desktop-file-utils appstream lintian adwaita-qt6
     # The tests lay saved reports out with LibreOffice (about 250 MB with what it needs).
     libreoffice-writer-nogui
+    # The tests open written keys in a real browser, headless.
+    chromium
 )
 
 missing=()

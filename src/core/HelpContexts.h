@@ -11,5 +11,6 @@ enum : int
     cHelpShowExcluded = 123,
     cHelpTolerance = 142,
     cHelpKeyTool = 170,
+    cHelpPrintKey = 352,
     cHelpTwainMenu = 501
 };

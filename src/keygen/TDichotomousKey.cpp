@@ -45,3 +45,17 @@ TDichotomousKey::TDepths TDichotomousKey::Depths(int speciesCount) const
     result.FMean = double(total) / speciesCount;
     return result;
 }
+
+TDichotomousKey::TFirstLeaves TDichotomousKey::FirstLeaves() const
+{
+    const std::vector<int> depth = CoupletDepths();
+    TFirstLeaves first;
+    for (size_t c = 0; c < FCouplets.size(); ++c)
+        for (int lead = 0; lead < 2; ++lead)
+            for (int s : FCouplets[c].FLeads[lead].FSpecies) {
+                const auto known = first.find(s);
+                if (known == first.end() || depth[c] < depth[known->second.first])
+                    first[s] = {c, lead};
+            }
+    return first;
+}

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <vector>
 
 // One way out of a couplet: the states of the couplet's feature that lead this way, and either
@@ -41,4 +44,7 @@ struct TDichotomousKey
     TDepths Depths(int speciesCount) const;
     // The shortest number of couplets read from the start to each couplet, by couplet index.
     std::vector<int> CoupletDepths() const;
+    // Where each species is first reached: the couplet index and lead of its shallowest leaf.
+    using TFirstLeaves = std::map<int, std::pair<size_t, int>>;
+    TFirstLeaves FirstLeaves() const;
 };

@@ -7,7 +7,6 @@
 
 #include <QXmlStreamWriter>
 #include <limits>
-#include <map>
 
 namespace {
 
@@ -25,28 +24,11 @@ const char* const cStyle =
 
 constexpr size_t cNoCouplet = std::numeric_limits<size_t>::max();
 
-// Where a species is first reached: the couplet and lead of its shallowest leaf.
-using FirstLeaves = std::map<int, std::pair<size_t, int>>;
-
-FirstLeaves firstLeaves(const TDichotomousKey& key)
-{
-    const std::vector<int> depth = key.CoupletDepths();
-    FirstLeaves first;
-    for (size_t c = 0; c < key.FCouplets.size(); ++c)
-        for (int lead = 0; lead < 2; ++lead)
-            for (int s : key.FCouplets[c].FLeads[lead].FSpecies) {
-                const auto known = first.find(s);
-                if (known == first.end() || depth[c] < depth[known->second.first])
-                    first[s] = {c, lead};
-            }
-    return first;
-}
-
 class Writer
 {
 public:
     Writer(const TDichotomousKey& key, const TAcceptedStates& states, const TKeyWords& words)
-        : FKey(key), FStates(states), FWords(words), FXml(&FBytes), FFirst(firstLeaves(key))
+        : FKey(key), FStates(states), FWords(words), FXml(&FBytes), FFirst(key.FirstLeaves())
     {
     }
 
@@ -95,8 +77,7 @@ private:
             const TKeyLead& l = couplet.FLeads[lead];
             FXml.writeStartElement(QStringLiteral("p"));
             FXml.writeAttribute(QStringLiteral("class"), QStringLiteral("lead"));
-            element(QStringLiteral("span"), QStringLiteral("tag"),
-                    QStringLiteral("%1%2").arg(c + 1).arg(QChar(u'a' + lead)));
+            element(QStringLiteral("span"), QStringLiteral("tag"), TKeyTextWriter::Tag(c, lead));
             question(FStates.Feature(couplet.FFeature), l.FStates);
             FXml.writeCharacters(QStringLiteral(" \u2192 "));
             if (l.FCouplet != 0) {
@@ -183,7 +164,7 @@ private:
     const TKeyWords& FWords;
     QByteArray FBytes;
     QXmlStreamWriter FXml;
-    FirstLeaves FFirst;
+    TDichotomousKey::TFirstLeaves FFirst;
 };
 
 } // namespace

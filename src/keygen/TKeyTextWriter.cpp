@@ -17,6 +17,11 @@ QString leaderLine(const QString& tag, const QString& question, const QString& t
 
 } // namespace
 
+QString TKeyTextWriter::Tag(size_t couplet, int lead)
+{
+    return QStringLiteral("%1%2").arg(couplet + 1).arg(QChar(u'a' + lead));
+}
+
 QString TKeyTextWriter::Question(const TKeyWords& words, const TAcceptedStates& states,
                                  const TKeyCouplet& couplet, int lead)
 {
@@ -71,8 +76,7 @@ QString TKeyTextWriter::Write(const TDichotomousKey& key, const TAcceptedStates&
             const TKeyLead& l = couplet.FLeads[lead];
             const QString target =
                 l.FCouplet != 0 ? QString::number(l.FCouplet) : LeafWords(states, l.FSpecies);
-            lines << leaderLine(QStringLiteral("%1%2").arg(c + 1).arg(QChar(u'a' + lead)),
-                                Question(words, states, couplet, lead), target);
+            lines << leaderLine(Tag(c, lead), Question(words, states, couplet, lead), target);
         }
         lines << QString();
     }

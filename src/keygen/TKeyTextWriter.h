@@ -16,6 +16,8 @@ public:
     static QString Write(const TDichotomousKey& key, const TAcceptedStates& states,
                          const TKeyWords& words, const QString& title);
 
+    // "3b", the tag of a lead; couplet is the index, from 0.
+    static QString Tag(size_t couplet, int lead);
     // What a lead asks: the feature and its states ("Cross-section: Oval or Circular").
     static QString Question(const TKeyWords& words, const TAcceptedStates& states,
                             const TKeyCouplet& couplet, int lead);

@@ -14,6 +14,7 @@
 #include "data/TServer.h"
 #include "keygen/TAcceptedStates.h"
 #include "keygen/TDiagnoser.h"
+#include "keygen/TDiagnosisWords.h"
 #include "keygen/TKeyBuilder.h"
 #include "keygen/TKeyFeatures.h"
 #include "keygen/TKeyHtmlWriter.h"
@@ -152,14 +153,10 @@ void TKeyGenCommands::Diagnose(const TKeyContext& c, TKeyOutput& out)
     if (diagnosis.FFeatures.empty())
         out.Line(QStringLiteral("  no feature tells it from any other species in play"));
     else
-        out.Line(diagnosis.FExact ? QStringLiteral("These are the fewest features that do.")
-                                  : QStringLiteral("Chosen one feature at a time; fewer may do."));
-    QStringList names;
-    for (int s : diagnosis.FInseparable)
-        names << TKeyWords::SpeciesName(states.Species(s));
-    if (!names.isEmpty())
-        out.Line(
-            QStringLiteral("It cannot be told from %1.").arg(names.join(QStringLiteral(", "))));
+        out.Line(TDiagnosisWords::Kind(diagnosis));
+    const QString inseparable = TDiagnosisWords::Inseparable(diagnosis, states);
+    if (!inseparable.isEmpty())
+        out.Line(inseparable);
 
     QJsonObject& json = out.Json();
     json[QStringLiteral("species")] = TKeyJsonWriter::Species(item);

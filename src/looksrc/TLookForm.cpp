@@ -11,6 +11,7 @@
 #include "core/TSpeciesLists.h"
 #include "data/TServer.h"
 #include "globalsrc/THintMenu.h"
+#include "keygen/TGroupDiagnoser.h"
 #include "searchsrc/ModeFormParts.h"
 #include "searchsrc/THidPageControl.h"
 #include "searchsrc/THwScrollBox.h"
@@ -150,7 +151,20 @@ void TLookForm::FormCreate()
     RichDrawScroll->setWidgetResizable(true);
     RichDrawScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     RichDrawScroll->setBackgroundRole(QPalette::Base);
-    NoMargins(new QVBoxLayout(BottomPanel))->addWidget(RichDrawScroll);
+    auto* bottom = NoMargins(new QVBoxLayout(BottomPanel));
+    bottom->addWidget(RichDrawScroll);
+    DiagnosisLbl = new QLabel(BottomPanel);
+    DiagnosisLbl->setObjectName("DiagnosisLbl");
+    DiagnosisLbl->setWordWrap(true);
+    DiagnosisLbl->setMargin(4);
+    DiagnosisLbl->setTextFormat(Qt::PlainText);
+    DiagnosisLbl->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A narrow window keeps the summary readable: the line wraps to three lines at most, and
+    // the whole of it is its tooltip.
+    DiagnosisLbl->setMaximumHeight(3 * DiagnosisLbl->fontMetrics().lineSpacing() +
+                                   2 * DiagnosisLbl->margin());
+    DiagnosisLbl->hide();
+    bottom->addWidget(DiagnosisLbl);
     // A taller window gives the room to the pages; the summary keeps its height.
     LookSplit->setStretchFactor(0, 1);
     LookSplit->setStretchFactor(1, 0);
@@ -166,6 +180,8 @@ void TLookForm::initialise(TMainFormLink* mainForm, TLookDefnServer* lookDefnSer
     FTwainTBar = twainTBar;
     FIniFiler = iniFiler;
     FLookTBar = lookTBar;
+    FDiagnoser = std::make_unique<TGroupDiagnoser>(lookDefnServer->GetServer()->Session(),
+                                                   *lookDefnServer->GetDefn());
     try {
         FRichDraw = CreateSummary(RichDrawScroll, iniFiler, [this] { FMouseDown("RichDraw"); });
         FTabList = std::make_unique<TLookTabList>();
@@ -663,6 +679,9 @@ void TLookForm::LookPageControlChange()
 
 void TLookForm::UpdateDisplay(const TByteSet& codes)
 {
+    // Records read again may sit where the old ones did.
+    if (codes.contains(cUpdatePaths) || codes.contains(cOptImport))
+        FDiagnoser->Reset();
     if (codes.contains(cUpdateTree) || codes.contains(cUpdatePaths))
         SelectChanged();
     if (codes.contains(cUpdateLook)) {
@@ -706,6 +725,18 @@ void TLookForm::WmUpdateRichEdit()
         ErrorDlg("TLookForm.UpdateRichEdit: failed to load definition strings\r\n" +
                  QString::fromUtf8(e.what()));
     }
+    Guarded("ShowDiagnosis", [this] { ShowDiagnosis(); });
+}
+
+// The species is told from every species of the group, whatever the search leaves in play.
+void TLookForm::ShowDiagnosis()
+{
+    DiagnosisLbl->clear();
+    if (SpeciesSelected())
+        DiagnosisLbl->setText(FDiagnoser->Line(
+            *FLookDefnServer->GetServer()->SpeciesLists()->FSelectList, FIniFiler->GetSelectId()));
+    DiagnosisLbl->setToolTip(DiagnosisLbl->text());
+    DiagnosisLbl->setVisible(!DiagnosisLbl->text().isEmpty());
 }
 
 void TLookForm::WMTwainResize()

@@ -19,6 +19,7 @@ class QToolBar;
 class THidPageControl;
 class THwScrollBox;
 class TIniFiler;
+class TGroupDiagnoser;
 class TLookDefnServer;
 class TLookTabList;
 class TMainFormLink;
@@ -107,6 +108,8 @@ public:
     QSplitter* LookSplit = nullptr;
     QWidget* BottomPanel = nullptr;
     QScrollArea* RichDrawScroll = nullptr;
+    // Under the summary: how the species is told from the others of the group.
+    QLabel* DiagnosisLbl = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -153,10 +156,12 @@ private:
     void LookPageControlChanging(int oldIndex);
     void LookPageControlChange();
     void FormResize();
+    void ShowDiagnosis();
     // Runs a user action; a failure is shown in the error box named after the operation.
     template <class Action> void Guarded(const char* operation, Action action);
 
     std::unique_ptr<TLookTabList> FTabList;
+    std::unique_ptr<TGroupDiagnoser> FDiagnoser;
     TLookDefnServer* FLookDefnServer = nullptr; // not owned
     TMainFormLink* FOndrelMainForm = nullptr;   // not owned
     TIniFiler* FIniFiler = nullptr;             // not owned

@@ -9,8 +9,12 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <memory>
+#include <utility>
 
-TDocumentPrinter::TDocumentPrinter(const QFont& footerFont) : FFooterFont(footerFont) {}
+TDocumentPrinter::TDocumentPrinter(const QFont& footerFont, TPaging paging)
+    : FFooterFont(footerFont), FPaging(std::move(paging))
+{
+}
 
 int TDocumentPrinter::Print(const QTextDocument& document, QPrinter& printer,
                             const TProgress& progress) const
@@ -33,6 +37,8 @@ int TDocumentPrinter::Print(const QTextDocument& document, QPrinter& printer,
     copy->documentLayout()->setPaintDevice(&printer);
     copy->setDocumentMargin(0);
     copy->setPageSize(body.size());
+    if (FPaging)
+        FPaging(*copy, body.height());
     const int pages = std::max(copy->pageCount(), 1);
     const int first = printer.fromPage() > 0 ? std::min(printer.fromPage(), pages) : 1;
     const int last = printer.toPage() > 0 ? std::min(printer.toPage(), pages) : pages;

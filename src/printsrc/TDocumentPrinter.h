@@ -14,8 +14,11 @@ class TDocumentPrinter
 public:
     // Told before each page is printed: the page and the last page of the run.
     using TProgress = std::function<void(int page, int lastPage)>;
+    // Given the copy laid out in pages of that height before it is printed, so that it can
+    // name the pages where its parts fell. Whatever it adds must not move what it names.
+    using TPaging = std::function<void(QTextDocument& laidOut, qreal pageHeight)>;
 
-    explicit TDocumentPrinter(const QFont& footerFont);
+    explicit TDocumentPrinter(const QFont& footerFont, TPaging paging = {});
 
     // Prints the printer's page range (all pages when it has none); the number of pages of the
     // whole document. The document itself is left as it was. Raises EVelloraError when the
@@ -27,4 +30,5 @@ private:
     void DrawFooter(QPainter& painter, const QRectF& footer, int page) const;
 
     QFont FFooterFont;
+    TPaging FPaging;
 };

@@ -142,10 +142,10 @@ void TExpOptForm::buildLayout()
     UserCb = new QCheckBox("Include your &user notes", GroupBox1);
     HairCb = new QCheckBox("&Include the hair characteristics", GroupBox1);
     HairCb->setChecked(true);
+    DiagnosisCb = new QCheckBox("Include how to &tell each species apart", GroupBox1);
     auto* optionsLayout = new QVBoxLayout(GroupBox1);
-    optionsLayout->addWidget(NotesCb);
-    optionsLayout->addWidget(UserCb);
-    optionsLayout->addWidget(HairCb);
+    for (QCheckBox* option : {NotesCb, UserCb, HairCb, DiagnosisCb})
+        optionsLayout->addWidget(option);
 
     GroupBox2 = new QGroupBox("Change the chosen species", this);
     SrcLabel = new QLabel("A&vailable species:", GroupBox2);
@@ -216,9 +216,10 @@ void TExpOptForm::buildLayout()
     layout->addSpacing(8);
     layout->addLayout(actions);
 
-    const QList<QWidget*> order = {SelectedRb, VisibleRb, NotesCb,    UserCb,   HairCb,  SrcList,
-                                   IncludeBtn, IncAllBtn, ExcludeBtn, ExAllBtn, DstList, PrintBn,
-                                   PreviewBn,  FileBn,    ClipBn,     HelpBn,   DoneBn};
+    const QList<QWidget*> order = {SelectedRb,  VisibleRb, NotesCb,    UserCb,    HairCb,
+                                   DiagnosisCb, SrcList,   IncludeBtn, IncAllBtn, ExcludeBtn,
+                                   ExAllBtn,    DstList,   PrintBn,    PreviewBn, FileBn,
+                                   ClipBn,      HelpBn,    DoneBn};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -251,7 +252,8 @@ void TExpOptForm::initialise(TIniFiler* iniFiler, TTreeDefnServer* treeDefnServe
         bool& setting;
     } options[] = {{NotesCb, iniFiler->FReportNotes},
                    {UserCb, iniFiler->FReportUserNotes},
-                   {HairCb, iniFiler->FReportHair}};
+                   {HairCb, iniFiler->FReportHair},
+                   {DiagnosisCb, iniFiler->FReportDiagnosis}};
     for (const auto& option : options) {
         option.box->setChecked(option.setting);
         connect(option.box, &QCheckBox::toggled, this,
@@ -553,7 +555,8 @@ void TExpOptForm::GetSpecies(const std::vector<int>& siblings, size_t from, cons
         FPrintDefnServer->GetData(data.FId, *FRichEdit,
                                   {.notes = NotesCb->isChecked(),
                                    .userNotes = UserCb->isChecked(),
-                                   .hair = HairCb->isChecked()});
+                                   .hair = HairCb->isChecked(),
+                                   .diagnosis = DiagnosisCb->isChecked()});
         ShowProgress();
         QApplication::processEvents();
     }

@@ -43,6 +43,7 @@ public:
     QCheckBox* NotesCb = nullptr;
     QCheckBox* UserCb = nullptr;
     QCheckBox* HairCb = nullptr;
+    QCheckBox* DiagnosisCb = nullptr;
     QGroupBox* GroupBox2 = nullptr;
     QLabel* SrcLabel = nullptr;
     QListWidget* SrcList = nullptr;

@@ -3,6 +3,7 @@
 #include "core/EVelloraError.h"
 #include "core/TDefn.h"
 #include "data/TServer.h"
+#include "keygen/TGroupDiagnoser.h"
 #include "looksrc/TDefnString.h"
 #include "looksrc/TDefnStrings.h"
 #include "looksrc/TDifferencesReport.h"
@@ -79,11 +80,10 @@ void TPrintDefnServer::GetData(int id, QTextDocument& target, const TParts& part
         OpenTable(*FNotesTable);
         if (!FNotesTable->FindKey({levelId}))
             NotFound("OpenNotesTable", "notes for species with id %1", id);
-        WriteNotes(target, parts.hair);
+        WriteNotes(target, parts);
     } else {
         WriteNames(target);
-        if (parts.hair)
-            WriteHair(target);
+        WriteCharacteristics(target, parts);
     }
     if (!parts.userNotes)
         return;
@@ -115,23 +115,39 @@ void TPrintDefnServer::WriteNames(QTextDocument& target) const
 
 // The reference notes open with the species' heading; the characteristics go under it, before
 // the notes' text.
-void TPrintDefnServer::WriteNotes(QTextDocument& target, bool hair)
+void TPrintDefnServer::WriteNotes(QTextDocument& target, const TParts& parts)
 {
     GetNotes();
-    if (!hair || FEdit.isEmpty()) {
+    if ((!parts.hair && !parts.diagnosis) || FEdit.isEmpty()) {
         AppendFragment(target, FEdit);
         return;
     }
     QTextCursor heading(&FEdit);
     heading.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     EndOnNewLine(target).insertFragment(heading.selection());
-    WriteHair(target);
+    WriteCharacteristics(target, parts);
     if (FEdit.blockCount() < 2)
         return;
     QTextCursor text(FEdit.findBlockByNumber(1));
     text.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     EndOnNewLine(target).insertFragment(text.selection());
     EndOnNewLine(target);
+}
+
+void TPrintDefnServer::WriteCharacteristics(QTextDocument& target, const TParts& parts)
+{
+    if (parts.hair)
+        WriteHair(target);
+    if (parts.diagnosis)
+        WriteDiagnosis(target, FSpeciesTable->FieldByName(cId).AsInteger());
+}
+
+void TPrintDefnServer::WriteDiagnosis(QTextDocument& target, int id)
+{
+    if (!FDiagnoser)
+        FDiagnoser = std::make_unique<TGroupDiagnoser>(GetServer()->Session(), *GetDefn());
+    FDiagnoser->Write(target, *GetServer()->SpeciesLists()->FSelectList, id,
+                      TextFormat(Qt::black, false));
 }
 
 // The located species' characteristics as the Look summary names them, one feature a line:

@@ -5,6 +5,7 @@
 #include <QTextDocument>
 #include <memory>
 
+class TGroupDiagnoser;
 class TTable;
 
 // The species descriptions of a report: for one species its reference notes, or a heading
@@ -24,6 +25,8 @@ public:
         bool notes = true;
         bool userNotes = false;
         bool hair = true;
+        // What tells the species from the others of the group.
+        bool diagnosis = false;
     };
 
     // Appends the description of species id at the end of target. Raises EVelloraError when
@@ -37,12 +40,17 @@ public:
 private:
     [[noreturn]] void NotFound(const char* operation, const char* what, int id) const;
     void WriteNames(QTextDocument& target) const;
-    void WriteNotes(QTextDocument& target, bool hair);
+    void WriteNotes(QTextDocument& target, const TParts& parts);
+    // The hair characteristics and what tells the species apart, as the parts ask.
+    void WriteCharacteristics(QTextDocument& target, const TParts& parts);
     void WriteHair(QTextDocument& target);
+    void WriteDiagnosis(QTextDocument& target, int id);
     int32_t RecordValue(const QString& field) const;
     void WriteUserNotes(QTextDocument& target);
     int LoadBlob(const TTable& table, const QString& field);
 
     // The blob being copied is read into this scratch document first, as the user would see it.
     QTextDocument FEdit;
+    // Made on the first report that asks for it; keeps the group's states between species.
+    std::unique_ptr<TGroupDiagnoser> FDiagnoser;
 };

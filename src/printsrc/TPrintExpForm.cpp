@@ -46,7 +46,7 @@ int TPrintExpForm::PrintPages(QPrinter& printer, bool showProgress) const
 {
     QFont footerFont = FIniFiler->FStdFont;
     footerFont.setPointSizeF(10);
-    const TDocumentPrinter pages(footerFont);
+    const TDocumentPrinter pages(footerFont, FPaging);
     if (!showProgress)
         return pages.Print(*FRichEdit, printer);
     QProgressDialog progress(QStringLiteral("Printing..."), QString(), 0, 1, FParent);

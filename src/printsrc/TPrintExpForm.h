@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TDocumentPrinter.h"
+
 #include <QPrinter>
 #include <QString>
 #include <memory>
@@ -24,6 +26,8 @@ public:
     // The report's name (the printed document's, followed by the date and time) and the print
     // dialog's title, for a report other than the species descriptions.
     void SetNames(const QString& reportName, const QString& printTitle);
+    // What the printed copy learns of its pages before it is printed.
+    void SetPaging(TDocumentPrinter::TPaging paging) { FPaging = std::move(paging); }
     // Asks for the printer and prints a copy of the document, with progress shown; nothing
     // when the user cancels the print dialog.
     void Print(const QTextDocument& richEdit);
@@ -43,6 +47,7 @@ private:
     bool FPrinted = false;
     QPrinter FPrinter;
     std::unique_ptr<QTextDocument> FRichEdit;
+    TDocumentPrinter::TPaging FPaging;
     QString FTitle = QStringLiteral("Vellora species report");
     QString FReportName = QStringLiteral("Vellora Species Report");
     QString FPrintTitle = QStringLiteral("Print species descriptions");

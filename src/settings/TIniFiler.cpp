@@ -257,6 +257,7 @@ void TIniFiler::Exchange(TProfileExchange& io)
     io.Bool("ReportNotes", FReportNotes, true);
     io.Bool("ReportUserNotes", FReportUserNotes, false);
     io.Bool("ReportHair", FReportHair, true);
+    io.Bool("ReportDiagnosis", FReportDiagnosis, false);
 
     io.Section("SEARCH");
     io.Int("Xct", FXct);

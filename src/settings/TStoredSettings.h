@@ -59,6 +59,7 @@ struct TStoredSettings
     bool FReportNotes = true;
     bool FReportUserNotes = false;
     bool FReportHair = true;
+    bool FReportDiagnosis = false;
     QColor FTitleFontColor{Qt::black};
 
     // Search criteria: state positions, diameter in microns, length in millimetres; 0 = unknown.

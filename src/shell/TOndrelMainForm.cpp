@@ -19,6 +19,7 @@
 #include "globalsrc/TModeHint.h"
 #include "globalsrc/TOverrideCursor.h"
 #include "import/TImportSpeciesForm.h"
+#include "keyprint/TKeyPrintForm.h"
 #include "learnsrc/TLearnForm.h"
 #include "learnsrc/TLearnTreeForm.h"
 #include "looksrc/TLookDefnServer.h"
@@ -137,7 +138,24 @@ void TOndrelMainForm::FormCreate()
 
     buildToolBars();
     buildMenus();
+    addPrintKeyItem();
     HideToolBars();
+}
+
+// File > "Print a key for this group...", after "Save and print...".
+void TOndrelMainForm::addPrintKeyItem()
+{
+    QMenu* file = menu("FileMu");
+    auto* item = new QAction(tr("Print a &key for this group..."), file);
+    item->setObjectName("PrintKeyMu");
+    file->insertAction(action("ExitMu"), item);
+    connect(item, &QAction::triggered, this, [this] {
+        Guarded("PrintKeyMuClick", [this] {
+            TKeyPrintForm form(this);
+            form.Initialise(FIniFiler.get(), FTreeDefnServer.get());
+            form.exec();
+        });
+    });
 }
 
 void TOndrelMainForm::buildToolBars()

@@ -139,6 +139,7 @@ private:
     void FormCreate();
     void buildToolBars();
     void buildMenus();
+    void addPrintKeyItem();
     void placeToolBars();
     void offerModeHints();
     void releaseObjects();

@@ -5,7 +5,9 @@
 #include "core/HelpContexts.h"
 #include "core/TSpeciesDifferences.h"
 #include "core/TSpeciesList.h"
+#include "data/TServer.h"
 #include "data/TTreeDefnServer.h"
+#include "keygen/TGroupDiagnoser.h"
 #include "looksrc/TDifferencesReport.h"
 #include "platform/THelpViewer.h"
 #include "printsrc/TDocumentClipboard.h"
@@ -19,7 +21,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -100,10 +104,14 @@ TDifferencesForm::TDifferencesForm(QWidget* parent) : QDialog(parent)
     connect(PrintBn, &QPushButton::clicked, this, &TDifferencesForm::PrintBnClick);
 }
 
+TDifferencesForm::~TDifferencesForm() = default;
+
 void TDifferencesForm::Initialise(TIniFiler* iniFiler, TTreeDefnServer* treeDefnServer)
 {
     FIniFiler = iniFiler;
     FTreeDefnServer = treeDefnServer;
+    FDiagnoser = std::make_unique<TGroupDiagnoser>(treeDefnServer->GetServer()->Session(),
+                                                   *treeDefnServer->GetDefn());
     FillSpecies();
     for (int id : StartingSpecies())
         Tick(id, true);
@@ -227,19 +235,43 @@ void TDifferencesForm::RefreshTable()
                            ? QStringLiteral("Tick %1 more species to compare.")
                                  .arg(TSpeciesDifferences::cMinSpecies - count)
                            : QStringLiteral("%1 species compared.").arg(count));
-    if (count < TSpeciesDifferences::cMinSpecies) {
-        TableView->setHtml(QStringLiteral("<p>Tick two to five species in the list to see the "
-                                          "features on which their records differ.</p>"));
-        return;
-    }
     std::vector<const TSpeciesItem*> species;
     for (int id : FChosen)
         species.push_back(FTreeDefnServer->GetSpeciesList()->Find(id));
     try {
-        TDifferencesReport::Build(*TableView->document(), *FTreeDefnServer->DefnStrings(), species,
-                                  FIniFiler->FComName);
-    } catch (const EVelloraError& e) {
-        ErrorDlg(QStringLiteral("TDifferencesForm.RefreshTable\r\n") + e.message());
+        if (count < TSpeciesDifferences::cMinSpecies)
+            TableView->setHtml(QStringLiteral("<p>Tick two to five species in the list to see "
+                                              "the features on which their records differ.</p>"));
+        else
+            TDifferencesReport::Build(*TableView->document(), *FTreeDefnServer->DefnStrings(),
+                                      species, FIniFiler->FComName);
+        // One species ticked is already told from the others.
+        WriteDiagnoses();
+    } catch (const std::exception& e) {
+        ErrorDlg(QStringLiteral("TDifferencesForm.RefreshTable\r\n") + QString::fromUtf8(e.what()));
+    }
+}
+
+void TDifferencesForm::WriteDiagnoses()
+{
+    if (FChosen.empty())
+        return;
+    QTextDocument& document = *TableView->document();
+    const TSpeciesList& group = *FTreeDefnServer->GetSpeciesList();
+    QTextCharFormat plain;
+    plain.setFontWeight(QFont::Normal);
+    QTextCharFormat bold = plain;
+    bold.setFontWeight(QFont::Bold);
+    QTextCursor cursor(&document);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertBlock(QTextBlockFormat(), bold);
+    cursor.insertText(QStringLiteral("How to tell each from the rest of the group"), bold);
+    for (int id : FChosen) {
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertBlock(QTextBlockFormat(), plain);
+        cursor.insertText(TDifferencesReport::SpeciesName(*group.Find(id), FIniFiler->FComName),
+                          bold);
+        FDiagnoser->Write(document, group, id, plain);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include <memory>
 #include <vector>
 
 class QLabel;
@@ -10,6 +11,7 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 class QTextBrowser;
+class TGroupDiagnoser;
 class TIniFiler;
 class TSpeciesItem;
 class TTreeDefnServer;
@@ -22,6 +24,7 @@ class TDifferencesForm : public QDialog
     Q_OBJECT
 public:
     explicit TDifferencesForm(QWidget* parent);
+    ~TDifferencesForm() override;
 
     // The species the search leaves start ticked when there are two to five of them, the
     // selected one first; otherwise the selected species, if the selection is one.
@@ -45,6 +48,8 @@ private:
     void FindEdChange(const QString& text);
     void SpeciesListChange(QListWidgetItem* item);
     void RefreshTable();
+    // Under the table: what tells each chosen species from every other of the group.
+    void WriteDiagnoses();
     void CopyBnClick();
     void PrintBnClick();
     void HelpBnClick();
@@ -54,4 +59,5 @@ private:
     TTreeDefnServer* FTreeDefnServer = nullptr; // not owned
     // The ticked species in the order they were ticked: the table's columns.
     std::vector<int> FChosen;
+    std::unique_ptr<TGroupDiagnoser> FDiagnoser;
 };

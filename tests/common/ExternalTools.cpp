@@ -43,6 +43,23 @@ QStringList LibreOfficePdfs(const QStringList& files, const QString& folder)
     return pdfs;
 }
 
+QString Chromium()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("chromium"));
+}
+
+// Without a sandbox, since the tests may run as root; with a profile of the test run's own;
+// the virtual time budget lets the page's timers and frames finish before the dump.
+QString BrowserDom(const QString& file)
+{
+    const QString profile = QDir(testHome()).filePath(QStringLiteral("chromium"));
+    return RunTool(Chromium(),
+                   {"--headless", "--no-sandbox", "--disable-gpu", "--allow-file-access-from-files",
+                    "--user-data-dir=" + profile, "--virtual-time-budget=10000", "--dump-dom",
+                    QUrl::fromLocalFile(file).toString()},
+                   120);
+}
+
 QSizeF PdfPageSize(const QString& pdf)
 {
     static const QRegularExpression size(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts"));

@@ -16,5 +16,11 @@ QString LibreOffice();
 // into folder; the PDFs' paths, in the order of the files.
 QStringList LibreOfficePdfs(const QStringList& files, const QString& folder);
 
+// Chromium, or empty when it is not installed.
+QString Chromium();
+// The document as headless Chromium has it once the page at the file has loaded and its scripts
+// have run, serialised as HTML. Pages beside the file may be read by the page's scripts.
+QString BrowserDom(const QString& file);
+
 // The size of a PDF's first page in points, as poppler's pdfinfo reads it.
 QSizeF PdfPageSize(const QString& pdf);

@@ -31,11 +31,12 @@ const HelpTopic cTopics[] = {
     {"vellora.hlp", cHelpInstall},       {"vellora.hlp", cHelpContact},
     {"vellora.hlp", cHelpImport},        {"vellora.hlp", cHelpPrint},
     {"vellora.hlp", cHelpAcknowledge},   {"vellora.hlp", cHelpTwain},
-    {"vellora.hlp", cHelpEditTwain},     {"vellora.hlp", cHelpCapTwain},
-    {"vellora.hlp", cHelpDifferences},   {"vellora.hlp", cHelpPictures},
-    {"vellora.hlp", cHelpBestNext},      {"vellora.hlp", cHelpShowExcluded},
-    {"vellora.hlp", cHelpTolerance},     {"vellora.hlp", cHelpKeyTool},
-    {"vellora.hlp", cHelpTwainMenu},     {"tutorial.hlp", cHelpTutorial},
+    {"vellora.hlp", cHelpPrintKey},      {"vellora.hlp", cHelpEditTwain},
+    {"vellora.hlp", cHelpCapTwain},      {"vellora.hlp", cHelpDifferences},
+    {"vellora.hlp", cHelpPictures},      {"vellora.hlp", cHelpBestNext},
+    {"vellora.hlp", cHelpShowExcluded},  {"vellora.hlp", cHelpTolerance},
+    {"vellora.hlp", cHelpKeyTool},       {"vellora.hlp", cHelpTwainMenu},
+    {"tutorial.hlp", cHelpTutorial},
 };
 } // namespace
 

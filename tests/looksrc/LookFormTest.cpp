@@ -565,6 +565,44 @@ TEST_F(LookForm, TheSummaryDescribesTheSelectedSpecies)
     EXPECT_NE(Look()->RichDraw()->TextList(), before); // by state rather than by region
 }
 
+// Under the summary a line tells the species from the rest of its group under the matching in
+// effect. The feral pig (species 137) is the only sample species with triangular hairs in
+// cross-section, so in exact matching that alone tells it apart; in fuzzy matching its
+// variations (oval, lobed) are shared and the line says something else.
+TEST_F(LookForm, TheToldApartLineFollowsTheSpeciesAndTheMatching)
+{
+    const QString exact =
+        "Told apart by: Cross-section: Triangular. These are the fewest features that do.";
+    const auto line = [this] {
+        Settle();
+        return Look()->DiagnosisLbl->isVisible() ? Look()->DiagnosisLbl->text() : QString();
+    };
+    Open(mdSearch);
+    Click("ExactMatchBn");
+    Click("LookBn");
+    Select(TIniFiler::PackLevelId(ltSpecies, 137));
+    EXPECT_EQ(line(), exact);
+    EXPECT_GT(Look()->DiagnosisLbl->y(), Look()->RichDrawScroll->y()) << "under the summary";
+    // With VELLORA_SHOTS set to a folder, the window is saved there as a picture.
+    if (const QString shots = qEnvironmentVariable("VELLORA_SHOTS"); !shots.isEmpty())
+        FForm->grab().save(QStringLiteral("%1/lookform-toldapart-x%2.png")
+                               .arg(shots)
+                               .arg(FForm->devicePixelRatio()));
+    Select(NthOf(ltSpecies));
+    EXPECT_TRUE(line().startsWith("Told apart by: "));
+    EXPECT_NE(line(), exact);
+    Select(NthOf(ltFamily));
+    EXPECT_EQ(line(), QString()) << "a family is not told apart";
+
+    Click("SearchBn");
+    Click("ExactMatchBn");
+    Click("LookBn");
+    Select(TIniFiler::PackLevelId(ltSpecies, 137));
+    // Any cross-section named now holds the variations too.
+    EXPECT_TRUE(line().startsWith("Told apart by: ")) << line().toStdString();
+    EXPECT_FALSE(line().contains("Cross-section: Triangular.")) << line().toStdString();
+}
+
 // A right click names the part of the view clicked for "What's this?".
 TEST_F(LookForm, RightClickOffersTheTextOfThePartClicked)
 {

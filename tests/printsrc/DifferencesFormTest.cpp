@@ -144,8 +144,8 @@ TEST_F(DifferencesFormTest, TheCopyHoldsTheTableInThreeFormsWithTheDrawings)
     }
 }
 
-// The printed table names the species over their columns and shows both drawings, with the page
-// number below.
+// The printed table names the species over their columns and shows both drawings, then how to
+// tell each apart, with the page number below.
 TEST_F(DifferencesFormTest, ThePrintedTableShowsTheSpeciesTheFeatureAndTheDrawings)
 {
     Compare({1, 2});
@@ -154,7 +154,12 @@ TEST_F(DifferencesFormTest, ThePrintedTableShowsTheSpeciesTheFeatureAndTheDrawin
     // pdftotext gives the printed "ff" back as the one ligature glyph it was drawn with.
     const QString text = Words(PdfLines(pdf)).join(' ').normalized(QString::NormalizationForm_KC);
     EXPECT_EQ(text, "Differences between 2 species Feature Vombatus ursinus Macropus rufus "
-                    "Cross-section L3 L5 Page 1");
+                    "Cross-section L3 L5 How to tell each from the rest of the group "
+                    "Vombatus ursinus Told apart by: Cross-section: L3. These are the fewest "
+                    "features that do. It cannot be told from Macropus giganteus (Eastern grey "
+                    "kangaroo). Macropus rufus Told apart by: Cross-section: L5. These are the "
+                    "fewest features that do. It cannot be told from Dasyurus viverrinus "
+                    "(Eastern quoll). Page 1");
     EXPECT_EQ(PdfPages(pdf), 1);
     EXPECT_EQ(PdfImages(pdf), 2);
     EXPECT_TRUE(FForm->isVisible());
@@ -241,6 +246,30 @@ TEST_F(DifferencesFormTest, TheSpeciesTheSearchLeavesStartTickedAndHeadTheList)
         EXPECT_EQ(first, c.first);
         EXPECT_EQ(form.CopyBn->isEnabled(), c.chosen.size() >= 2);
     }
+}
+
+// Under the table each chosen species is told from the whole group, also the species the
+// table leaves out, and the copy carries it.
+TEST_F(DifferencesFormTest, UnderTheTableEachSpeciesIsToldFromTheRestOfTheGroup)
+{
+    const QString fewest = ". These are the fewest features that do.";
+    Compare({5, 1});
+    const QString expected = "How to tell each from the rest of the group "
+                             "Ornithorhynchus anatinus Told apart by: Cross-section: L7" +
+                             fewest + " Vombatus ursinus Told apart by: Cross-section: L3" +
+                             fewest +
+                             " It cannot be told from Macropus giganteus (Eastern grey kangaroo).";
+    EXPECT_TRUE(Text(*FForm->TableView->document()).endsWith(expected))
+        << Text(*FForm->TableView->document()).toStdString();
+    FForm->CopyBn->click();
+    EXPECT_TRUE(
+        Words(QGuiApplication::clipboard()->text().split(u'\n')).join(' ').endsWith(expected));
+    // One species ticked is told apart as well, and in fuzzy matching the same way here.
+    FIniFiler.FExactMatch = 0;
+    FForm->Tick(1, false);
+    EXPECT_TRUE(
+        Text(*FForm->TableView->document())
+            .endsWith("Ornithorhynchus anatinus Told apart by: Cross-section: L7" + fewest));
 }
 
 // F1 wherever the keyboard is, as the program answers it, and Alt+H for the Help button open

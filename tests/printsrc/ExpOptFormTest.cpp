@@ -244,6 +244,40 @@ TEST_F(ExpOptFormTest, TheHairCharacteristicsAreReportedOnlyWithTheirOption)
     }
 }
 
+// With its option on, each species is followed by what tells it from the rest of the group, in
+// the saved file, on the clipboard and on paper; the option is kept for the next report.
+TEST_F(ExpOptFormTest, HowToTellEachSpeciesApartIsReportedWithItsOption)
+{
+    const QString pdf = FTemp.filePath("report.pdf");
+    const QString wombat = "Told apart by: Cross-section: L3. These are the fewest features that "
+                           "do. It cannot be told from Macropus giganteus (Eastern grey kangaroo).";
+    const QString platypus = "Told apart by: Cross-section: L7. These are the fewest features "
+                             "that do.";
+    for (const bool told : {true, false}) {
+        SCOPED_TRACE(told);
+        OpenDialog();
+        EXPECT_EQ(FForm->DiagnosisCb->isChecked(), !told) << "the choice of the last report";
+        FForm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(FForm.get()));
+        QTest::keyClick(FForm.get(), Qt::Key_T, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return FForm->DiagnosisCb->isChecked() == told; }, 1000));
+        EXPECT_EQ(FIniFiler.FReportDiagnosis, told);
+        Choose({"Vombatus ursinus", "Ornithorhynchus anatinus"});
+        ASSERT_EQ(SaveAs(ExportFile()), QString());
+        PrintTo(pdf);
+        // Words(), as the printed page breaks a long line where it must.
+        for (const QString& text :
+             {Words(CopiedLines()).join(' '), Words(UnrtfLines(ExportFile())).join(' '),
+              Words(PdfLines(pdf)).join(' ')}) {
+            EXPECT_EQ(text.contains("not recorded " + wombat + " Hair of species 1."), told)
+                << text.toStdString();
+            EXPECT_EQ(text.contains("not recorded " + platypus + " Hair of species 5."), told)
+                << text.toStdString();
+            EXPECT_EQ(text.contains("Told apart by:"), told);
+        }
+    }
+}
+
 TEST_F(ExpOptFormTest, TheTitleIsLargeAndItsDateSmallFromCharacter23)
 {
     OpenDialog(SpeciesLevelId(5));
@@ -448,11 +482,12 @@ TEST_F(ExpOptFormTest, TabAndShiftTabVisitEveryControlInOrder)
     OpenDialog(SpeciesLevelId(2));
     FForm->activateWindow();
     FForm->SelectedRb->setFocus();
-    const QList<QWidget*> order = {
-        FForm->SelectedRb, FForm->NotesCb,   FForm->UserCb,     FForm->HairCb,   FForm->SrcList,
-        FForm->IncludeBtn, FForm->IncAllBtn, FForm->ExcludeBtn, FForm->ExAllBtn, FForm->DstList,
-        FForm->PrintBn,    FForm->PreviewBn, FForm->FileBn,     FForm->ClipBn,   FForm->HelpBn,
-        FForm->DoneBn,     FForm->SelectedRb};
+    const QList<QWidget*> order = {FForm->SelectedRb, FForm->NotesCb,     FForm->UserCb,
+                                   FForm->HairCb,     FForm->DiagnosisCb, FForm->SrcList,
+                                   FForm->IncludeBtn, FForm->IncAllBtn,   FForm->ExcludeBtn,
+                                   FForm->ExAllBtn,   FForm->DstList,     FForm->PrintBn,
+                                   FForm->PreviewBn,  FForm->FileBn,      FForm->ClipBn,
+                                   FForm->HelpBn,     FForm->DoneBn,      FForm->SelectedRb};
     ExpectTabOrder(FForm.get(), order);
 }
 

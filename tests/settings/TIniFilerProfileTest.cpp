@@ -51,6 +51,7 @@ void changeEverything(TIniFiler& s)
     s.FReportNotes = false;
     s.FReportUserNotes = true;
     s.FReportHair = false;
+    s.FReportDiagnosis = true;
     s.FXct = 1;
     s.FScMargin = 2;
     s.FScDistance = 3;
@@ -167,8 +168,9 @@ TEST_F(SettingsTest, EveryValueFormRoundTripsAndWritingTwiceGivesIdenticalFiles)
                                 back.FProfile}),
               (std::vector<int>{1, 2, 3, 4, 5, 60, 7, 8, 9}));
     EXPECT_EQ(back.FMismatches, 2);
-    EXPECT_EQ((std::vector<bool>{back.FReportNotes, back.FReportUserNotes, back.FReportHair}),
-              (std::vector<bool>{false, true, false}));
+    EXPECT_EQ((std::vector<bool>{back.FReportNotes, back.FReportUserNotes, back.FReportHair,
+                                 back.FReportDiagnosis}),
+              (std::vector<bool>{false, true, false, true}));
     EXPECT_EQ(back.FLocState, lsNSW);
     EXPECT_EQ(back.FLocStateCoded, EncodeFeatureInt(dfLocation, lsNSW));
     EXPECT_EQ(back.FLocRegionCoded, EncodeFeatureInt(dfLocation, lsNCoast));
@@ -291,6 +293,9 @@ INSTANTIATE_TEST_SUITE_P(
         OmitCase{"ReportHairOff", [](TIniFiler& s) { s.FReportHair = false; }, "EXPORT",
                  "ReportHair", "0"},
         OmitCase{"ReportUserNotesOff", nothing, "EXPORT", "ReportUserNotes", std::nullopt},
+        OmitCase{"ReportDiagnosisOff", nothing, "EXPORT", "ReportDiagnosis", std::nullopt},
+        OmitCase{"ReportDiagnosisOn", [](TIniFiler& s) { s.FReportDiagnosis = true; }, "EXPORT",
+                 "ReportDiagnosis", "1"},
         OmitCase{"EditActivePage0", nothing, "EDIT", "ActivePage", std::nullopt},
         OmitCase{"EditImagePathEmpty", nothing, "EDIT", "ImagePath", std::nullopt},
         OmitCase{"EditImagePath", [](TIniFiler& s) { s.FEditSettor.FImagePath = "/srv/x"; }, "EDIT",

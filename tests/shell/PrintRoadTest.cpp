@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 
+#include "keyprint/TKeyPrintForm.h"
 #include "printsrc/TExpOptForm.h"
 #include "settings/TIniFiler.h"
 #include "treesrc/TSearchTreeForm.h"
@@ -9,7 +10,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -58,6 +61,40 @@ TEST_F(PrintRoad, TheMenuCommandCopiesTheSelectedSpeciesUnderItsGroupHeading)
     const TSppTreeNode& family = view->Model()->Node(node.Parent);
     EXPECT_TRUE(copied.startsWith("Vellora species report ")) << copied.toStdString();
     EXPECT_TRUE(copied.contains("Family: " + family.Text + ")\n")) << copied.toStdString();
+}
+
+// File > "Print a key for this group..." sits after "Save and print..." and keys every species of
+// the sample group.
+TEST_F(PrintRoad, TheMenuCommandKeysTheGroup)
+{
+    Open(mdLook);
+    FModalGuard.stop();
+    QAction* command = FForm->findChild<QAction*>("PrintKeyMu");
+    ASSERT_NE(command, nullptr);
+    const QList<QAction*> file = FForm->findChild<QMenu*>("FileMu")->actions();
+    EXPECT_EQ(file.indexOf(command), file.indexOf(FForm->findChild<QAction*>("PrintMu")) + 1);
+    EXPECT_EQ(command->text(), "Print a &key for this group...");
+
+    QString status;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<TKeyPrintForm*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        user.stop();
+        status = dialog->StatusLbl->text();
+        // With VELLORA_SHOTS set to a folder, the dialog is saved there as a picture.
+        if (const QString shots = qEnvironmentVariable("VELLORA_SHOTS"); !shots.isEmpty())
+            dialog->grab().save(QStringLiteral("%1/keyprint-sample-x%2.png")
+                                    .arg(shots)
+                                    .arg(dialog->devicePixelRatio()));
+        dialog->CloseBn->click();
+    });
+    user.start(10);
+    command->trigger();
+    EXPECT_TRUE(status.startsWith(
+        QString("%1 species, ").arg(ShownSpecies(*FForm->FSearchTree->TreeView()).size())))
+        << status.toStdString();
 }
 
 } // namespace

@@ -1,0 +1,179 @@
+#include "TKeyDocumentWriter.h"
+
+#include "TAcceptedStates.h"
+#include "TKeyTextWriter.h"
+#include "TKeyWords.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QHash>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+
+namespace {
+
+// The tag of the lead a paragraph holds, or an entry of the index points to.
+constexpr int cLeadTag = QTextFormat::UserProperty + 1;
+
+QTextCharFormat textFormat(qreal points, bool bold = false, bool italic = false)
+{
+    QTextCharFormat format;
+    format.setFontPointSize(points);
+    format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(italic);
+    format.setForeground(Qt::black);
+    return format;
+}
+
+QTextCharFormat linkFormat(const QString& href)
+{
+    QTextCharFormat format = textFormat(11);
+    format.setAnchor(true);
+    format.setAnchorHref(href);
+    format.setForeground(Qt::blue);
+    format.setFontUnderline(true);
+    return format;
+}
+
+// A hanging indent keeps the tag of each lead alone in its column; the tab after the tag
+// reaches the indent.
+QTextBlockFormat leadFormat()
+{
+    constexpr qreal cTagWidth = 36;
+    QTextBlockFormat format;
+    format.setLeftMargin(cTagWidth);
+    format.setTextIndent(-cTagWidth);
+    format.setTabPositions({QTextOption::Tab(cTagWidth, QTextOption::LeftTab)});
+    format.setTopMargin(2);
+    return format;
+}
+
+class Writer
+{
+public:
+    Writer(QTextDocument& document, const TDichotomousKey& key, const TAcceptedStates& states,
+           const TKeyWords& words)
+        : FCursor(&document), FKey(key), FStates(states), FWords(words)
+    {
+    }
+
+    void Write(const QString& title)
+    {
+        FCursor.insertText(title, textFormat(16, true));
+        paragraph(TKeyTextWriter::Summary(FKey, FStates), textFormat(10));
+        if (FKey.FCouplets.empty())
+            paragraph(FKey.FRoot.empty() ? QStringLiteral("No species.")
+                                         : TKeyTextWriter::LeafWords(FStates, FKey.FRoot),
+                      textFormat(11, true, true));
+        for (size_t c = 0; c < FKey.FCouplets.size(); ++c)
+            couplet(c);
+        index();
+        if (!FKey.FCouplets.empty())
+            paragraph(TKeyTextWriter::Note(), textFormat(9));
+    }
+
+private:
+    void paragraph(const QString& text, const QTextCharFormat& format,
+                   const QTextBlockFormat& block = QTextBlockFormat())
+    {
+        FCursor.insertBlock(block, format);
+        FCursor.insertText(text, format);
+    }
+
+    void couplet(size_t c)
+    {
+        const TKeyCouplet& couplet = FKey.FCouplets[c];
+        for (int lead = 0; lead < 2; ++lead) {
+            const TKeyLead& l = couplet.FLeads[lead];
+            QTextCharFormat tag = textFormat(11, true);
+            if (lead == 0) {
+                tag.setAnchor(true);
+                tag.setAnchorNames({QStringLiteral("c%1").arg(c + 1)});
+            }
+            QTextBlockFormat block = leadFormat();
+            block.setProperty(cLeadTag, TKeyTextWriter::Tag(c, lead));
+            FCursor.insertBlock(block, tag);
+            FCursor.insertText(TKeyTextWriter::Tag(c, lead) + QLatin1Char('\t'), tag);
+            FCursor.insertText(TKeyTextWriter::Question(FWords, FStates, couplet, lead) +
+                                   QStringLiteral(" \u2192 "),
+                               textFormat(11));
+            if (l.FCouplet != 0)
+                FCursor.insertText(QStringLiteral("go to %1").arg(l.FCouplet),
+                                   linkFormat(QStringLiteral("#c%1").arg(l.FCouplet)));
+            else
+                FCursor.insertText(TKeyTextWriter::LeafWords(FStates, l.FSpecies),
+                                   textFormat(11, true, true));
+        }
+    }
+
+    void index()
+    {
+        if (FKey.FCouplets.empty())
+            return;
+        QTextBlockFormat heading;
+        heading.setTopMargin(12);
+        paragraph(QStringLiteral("Species"), textFormat(13, true), heading);
+        const TDichotomousKey::TFirstLeaves first = FKey.FirstLeaves();
+        for (int s = 0; s < FStates.SpeciesCount(); ++s) {
+            const auto at = first.find(s);
+            FCursor.insertBlock(QTextBlockFormat(), textFormat(11));
+            FCursor.insertText(TKeyWords::SpeciesName(FStates.Species(s)),
+                               textFormat(11, false, true));
+            if (at == first.end())
+                continue;
+            const QString tag = TKeyTextWriter::Tag(at->second.first, at->second.second);
+            QTextCharFormat link = linkFormat(QStringLiteral("#c%1").arg(at->second.first + 1));
+            link.setProperty(cLeadTag, tag);
+            FCursor.insertText(QStringLiteral("  "), textFormat(11));
+            FCursor.insertText(tag, link);
+        }
+    }
+
+    QTextCursor FCursor;
+    const TDichotomousKey& FKey;
+    const TAcceptedStates& FStates;
+    const TKeyWords& FWords;
+};
+
+} // namespace
+
+// The pages are found before anything is added, and added from the end back, so that no addition
+// moves a lead or an entry still to come.
+void TKeyDocumentWriter::AddPages(QTextDocument& laidOut, qreal pageHeight)
+{
+    QHash<QString, int> pages;
+    QList<std::pair<int, QString>> entries;
+    const QAbstractTextDocumentLayout& layout = *laidOut.documentLayout();
+    // The layout is made lazily; its size is only known once all of it is.
+    layout.documentSize();
+    for (QTextBlock block = laidOut.begin(); block.isValid(); block = block.next()) {
+        const QString lead = block.blockFormat().stringProperty(cLeadTag);
+        // A line that would cross the foot of a page starts the next one, so the page is
+        // the first line's, not the paragraph's, whose top margin may stay behind.
+        if (!lead.isEmpty() && block.layout()->lineCount() > 0)
+            pages[lead] = int((layout.blockBoundingRect(block).top() +
+                               block.layout()->lineAt(0).rect().top()) /
+                              pageHeight) +
+                          1;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment part = it.fragment();
+            const QString entry = part.charFormat().stringProperty(cLeadTag);
+            if (!entry.isEmpty())
+                entries.append({part.position() + part.length(), entry});
+        }
+    }
+    for (auto it = entries.crbegin(); it != entries.crend(); ++it) {
+        QTextCursor cursor(&laidOut);
+        cursor.setPosition(it->first);
+        cursor.insertText(QStringLiteral(", page %1").arg(pages.value(it->second)), textFormat(11));
+    }
+}
+
+void TKeyDocumentWriter::Write(QTextDocument& document, const TDichotomousKey& key,
+                               const TAcceptedStates& states, const TKeyWords& words,
+                               const QString& title)
+{
+    document.clear();
+    Writer(document, key, states, words).Write(title);
+}

@@ -1,0 +1,243 @@
+#include "TKeyPrintForm.h"
+
+#include "core/AtomicWrite.h"
+#include "core/EVelloraError.h"
+#include "core/ErrorDlg.h"
+#include "core/HelpContexts.h"
+#include "core/TSpeciesList.h"
+#include "data/TServer.h"
+#include "data/TTreeDefnServer.h"
+#include "globalsrc/TOverrideCursor.h"
+#include "keygen/TGroupKey.h"
+#include "keygen/TKeyDocumentWriter.h"
+#include "platform/THelpViewer.h"
+#include "platform/TRtfDocumentWriter.h"
+#include "printsrc/TDocumentClipboard.h"
+#include "printsrc/TDocumentPrinter.h"
+#include "printsrc/TPrintExpForm.h"
+#include "printsrc/TPrintFile.h"
+#include "printsrc/TReportPage.h"
+#include "settings/TIniFiler.h"
+
+#include <QButtonGroup>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+TKeyPrintForm::TKeyPrintForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("KeyPrintForm");
+    setWindowTitle("Print a key");
+    setProperty("helpContext", cHelpPrintKey);
+
+    GroupRb = new QRadioButton(this);
+    GroupRb->setObjectName("GroupRb");
+    InPlayRb = new QRadioButton(this);
+    InPlayRb->setObjectName("InPlayRb");
+    auto* choice = new QButtonGroup(this);
+    choice->addButton(GroupRb);
+    choice->addButton(InPlayRb);
+    KeyView = new QTextBrowser(this);
+    KeyView->setObjectName("KeyView");
+    // The key's "go to" links move the view to their couplet when clicked; Tab leaves the view
+    // rather than stepping through a hundred links.
+    KeyView->setOpenLinks(true);
+    KeyView->setTabChangesFocus(true);
+    KeyView->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
+    StatusLbl = new QLabel(this);
+    StatusLbl->setObjectName("StatusLbl");
+
+    HelpBn = AddButton("HelpBn", "&Help");
+    PrintBn = AddButton("PrintBn", "&Print...");
+    PreviewBn = AddButton("PreviewBn", "Pre&view...");
+    PdfBn = AddButton("PdfBn", "P&DF...");
+    RtfBn = AddButton("RtfBn", "&RTF...");
+    CopyBn = AddButton("CopyBn", "C&opy");
+    HtmlBn = AddButton("HtmlBn", "Save as H&TML...");
+    CloseBn = AddButton("CloseBn", "&Close");
+    CloseBn->setDefault(true);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(HelpBn);
+    buttons->addWidget(StatusLbl, 1);
+    for (QPushButton* button : {PrintBn, PreviewBn, PdfBn, RtfBn, CopyBn, HtmlBn, CloseBn})
+        buttons->addWidget(button);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(GroupRb);
+    layout->addWidget(InPlayRb);
+    layout->addWidget(KeyView, 1);
+    layout->addLayout(buttons);
+    resize(900, 600);
+
+    const QList<QWidget*> order = {GroupRb, InPlayRb, KeyView, HelpBn, PrintBn, PreviewBn,
+                                   PdfBn,   RtfBn,    CopyBn,  HtmlBn, CloseBn};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    connect(choice, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool on) {
+        if (on)
+            Guarded("BuildKey", [this] { BuildKey(); });
+    });
+    connect(PrintBn, &QPushButton::clicked, this,
+            [this] { Guarded("Print", [this] { PrintOrPreview(false); }); });
+    connect(PreviewBn, &QPushButton::clicked, this,
+            [this] { Guarded("Preview", [this] { PrintOrPreview(true); }); });
+    connect(PdfBn, &QPushButton::clicked, this, [this] {
+        SaveAs(QStringLiteral("pdf"), QStringLiteral("PDF files (*.pdf)"), &TKeyPrintForm::SavePdf);
+    });
+    connect(RtfBn, &QPushButton::clicked, this, [this] {
+        SaveAs(QStringLiteral("rtf"), QStringLiteral("Rich Text Format (*.rtf *.RTF)"),
+               &TKeyPrintForm::SaveRtf);
+    });
+    connect(HtmlBn, &QPushButton::clicked, this, [this] {
+        SaveAs(QStringLiteral("html"), QStringLiteral("Web pages (*.html *.htm)"),
+               &TKeyPrintForm::SaveHtml);
+    });
+    connect(CopyBn, &QPushButton::clicked, this, &TKeyPrintForm::CopyBnClick);
+    connect(HelpBn, &QPushButton::clicked, this, &TKeyPrintForm::HelpBnClick);
+    connect(CloseBn, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+TKeyPrintForm::~TKeyPrintForm() = default;
+
+// Enter presses the button that has the focus, and Close from anywhere else.
+QPushButton* TKeyPrintForm::AddButton(const QString& name, const QString& text)
+{
+    auto* button = new QPushButton(text, this);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+void TKeyPrintForm::Initialise(TIniFiler* iniFiler, TTreeDefnServer* treeDefnServer)
+{
+    FIniFiler = iniFiler;
+    FTreeDefnServer = treeDefnServer;
+    const TSpeciesList& group = *treeDefnServer->GetSpeciesList();
+    const size_t inPlay = TGroupKey::Species(group, true).size();
+    GroupRb->setText(QStringLiteral("Every species of the &group (%1)").arg(group.Count()));
+    InPlayRb->setText(QStringLiteral("Only the species the &search leaves (%1)").arg(inPlay));
+    InPlayRb->setEnabled(inPlay > 0);
+    // Checking the choice builds the key.
+    (inPlay > 0 && int(inPlay) < group.Count() ? InPlayRb : GroupRb)->setChecked(true);
+}
+
+void TKeyPrintForm::BuildKey()
+{
+    const TOverrideCursor wait(Qt::WaitCursor);
+    TServer& server = *FTreeDefnServer->GetServer();
+    FKey = std::make_unique<TGroupKey>(server.Session(), *FTreeDefnServer->GetDefn(),
+                                       *FTreeDefnServer->GetSpeciesList(), InPlayRb->isChecked());
+    FKey->Write(*KeyView->document());
+    KeyView->moveCursor(QTextCursor::Start);
+    StatusLbl->setText(QStringLiteral("%1 species, %2 couplets")
+                           .arg(FKey->SpeciesCount())
+                           .arg(FKey->CoupletCount()));
+    for (QPushButton* button : {PrintBn, PreviewBn, PdfBn, RtfBn, CopyBn, HtmlBn})
+        button->setEnabled(FKey->SpeciesCount() > 0);
+}
+
+const QTextDocument& TKeyPrintForm::Document() const
+{
+    return *KeyView->document();
+}
+
+template <class Action> void TKeyPrintForm::Guarded(const char* operation, Action action)
+{
+    try {
+        action();
+    } catch (const std::exception& e) {
+        ErrorDlg(QStringLiteral("TKeyPrintForm.") + QLatin1String(operation) +
+                     QStringLiteral("\r\n") + QString::fromUtf8(e.what()),
+                 cHelpPrintKey);
+    }
+}
+
+void TKeyPrintForm::PrintOrPreview(bool preview)
+{
+    TPrintExpForm report(this);
+    report.initialise(FIniFiler);
+    report.SetNames(QStringLiteral("Vellora key"), QStringLiteral("Print the key"));
+    report.SetPaging(TKeyDocumentWriter::AddPages);
+    if (preview)
+        report.Preview(Document());
+    else
+        report.Print(Document());
+}
+
+// Printed into a scratch folder first, so that a failed print leaves the chosen file alone.
+void TKeyPrintForm::SavePdf(const QString& fileName) const
+{
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        throw EVelloraError(QStringLiteral("TKeyPrintForm.SavePdf: no scratch folder for ") +
+                            fileName + QStringLiteral(": ") + scratch.errorString());
+    const QString pdf = scratch.filePath(QStringLiteral("key.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageLayout(TReportPage::Default());
+    printer.setDocName(FKey ? FKey->Title() : QString());
+    QFont footer = FIniFiler->FStdFont;
+    footer.setPointSizeF(10);
+    TDocumentPrinter(footer, TKeyDocumentWriter::AddPages).Print(Document(), printer);
+    // The PDF writer does not report a write that failed: a whole file ends with its trailer.
+    QFile printed(pdf);
+    const QByteArray bytes = printed.open(QIODevice::ReadOnly) ? printed.readAll() : QByteArray();
+    if (!bytes.trimmed().endsWith("%%EOF"))
+        throw EVelloraError(QStringLiteral("TKeyPrintForm.SavePdf: Cannot save ") + fileName +
+                            QStringLiteral(": the key could not be printed whole (is the disk "
+                                           "full?). The file on disk was left as it was."));
+    WriteFileAtomic(fileName, bytes, QStringLiteral("TKeyPrintForm.SavePdf"));
+}
+
+void TKeyPrintForm::SaveRtf(const QString& fileName) const
+{
+    WriteFileAtomic(fileName, TRtfDocumentWriter::Write(Document(), TReportPage::Default()),
+                    QStringLiteral("TKeyPrintForm.SaveRtf"));
+}
+
+void TKeyPrintForm::SaveHtml(const QString& fileName) const
+{
+    if (FKey)
+        WriteFileAtomic(fileName, FKey->Html(), QStringLiteral("TKeyPrintForm.SaveHtml"));
+}
+
+void TKeyPrintForm::SaveAs(const QString& suffix, const QString& filter,
+                           void (TKeyPrintForm::*save)(const QString&) const)
+{
+    QFileDialog dialog(this, QStringLiteral("Save the key"), FIniFiler->GetExportDir());
+    dialog.setObjectName("SaveKeyDialog");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(suffix);
+    dialog.setNameFilter(filter);
+    dialog.selectFile(TPrintFile::SafeName(FKey ? FKey->Title() : QStringLiteral("Vellora key")) +
+                      '.' + suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    Guarded("SaveAs", [&] {
+        const TOverrideCursor wait(Qt::WaitCursor);
+        (this->*save)(dialog.selectedFiles().constFirst());
+        StatusLbl->setText(QStringLiteral("Saved to %1").arg(dialog.selectedFiles().constFirst()));
+    });
+}
+
+void TKeyPrintForm::CopyBnClick()
+{
+    TDocumentClipboard::Copy(Document());
+    StatusLbl->setText(QStringLiteral("The key is on the clipboard."));
+}
+
+void TKeyPrintForm::HelpBnClick()
+{
+    THelpViewer::ShowHelp(cHelpPrintKey, this);
+}

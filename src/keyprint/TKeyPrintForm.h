@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QTextBrowser;
+class QTextDocument;
+class TGroupKey;
+class TIniFiler;
+class TTreeDefnServer;
+
+// "Print a key for this group": a dichotomous key to the species of the current group, or to
+// those the search leaves, shown as it will print, and printed, previewed, saved as PDF, RTF
+// or one HTML file that opens in any browser, or copied.
+class TKeyPrintForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TKeyPrintForm(QWidget* parent);
+    ~TKeyPrintForm() override;
+
+    // Starts with the species the search leaves when it leaves some but not all.
+    void Initialise(TIniFiler* iniFiler, TTreeDefnServer* treeDefnServer);
+
+    // The key written to a file in one step; EVelloraError when it cannot be, and any file
+    // there before is left as it was.
+    void SavePdf(const QString& fileName) const;
+    void SaveRtf(const QString& fileName) const;
+    void SaveHtml(const QString& fileName) const;
+    const QTextDocument& Document() const;
+
+    QRadioButton* GroupRb = nullptr;
+    QRadioButton* InPlayRb = nullptr;
+    QTextBrowser* KeyView = nullptr;
+    QLabel* StatusLbl = nullptr;
+    QPushButton* PrintBn = nullptr;
+    QPushButton* PreviewBn = nullptr;
+    QPushButton* PdfBn = nullptr;
+    QPushButton* RtfBn = nullptr;
+    QPushButton* HtmlBn = nullptr;
+    QPushButton* CopyBn = nullptr;
+    QPushButton* HelpBn = nullptr;
+    QPushButton* CloseBn = nullptr;
+
+private:
+    QPushButton* AddButton(const QString& name, const QString& text);
+    void BuildKey();
+    void PrintOrPreview(bool preview);
+    // Asks for a file of the kind, the key's title offered as its name, then saves it there.
+    void SaveAs(const QString& suffix, const QString& filter,
+                void (TKeyPrintForm::*save)(const QString&) const);
+    void CopyBnClick();
+    void HelpBnClick();
+    // Runs a user action; a failure is shown in the error box named after the operation.
+    template <class Action> void Guarded(const char* operation, Action action);
+
+    TIniFiler* FIniFiler = nullptr;             // not owned
+    TTreeDefnServer* FTreeDefnServer = nullptr; // not owned
+    std::unique_ptr<TGroupKey> FKey;
+};
