@@ -52,7 +52,6 @@ void TKeyCriteria::Apply(const TKeyOptions& options, const TKeyVocabulary& vocab
         if (const TKeyVocabulary::TFeature* feature = vocabulary.ByOption(option))
             data.Search().StoreMatchAsInt(feature->FFeature,
                                           criterion(*feature, options.Value(option)));
-    data.DefnServer().ResetMatchSpecies();
 }
 
 uint32_t TKeyCriteria::SetCriteria(TKeyData& data)
