@@ -41,6 +41,7 @@ bool TSpeciesLists::AddItem(std::unique_ptr<TSpeciesItem> item)
 // list without a search for duplicates.
 void TSpeciesLists::FillHiddenList()
 {
+    ++FPasses;
     const TMatchRule rule(*FIniFiler);
     const int tolerance = FIniFiler->FMismatches;
     FHiddenList->ClearList();

@@ -23,6 +23,9 @@ public:
     bool AddItem(std::unique_ptr<TSpeciesItem> item);
     // Recomputes every hidden flag and the hidden list from the criteria in the settings.
     void FillHiddenList();
+    // How many times FillHiddenList has run: each is a pass over every species, and a change of
+    // the criteria should cost one.
+    int Passes() const { return FPasses; }
     bool IsVisible(int32_t id) const;
     bool NodeInSelect(int32_t levelId) const;
 
@@ -30,4 +33,7 @@ public:
     TDefn* FDefn = nullptr;         // not owned
     std::unique_ptr<TSpeciesList> FSelectList;
     std::unique_ptr<TIntList> FHiddenList;
+
+private:
+    int FPasses = 0;
 };

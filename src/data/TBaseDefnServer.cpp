@@ -229,6 +229,13 @@ int TBaseDefnServer::GetMatchAsInt(TDiagFeature df) const
 
 void TBaseDefnServer::SetMatchAsInt(TDiagFeature df, int value)
 {
+    StoreMatchAsInt(df, value);
+    FDefnServer->ResetMatchSpecies();
+    FMainForm->UpdateDisplay({cUpdateTree, cOptSearch});
+}
+
+void TBaseDefnServer::StoreMatchAsInt(TDiagFeature df, int value)
+{
     const bool location = df == dfLocation && value >= lsNone && value <= lsXTas;
     if (int* stored = criterion(df))
         *stored = value;
@@ -242,8 +249,6 @@ void TBaseDefnServer::SetMatchAsInt(TDiagFeature df, int value)
             QStringLiteral(".ValueToFeature: Failed to update feature %1 with value %2")
                 .arg(df)
                 .arg(value));
-    FDefnServer->ResetMatchSpecies();
-    FMainForm->UpdateDisplay({cUpdateTree, cOptSearch});
 }
 
 // A table of its own, so that the species table stays on the selected species.

@@ -68,8 +68,11 @@ public:
 
     // The search criterion of a feature; -1 for the cuticle, which is not searched on.
     int GetMatchAsInt(TDiagFeature df) const;
-    // Sets a criterion, recomputes the match and has the tree and the Search form redrawn.
+    // Sets a criterion, recomputes the match and has the tree and the Search form redrawn; the
+    // main window counts on the match being fresh when it hears of the change.
     void SetMatchAsInt(TDiagFeature df, int value);
+    // Sets a criterion alone, for several set at once before one match.
+    void StoreMatchAsInt(TDiagFeature df, int value);
 
     // The names of the species in ids, in id order; with select only the selected species.
     void FillListBox(QList<TSpeciesName>& lb, const TIntList& ids, bool select);

@@ -50,9 +50,8 @@ void TKeyCriteria::Apply(const TKeyOptions& options, const TKeyVocabulary& vocab
                                       "leave out --fuzzy to match on it"));
     for (const QString& option : options.Given())
         if (const TKeyVocabulary::TFeature* feature = vocabulary.ByOption(option))
-            data.Search().SetMatchAsInt(feature->FFeature,
-                                        criterion(*feature, options.Value(option)));
-    data.DefnServer().ResetMatchSpecies();
+            data.Search().StoreMatchAsInt(feature->FFeature,
+                                          criterion(*feature, options.Value(option)));
 }
 
 uint32_t TKeyCriteria::SetCriteria(TKeyData& data)

@@ -12,8 +12,8 @@ class TKeyVocabulary;
 class TKeyCriteria
 {
 public:
-    // Exact matching unless --fuzzy, the tolerance, the map in use and every criterion given;
-    // then the match is recomputed. Raises EKeyUsage for a value it cannot take.
+    // Exact matching unless --fuzzy, the tolerance, the map in use and every criterion given,
+    // stored for the caller's one match. Raises EKeyUsage for a value it cannot take.
     static void Apply(const TKeyOptions& options, const TKeyVocabulary& vocabulary, TKeyData& data);
 
     // The bits (1 << feature) of the criteria that are set.

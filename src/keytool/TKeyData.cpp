@@ -171,6 +171,10 @@ void TKeyData::UseGroup(const QString& name)
         FIniFiler.SetSpecFile(FGroup);
     }
     FDefnServer.ResetSelectSpecies();
+}
+
+void TKeyData::Match()
+{
     FDefnServer.ResetMatchSpecies();
 }
 

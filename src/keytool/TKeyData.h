@@ -31,8 +31,10 @@ public:
     void Open(const QString& userDir, const QString& dataDir);
     // Loads the species of the group; an empty name is the group of every reference species.
     // Matching starts exact with no criterion set. Any other group than that one needs a user
-    // directory.
+    // directory. The species are left unmatched until Match, so that criteria set in between
+    // cost no pass of their own.
     void UseGroup(const QString& name);
+    void Match();
     QString Group() const { return FGroup; }
     bool HasUserDir() const { return !FNoUserDir; }
 

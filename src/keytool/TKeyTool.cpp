@@ -109,6 +109,8 @@ int TKeyTool::run(const QStringList& args)
         data.UseGroup(options.Value(QStringLiteral("group")));
     if (command.FCriteria)
         TKeyCriteria::Apply(options, vocabulary, data);
+    if (command.FSpecies)
+        data.Match();
 
     TKeyOutput output(options.Has(QStringLiteral("json")));
     command.FRun({data, vocabulary, options}, output);

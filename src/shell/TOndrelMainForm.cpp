@@ -701,8 +701,8 @@ void TOndrelMainForm::updateTree(const TByteSet& codes)
         modeFormUpdate(codes);
         return;
     }
+    // A criterion was set, and the match redone, by the defn server that sends this.
     if (codes.contains(cOptSearch)) {
-        resetMatch();
         treeUpdate(codes);
         searchUpdate(codes);
         return;

@@ -1,5 +1,6 @@
 #include "TFindForm.h"
 
+#include "TFinderModel.h"
 #include "TSearchTreeForm.h"
 #include "core/Common.h"
 #include "core/ShowMessage.h"
@@ -10,18 +11,17 @@
 #include "shell/Globals.h"
 
 #include <QApplication>
-#include <QCollator>
-#include <QCollatorSortKey>
 #include <QComboBox>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <algorithm>
 
 TFindForm::TFindForm(QWidget* parent)
     : TTreeBoxForm(parent, {"FindForm", "Find", "Find the chosen species in the explorer",
                             "Search for a species by name", cHelpLook})
 {
+    FModel = new TFinderModel(this);
+    ComboBox2->setModel(FModel);
     THintMenu::Offer(GoBn, [](const QPoint&) {
         gHintCaption = QStringLiteral("Species Finder");
         gHintString = QStringLiteral(
@@ -38,52 +38,17 @@ void TFindForm::initialise(TSearchTreeForm* searchTree, TIniFiler* iniFiler,
     FSearchTree = searchTree;
     FIniFiler = iniFiler;
     FTreeDefnServer = treeDefnServer;
-    FStale = true;
-}
-
-void TFindForm::FillFindComboBox()
-{
-    FStale = false;
-    const TSpeciesList* list = FTreeDefnServer->GetSpeciesList();
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    struct TEntry
-    {
-        QString name;
-        int32_t id;
-        QCollatorSortKey key;
-    };
-    std::vector<TEntry> entries;
-    for (int i = 0; i < list->Count(); ++i) {
-        if (FIniFiler->FShowAll == 0 && list->GetHiddenIndex(i))
-            continue;
-        const QString name = list->GetName(i);
-        entries.push_back({name, list->GetId(i), collator.sortKey(name)});
-    }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const TEntry& a, const TEntry& b) { return a.key.compare(b.key) < 0; });
-    QList<QStandardItem*> items;
-    items.reserve(qsizetype(entries.size()));
-    for (const TEntry& entry : entries) {
-        auto* item = new QStandardItem(entry.name);
-        item->setData(entry.id, Qt::UserRole);
-        items << item;
-    }
-    ComboBox2->clear();
-    ComboBox2->clearEditText();
-    if (auto* model = qobject_cast<QStandardItemModel*>(ComboBox2->model()))
-        model->invisibleRootItem()->appendRows(items);
-    ComboBox2->setCurrentIndex(-1);
-    FitPopup();
+    FStale = TStale::Species;
 }
 
 void TFindForm::SelectChanged()
 {
     ComboBox2->clearEditText();
-    if (FIniFiler->GetSelectLevel() != ltSpecies)
+    if (FIniFiler->GetSelectLevel() != ltSpecies) {
+        ComboBox2->setCurrentIndex(-1);
         return;
-    const int index = ComboBox2->findData(FIniFiler->GetSelectId(), Qt::UserRole);
-    ComboBox2->setCurrentIndex(index);
+    }
+    ComboBox2->setCurrentIndex(FModel->RowOf(FIniFiler->GetSelectId()));
     ShowFromStart();
 }
 
@@ -153,9 +118,20 @@ bool TFindForm::OfferShowAll(const TSpeciesItem& species)
     return FIniFiler->FShowAll != 0;
 }
 
-void TFindForm::refill()
+QStringList TFindForm::PopupNames() const
 {
-    FillFindComboBox();
+    return FModel->LongestNames();
+}
+
+// A change of the match alone only reruns the filter; the names' order and the longest names are
+// worked out again only for new species or names.
+void TFindForm::refill(TStale stale)
+{
+    FStale = TStale::None;
+    if (stale == TStale::Species)
+        FModel->SetSpecies(FTreeDefnServer->GetSpeciesList(), FIniFiler->FComName == 1);
+    FModel->Filter(FIniFiler->FShowAll != 0);
+    FitPopup();
     SelectChanged();
 }
 
@@ -165,15 +141,18 @@ void TFindForm::UpdateDisplay(const TByteSet& bs)
         SetBoxFont(FIniFiler->FStdFont);
     if (!bs.contains(cUpdateTree) && !bs.contains(cUpdatePaths))
         return;
+    const bool species = bs.contains(cUpdatePaths) || bs.contains(cOptComName) ||
+                         bs.contains(cOptImport) || bs.contains(cOptSelectSpp);
+    const TStale stale = std::max(FStale, species ? TStale::Species : TStale::Match);
     if (isVisible())
-        refill();
+        refill(stale);
     else
-        FStale = true;
+        FStale = stale;
 }
 
 void TFindForm::showEvent(QShowEvent* event)
 {
     TTreeBoxForm::showEvent(event);
-    if (FStale)
-        refill();
+    if (FStale != TStale::None)
+        refill(FStale);
 }

@@ -3,6 +3,7 @@
 #include "TTreeBoxForm.h"
 #include "core/TByteSet.h"
 
+class TFinderModel;
 class TIniFiler;
 class TSearchTreeForm;
 class TSpeciesItem;
@@ -20,16 +21,26 @@ public:
     void initialise(TSearchTreeForm* searchTree, TIniFiler* iniFiler,
                     TTreeDefnServer* treeDefnServer);
     void UpdateDisplay(const TByteSet& bs);
-    void FillFindComboBox();
     // Shows the selected species' name in the box.
     void SelectChanged();
 
 protected:
     void GoBnClick() override;
     void showEvent(QShowEvent* event) override;
+    QStringList PopupNames() const override;
 
 private:
-    void refill();
+    // What the box's list must catch up with, least first.
+    enum class TStale
+    {
+        None,
+        // Which species the match hides.
+        Match,
+        // The species themselves or which of their names is shown.
+        Species
+    };
+
+    void refill(TStale stale);
     // The species whose Latin or common name is text, or else begins with it, letter case and
     // accents aside; one the criteria leave shown comes first. Null when there is none.
     const TSpeciesItem* FindByEitherName(const QString& text) const;
@@ -39,6 +50,7 @@ private:
     TSearchTreeForm* FSearchTree = nullptr;
     TIniFiler* FIniFiler = nullptr;
     TTreeDefnServer* FTreeDefnServer = nullptr;
-    // The species changed while the finder was hidden: it refills when it is shown.
-    bool FStale = false;
+    TFinderModel* FModel = nullptr;
+    // What changed while the finder was hidden: it catches up when it is shown.
+    TStale FStale = TStale::None;
 };

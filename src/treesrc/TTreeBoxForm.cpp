@@ -1,4 +1,5 @@
 #include "TTreeBoxForm.h"
+#include "TLongestNames.h"
 #include "globalsrc/TLegibleColours.h"
 
 #include <QAbstractItemView>
@@ -88,26 +89,31 @@ void TTreeBoxForm::ShowFromStart()
     ComboBox2->lineEdit()->home(false);
 }
 
+QStringList TTreeBoxForm::PopupNames() const
+{
+    TLongestNames longest;
+    for (int i = 0; i < ComboBox2->count(); ++i)
+        longest.Offer(ComboBox2->itemText(i));
+    return longest.Names();
+}
+
 void TTreeBoxForm::FitPopup()
 {
     QAbstractItemView* view = ComboBox2->view();
     const QFontMetrics metrics(view->font());
-    int widest = -1;
     int widestAdvance = 0;
-    for (int i = 0; i < ComboBox2->count(); ++i) {
-        const int advance = metrics.horizontalAdvance(ComboBox2->itemText(i));
-        if (advance > widestAdvance) {
-            widest = i;
-            widestAdvance = advance;
-        }
-    }
-    if (widest < 0) {
+    for (const QString& name : PopupNames())
+        widestAdvance = qMax(widestAdvance, metrics.horizontalAdvance(name));
+    if (widestAdvance == 0 || ComboBox2->count() == 0) {
         view->setMinimumWidth(0);
         return;
     }
-    // The list draws its items in the style's way (menu items in some): the widest item asks it.
-    const QModelIndex index = ComboBox2->model()->index(widest, ComboBox2->modelColumn());
-    const int width = view->sizeHintForIndex(index).width() + 2 * view->frameWidth() +
+    // The list draws its items in the style's way (menu items in some): the room the style
+    // leaves around a name is read off the first item.
+    const QModelIndex first = ComboBox2->model()->index(0, ComboBox2->modelColumn());
+    const int room =
+        view->sizeHintForIndex(first).width() - metrics.horizontalAdvance(ComboBox2->itemText(0));
+    const int width = widestAdvance + room + 2 * view->frameWidth() +
                       view->verticalScrollBar()->sizeHint().width();
     const QScreen* screen = this->screen();
     view->setMinimumWidth(screen ? qMin(width, screen->availableGeometry().width()) : width);

@@ -37,9 +37,11 @@ protected:
     // The box's text shows from its start, however narrow the box (a long name would otherwise
     // show only its end).
     void ShowFromStart();
-    // Makes the drop-down list as wide as its widest name, within the screen; called whenever
-    // the names change.
+    // Makes the drop-down list as wide as the widest of PopupNames(), within the screen; called
+    // whenever the names change.
     void FitPopup();
+    // The names among which the widest is looked for: the longest in the box.
+    virtual QStringList PopupNames() const;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

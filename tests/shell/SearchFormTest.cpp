@@ -1,7 +1,9 @@
 #include "SearchFixture.h"
 
+#include "core/TSpeciesLists.h"
 #include "data/TDefnServer.h"
 #include "data/TSearchDefnServer.h"
+#include "data/TServer.h"
 #include "searchsrc/TBaseTab.h"
 #include "searchsrc/TDrawPanel.h"
 #include "searchsrc/THidPageControl.h"
@@ -183,6 +185,34 @@ TEST_F(SearchForm, TheSummaryIsRebuiltOnceAfterSeveralChanges)
 }
 
 // A right click names the control's part of the form for "What's this?".
+// A click on a picture matches the species once, and the tree then shows exactly the species
+// that pass every criterion set, as each species' own test finds them.
+TEST_F(SearchForm, APictureClickMatchesTheSpeciesOnce)
+{
+    Open(mdSearch);
+    TIniFiler& settings = *FForm->FIniFiler;
+    settings.FMismatches = 0;
+    const TSpeciesLists& lists = *FForm->FDefnServer->GetServer()->SpeciesLists();
+    const struct
+    {
+        TDiagFeature feature;
+        int state;
+    } clicks[] = {{dfXct, 1}, {dfMedulla, 2}, {dfXct, 3}};
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(testing::Message() << "feature " << c.feature << ", state " << c.state);
+        const int passes = lists.Passes();
+        ClickState(c.feature, c.state);
+        Settle();
+        EXPECT_EQ(lists.Passes() - passes, 1);
+        QList<int> passing;
+        for (const auto& item : lists.FSelectList->Items())
+            if (settings.FExactMatch ? item->ExactMatch() : item->FuzzyMatch())
+                passing << item->FId;
+        std::sort(passing.begin(), passing.end());
+        EXPECT_EQ(ShownIds(), passing);
+    }
+}
+
 TEST_F(SearchForm, RightClickOffersTheTextOfThePartClicked)
 {
     Open(mdSearch);

@@ -85,6 +85,31 @@ TEST_F(TreePaneTest, TheFinderListsTheSpeciesShown)
                            "Ornithorhynchus anatinus", "Vombatus ursinus"}));
 }
 
+// The finder's list follows a change of names or of group, also one made while it was hidden.
+// (Where a lower-case name sorts depends on the locale: the names are compared as sets.)
+TEST_F(TreePaneTest, TheFinderFollowsTheNamesShownAndTheGroup)
+{
+    const auto listed = [this] {
+        QStringList names = FinderNames();
+        names.sort();
+        return names;
+    };
+    WriteGroup("Kangaroos", "2\n3\n");
+    Open(mdSearch);
+    FIniFiler.FComName = 1;
+    FPane->UpdateDisplay({cUpdateTree, cOptComName});
+    FIniFiler.FMode = mdLook;
+    FPane->RefreshDisplay();
+    EXPECT_EQ(listed(), (QStringList{"Eastern grey kangaroo", "Eastern quoll", "Platypus",
+                                     "Red kangaroo", "common wombat"}));
+
+    FIniFiler.SetSpecFile("Kangaroos");
+    FDefnServer->ResetSelectSpecies();
+    FDefnServer->ResetMatchSpecies();
+    FPane->UpdateDisplay({cUpdateTree, cOptSelectSpp});
+    EXPECT_EQ(listed(), (QStringList{"Eastern grey kangaroo", "Red kangaroo"}));
+}
+
 TEST_F(TreePaneTest, TheFinderCompletesAPartialNameAndSelectsTheSpecies)
 {
     Open(mdLook);
