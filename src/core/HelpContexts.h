@@ -11,5 +11,8 @@ enum : int
     cHelpShowExcluded = 123,
     cHelpTolerance = 142,
     cHelpKeyTool = 170,
+    cHelpSpeciesEditor = 310,
+    cHelpExportSpecies = 320,
+    cHelpPrivateCopy = 330,
     cHelpTwainMenu = 501
 };
