@@ -6,6 +6,7 @@
 #include "TKeyGenCommands.h"
 #include "TKeyOptions.h"
 #include "TKeyOutput.h"
+#include "TKeyPackageCommand.h"
 #include "TKeyProgress.h"
 #include "TKeyTarget.h"
 #include "TKeyVocabulary.h"
@@ -19,6 +20,7 @@
 #include "looksrc/TDefnStrings.h"
 #include "looksrc/TDifferencesReport.h"
 #include "printsrc/TPrintDefnServer.h"
+#include "refdata/TSpeciesWriter.h"
 #include "sdd/TSddDocumentFiles.h"
 #include "sdd/TSddExport.h"
 
@@ -401,6 +403,9 @@ const std::vector<TKeyCommands::TCommand>& TKeyCommands::Commands()
          describe},
         {"export-sdd", "FILE", "the key as a TDWG SDD 1.1 document, its pictures beside it", 1, 1,
          false, true, exportSdd},
+        {"export-package", "FILE [SPECIES]...",
+         "a package of the species named, or of the group, for the program's import", 1,
+         1 + TSpeciesWriter::cMaxSpeciesId, false, true, TKeyPackageCommand::Run},
         {"help", "[COMMAND]", "this help, or a command's own", 0, 1, false, false, nullptr},
     };
     return commands;

@@ -59,6 +59,10 @@ QString TKeyHelp::Text()
         "terminal, export-sdd shows on the standard error how many species it has\n"
         "written.\n"
         "\n"
+        "export-package writes the species named, or else those of the group, with\n"
+        "their taxa, notes, pictures and maps, into a package (.vpk) that the\n"
+        "program's \"Import new species\" reads into another data directory.\n"
+        "\n"
         "A SPECIES is named by its Latin or common name or its id; a STATE by its name\n"
         "or its code, as the features command lists them. Names are matched without\n"
         "regard to case. Matching is exact unless --fuzzy is given; fuzzy matching\n"
@@ -95,7 +99,8 @@ QString TKeyHelp::Text()
         "  $ vellora-key differences \"Vombatus ursinus\" \"Lasiorhinus latifrons\"\n"
         "  $ vellora-key help why\n"
         "  $ vellora-key diagnose \"Thylacinus cynocephalus\" --fuzzy\n"
-        "  $ vellora-key key --format=html key.html\n");
+        "  $ vellora-key key --format=html key.html\n"
+        "  $ vellora-key export-package wombats.vpk --group=Wombats\n");
     return text;
 }
 

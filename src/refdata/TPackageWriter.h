@@ -2,10 +2,12 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 class TDefnServer;
-class TIniFiler;
+class TSession;
 class TTaskProgress;
+struct TTableLayout;
 
 // Writes an import package (".vpk") of chosen reference species in the format the import reads:
 // a ZIP archive of the tables "species", "SubClass", "Order", "Family", "Notes", the four
@@ -16,16 +18,20 @@ class TTaskProgress;
 class TPackageWriter
 {
 public:
-    TPackageWriter(TDefnServer& defnServer, TIniFiler& iniFiler);
+    explicit TPackageWriter(TDefnServer& defnServer);
 
     // True when written, false when cancelled. Raises EVelloraError for an unknown id, an empty
-    // list or a file that cannot be written.
+    // list or a file that cannot be written. The tables are made in a hidden folder beside the
+    // package, removed again at the end.
     bool Write(const QString& path, const QList<int>& ids, TTaskProgress& progress);
 
 private:
+    // By table of the package, the keys of the records it takes.
+    QList<QList<int>> Keys(const QList<int>& ids) const;
     bool WriteTables(const QString& folder, const QList<int>& ids, TTaskProgress& progress);
-    void WriteArchive(const QString& folder, const QString& path) const;
+    // step reports one record done and answers false to cancel.
+    bool WriteTable(TSession& session, const TTableLayout& layout, const QList<int>& keys,
+                    const std::function<bool()>& step) const;
 
     TDefnServer& FDefnServer;
-    TIniFiler& FIniFiler;
 };

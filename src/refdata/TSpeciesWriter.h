@@ -1,9 +1,15 @@
 #pragma once
 
+#include "core/Vocabulary.h"
+
+#include <memory>
+
 class TDefnServer;
 class TIniFiler;
 class TJointTransaction;
 class TSpeciesRecord;
+class TTable;
+struct TTableLayout;
 struct TTaxon;
 
 // Saves a species record into every table that holds part of it ("species", the taxa it names
@@ -30,10 +36,10 @@ public:
 
 private:
     void WriteAll(TSpeciesRecord& record, TJointTransaction& joint);
-    void WriteTaxon(TJointTransaction& joint, int level, TTaxon& taxon);
+    void WriteTaxon(TJointTransaction& joint, TLevelType level, TTaxon& taxon);
     void WriteSpeciesRow(TJointTransaction& joint, const TSpeciesRecord& record);
     void WriteHairData(TJointTransaction& joint, const TSpeciesRecord& record);
-    void AddToDefaultGroup(int id) const;
+    std::unique_ptr<TTable> OpenTable(TJointTransaction& joint, const TTableLayout& layout) const;
 
     TDefnServer& FDefnServer;
     TIniFiler& FIniFiler;

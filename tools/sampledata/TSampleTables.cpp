@@ -10,10 +10,10 @@
 #include "maps/TDistributionMap.h"
 #include "maps/TMapPainter.h"
 #include "platform/TField.h"
+#include "platform/TZipWriter.h"
 
 #include <QDir>
 #include <QFile>
-#include <zip.h>
 
 namespace {
 
@@ -38,46 +38,6 @@ void SetText(TTable& table, const QString& field, const QString& text)
 }
 
 const QList<TDiagFeature> cImageFeatures = {dfXct, dfMedulla, dfProfile, dfCuticle};
-
-// Adds the files of a directory, sorted by name, to a new ZIP archive with a fixed date, so the
-// archive's bytes depend only on the files' contents.
-void ZipDirectory(const QString& directory, const QString& archive)
-{
-    QFile::remove(archive);
-    int error = 0;
-    zip_t* zip =
-        zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!zip)
-        throw EVelloraError(QStringLiteral("TSampleTables.WritePackage: cannot create ") + archive);
-    QList<QByteArray> contents; // libzip reads the buffers only when the archive is closed
-    const QDir dir(directory);
-    const QStringList files = dir.entryList({QStringLiteral("*.dat")}, QDir::Files, QDir::Name);
-    contents.reserve(files.size());
-    for (const QString& name : files) {
-        QFile file(dir.filePath(name));
-        if (!file.open(QIODevice::ReadOnly))
-            throw EVelloraError(QStringLiteral("TSampleTables.WritePackage: cannot read ") +
-                                file.fileName());
-        contents.append(file.readAll());
-        zip_source_t* source = zip_source_buffer(zip, contents.last().constData(),
-                                                 zip_uint64_t(contents.last().size()), 0);
-        const zip_int64_t index =
-            source ? zip_file_add(zip, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) : -1;
-        if (index < 0) {
-            zip_source_free(source);
-            zip_discard(zip);
-            throw EVelloraError(QStringLiteral("TSampleTables.WritePackage: cannot add ") + name);
-        }
-        zip_file_set_mtime(zip, zip_uint64_t(index), 946684800, 0); // 2000-01-01
-        zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_DEFLATE, 9);
-    }
-    if (zip_close(zip) != 0) {
-        const QString reason = QString::fromUtf8(zip_strerror(zip));
-        zip_discard(zip);
-        throw EVelloraError(
-            QStringLiteral("TSampleTables.WritePackage: cannot write %1: %2").arg(archive, reason));
-    }
-}
 
 } // namespace
 
@@ -114,7 +74,9 @@ void TSampleTables::WritePackage(const QString& packageFile, const QString& work
     TSampleDatabase::Empty(workDir);
     WriteHierarchy(workDir, FSources.PackageSpecies, FSources.PackageFamilies, false);
     WriteHairData(workDir, FSources.PackageSpecies, FSources.PackageFamilies, true);
-    ZipDirectory(workDir, packageFile);
+    const QStringList tables =
+        QDir(workDir).entryList({QStringLiteral("*.dat")}, QDir::Files, QDir::Name);
+    TZipWriter::WriteFolder(workDir, tables, packageFile);
 }
 
 void TSampleTables::WriteSpeciesRecord(TTable& table, const TSpeciesSource& species)

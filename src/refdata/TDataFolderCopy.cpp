@@ -1,0 +1,162 @@
+#include "TDataFolderCopy.h"
+
+#include "TTaskProgress.h"
+#include "core/EVelloraError.h"
+#include "platform/TSqliteConnection.h"
+#include "platform/TTableFiles.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+// The databases the program changes inside a data folder.
+const QStringList cChangedDatabases{QStringLiteral("Hierarchy"), QStringLiteral("HairData")};
+constexpr qint64 cChunk = qint64(1) << 20;
+
+[[noreturn]] void Fail(const QString& what, const QString& reason)
+{
+    throw EVelloraError(QStringLiteral("The reference data could not be copied: %1: %2\r\n"
+                                       "The data folder in use was left as it is.")
+                            .arg(QDir::toNativeSeparators(what), reason));
+}
+
+QString SystemReason()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// The files to copy, relative to the folder, with their total size.
+QStringList FilesBelow(const QString& folder, qint64& total)
+{
+    QStringList files;
+    total = 0;
+    const QDir root(folder);
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        files << root.relativeFilePath(it.filePath());
+        total += it.fileInfo().size();
+    }
+    files.sort();
+    return files;
+}
+
+// Makes the folders below from in to, the empty ones too: a data folder needs each of its
+// databases' folders.
+void MakeFolders(const QString& from, const QString& to)
+{
+    const QDir root(from);
+    QDirIterator it(from, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString folder = QDir(to).filePath(root.relativeFilePath(it.next()));
+        if (!QDir().mkpath(folder))
+            Fail(folder, QStringLiteral("the folder cannot be made"));
+    }
+}
+
+void Sync(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        const QString reason = SystemReason();
+        if (fd >= 0)
+            ::close(fd);
+        Fail(path, reason);
+    }
+    ::close(fd);
+}
+
+// Copies one file a chunk at a time; step is told the bytes of each chunk and answers false to
+// stop. The copy takes the user's default permissions, so that it can be changed even where the
+// original could not.
+bool CopyFile(const QString& from, const QString& to, const std::function<bool(qint64)>& step)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        Fail(from, source.errorString());
+    QFile target(to);
+    if (!target.open(QIODevice::WriteOnly))
+        Fail(to, target.errorString());
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(cChunk);
+        if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
+            Fail(from, source.errorString());
+        if (target.write(chunk) != chunk.size() || !target.flush())
+            Fail(to, target.errorString());
+        if (!step(chunk.size()))
+            return false;
+    }
+    if (::fsync(target.handle()) != 0)
+        Fail(to, SystemReason());
+    return true;
+}
+} // namespace
+
+bool TDataFolderCopy::CanChange(const QString& dataDir)
+{
+    const QDir data(dataDir);
+    for (const QString& database : cChangedDatabases) {
+        const QString folder = data.filePath(database);
+        const QFileInfo info(folder);
+        if (!info.isDir() || !info.isWritable() || TTableFiles::OnReadOnlyMedium(folder))
+            return false;
+        for (const QString& name :
+             QDir(folder).entryList({QStringLiteral("*") + TTableFiles::Extension()}, QDir::Files))
+            if (TTableFiles::OpenModeFor(QDir(folder).filePath(name)) !=
+                TSqliteConnection::omReadWrite)
+                return false;
+    }
+    return true;
+}
+
+QString TDataFolderCopy::PrivatePlace()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/Vellora/Data");
+}
+
+bool TDataFolderCopy::Copy(const QString& from, const QString& to, TTaskProgress& progress)
+{
+    if (!QFileInfo(from).isDir())
+        Fail(from, QStringLiteral("there is no such folder"));
+    if (QFileInfo::exists(to) || QFileInfo(to).isSymLink())
+        Fail(to, QStringLiteral("it exists already; choose another place or move it away"));
+    const QString parent = QFileInfo(to).absolutePath();
+    if (!QDir().mkpath(parent))
+        Fail(parent, QStringLiteral("the folder cannot be made"));
+    // Beside the new folder, so that the rename at the end stays on one file system.
+    QTemporaryDir partial(parent + QLatin1Char('/') + QFileInfo(to).fileName() +
+                          QStringLiteral(".partialXXXXXX"));
+    if (!partial.isValid())
+        Fail(parent, partial.errorString());
+    qint64 total = 0;
+    const QStringList files = FilesBelow(from, total);
+    qint64 done = 0;
+    progress.Report(0);
+    const auto step = [&](qint64 bytes) {
+        done += bytes;
+        progress.Report(total > 0 ? int(done * 100 / total) : 100);
+        return !progress.Cancelled();
+    };
+    MakeFolders(from, partial.path());
+    for (const QString& file : files)
+        if (!CopyFile(QDir(from).filePath(file), QDir(partial.path()).filePath(file), step))
+            return false;
+    if (::rename(QFile::encodeName(partial.path()).constData(),
+                 QFile::encodeName(to).constData()) != 0)
+        Fail(to, SystemReason());
+    partial.setAutoRemove(false);
+    Sync(parent);
+    progress.Report(100);
+    return true;
+}

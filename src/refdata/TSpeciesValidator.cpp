@@ -1,0 +1,214 @@
+#include "TSpeciesValidator.h"
+
+#include "TSpeciesReader.h"
+#include "TSpeciesRecord.h"
+#include "core/FeatureCode.h"
+#include "core/TDefn.h"
+#include "data/TDefnServer.h"
+#include "data/TServer.h"
+#include "data/TTableLayouts.h"
+#include "platform/TField.h"
+#include "platform/TTable.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QRegularExpression>
+
+namespace {
+// The size of a text field of a layout.
+int SizeOf(const TTableLayout& layout, const QString& field)
+{
+    for (const TFieldDef& def : layout.Fields)
+        if (def.Name.compare(field, Qt::CaseInsensitive) == 0)
+            return def.Size;
+    return 0;
+}
+
+QString Lower(const QString& text)
+{
+    return text.isEmpty() ? text : text.front().toLower() + text.mid(1);
+}
+
+QString LevelWord(TLevelType level)
+{
+    return level == ltSubClass ? QStringLiteral("sub-class")
+           : level == ltOrder  ? QStringLiteral("order")
+                               : QStringLiteral("family");
+}
+
+TRecordField LevelField(TLevelType level)
+{
+    return level == ltSubClass ? rfSubClass : level == ltOrder ? rfOrder : rfFamily;
+}
+
+// Two names are the same whatever their letter case and surrounding blanks.
+bool SameName(const QString& a, const QString& b)
+{
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+bool IsJpeg(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    return reader.format() == "jpeg" && !reader.read().isNull();
+}
+
+QString PageWord(TDiagFeature page)
+{
+    return Lower(TDefn::Words().FeatureToLong(page));
+}
+} // namespace
+
+TSpeciesValidator::TSpeciesValidator(TDefnServer& defnServer) : FDefnServer(defnServer) {}
+
+TRecordProblems TSpeciesValidator::Problems(const TSpeciesRecord& record) const
+{
+    TRecordProblems problems;
+    CheckNames(record, problems);
+    CheckTaxa(record, problems);
+    CheckHair(record, problems);
+    CheckPictures(record, problems);
+    return problems;
+}
+
+void TSpeciesValidator::CheckNames(const TSpeciesRecord& record, TRecordProblems& problems) const
+{
+    const TTableLayout layout = TTableLayouts::Species();
+    struct TName
+    {
+        TRecordField Field;
+        QString Text;
+        const char* Word;
+    };
+    const QList<TName> names{{rfLatin, record.Latin.trimmed(), "Latin"},
+                             {rfCommon, record.Common.trimmed(), "common"}};
+    for (const TName& name : names) {
+        const QString word = QLatin1String(name.Word);
+        const int size = SizeOf(layout, name.Field == rfLatin ? "Latin" : "Common");
+        if (name.Text.isEmpty())
+            problems << TRecordProblem{name.Field, dfNone, -1,
+                                       QStringLiteral("Enter the species' %1 name.").arg(word)};
+        else if (name.Text.size() > size)
+            problems << TRecordProblem{
+                name.Field, dfNone, -1,
+                QStringLiteral("The %1 name has %2 characters; at most %3 fit.")
+                    .arg(word)
+                    .arg(name.Text.size())
+                    .arg(size)};
+    }
+    static const QRegularExpression twoWords(QStringLiteral("^\\S+ \\S+$"));
+    const QString latin = record.Latin.trimmed();
+    if (!latin.isEmpty() && !twoWords.match(latin).hasMatch())
+        problems << TRecordProblem{rfLatin, dfNone, -1,
+                                   QStringLiteral("The Latin name \"%1\" must be two words, the "
+                                                  "genus and the species, as in \"Vombatus "
+                                                  "ursinus\".")
+                                       .arg(latin)};
+    TTable species(FDefnServer.GetServer()->Session(), cHierarchyDb, layout.Name);
+    species.Open();
+    for (species.First(); !species.Eof(); species.Next()) {
+        const int id = species.FieldByName(QStringLiteral("id")).AsInteger();
+        if (id == record.Id)
+            continue;
+        for (const TName& name : names) {
+            const QString other =
+                species.FieldByName(name.Field == rfLatin ? "Latin" : "Common").AsString();
+            if (!name.Text.isEmpty() && SameName(name.Text, other))
+                problems << TRecordProblem{
+                    name.Field, dfNone, -1,
+                    QStringLiteral("Species %1 already has the %2 name \"%3\".")
+                        .arg(id)
+                        .arg(QLatin1String(name.Word), other.trimmed())};
+        }
+    }
+}
+
+void TSpeciesValidator::CheckTaxa(const TSpeciesRecord& record, TRecordProblems& problems) const
+{
+    const TSpeciesReader reader(FDefnServer);
+    const QList<QPair<TLevelType, const TTaxon*>> levels{
+        {ltSubClass, &record.SubClass}, {ltOrder, &record.Order}, {ltFamily, &record.Family}};
+    for (const auto& [level, taxon] : levels) {
+        const QString word = LevelWord(level);
+        const TRecordField field = LevelField(level);
+        const QList<TTaxon> known = reader.Taxa(level);
+        const auto problem = [&](const QString& message) {
+            problems << TRecordProblem{field, dfNone, -1, message};
+        };
+        if (!taxon->IsNew()) {
+            const bool found = std::any_of(known.begin(), known.end(),
+                                           [&](const TTaxon& t) { return t.Id == taxon->Id; });
+            if (!found)
+                problem(QStringLiteral("The %1 chosen (id %2) is not in the hierarchy; choose "
+                                       "another.")
+                            .arg(word)
+                            .arg(taxon->Id));
+            continue;
+        }
+        const QString latin = taxon->Latin.trimmed();
+        const int size = SizeOf(TTableLayouts::Level(level), QStringLiteral("Latin"));
+        if (latin.isEmpty())
+            problem(QStringLiteral("Choose a %1, or name a new one.").arg(word));
+        else if (latin.size() > size || taxon->Common.trimmed().size() > size)
+            problem(QStringLiteral("A %1's names hold at most %2 characters.").arg(word).arg(size));
+        for (const TTaxon& other : known)
+            if (!latin.isEmpty() && SameName(other.Latin, latin))
+                problem(QStringLiteral("There is a %1 named \"%2\" already; choose it from the "
+                                       "list.")
+                            .arg(word, other.Latin));
+    }
+}
+
+void TSpeciesValidator::CheckHair(const TSpeciesRecord& record, TRecordProblems& problems) const
+{
+    const TDefn& words = TDefn::Words();
+    for (int df = TSpeciesRecord::cFirstFeature; df <= TSpeciesRecord::cLastFeature; ++df) {
+        const TDiagFeature feature = TDiagFeature(df);
+        const std::optional<int>& usual = record.Usual[size_t(df)];
+        const QString name = Lower(words.FeatureToLong(feature));
+        const bool measured = feature == dfDiameter || feature == dfLength;
+        if (!usual)
+            problems << TRecordProblem{
+                rfUsualState, feature, -1,
+                measured ? QStringLiteral("Enter the %1, or 0 when it is not known.").arg(name)
+                         : QStringLiteral("Choose the usual %1, or \"Unknown\".").arg(name)};
+        else if (*usual < 0 || (!measured && *usual > LastFeatureState(feature)))
+            problems << TRecordProblem{
+                rfUsualState, feature, -1,
+                QStringLiteral("%1 is not a %2 the key knows.").arg(*usual).arg(name)};
+    }
+}
+
+void TSpeciesValidator::CheckPictures(const TSpeciesRecord& record, TRecordProblems& problems) const
+{
+    const int captionSize = SizeOf(TTableLayouts::ReferenceImage(dfXct), QStringLiteral("Label0"));
+    for (TDiagFeature page : TSpeciesRecord::PicturePages()) {
+        const QList<TRecordPicture>& pictures = record.PicturesOf(page);
+        if (pictures.size() > TSpeciesRecord::cMaxPictures)
+            problems << TRecordProblem{rfPicture, page, TSpeciesRecord::cMaxPictures,
+                                       QStringLiteral("The %1 page has %2 pictures; at most %3 "
+                                                      "fit.")
+                                           .arg(PageWord(page))
+                                           .arg(pictures.size())
+                                           .arg(TSpeciesRecord::cMaxPictures)};
+        for (int i = 0; i < pictures.size(); ++i) {
+            if (!IsJpeg(pictures[i].Jpeg))
+                problems << TRecordProblem{
+                    rfPicture, page, i,
+                    QStringLiteral("Picture %1 of the %2 page is not a JPEG image.")
+                        .arg(i + 1)
+                        .arg(PageWord(page))};
+            if (pictures[i].Caption.size() > captionSize)
+                problems << TRecordProblem{
+                    rfCaption, page, i,
+                    QStringLiteral("The caption of picture %1 of the %2 page has %3 characters; "
+                                   "at most %4 fit.")
+                        .arg(i + 1)
+                        .arg(PageWord(page))
+                        .arg(pictures[i].Caption.size())
+                        .arg(captionSize)};
+        }
+    }
+}

@@ -1,0 +1,191 @@
+#include "TSpeciesWriter.h"
+
+#include "ERecordInvalid.h"
+#include "TSpeciesRecord.h"
+#include "TSpeciesTables.h"
+#include "TSpeciesValidator.h"
+#include "core/EVelloraError.h"
+#include "core/TDefn.h"
+#include "data/TDefnServer.h"
+#include "data/TServer.h"
+#include "data/TTableLayouts.h"
+#include "maps/TDistributionMap.h"
+#include "platform/TField.h"
+#include "platform/TJointTransaction.h"
+#include "platform/TTable.h"
+#include "settings/TIniFiler.h"
+#include "treesrc/TGroupFiles.h"
+
+#include <QSet>
+
+namespace {
+// One above the highest id in use, or else the lowest unused one; 0 when every id is taken.
+int FreeId(TTable& table, int highest)
+{
+    QSet<int> used;
+    int top = 0;
+    const TField& id = table.FieldByName(QStringLiteral("id"));
+    for (table.First(); !table.Eof(); table.Next()) {
+        used.insert(id.AsInteger());
+        top = qMax(top, id.AsInteger());
+    }
+    if (top < highest)
+        return top + 1;
+    for (int candidate = 1; candidate <= highest; ++candidate)
+        if (!used.contains(candidate))
+            return candidate;
+    return 0;
+}
+
+int NextSpeciesId(TTable& species)
+{
+    const int id = FreeId(species, TSpeciesWriter::cMaxSpeciesId);
+    if (id == 0)
+        throw EVelloraError(QStringLiteral("All %1 species ids are taken: delete a species before "
+                                           "adding another.")
+                                .arg(TSpeciesWriter::cMaxSpeciesId));
+    return id;
+}
+
+// Moves to the record with the id, or begins a new one holding it.
+void EditOrInsert(TTable& table, int id)
+{
+    if (table.FindKey({id})) {
+        table.Edit();
+        return;
+    }
+    table.Insert();
+    table.FieldByName(QStringLiteral("id")).SetAsInteger(id);
+}
+
+} // namespace
+
+TSpeciesWriter::TSpeciesWriter(TDefnServer& defnServer, TIniFiler& iniFiler)
+    : FDefnServer(defnServer), FIniFiler(iniFiler)
+{
+}
+
+int TSpeciesWriter::NextFreeId() const
+{
+    TTable species(FDefnServer.GetServer()->Session(), cHierarchyDb, TTableLayouts::Species().Name);
+    species.Open();
+    return NextSpeciesId(species);
+}
+
+int TSpeciesWriter::Save(TSpeciesRecord& record)
+{
+    if (record.Id < 0 || record.Id > cMaxSpeciesId)
+        throw EVelloraError(QStringLiteral("Species ids run from 1 to %1; %2 is none.")
+                                .arg(cMaxSpeciesId)
+                                .arg(record.Id));
+    const TRecordProblems problems = TSpeciesValidator(FDefnServer).Problems(record);
+    if (!problems.isEmpty())
+        throw ERecordInvalid(problems);
+    // The record changes only once the tables have: a failed save can be tried again.
+    TSpeciesRecord saved = record;
+    const bool isNew = saved.Id == 0;
+    if (saved.Map.isEmpty() && saved.Location != 0)
+        saved.Map = TDistributionMap::Jpeg(saved.Location);
+    TJointTransaction joint(FDefnServer.GetServer()->Session());
+    TSpeciesTables::AddTo(joint, TSpeciesTables::Package() << TTableLayouts::UserNotes());
+    joint.Start();
+    WriteAll(saved, joint);
+    joint.Commit();
+    record = saved;
+    if (isNew)
+        FDefnServer.CreateDefSpecFile(TGroupFiles::PathOf(FIniFiler, cDefault));
+    return record.Id;
+}
+
+std::unique_ptr<TTable> TSpeciesWriter::OpenTable(TJointTransaction& joint,
+                                                  const TTableLayout& layout) const
+{
+    return TSpeciesTables::Open(FDefnServer.GetServer()->Session(), joint, layout);
+}
+
+void TSpeciesWriter::WriteAll(TSpeciesRecord& record, TJointTransaction& joint)
+{
+    WriteTaxon(joint, ltSubClass, record.SubClass);
+    WriteTaxon(joint, ltOrder, record.Order);
+    WriteTaxon(joint, ltFamily, record.Family);
+    if (record.Id == 0) {
+        const auto species = OpenTable(joint, TTableLayouts::Species());
+        record.Id = NextSpeciesId(*species);
+    }
+    WriteSpeciesRow(joint, record);
+    WriteHairData(joint, record);
+}
+
+void TSpeciesWriter::WriteTaxon(TJointTransaction& joint, TLevelType level, TTaxon& taxon)
+{
+    if (!taxon.IsNew())
+        return;
+    const auto table = OpenTable(joint, TTableLayouts::Level(level));
+    // Level ids are packed into 16 bits like species ids.
+    const int id = FreeId(*table, cMaxSpeciesId);
+    if (id == 0)
+        throw EVelloraError(QStringLiteral("There is no free id for the new %1 \"%2\".")
+                                .arg(TDefn::Words().LevelToName(level), taxon.Latin));
+    taxon.Id = id;
+    taxon.Latin = taxon.Latin.trimmed();
+    taxon.Common = taxon.Common.trimmed();
+    table->InsertRecord({id, taxon.Latin, taxon.Common});
+}
+
+void TSpeciesWriter::WriteSpeciesRow(TJointTransaction& joint, const TSpeciesRecord& record)
+{
+    const TDefn& words = TDefn::Words();
+    const auto species = OpenTable(joint, TTableLayouts::Species());
+    const bool exists = species->FindKey({record.Id});
+    EditOrInsert(*species, record.Id);
+    // An old table without a variation field keeps the usual states only.
+    const auto set = [&](const QString& field, int value) {
+        if (TField* found = species->FindField(field))
+            found->SetAsInteger(value);
+    };
+    set(words.LevelToName(ltSubClass), record.SubClass.Id);
+    set(words.LevelToName(ltOrder), record.Order.Id);
+    set(words.LevelToName(ltFamily), record.Family.Id);
+    if (!exists)
+        set(words.LevelToName(ltSpecies), record.Id);
+    species->FieldByName(QStringLiteral("Latin")).SetAsString(record.Latin.trimmed());
+    species->FieldByName(QStringLiteral("Common")).SetAsString(record.Common.trimmed());
+    for (int df = TSpeciesRecord::cFirstFeature; df <= TSpeciesRecord::cLastFeature; ++df) {
+        set(words.FeatureToName(TDiagFeature(df)), record.Usual[size_t(df)].value_or(0));
+        set(words.FeatureToFuzzy(TDiagFeature(df)), record.Variations[size_t(df)]);
+    }
+    set(words.FeatureToName(dfLocation), record.Location);
+    set(words.FeatureToFuzzy(dfLocation), record.LocationVariations);
+    species->Post();
+}
+
+void TSpeciesWriter::WriteHairData(TJointTransaction& joint, const TSpeciesRecord& record)
+{
+    const int packed = TIniFiler::PackLevelId(ltSpecies, record.Id);
+    {
+        const auto notes = OpenTable(joint, TTableLayouts::Notes());
+        EditOrInsert(*notes, packed);
+        notes->FieldByName(QStringLiteral("notes")).SetAsBytes(record.Notes);
+        notes->Post();
+    }
+    for (TDiagFeature page : TSpeciesRecord::PicturePages()) {
+        const auto images = OpenTable(joint, TTableLayouts::ReferenceImage(page));
+        EditOrInsert(*images, packed);
+        const QList<TRecordPicture>& pictures = record.PicturesOf(page);
+        for (int i = 0; i < TSpeciesRecord::cMaxPictures; ++i) {
+            const TRecordPicture picture = pictures.value(i);
+            images->FieldByName(QStringLiteral("Image%1").arg(i)).SetAsBytes(picture.Jpeg);
+            images->FieldByName(QStringLiteral("Label%1").arg(i)).SetAsString(picture.Caption);
+        }
+        images->Post();
+    }
+    {
+        const auto map = OpenTable(joint, TTableLayouts::LocationImage());
+        EditOrInsert(*map, packed);
+        map->FieldByName(QStringLiteral("Image")).SetAsBytes(record.Map);
+        map->Post();
+    }
+    const auto userNotes = OpenTable(joint, TTableLayouts::UserNotes());
+    if (!userNotes->FindKey({packed}))
+        userNotes->InsertRecord({packed});
+}
