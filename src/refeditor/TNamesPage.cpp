@@ -17,6 +17,7 @@ TNamesPage::TNamesPage(const TSpeciesReader& reader, QWidget* parent) : TEditPag
     LatinEd->setPlaceholderText(tr("Genus species"));
     CommonEd = new QLineEdit(this);
     CommonEd->setObjectName("CommonEd");
+    setFocusProxy(LatinEd);
     SubClass = new TTaxonChooser("SubClass", false, this);
     Order = new TTaxonChooser("Order", true, this);
     Family = new TTaxonChooser("Family", true, this);

@@ -32,6 +32,13 @@ TSpeciesEditForm::TSpeciesEditForm(QWidget* parent) : QDialog(parent)
     resize(860, 620);
     PageControl = new QTabWidget(this);
     PageControl->setObjectName("PageControl");
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(PageControl, 1);
+}
+
+// Made after the pages, so that Tab reaches them before the buttons.
+void TSpeciesEditForm::AddButtons()
+{
     auto* buttons = new QDialogButtonBox(this);
     OKBtn = buttons->addButton(QDialogButtonBox::Ok);
     OKBtn->setObjectName("OKBtn");
@@ -40,9 +47,7 @@ TSpeciesEditForm::TSpeciesEditForm(QWidget* parent) : QDialog(parent)
     HelpBtn = buttons->addButton(tr("Help"), QDialogButtonBox::HelpRole);
     HelpBtn->setObjectName("HelpBtn");
     OKBtn->setDefault(true);
-    auto* column = new QVBoxLayout(this);
-    column->addWidget(PageControl, 1);
-    column->addWidget(buttons);
+    layout()->addWidget(buttons);
     connect(OKBtn, &QPushButton::clicked, this, &TSpeciesEditForm::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(HelpBtn, &QPushButton::clicked, this, &TSpeciesEditForm::HelpBtnClick);
@@ -74,7 +79,10 @@ void TSpeciesEditForm::initialise(TIniFiler* iniFiler, TDefnServer* defnServer,
     AddPage(new TNotesPage(PageControl));
     for (TEditPage* page : std::as_const(FPages))
         page->Load(FRecord);
+    AddButtons();
     PageControl->setCurrentIndex(0);
+    // The user starts with the species' name.
+    FPages.first()->setFocus(Qt::OtherFocusReason);
 }
 
 void TSpeciesEditForm::AddPage(TEditPage* page)

@@ -40,6 +40,7 @@ public:
 
 private:
     void AddPage(TEditPage* page);
+    void AddButtons();
     bool PickRecorded(TDiagFeature page, TRecordPicture& picture);
     void OKBtnClick();
     void HelpBtnClick();

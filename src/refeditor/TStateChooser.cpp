@@ -16,6 +16,8 @@ TStateChooser::TStateChooser(TDiagFeature df, TIniFiler* iniFiler,
     setObjectName(QString("StateChooser%1").arg(int(df)));
     FScroll = new THwScrollBox(this);
     FScroll->setObjectName("PictureScroll");
+    // The pictures take the keyboard themselves; the area around them would be a stop for nothing.
+    FScroll->setFocusPolicy(Qt::NoFocus);
     FList.initialise(this, iniFiler, FScroll, searchDefnServer);
     FList.SetChoice({[this] { return FUsual; }, [this](int state) { FUsual = state; }});
     FList.AddImagePanels(df);
