@@ -51,6 +51,14 @@ bool MountSmallDisk(const QString& dir, int sizeKiB)
            ::chmod(path.constData(), 0755) == 0;
 }
 
+bool MountReadOnly(const QString& dir)
+{
+    const QByteArray path = QFile::encodeName(dir);
+    return ::mount(path.constData(), path.constData(), nullptr, MS_BIND | MS_REC, nullptr) == 0 &&
+           ::mount(nullptr, path.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) ==
+               0;
+}
+
 void FillDisk(const QString& dir)
 {
     const QByteArray path = QFile::encodeName(dir + "/filler");
