@@ -58,7 +58,8 @@ TExportSpeciesForm::TExportSpeciesForm(QWidget* parent) : QDialog(parent)
     ExportBn->setDefault(true);
     CloseBn = buttons->addButton(QDialogButtonBox::Close);
     CloseBn->setObjectName("CloseBn");
-    HelpBtn = buttons->addButton(tr("Help"), QDialogButtonBox::HelpRole);
+    CloseBn->setText(tr("&Close"));
+    HelpBtn = buttons->addButton(tr("&Help"), QDialogButtonBox::HelpRole);
     HelpBtn->setObjectName("HelpBtn");
 
     auto* grid = new QGridLayout(this);
@@ -186,7 +187,7 @@ void TExportSpeciesForm::SetRunning(bool running)
         control->setEnabled(!running);
     if (!running)
         SelectedRb->setEnabled(FIniFiler->GetSelectLevel() == ltSpecies);
-    CloseBn->setText(running ? tr("Cancel") : tr("Close"));
+    CloseBn->setText(running ? tr("&Cancel") : tr("&Close"));
 }
 
 // While the package is written, Close (then Cancel) and Escape stop it; nothing is left behind.

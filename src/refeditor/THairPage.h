@@ -20,7 +20,7 @@ class THairPage : public TEditPage
 public:
     THairPage(TIniFiler* iniFiler, TSearchDefnServer* searchDefnServer, QWidget* parent);
 
-    QString Title() const override { return tr("&Hair"); }
+    QString Title() const override { return tr("H&air"); }
     void Load(const TSpeciesRecord& record) override;
     void Store(TSpeciesRecord& record) const override;
     bool ShowProblem(const TRecordProblem& problem) override;

@@ -32,9 +32,9 @@ TNamesPage::TNamesPage(const TSpeciesReader& reader, QWidget* parent) : TEditPag
         form->addRow(label, field);
     };
     addRow(tr("&Latin name:"), LatinEd, LatinEd);
-    addRow(tr("&Common name:"), CommonEd, CommonEd);
+    addRow(tr("Co&mmon name:"), CommonEd, CommonEd);
     addRow(tr("&Sub-class:"), SubClass, SubClass->Box());
-    addRow(tr("&Order:"), Order, Order->Box());
+    addRow(tr("O&rder:"), Order, Order->Box());
     addRow(tr("&Family:"), Family, Family->Box());
     auto* note = new QLabel(tr("Type the Latin name of an order or family the list does not hold "
                                "to add it, with its common name beside."),

@@ -36,12 +36,12 @@ TPictureList::TPictureList(TDiagFeature page, TPickRecorded pickRecorded, QWidge
     PictureLb->setIconSize(QSize(cThumbSize, cThumbSize));
     CaptionEd = new QLineEdit(this);
     CaptionEd->setObjectName("CaptionEd");
-    auto* captionLabel = new QLabel(tr("&Caption:"), this);
+    auto* captionLabel = new QLabel(tr("Capt&ion:"), this);
     captionLabel->setBuddy(CaptionEd);
     AddFileBn = AddButton("AddFileBn", tr("Add from &file..."));
     AddRecordedBn = AddButton("AddRecordedBn", tr("Add &recorded image..."));
     UpBn = AddButton("UpBn", tr("Move &up"));
-    DownBn = AddButton("DownBn", tr("Move d&own"));
+    DownBn = AddButton("DownBn", tr("Move &down"));
     RemoveBn = AddButton("RemoveBn", tr("Re&move"));
 
     auto* buttons = new QVBoxLayout;

@@ -35,6 +35,8 @@ TRecordedImagePicker::TRecordedImagePicker(QWidget* parent) : QDialog(parent)
     auto* label = new QLabel(tr("&Recorded images:"), this);
     label->setBuddy(ImageLb);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("&OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(tr("&Cancel"));
     auto* column = new QVBoxLayout(this);
     column->addWidget(label);
     column->addWidget(ImageLb, 1);

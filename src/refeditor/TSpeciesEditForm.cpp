@@ -42,9 +42,11 @@ void TSpeciesEditForm::AddButtons()
     auto* buttons = new QDialogButtonBox(this);
     OKBtn = buttons->addButton(QDialogButtonBox::Ok);
     OKBtn->setObjectName("OKBtn");
+    OKBtn->setText(tr("&OK"));
     CancelBtn = buttons->addButton(QDialogButtonBox::Cancel);
     CancelBtn->setObjectName("CancelBtn");
-    HelpBtn = buttons->addButton(tr("Help"), QDialogButtonBox::HelpRole);
+    CancelBtn->setText(tr("&Cancel"));
+    HelpBtn = buttons->addButton(tr("&Help"), QDialogButtonBox::HelpRole);
     HelpBtn->setObjectName("HelpBtn");
     OKBtn->setDefault(true);
     layout()->addWidget(buttons);

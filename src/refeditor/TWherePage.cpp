@@ -34,7 +34,7 @@ TWherePage::TWherePage(const TIniFiler& iniFiler, QWidget* parent)
     auto* kinds = new QButtonGroup(this);
     kinds->addButton(StatesRb);
     kinds->addButton(RegionsRb);
-    WholeCb = new QCheckBox(tr("The &whole country"), this);
+    WholeCb = new QCheckBox(tr("Th&e whole country"), this);
     WholeCb->setObjectName("WholeCb");
     PlacesLb = new QListWidget(this);
     PlacesLb->setObjectName("PlacesLb");

@@ -1,6 +1,7 @@
 #include "RefEditorFixture.h"
 
 #include "HelpTopics.h"
+#include "Mnemonics.h"
 #include "TabOrder.h"
 #include "TestFiles.h"
 #include "WhenShown.h"
@@ -262,6 +263,13 @@ TEST_F(SpeciesEditorRoad, EveryPageByKeysAlone)
     RunEditor("EditSpeciesMu", [&](TSpeciesEditForm* form) {
         auto* names = qobject_cast<TNamesPage*>(form->Page("NamesPage"));
         ASSERT_EQ(form->focusWidget(), names->LatinEd);
+        // The state names of the hair are many; Tab and the arrow keys reach them.
+        for (const char* name : {"NamesPage", "WherePage", "PicturesPage", "NotesPage"}) {
+            form->PageControl->setCurrentWidget(form->Page(name));
+            EXPECT_EQ(ButtonsWithoutMnemonic(form), QStringList()) << name;
+        }
+        form->PageControl->setCurrentIndex(0);
+        names->LatinEd->setFocus();
         QTabBar* tabs = form->PageControl->tabBar();
         ExpectTabOrder(form, {names->LatinEd, names->CommonEd, names->SubClass->Box(),
                               names->Order->Box(), names->Family->Box(), form->OKBtn,
