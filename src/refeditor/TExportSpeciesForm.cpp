@@ -84,9 +84,8 @@ TExportSpeciesForm::TExportSpeciesForm(QWidget* parent) : QDialog(parent)
     connect(BrowseBn, &QPushButton::clicked, this, &TExportSpeciesForm::BrowseBnClick);
     connect(ExportBn, &QPushButton::clicked, this, &TExportSpeciesForm::ExportBnClick);
     connect(CloseBn, &QPushButton::clicked, this, &TExportSpeciesForm::reject);
-    connect(HelpBtn, &QPushButton::clicked, this, [this] {
-        THelpViewer::ShowTopic(FIniFiler->GetHelpFile(), cHelpExportSpecies, this);
-    });
+    connect(HelpBtn, &QPushButton::clicked, this,
+            [this] { THelpViewer::ShowTopic(FIniFiler->GetHelpFile(), cHelpExportSpecies, this); });
 }
 
 void TExportSpeciesForm::initialise(TIniFiler* iniFiler, TDefnServer* defnServer,

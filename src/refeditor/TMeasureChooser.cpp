@@ -10,7 +10,7 @@
 namespace {
 // Far above any hair: diameters in microns, lengths in millimetres.
 constexpr int cMaxMeasure = 9999;
-}
+} // namespace
 
 TMeasureChooser::TMeasureChooser(TDiagFeature df, const QString& caption, const QString& unit,
                                  const QStringList& labels, QWidget* parent)

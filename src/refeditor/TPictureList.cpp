@@ -21,8 +21,8 @@ QIcon Thumbnail(const QByteArray& jpeg)
 {
     QPixmap picture;
     picture.loadFromData(jpeg, "JPEG");
-    return QIcon(picture.scaled(cThumbSize, cThumbSize, Qt::KeepAspectRatio,
-                                Qt::SmoothTransformation));
+    return QIcon(
+        picture.scaled(cThumbSize, cThumbSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 } // namespace
 

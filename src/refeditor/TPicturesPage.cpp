@@ -20,7 +20,8 @@ TPicturesPage::TPicturesPage(const std::function<bool(TDiagFeature, TRecordPictu
     for (qsizetype i = 0; i < pages.size(); ++i) {
         const TDiagFeature page = pages.at(i);
         auto* list = new TPictureList(
-            page, [pickRecorded, page](TRecordPicture& picture) { return pickRecorded(page, picture); },
+            page,
+            [pickRecorded, page](TRecordPicture& picture) { return pickRecorded(page, picture); },
             FStack);
         FLists << list;
         FStack->addWidget(list);
@@ -31,10 +32,9 @@ TPicturesPage::TPicturesPage(const std::function<bool(TDiagFeature, TRecordPictu
     label->setBuddy(PageCb);
     auto* top = new QFormLayout;
     top->addRow(label, PageCb);
-    auto* note = new QLabel(
-        tr("Each page holds at most %1 pictures, shown in Look in this order.")
-            .arg(TSpeciesRecord::cMaxPictures),
-        this);
+    auto* note = new QLabel(tr("Each page holds at most %1 pictures, shown in Look in this order.")
+                                .arg(TSpeciesRecord::cMaxPictures),
+                            this);
     auto* column = new QVBoxLayout(this);
     column->addLayout(top);
     column->addWidget(FStack, 1);

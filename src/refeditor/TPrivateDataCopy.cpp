@@ -16,7 +16,8 @@
 
 QString TPrivateDataCopy::Question(const QString& folder, const QString& copy)
 {
-    return QString("The reference data in %1 cannot be changed. Make your own copy in %2 and use it?")
+    return QString(
+               "The reference data in %1 cannot be changed. Make your own copy in %2 and use it?")
         .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(copy));
 }
 
@@ -51,9 +52,9 @@ TPrivateDataCopy::TOutcome TPrivateDataCopy::MakeChangeable(QWidget* parent, TIn
 
 bool TPrivateDataCopy::CopyWithProgress(QWidget* parent, const QString& from, const QString& to)
 {
-    QProgressDialog dialog(QString("Copying the reference data to %1...")
-                               .arg(QDir::toNativeSeparators(to)),
-                           "Cancel", 0, 100, parent);
+    QProgressDialog dialog(
+        QString("Copying the reference data to %1...").arg(QDir::toNativeSeparators(to)), "Cancel",
+        0, 100, parent);
     dialog.setObjectName("PrivateCopyProgress");
     dialog.setWindowTitle(cVellora);
     dialog.setWindowModality(Qt::WindowModal);

@@ -6,8 +6,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 
-TTaxonChooser::TTaxonChooser(const QString& name, bool allowNew, QWidget* parent)
-    : QWidget(parent)
+TTaxonChooser::TTaxonChooser(const QString& name, bool allowNew, QWidget* parent) : QWidget(parent)
 {
     setObjectName(name + "Chooser");
     FBox = new QComboBox(this);

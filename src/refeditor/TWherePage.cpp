@@ -98,14 +98,19 @@ void TWherePage::FillPlaces()
     FFilling = false;
 }
 
-// A click on the map ticks or clears the place; beside the map, the whole country.
+// A click on the map ticks or clears the place; beside the map, the whole country; on
+// "Unknown", no place at all.
 void TWherePage::Toggle(int loc)
 {
     if (loc == lsAust) {
         WholeCb->toggle();
         return;
     }
-    if (loc == lsNone || WholeCb->isChecked())
+    if (loc == lsNone) {
+        SetCoded(0);
+        return;
+    }
+    if (WholeCb->isChecked())
         return;
     if (FPlaces.contains(loc))
         FPlaces.exclude(loc);
@@ -158,9 +163,8 @@ void TWherePage::SetCoded(int32_t coded)
 void TWherePage::DrawPreview()
 {
     const qreal ratio = devicePixelRatioF();
-    QPixmap preview = QPixmap::fromImage(TDistributionMap::Picture(Coded())
-                                             .scaledToWidth(int(cPreviewWidth * ratio),
-                                                            Qt::SmoothTransformation));
+    QPixmap preview = QPixmap::fromImage(TDistributionMap::Picture(Coded()).scaledToWidth(
+        int(cPreviewWidth * ratio), Qt::SmoothTransformation));
     preview.setDevicePixelRatio(ratio);
     PreviewLb->setPixmap(preview);
 }

@@ -86,8 +86,8 @@ private:
     TIniFiler* FIniFiler = nullptr;             // not owned
     TBaseDefnServer* FBaseDefnServer = nullptr; // not owned
     TDefn* FDefn = nullptr;                     // not owned
-    TStateChoice FChoice;
     QWidget* FForm = nullptr;                   // not owned
+    TStateChoice FChoice;
     double FProp = 0;
     // The pictures as loaded, the sea made transparent; null when they could not be loaded.
     QImage FStateBitMap;

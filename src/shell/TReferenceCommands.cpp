@@ -151,7 +151,12 @@ void TReferenceCommands::AddToCurrentGroup(int id) const
     group.SetSorted(true);
     group.ReadFromFile(file);
     group.AddInt(id);
-    group.WriteToFile(file);
+    // The species is saved whatever becomes of the group: the views must still show it.
+    try {
+        group.WriteToFile(file);
+    } catch (const std::exception& error) {
+        ErrorDlg(QString("TReferenceCommands.AddToCurrentGroup:\r\n%1").arg(error.what()), 0);
+    }
 }
 
 void TReferenceCommands::DeleteSpeciesMuClick()
@@ -168,9 +173,12 @@ void TReferenceCommands::DeleteSpeciesMuClick()
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes || !MakeDataChangeable())
         return;
-    {
+    try {
         const TTablesSetAside aside(*FForm);
         TSpeciesRemover(*FForm->FDefnServer, *FForm->FIniFiler).Delete(id);
+    } catch (const std::exception& error) {
+        // A group file may have failed after the tables changed: the views are rebuilt anyway.
+        ErrorDlg(QString("TReferenceCommands.DeleteSpeciesMuClick:\r\n%1").arg(error.what()), 0);
     }
     ShowChange(0);
 }

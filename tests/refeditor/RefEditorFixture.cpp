@@ -1,6 +1,7 @@
 #include "RefEditorFixture.h"
 
 #include "WhenShown.h"
+#include "looksrc/TRichEdit98Editor.h"
 #include "refeditor/THairPage.h"
 #include "refeditor/TMeasureChooser.h"
 #include "refeditor/TNamesPage.h"
@@ -11,7 +12,6 @@
 #include "refeditor/TStateChooser.h"
 #include "refeditor/TTaxonChooser.h"
 #include "refeditor/TWherePage.h"
-#include "looksrc/TRichEdit98Editor.h"
 #include "searchsrc/THwScrollBox.h"
 #include "searchsrc/TImagePanel.h"
 

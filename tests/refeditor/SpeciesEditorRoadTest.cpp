@@ -25,10 +25,12 @@
 #include "refeditor/TStateChooser.h"
 #include "refeditor/TTaxonChooser.h"
 #include "refeditor/TWherePage.h"
+#include "searchsrc/TDrawPanel.h"
+#include "searchsrc/TImageMapForm.h"
 #include "searchsrc/TImagePanel.h"
 #include "settings/TIniFiler.h"
-#include "twainsrc/TLookTwainTabForm.h"
 #include "treesrc/TGroupFiles.h"
+#include "twainsrc/TLookTwainTabForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -69,14 +71,10 @@ protected:
 
     TDescription Sample() const
     {
-        return {"Vellorus testii",
-                "Test hair rat",
-                {3, 2, 1, 1, 1, 1, 1},
-                60,
-                {lsNSW, lsVic},
-                FData.filePath("section.jpg"),
-                "Section at mid-shaft",
-                "Found by the creek."};
+        return {"Vellorus testii",      "Test hair rat",
+                {3, 2, 1, 1, 1, 1, 1},  60,
+                {lsNSW, lsVic},         FData.filePath("section.jpg"),
+                "Section at mid-shaft", "Found by the creek."};
     }
 };
 
@@ -188,7 +186,8 @@ TEST_F(SpeciesEditorRoad, DeleteRemovesTheSpeciesEverywhere)
 TEST_F(SpeciesEditorRoad, BadInputKeepsTheEditorOpenOnTheFieldAtFault)
 {
     OpenOnCopy(mdLook);
-    const QString taken = TSpeciesReader(*FForm->FDefnServer).Load(SpeciesId(NthOf(ltSpecies, 0))).Latin;
+    const QString taken =
+        TSpeciesReader(*FForm->FDefnServer).Load(SpeciesId(NthOf(ltSpecies, 0))).Latin;
     writeFile(FData.filePath("section.jpg"), jpegBytes(QSize(80, 60), QColor(200, 40, 40)));
     struct Case
     {
@@ -207,13 +206,18 @@ TEST_F(SpeciesEditorRoad, BadInputKeepsTheEditorOpenOnTheFieldAtFault)
         };
     };
     const Case cases[] = {
-        {"no Latin name", [](TDescription& d) { d.Latin.clear(); }, "NamesPage", isField("LatinEd")},
-        {"one word", [](TDescription& d) { d.Latin = "Vellorus"; }, "NamesPage", isField("LatinEd")},
+        {"no Latin name", [](TDescription& d) { d.Latin.clear(); }, "NamesPage",
+         isField("LatinEd")},
+        {"one word", [](TDescription& d) { d.Latin = "Vellorus"; }, "NamesPage",
+         isField("LatinEd")},
         {"taken name", [&](TDescription& d) { d.Latin = taken; }, "NamesPage", isField("LatinEd")},
         {"no common name", [](TDescription& d) { d.Common.clear(); }, "NamesPage",
          isField("CommonEd")},
-        {"no scale pattern", [](TDescription& d) { d.States = {3, 2}; }, "HairPage",
-         onPicturesOf(dfScPattern)},
+        {"no scale pattern",
+         [](TDescription& d) {
+             d.States = {3, 2};
+         },
+         "HairPage", onPicturesOf(dfScPattern)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -307,6 +311,15 @@ TEST_F(SpeciesEditorRoad, EveryPageByKeysAlone)
         QTest::keyClick(where->PlacesLb, Qt::Key_Space);
         EXPECT_NE(where->Coded(), places);
         QTest::keyClick(where->PlacesLb, Qt::Key_Space);
+        EXPECT_EQ(where->Coded(), places);
+        // On the map the arrow keys name a place and Space ticks it, as a click does.
+        where->Map->DrawPanel1->setFocus();
+        QTest::keyClick(where->Map->DrawPanel1, Qt::Key_Home);
+        QTest::keyClick(where->Map->DrawPanel1, Qt::Key_Right);
+        QTest::keyClick(where->Map->DrawPanel1, Qt::Key_Right);
+        QTest::keyClick(where->Map->DrawPanel1, Qt::Key_Space);
+        EXPECT_NE(where->Coded(), places);
+        QTest::keyClick(where->Map->DrawPanel1, Qt::Key_Space);
         EXPECT_EQ(where->Coded(), places);
 
         // Enter in the common name saves.
