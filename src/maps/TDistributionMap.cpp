@@ -8,6 +8,9 @@
 #include <QImageWriter>
 
 namespace {
+// 72 dots per inch.
+constexpr int cDotsPerMeter = 2835;
+
 // The outlines are read once, from the program's resources.
 const TGeoOutline& BuiltInOutline()
 {
@@ -32,12 +35,17 @@ QByteArray TDistributionMap::Jpeg(int32_t codedLocation)
 
 QByteArray TDistributionMap::JpegOf(const QImage& image)
 {
+    // The header records the picture's resolution, which a new image takes from the screen
+    // when there is one: fixed, the same picture gives the same bytes in every program.
+    QImage fixed = image;
+    fixed.setDotsPerMeterX(cDotsPerMeter);
+    fixed.setDotsPerMeterY(cDotsPerMeter);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "jpeg");
     writer.setQuality(88);
-    if (!writer.write(image))
+    if (!writer.write(fixed))
         throw EVelloraError(QStringLiteral("TDistributionMap.JpegOf: ") + writer.errorString());
     return bytes;
 }

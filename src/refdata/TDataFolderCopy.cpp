@@ -34,6 +34,17 @@ QString SystemReason()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+// Whether path lies in folder or below it, the folder named as given or with its links resolved.
+bool Inside(const QString& path, const QString& folder)
+{
+    const QString cleaned = QDir::cleanPath(QFileInfo(path).absoluteFilePath()) + QLatin1Char('/');
+    for (const QString& root : {QDir::cleanPath(QFileInfo(folder).absoluteFilePath()),
+                                QFileInfo(folder).canonicalFilePath()})
+        if (!root.isEmpty() && cleaned.startsWith(root + QLatin1Char('/')))
+            return true;
+    return false;
+}
+
 // The files to copy, relative to the folder, with their total size.
 QStringList FilesBelow(const QString& folder, qint64& total)
 {
@@ -107,8 +118,7 @@ bool TDataFolderCopy::CanChange(const QString& dataDir)
     const QDir data(dataDir);
     for (const QString& database : cChangedDatabases) {
         const QString folder = data.filePath(database);
-        const QFileInfo info(folder);
-        if (!info.isDir() || !info.isWritable() || TTableFiles::OnReadOnlyMedium(folder))
+        if (!QFileInfo(folder).isDir() || !TTableFiles::CanWrite(folder))
             return false;
         for (const QString& name :
              QDir(folder).entryList({QStringLiteral("*") + TTableFiles::Extension()}, QDir::Files))
@@ -132,6 +142,9 @@ bool TDataFolderCopy::Copy(const QString& from, const QString& to, TTaskProgress
     if (QFileInfo::exists(to) || QFileInfo(to).isSymLink())
         Fail(to, QStringLiteral("it exists already; choose another place or move it away"));
     const QString parent = QFileInfo(to).absolutePath();
+    // A copy inside the original would be copied into itself.
+    if (Inside(to, from))
+        Fail(to, QStringLiteral("it lies inside the folder copied"));
     if (!QDir().mkpath(parent))
         Fail(parent, QStringLiteral("the folder cannot be made"));
     // Beside the new folder, so that the rename at the end stays on one file system.

@@ -106,6 +106,8 @@ QList<QList<int>> TPackageWriter::Keys(const QList<int>& ids) const
     notes << packedSpecies;
     for (int family : levels[ltFamily - ltSubClass])
         notes << Packed(ltFamily, family);
+    // In the order of the package's tables; the picture tables and the map come last and are
+    // keyed by the species.
     QList<QList<int>> keys{ids, levels[0], levels[1], levels[2], notes};
     while (keys.size() < TSpeciesTables::Package().size())
         keys << packedSpecies;

@@ -41,6 +41,7 @@ public:
     static constexpr int cLastFeature = dfProfile;
     // The picture pages, in the order the editor and Look show them.
     static const QList<TDiagFeature>& PicturePages();
+    static constexpr int cPageCount = 4;
     // The most pictures a page holds: the image fields of one record.
     static constexpr int cMaxPictures = cMaxImages;
 
@@ -66,7 +67,7 @@ public:
     // The distribution map, JPEG; TDistributionMap draws it from Location.
     QByteArray Map;
     // By picture page (index as PicturePages): at most cMaxPictures each, in order.
-    std::array<QList<TRecordPicture>, 4> Pictures{};
+    std::array<QList<TRecordPicture>, cPageCount> Pictures{};
     // The notes as the notes editor writes them (rich text).
     QByteArray Notes;
 

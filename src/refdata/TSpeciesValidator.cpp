@@ -177,7 +177,7 @@ void TSpeciesValidator::CheckHair(const TSpeciesRecord& record, TRecordProblems&
         else if (*usual < 0 || (!measured && *usual > LastFeatureState(feature)))
             problems << TRecordProblem{
                 rfUsualState, feature, -1,
-                QStringLiteral("%1 is not a %2 the key knows.").arg(*usual).arg(name)};
+                QStringLiteral("There is no %1 state %2.").arg(name).arg(*usual)};
     }
 }
 

@@ -54,8 +54,8 @@ bool MountSmallDisk(const QString& dir, int sizeKiB)
 bool MountReadOnly(const QString& dir)
 {
     const QByteArray path = QFile::encodeName(dir);
-    return ::mount(path.constData(), path.constData(), nullptr, MS_BIND | MS_REC, nullptr) == 0 &&
-           ::mount(nullptr, path.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) ==
+    return ::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) == 0 &&
+           ::mount(nullptr, path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) ==
                0;
 }
 

@@ -13,7 +13,8 @@ QByteArray InPrivateMounts(const std::function<QByteArray()>& body);
 // Mounts a memory file system of sizeKiB at dir (inside InPrivateMounts); false when refused.
 bool MountSmallDisk(const QString& dir, int sizeKiB);
 
-// Makes dir read-only in place, for root too (inside InPrivateMounts); false when refused.
+// Binds dir onto itself read-only (inside InPrivateMounts), as a read-only medium; false when
+// refused.
 bool MountReadOnly(const QString& dir);
 
 // Writes one file into dir until the file system refuses more, so the disk is full.

@@ -9,7 +9,6 @@
 #include <QDateTime>
 #include <QFileInfo>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,14 +67,6 @@ protected:
                          {QStringLiteral("TQuery.ExecSQL"), QStringLiteral("readonly")});
     }
 };
-
-bool MountReadOnly(const QString& directory)
-{
-    const QByteArray dir = QFile::encodeName(directory);
-    return ::mount(dir.constData(), dir.constData(), nullptr, MS_BIND, nullptr) == 0 &&
-           ::mount(nullptr, dir.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) ==
-               0;
-}
 } // namespace
 
 // Under the superuser a missing write permission stops no one, so this shows that the store

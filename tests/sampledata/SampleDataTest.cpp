@@ -1,9 +1,6 @@
 // The sample reference data as built into the distribution tree, the location maps of the
 // program's resources, the sample import package and the synthetic data set.
 
-#include "maps/TGeoOutline.h"
-#include "maps/TMapPainter.h"
-#include "maps/TMapPlaces.h"
 #include "TSampleSources.h"
 #include "TSyntheticData.h"
 #include "TestMain.h"
@@ -11,6 +8,9 @@
 #include "core/FeatureCode.h"
 #include "core/TDefn.h"
 #include "data/TTableLayouts.h"
+#include "maps/TGeoOutline.h"
+#include "maps/TMapPainter.h"
+#include "maps/TMapPlaces.h"
 #include "platform/TDatabase.h"
 #include "platform/TField.h"
 #include "platform/TSession.h"

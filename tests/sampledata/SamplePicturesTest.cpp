@@ -2,12 +2,12 @@
 // state and a recorded region meet, state photographs that are more than a copy of their
 // drawings, and drawings of one feature that a learner can tell apart.
 
-#include "maps/TGeoOutline.h"
-#include "maps/TMapPainter.h"
-#include "maps/TMapPlaces.h"
 #include "TSampleSources.h"
 #include "TStateArtist.h"
 #include "core/FeatureCode.h"
+#include "maps/TGeoOutline.h"
+#include "maps/TMapPainter.h"
+#include "maps/TMapPlaces.h"
 
 #include <QImage>
 #include <QSet>

@@ -1,7 +1,7 @@
 #include "TSampleNotes.h"
 
-#include "maps/TMapPlaces.h"
 #include "core/FeatureCode.h"
+#include "maps/TMapPlaces.h"
 #include "platform/TRtfWriter.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "TSampleSources.h"
 
-#include "maps/TMapPlaces.h"
 #include "core/EVelloraError.h"
 #include "core/FeatureCode.h"
+#include "maps/TMapPlaces.h"
 
 #include <QDir>
 #include <QFile>

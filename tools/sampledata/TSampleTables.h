@@ -1,7 +1,7 @@
 #pragma once
 
-#include "maps/TGeoOutline.h"
 #include "TSampleSources.h"
+#include "maps/TGeoOutline.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,11 +1,11 @@
 #include "TSyntheticData.h"
 
-#include "maps/TMapPlaces.h"
 #include "TSampleDatabase.h"
 #include "TSampleRandom.h"
 #include "TSampleTables.h"
 #include "core/EVelloraError.h"
 #include "core/FeatureCode.h"
+#include "maps/TMapPlaces.h"
 
 #include <QDir>
 #include <QTemporaryDir>

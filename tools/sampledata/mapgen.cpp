@@ -4,9 +4,9 @@
 //
 //   vellora_mapgen <data/maps/australia.txt> <output folder> [width]
 
+#include "core/EVelloraError.h"
 #include "maps/TGeoOutline.h"
 #include "maps/TMapPainter.h"
-#include "core/EVelloraError.h"
 
 #include <QCoreApplication>
 #include <QDir>

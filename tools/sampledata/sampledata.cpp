@@ -7,12 +7,12 @@
 //   vellora_sampledata --synthetic <count> [--seed <n>] <data folder> <Data folder>
 //       writes Hierarchy and HairDefn with <count> made-up species (1 to 65,535)
 
-#include "maps/TGeoOutline.h"
 #include "TSampleDatabase.h"
 #include "TSampleSources.h"
 #include "TSampleTables.h"
 #include "TSyntheticData.h"
 #include "core/EVelloraError.h"
+#include "maps/TGeoOutline.h"
 
 #include <QCoreApplication>
 #include <QDir>

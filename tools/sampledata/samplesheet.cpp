@@ -4,12 +4,12 @@
 //
 //   vellora_samplesheet <data folder> <output folder> [species id ...]
 
-#include "maps/TGeoOutline.h"
-#include "maps/TMapPainter.h"
 #include "TSampleSources.h"
 #include "TSpeciesArtist.h"
 #include "TStateArtist.h"
 #include "core/EVelloraError.h"
+#include "maps/TGeoOutline.h"
+#include "maps/TMapPainter.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,0 +1,169 @@
+// A save or a delete is one unit: killed at any moment, stopped by a full disk or refused by a
+// read-only folder, it leaves every table either as it was or wholly changed.
+#include "ChildProcess.h"
+#include "FileSizeLimit.h"
+#include "RefDataFixture.h"
+#include "TestFiles.h"
+#include "core/EVelloraError.h"
+#include "refdata/TSpeciesRemover.h"
+#include "refdata/TSpeciesWriter.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QStringList>
+#include <iostream>
+#include <sys/stat.h>
+
+namespace {
+const QStringList cChangedFolders{QStringLiteral("Data/Hierarchy"), QStringLiteral("Data/HairData"),
+                                  QStringLiteral("User/UserData"), QStringLiteral("User/SpecList")};
+
+// A picture that does not compress: noise, so that the tables grow by its whole size.
+QByteArray NoisePicture(int side, quint32 seed)
+{
+    QImage image(side, side, QImage::Format_RGB32);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            image.setPixel(x, y, random.generate());
+    return jpegBytes(image);
+}
+
+class SpeciesFailureTest : public RefDataFixture
+{
+protected:
+    // A new species with eight large pictures on every page: a save that takes a while.
+    static TSpeciesRecord BigRecord()
+    {
+        TSpeciesRecord record = NewRecord();
+        quint32 seed = 0;
+        for (TDiagFeature page : TSpeciesRecord::PicturePages()) {
+            record.PicturesOf(page).clear();
+            for (int i = 0; i < TSpeciesRecord::cMaxPictures; ++i)
+                record.PicturesOf(page) << TRecordPicture{NoisePicture(160, ++seed), QString()};
+        }
+        return record;
+    }
+
+    void Keep(const QString& copy) const
+    {
+        for (const QString& folder : cChangedFolders)
+            CopyTree(FTemp.filePath(folder), copy + QLatin1Char('/') + folder);
+    }
+    void Restore(const QString& copy) const
+    {
+        for (const QString& folder : cChangedFolders) {
+            ASSERT_TRUE(QDir(FTemp.filePath(folder)).removeRecursively());
+            CopyTree(copy + QLatin1Char('/') + folder, FTemp.filePath(folder));
+        }
+    }
+    static void CopyTree(const QString& from, const QString& to)
+    {
+        ASSERT_TRUE(QDir().mkpath(to));
+        for (const QString& name : QDir(from).entryList(QDir::Files | QDir::Hidden))
+            ASSERT_TRUE(QFile::copy(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name));
+    }
+    // The files a failed transaction could leave beside the tables (journals, super-journals).
+    QStringList Leftovers() const
+    {
+        QStringList files;
+        for (const QString& folder : cChangedFolders)
+            for (const QString& name :
+                 QDir(FTemp.filePath(folder)).entryList({QStringLiteral("*-*")}, QDir::Files))
+                files << folder + QLatin1Char('/') + name;
+        return files;
+    }
+
+    TSpeciesWriter Writer() const { return {FServices->FDefnServer, FServices->FIniFiler}; }
+};
+} // namespace
+
+TEST_F(SpeciesFailureTest, AKillDuringASaveLeavesEveryTableAsItWasOrWhollySaved)
+{
+    const TSpeciesRecord big = BigRecord();
+    const QString kept = FTemp.filePath(QStringLiteral("kept"));
+    FServices->CloseDataSets();
+    Keep(kept);
+    const QByteArray before = FServices->Contents();
+    const auto save = [&] {
+        TSpeciesRecord record = big;
+        Writer().Save(record);
+    };
+    qint64 wholeUs = 0;
+    for (int run = 0; run < 2; ++run) { // the second over warm files, as the kills find them
+        Restore(kept);
+        QElapsedTimer clock;
+        clock.start();
+        const int status = RunInChild(save);
+        wholeUs = clock.nsecsElapsed() / 1000;
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const QByteArray after = FServices->Contents();
+    ASSERT_NE(after, before);
+
+    QRandomGenerator random(38);
+    int unchanged = 0;
+    int saved = 0;
+    for (int trial = 0; trial < 12; ++trial) {
+        Restore(kept);
+        const double share = trial % 2 ? 0.7 + random.bounded(0.4) : random.bounded(1.0);
+        const qint64 delay = qint64(double(wholeUs) * share);
+        RunInChild(save, delay);
+        const QByteArray now = FServices->Contents();
+        EXPECT_TRUE(now == before || now == after)
+            << "killed after " << delay << " of " << wholeUs << " microseconds";
+        unchanged += now == before;
+        saved += now == after;
+    }
+    EXPECT_GT(unchanged, 0);
+    std::cout << "whole save " << wholeUs / 1000 << " ms; " << unchanged
+              << " kills left the tables as they were, " << saved << " came after the end\n";
+}
+
+TEST_F(SpeciesFailureTest, AFullDiskDuringASaveLeavesEveryTableAsItWas)
+{
+    FServices->CloseDataSets();
+    const QByteArray before = FServices->Contents();
+    const QString pictures = DataDir() + QStringLiteral("/HairData/MedullaImage.dat");
+    TSpeciesRecord record = BigRecord();
+    const TSpeciesRecord asGiven = record;
+    {
+        // Room for the species row and the first page of pictures, not for the second.
+        FileSizeLimit full(QFileInfo(pictures).size() + 64 * 1024);
+        EXPECT_THROW(Writer().Save(record), EVelloraError);
+    }
+    EXPECT_EQ(record, asGiven);
+    EXPECT_EQ(FServices->Contents(), before);
+    EXPECT_EQ(Leftovers(), QStringList());
+    // With room again the same record saves whole.
+    EXPECT_GT(Writer().Save(record), 0);
+    EXPECT_NE(FServices->Contents(), before);
+}
+
+// The store goes by the permissions even for the superuser, so a folder without write
+// permission stands for a read-only one here.
+TEST_F(SpeciesFailureTest, AReadOnlyDataFolderRefusesSaveAndDeleteAndKeepsEverything)
+{
+    const int numbat = SampleId(QStringLiteral("Myrmecobius fasciatus"));
+    FServices->CloseDataSets();
+    const QByteArray before = FServices->Contents();
+    const QByteArray groups = TreeDigest(UserDir() + QStringLiteral("/SpecList"));
+    const QString hairData = DataDir() + QStringLiteral("/HairData");
+    ASSERT_EQ(::chmod(QFile::encodeName(hairData).constData(), 0555), 0);
+    TSpeciesRecord record = NewRecord();
+    try {
+        Writer().Save(record);
+        ADD_FAILURE() << "saved";
+    } catch (const EVelloraError& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("cannot be written")))
+            << error.message().toStdString();
+    }
+    EXPECT_EQ(record.Id, 0);
+    EXPECT_THROW(TSpeciesRemover(FServices->FDefnServer, FServices->FIniFiler).Delete(numbat),
+                 EVelloraError);
+    ASSERT_EQ(::chmod(QFile::encodeName(hairData).constData(), 0755), 0);
+    EXPECT_EQ(FServices->Contents(), before);
+    EXPECT_EQ(TreeDigest(UserDir() + QStringLiteral("/SpecList")), groups);
+    EXPECT_EQ(Leftovers(), QStringList());
+}
