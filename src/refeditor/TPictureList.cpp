@@ -92,6 +92,8 @@ void TPictureList::ShowPicture(int index, bool caption)
 
 bool TPictureList::AddFile(const QString& path)
 {
+    if (Full())
+        return false;
     QFile file(path);
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly))
@@ -125,9 +127,14 @@ void TPictureList::AddRecordedBnClick()
         Add(picture);
 }
 
+bool TPictureList::Full() const
+{
+    return FPictures.size() >= TSpeciesRecord::cMaxPictures;
+}
+
 void TPictureList::Add(const TRecordPicture& picture)
 {
-    if (FPictures.size() >= TSpeciesRecord::cMaxPictures)
+    if (Full())
         return;
     FPictures << picture;
     Refresh(int(FPictures.size()) - 1);
@@ -183,8 +190,7 @@ void TPictureList::Refresh(int current)
         new QListWidgetItem(Thumbnail(picture.Jpeg), picture.Caption, PictureLb);
     PictureLb->setCurrentRow(current);
     FRefreshing = false;
-    const bool room = FPictures.size() < TSpeciesRecord::cMaxPictures;
-    AddFileBn->setEnabled(room);
-    AddRecordedBn->setEnabled(room);
+    AddFileBn->setEnabled(!Full());
+    AddRecordedBn->setEnabled(!Full());
     CurrentChanged();
 }

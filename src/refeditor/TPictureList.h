@@ -25,8 +25,9 @@ public:
     QList<TRecordPicture> Pictures() const;
     void ShowPicture(int index, bool caption);
 
-    // Adds the picture in the file; a file that is not an image is refused with a message. A
-    // JPEG file is kept byte for byte; other pictures are stored as JPEG.
+    // Adds the picture in the file; a file that is not an image is refused with a message, and
+    // nothing is added to a full page. A JPEG file is kept byte for byte; other pictures are
+    // stored as JPEG.
     bool AddFile(const QString& path);
 
     QListWidget* PictureLb = nullptr;
@@ -39,6 +40,7 @@ public:
 
 private:
     QPushButton* AddButton(const QString& name, const QString& caption);
+    bool Full() const;
     void AddFileBnClick();
     void AddRecordedBnClick();
     void Add(const TRecordPicture& picture);

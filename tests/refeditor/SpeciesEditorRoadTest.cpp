@@ -250,6 +250,16 @@ TEST_F(SpeciesEditorRoad, BadInputKeepsTheEditorOpenOnTheFieldAtFault)
         EXPECT_FALSE(page->List(dfMedulla)->AddFile(text));
         EXPECT_TRUE(message.contains("notes.jpg")) << message.toStdString();
         EXPECT_TRUE(page->List(dfMedulla)->Pictures().isEmpty());
+        // A page takes no more pictures than the tables hold.
+        TPictureList* profile = page->List(dfProfile);
+        for (int i = 0; i < TSpeciesRecord::cMaxPictures; ++i) {
+            EXPECT_TRUE(profile->AddFileBn->isEnabled()) << i;
+            EXPECT_TRUE(profile->AddFile(FData.filePath("section.jpg")));
+        }
+        EXPECT_FALSE(profile->AddFileBn->isEnabled());
+        EXPECT_FALSE(profile->AddRecordedBn->isEnabled());
+        EXPECT_FALSE(profile->AddFile(FData.filePath("section.jpg")));
+        EXPECT_EQ(profile->Pictures().size(), TSpeciesRecord::cMaxPictures);
         form->CancelBtn->click();
     });
 }
