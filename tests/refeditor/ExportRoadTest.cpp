@@ -1,6 +1,8 @@
 #include "RefEditorFixture.h"
 
+#include "HelpTopics.h"
 #include "WhenShown.h"
+#include "core/HelpContexts.h"
 #include "platform/TUnZip.h"
 #include "refeditor/TExportSpeciesForm.h"
 
@@ -14,9 +16,10 @@ namespace {
 
 using ExportRoad = RefEditorFixture;
 
-// Export offers the selected species and writes a package holding it alone.
+// Export offers the selected species and writes a package holding it alone; F1 opens its help.
 TEST_F(ExportRoad, ExportWritesTheSelectedSpeciesToAPackage)
 {
+    WriteProgramHelp({cHelpExportSpecies});
     OpenOnCopy(mdLook);
     const int32_t levelId = NthOf(ltSpecies, 3);
     Select(levelId);
@@ -27,6 +30,7 @@ TEST_F(ExportRoad, ExportWritesTheSelectedSpeciesToAPackage)
         shown = true;
         EXPECT_TRUE(form->SelectedRb->isChecked());
         EXPECT_EQ(form->ChosenIds(), QList<int>{TPackedInt::fromInt(levelId).low});
+        ExpectHelpOnKey(form->FileEd, Qt::Key_F1, cHelpExportSpecies);
         form->FileEd->setText(FData.filePath("Out/chosen"));
         form->ExportBn->click();
         EXPECT_FALSE(form->isVisible());
