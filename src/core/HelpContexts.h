@@ -11,6 +11,9 @@ enum : int
     cHelpShowExcluded = 123,
     cHelpTolerance = 142,
     cHelpKeyTool = 170,
+    cHelpSpeciesEditor = 310,
+    cHelpExportSpecies = 320,
+    cHelpPrivateCopy = 330,
     cHelpPrintKey = 352,
     cHelpTwainMenu = 501
 };

@@ -132,10 +132,18 @@ void TImageMapForm::CreateStatusPanel()
 
 void TImageMapForm::Initialise(QWidget* form, TIniFiler* iniFiler, TBaseDefnServer* baseDefnServer)
 {
+    FBaseDefnServer = baseDefnServer;
+    Initialise(form, iniFiler, baseDefnServer->Defn(),
+               {[baseDefnServer] { return baseDefnServer->GetMatchAsInt(dfLocation); },
+                [baseDefnServer](int loc) { baseDefnServer->SetMatchAsInt(dfLocation, loc); }});
+}
+
+void TImageMapForm::Initialise(QWidget* form, TIniFiler* iniFiler, TDefn* defn, TStateChoice choice)
+{
     FForm = form;
     FIniFiler = iniFiler;
-    FBaseDefnServer = baseDefnServer;
-    FDefn = baseDefnServer->Defn();
+    FDefn = defn;
+    FChoice = std::move(choice);
     try {
         FStateBitMap = LoadMap("STATES");
         FRegionBitMap = LoadMap("REGIONS");
@@ -165,7 +173,7 @@ bool TImageMapForm::StateMapShown() const
 
 void TImageMapForm::SelectChanged()
 {
-    if (SearchMode()) {
+    if (SearchMode() && FBaseDefnServer) {
         FSelSet = FBaseDefnServer->GetFeatureSet(dfLocation);
         FCurSet = FSelSet;
         StatusPanel->show();
@@ -342,12 +350,12 @@ void TImageMapForm::Image1MouseMove()
 void TImageMapForm::Choose(bool tellFuzzy)
 {
     try {
-        FBaseDefnServer->SetMatchAsInt(dfLocation, FLoc);
+        FChoice.Choose(FLoc);
     } catch (const EVelloraError& error) {
         ErrorDlg(error.message());
         return;
     }
-    if (tellFuzzy && FIniFiler->FExactMatch == 0)
+    if (tellFuzzy && FBaseDefnServer && FIniFiler->FExactMatch == 0)
         ShowMessage(cFuzzyMessage);
 }
 
@@ -430,7 +438,7 @@ void TImageMapForm::DrawPanel1FocusIn(Qt::FocusReason reason)
 {
     if (!SearchMode() || reason == Qt::MouseFocusReason)
         return;
-    const TLocation chosen = TLocation(FBaseDefnServer->GetMatchAsInt(dfLocation));
+    const TLocation chosen = TLocation(FChoice.Current());
     Point(MapPlaces(StateMapShown()).contains(chosen) ? chosen : lsNone);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TStateChoice.h"
 #include "core/Vocabulary.h"
 
 #include <QImage>
@@ -30,6 +31,9 @@ public:
     explicit TImageMapForm(QWidget* owner);
 
     void Initialise(QWidget* form, TIniFiler* iniFiler, TBaseDefnServer* baseDefnServer);
+    // A map whose pick goes to choice rather than to the search criterion; iniFiler (which says
+    // which map is shown) and defn are then the caller's own, with the mode set to Search.
+    void Initialise(QWidget* form, TIniFiler* iniFiler, TDefn* defn, TStateChoice choice);
     void SelectChanged();
     void Layout();
     QString GetDefnStrings() const;
@@ -83,6 +87,7 @@ private:
     TBaseDefnServer* FBaseDefnServer = nullptr; // not owned
     TDefn* FDefn = nullptr;                     // not owned
     QWidget* FForm = nullptr;                   // not owned
+    TStateChoice FChoice;
     double FProp = 0;
     // The pictures as loaded, the sea made transparent; null when they could not be loaded.
     QImage FStateBitMap;

@@ -61,6 +61,8 @@ void TImagePanelList::initialise(QWidget* form, TIniFiler* iniFiler, THwScrollBo
     FIniFiler = iniFiler;
     FScroll = scroll;
     FSearchDefnServer = searchDefnServer;
+    FChoice = {[this] { return FSearchDefnServer->GetMatchAsInt(FDiagFeature); },
+               [this](int index) { FSearchDefnServer->SetMatchAsInt(FDiagFeature, index); }};
     OfferSearchKeyHint(FScroll);
 
     FPanel = new QWidget;
@@ -125,7 +127,7 @@ void TImagePanelList::AddImagePanels(TDiagFeature feature)
 // profile written for other data) selects nothing, and the page is still built.
 void TImagePanelList::SelectCriterion()
 {
-    const int criterion = FSearchDefnServer->GetMatchAsInt(FDiagFeature);
+    const int criterion = FChoice.Current();
     if (criterion >= 0 && criterion < Count()) {
         SetActiveIndex(criterion, false);
         return;
@@ -145,7 +147,7 @@ void TImagePanelList::SetActiveIndex(int index, bool update)
     FActiveIndex = index;
     FPanels.at(index)->SetSelected(true);
     if (update)
-        FSearchDefnServer->SetMatchAsInt(FDiagFeature, index);
+        FChoice.Choose(index);
 }
 
 void TImagePanelList::ResetSearch()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TStateChoice.h"
 #include "core/Vocabulary.h"
 
 #include <QList>
@@ -25,6 +26,8 @@ public:
 
     void initialise(QWidget* form, TIniFiler* iniFiler, THwScrollBox* scroll,
                     TSearchDefnServer* searchDefnServer);
+    // Keeps the chosen state elsewhere than in the search criterion; before AddImagePanels.
+    void SetChoice(TStateChoice choice) { FChoice = std::move(choice); }
     void AddImagePanels(TDiagFeature feature);
     void SetActiveIndex(int index, bool update);
     void ResetSearch();
@@ -60,6 +63,7 @@ private:
     QPointer<QWidget> FPanel;
     QLabel* FLabel = nullptr;
     TSearchDefnServer* FSearchDefnServer = nullptr;
+    TStateChoice FChoice;
     int FMaxW = 0;
     int FMaxH = 0;
     int FActiveIndex = -1;

@@ -4,6 +4,7 @@
 #include "MainCommands.h"
 #include "TContextHelp.h"
 #include "TIdleHandler.h"
+#include "TReferenceCommands.h"
 #include "TToolBarMenu.h"
 #include "core/Common.h"
 #include "core/EVelloraError.h"
@@ -139,6 +140,7 @@ void TOndrelMainForm::FormCreate()
     buildToolBars();
     buildMenus();
     addPrintKeyItem();
+    FReferenceCommands = new TReferenceCommands(this);
     HideToolBars();
 }
 
@@ -964,15 +966,8 @@ void TOndrelMainForm::LearnPrintBnClick()
 
 void TOndrelMainForm::ImportMuClick()
 {
-    if (!IsFixedWriteableDrive(FIniFiler->FDataDir)) {
-        ErrorDlg("Unable to import Vellora data file. \r\nYour current data directory " +
-                     FIniFiler->FDataDir + " cannot be written to." + "\r\n" +
-                     "Please contact your system administrator, or run the " +
-                     "Vellora install program again to install the data files " +
-                     "to a writeable drive.",
-                 0);
+    if (!FReferenceCommands->MakeDataChangeable())
         return;
-    }
     FIdleHandler->Enable(false);
     // No selection change may run while the tables are closed, however the dialog ends.
     const std::unique_ptr<TIdleHandler, void (*)(TIdleHandler*)> reenable(

@@ -22,6 +22,7 @@ class TLearnForm;
 class TLearnTreeForm;
 class TLookDefnServer;
 class TLookForm;
+class TReferenceCommands;
 class TSearchDefnServer;
 class TSearchForm;
 class TSearchTreeForm;
@@ -99,6 +100,8 @@ public:
     std::unique_ptr<TLookDefnServer> FLookDefnServer;
     std::unique_ptr<TTwainDefnServer> FTwainDefnServer;
     std::unique_ptr<TIdleHandler> FIdleHandler;
+    // New, edit, delete and export species; a child of the window.
+    TReferenceCommands* FReferenceCommands = nullptr;
 
     QWidget* ToolBarPanel = nullptr;
     QWidget* LeftPanel = nullptr;

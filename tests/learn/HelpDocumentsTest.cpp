@@ -36,7 +36,8 @@ const HelpTopic cTopics[] = {
     {"vellora.hlp", cHelpPictures},      {"vellora.hlp", cHelpBestNext},
     {"vellora.hlp", cHelpShowExcluded},  {"vellora.hlp", cHelpTolerance},
     {"vellora.hlp", cHelpKeyTool},       {"vellora.hlp", cHelpTwainMenu},
-    {"tutorial.hlp", cHelpTutorial},
+    {"tutorial.hlp", cHelpTutorial},     {"vellora.hlp", cHelpSpeciesEditor},
+    {"vellora.hlp", cHelpExportSpecies}, {"vellora.hlp", cHelpPrivateCopy},
 };
 } // namespace
 

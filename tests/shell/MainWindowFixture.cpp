@@ -63,13 +63,20 @@ void MainWindowFixture::TearDown()
     qunsetenv("VELLORAUSER");
 }
 
-void MainWindowFixture::Open(TMode mode, const QString& userDir)
+QString MainWindowFixture::SampleDataDir()
+{
+    return cDataDir;
+}
+
+void MainWindowFixture::Open(TMode mode, const QString& userDir, const QString& dataDir)
 {
     const QDir user(userDir.isEmpty() ? FUser.path() : userDir);
     for (const char* sub : {"UserData", "PrivateDir", "SpecList", "Import", "Work", "Export"})
         ASSERT_TRUE(QDir().mkpath(user.filePath(sub)));
-    writeFile(user.filePath("userprofile.ini"),
-              QString("[PATHS]\nData=%1\n[STARTUP]\nMode=%2\n").arg(cDataDir).arg(mode).toUtf8());
+    writeFile(user.filePath("userprofile.ini"), QString("[PATHS]\nData=%1\n[STARTUP]\nMode=%2\n")
+                                                    .arg(dataDir.isEmpty() ? cDataDir : dataDir)
+                                                    .arg(mode)
+                                                    .toUtf8());
     qputenv("VELLORAUSER", user.path().toUtf8());
     FModalGuard.start(50);
     FForm = std::make_unique<TOndrelMainForm>();

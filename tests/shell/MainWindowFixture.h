@@ -26,8 +26,10 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
-    // Starts the program on a user directory at userDir, FUser when empty.
-    void Open(TMode mode, const QString& userDir = {});
+    // Starts the program on a user directory at userDir, FUser when empty, and on the data
+    // folder dataDir, the sample data of the distribution tree when empty.
+    void Open(TMode mode, const QString& userDir = {}, const QString& dataDir = {});
+    static QString SampleDataDir();
 
     // The calls traced since the last ClearCalls (e.g. "FSearch.UpdateDisplay 20,39").
     QStringList Calls() const;

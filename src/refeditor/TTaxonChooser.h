@@ -1,0 +1,36 @@
+#pragma once
+
+#include "refdata/TSpeciesRecord.h"
+
+#include <QList>
+#include <QWidget>
+
+class QComboBox;
+class QLineEdit;
+
+// Picks the taxon of one level a species belongs to from those the hierarchy holds. Where new
+// ones are allowed, a Latin name typed that the list does not hold names a new taxon, whose
+// common name goes in the box beside.
+class TTaxonChooser : public QWidget
+{
+    Q_OBJECT
+public:
+    TTaxonChooser(const QString& name, bool allowNew, QWidget* parent);
+
+    void SetTaxa(const QList<TTaxon>& taxa);
+    void SetTaxon(const TTaxon& taxon);
+    TTaxon Taxon() const;
+
+    QComboBox* Box() const { return FBox; }
+    QLineEdit* CommonEdit() const { return FCommonEd; }
+
+private:
+    static QString ItemText(const TTaxon& taxon);
+    // The listed taxon the box's text names; none for a new name.
+    const TTaxon* Listed() const;
+    void TextChanged();
+
+    QComboBox* FBox = nullptr;
+    QLineEdit* FCommonEd = nullptr;
+    QList<TTaxon> FTaxa;
+};

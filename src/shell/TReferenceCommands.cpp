@@ -1,0 +1,204 @@
+#include "TReferenceCommands.h"
+
+#include "TIdleHandler.h"
+#include "TOndrelMainForm.h"
+#include "core/EVelloraError.h"
+#include "core/ErrorDlg.h"
+#include "core/TIntList.h"
+#include "data/TDefnServer.h"
+#include "data/TSearchDefnServer.h"
+#include "platform/TProgramPictures.h"
+#include "refdata/TSpeciesRemover.h"
+#include "refeditor/TExportSpeciesForm.h"
+#include "refeditor/TPrivateDataCopy.h"
+#include "refeditor/TSpeciesEditForm.h"
+#include "settings/TIniFiler.h"
+#include "treesrc/TGroupFiles.h"
+#include "treesrc/TSearchTreeForm.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMessageBox>
+#include <QToolBar>
+
+namespace {
+// While a window changes the reference tables, the program's own views of them stay closed and
+// no selection change may open them again, however the window ends.
+class TTablesSetAside
+{
+public:
+    explicit TTablesSetAside(TOndrelMainForm& form) : FForm(form)
+    {
+        FForm.FIdleHandler->Enable(false);
+        FForm.WmCloseDataSets();
+    }
+    ~TTablesSetAside() { FForm.FIdleHandler->Enable(true); }
+    TTablesSetAside(const TTablesSetAside&) = delete;
+    TTablesSetAside& operator=(const TTablesSetAside&) = delete;
+
+private:
+    TOndrelMainForm& FForm;
+};
+} // namespace
+
+TReferenceCommands::TReferenceCommands(TOndrelMainForm* form) : QObject(form), FForm(form)
+{
+    QMenu* file = FForm->menu("FileMu");
+    QAction* exit = FForm->action("ExitMu");
+    file->insertAction(exit, AddAction("NewSpeciesMu", tr("&New species..."), "Ctrl+Alt+N",
+                                       &TReferenceCommands::NewSpeciesMuClick));
+    file->insertAction(exit, AddAction("ExportSpeciesMu", tr("Ex&port species..."), "Ctrl+Alt+X",
+                                       &TReferenceCommands::ExportSpeciesMuClick));
+    file->insertSeparator(exit);
+    QAction* edit = AddAction("EditSpeciesMu", tr("&Edit species..."), "Ctrl+Alt+E",
+                              &TReferenceCommands::EditSpeciesMuClick);
+    QAction* remove = AddAction("DeleteSpeciesMu", tr("Dele&te species..."), "Ctrl+Alt+D",
+                                &TReferenceCommands::DeleteSpeciesMuClick);
+    edit->setIcon(TProgramPictures::Icon("EDIT"));
+    remove->setIcon(TProgramPictures::Icon("DELETE"));
+    edit->setIconText(tr("Edit"));
+    remove->setIconText(tr("Delete"));
+    edit->setToolTip(tr("Change the description of the selected species"));
+    remove->setToolTip(tr("Delete the selected species from the reference data"));
+    for (QAction* action : {edit, remove}) {
+        FForm->menu("LookPopup")->addAction(action);
+        FForm->LookTBar->addAction(action);
+        // Tab reaches every button, as on the other toolbars.
+        if (QWidget* button = FForm->LookTBar->widgetForAction(action))
+            button->setFocusPolicy(Qt::TabFocus);
+    }
+}
+
+QAction* TReferenceCommands::AddAction(const char* name, const QString& caption, const char* keys,
+                                       void (TReferenceCommands::*click)())
+{
+    auto* action = new QAction(caption, FForm);
+    action->setObjectName(name);
+    action->setShortcut(QKeySequence(keys));
+    connect(action, &QAction::triggered, this, [this, name, click] {
+        try {
+            (this->*click)();
+        } catch (const std::exception& error) {
+            ErrorDlg(QString("TReferenceCommands.%1:\r\n%2").arg(name, error.what()), 0);
+        }
+    });
+    return action;
+}
+
+bool TReferenceCommands::MakeDataChangeable()
+{
+    const TTablesSetAside aside(*FForm);
+    switch (TPrivateDataCopy::MakeChangeable(FForm, *FForm->FIniFiler)) {
+    case TPrivateDataCopy::pcChangeable:
+        return true;
+    case TPrivateDataCopy::pcCopied:
+        FForm->UpdateDisplay({cUpdatePaths, cOptDataDir});
+        return true;
+    case TPrivateDataCopy::pcCancelled:
+        break;
+    }
+    return false;
+}
+
+int TReferenceCommands::SelectedSpecies() const
+{
+    const TIniFiler& settings = *FForm->FIniFiler;
+    if (settings.GetSelectLevel() == ltSpecies)
+        return settings.GetSelectId();
+    QMessageBox::information(FForm, cVellora, tr("Select a species in the tree first."));
+    return 0;
+}
+
+void TReferenceCommands::NewSpeciesMuClick()
+{
+    EditSpecies(0);
+}
+
+void TReferenceCommands::EditSpeciesMuClick()
+{
+    if (const int id = SelectedSpecies())
+        EditSpecies(id);
+}
+
+void TReferenceCommands::EditSpecies(int id)
+{
+    if (!MakeDataChangeable())
+        return;
+    int saved = 0;
+    {
+        const TTablesSetAside aside(*FForm);
+        TSpeciesEditForm form(FForm);
+        form.initialise(FForm->FIniFiler.get(), FForm->FDefnServer.get(),
+                        FForm->FSearchDefnServer.get(), id);
+        if (form.exec() != QDialog::Accepted)
+            return;
+        saved = form.SpeciesId();
+    }
+    if (id == 0)
+        AddToCurrentGroup(saved);
+    ShowChange(TIniFiler::PackLevelId(ltSpecies, saved));
+}
+
+// A new species joins the "Default" group when saved; the group in use gains it too, so that
+// the user sees it at once.
+void TReferenceCommands::AddToCurrentGroup(int id) const
+{
+    const TIniFiler& settings = *FForm->FIniFiler;
+    if (TGroupFiles::IsDefault(settings.FSpecFile))
+        return;
+    const QString file = TGroupFiles::PathOf(settings, settings.FSpecFile);
+    TIntList group;
+    group.SetSorted(true);
+    group.ReadFromFile(file);
+    group.AddInt(id);
+    // The species is saved whatever becomes of the group: the views must still show it.
+    try {
+        group.WriteToFile(file);
+    } catch (const std::exception& error) {
+        ErrorDlg(QString("TReferenceCommands.AddToCurrentGroup:\r\n%1").arg(error.what()), 0);
+    }
+}
+
+void TReferenceCommands::DeleteSpeciesMuClick()
+{
+    const int id = SelectedSpecies();
+    if (id == 0)
+        return;
+    const QString name = FForm->FSearchTree->GetSelectedName();
+    const auto answer = QMessageBox::question(
+        FForm, cVellora,
+        tr("Delete %1 from the reference data, with its pictures, map and notes?\n"
+           "Your recorded images stay as they are.")
+            .arg(name),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes || !MakeDataChangeable())
+        return;
+    try {
+        const TTablesSetAside aside(*FForm);
+        TSpeciesRemover(*FForm->FDefnServer, *FForm->FIniFiler).Delete(id);
+    } catch (const std::exception& error) {
+        // A group file may have failed after the tables changed: the views are rebuilt anyway.
+        ErrorDlg(QString("TReferenceCommands.DeleteSpeciesMuClick:\r\n%1").arg(error.what()), 0);
+    }
+    ShowChange(0);
+}
+
+void TReferenceCommands::ExportSpeciesMuClick()
+{
+    TExportSpeciesForm form(FForm);
+    form.initialise(FForm->FIniFiler.get(), FForm->FDefnServer.get(),
+                    FForm->FSearchDefnServer.get());
+    form.exec();
+}
+
+void TReferenceCommands::ShowChange(int levelId)
+{
+    TIniFiler& settings = *FForm->FIniFiler;
+    // The group files changed under the settings: read the one in use again.
+    settings.SetSpecFile(settings.FSpecFile);
+    FForm->UpdateDisplay({cUpdateTree, cOptImport});
+    if (levelId == 0)
+        return;
+    FForm->FSearchTree->ChangeSelect(levelId);
+    FForm->SelectChanged(levelId);
+}
