@@ -11,5 +11,7 @@ enum : int
     cHelpShowExcluded = 123,
     cHelpTolerance = 142,
     cHelpKeyTool = 170,
-    cHelpTwainMenu = 501
+    cHelpTwainMenu = 501,
+    cHelpMeasuring = 502,
+    cHelpCalibrate = 503
 };

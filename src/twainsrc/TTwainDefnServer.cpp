@@ -5,6 +5,8 @@
 #include "core/EVelloraError.h"
 #include "data/TServer.h"
 #include "data/TSqlStatements.h"
+#include "measure/TImageMeasureFields.h"
+#include "measure/TMeasureText.h"
 #include "platform/TEditGuard.h"
 #include "platform/TField.h"
 #include "platform/TQuery.h"
@@ -324,6 +326,24 @@ void TTwainDefnServer::ToStrings(QString& s, QStringList& ss)
         s += QStringLiteral("\r\nIdentified as %1 (%2) on %3")
                  .arg(latin, FTwain->FieldByName(cCommon).AsString(),
                       FTwain->FieldByName(cIdDate).AsString());
+    for (const QString& line : MeasureLines(*FTwain))
+        s += QStringLiteral("\r\n") + line;
+}
+
+// Measurements that cannot be read are said so; the image and its other words still show.
+QStringList TTwainDefnServer::MeasureLines(const TDataSet& record)
+{
+    const TCalibration calibration = TImageMeasureFields::ReadCalibration(record);
+    QList<TMeasurement> measurements;
+    try {
+        measurements = TImageMeasureFields::ReadMeasurements(record);
+    } catch (const EVelloraError& error) {
+        return {TMeasureText::Calibration(calibration), error.message()};
+    }
+    if (!calibration.IsValid() && measurements.isEmpty())
+        return {};
+    return QStringList{TMeasureText::Calibration(calibration)} +
+           TMeasureText::Lines(measurements, calibration.UmPerPixel);
 }
 
 // ---- numbering ----
@@ -434,18 +454,53 @@ void TTwainDefnServer::insertOne(const TwainImageLists::TImageRec& ip, int id)
     SetImage(*FTwain, ip.FImage.IsEmpty() ? nullptr : &ip.FImage);
     SetMemo(*FTwain, ip.FStrings);
     FTwain->FieldByName(cCapDate).SetAsString(ip.FCapDate);
+    if (ip.FCalibration.IsValid())
+        TImageMeasureFields::WriteCalibration(*FTwain, ip.FCalibration);
     FTwain->Post();
 }
 
-bool TTwainDefnServer::UpdateRecord(const QStringList& ss)
+bool TTwainDefnServer::editCurrent(const std::function<void(TDataSet&)>& change)
 {
     if (OpenQuery() == 0 || GetTwainId() == 0)
         return false;
     TEditGuard guard(*FTwain);
     FTwain->Edit();
-    SetMemo(*FTwain, ss);
+    change(*FTwain);
     FTwain->Post();
     return true;
+}
+
+bool TTwainDefnServer::UpdateRecord(const QStringList& ss)
+{
+    return editCurrent([&ss](TDataSet& record) { SetMemo(record, ss); });
+}
+
+TCalibration TTwainDefnServer::CurrentCalibration()
+{
+    if (OpenQuery() == 0 || GetTwainId() == 0)
+        return TCalibration{};
+    return TImageMeasureFields::ReadCalibration(*FTwain);
+}
+
+QList<TMeasurement> TTwainDefnServer::CurrentMeasurements()
+{
+    if (OpenQuery() == 0 || GetTwainId() == 0)
+        return {};
+    return TImageMeasureFields::ReadMeasurements(*FTwain);
+}
+
+bool TTwainDefnServer::SetCurrentCalibration(const TCalibration& calibration)
+{
+    return editCurrent([&calibration](TDataSet& record) {
+        TImageMeasureFields::WriteCalibration(record, calibration);
+    });
+}
+
+bool TTwainDefnServer::SetCurrentMeasurements(const QList<TMeasurement>& measurements)
+{
+    return editCurrent([&measurements](TDataSet& record) {
+        TImageMeasureFields::WriteMeasurements(record, measurements);
+    });
 }
 
 bool TTwainDefnServer::DeleteRecord()
