@@ -234,7 +234,7 @@ void TCalibrateForm::EnableButtons()
 
 bool TCalibrateForm::GiveToImage() const
 {
-    return GiveCb->isVisible() && GiveCb->isChecked();
+    return !GiveCb->isHidden() && GiveCb->isChecked();
 }
 
 bool TCalibrateForm::Changed(const std::function<void()>& change)

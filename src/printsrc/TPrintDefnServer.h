@@ -9,7 +9,8 @@ class TTable;
 
 // The species descriptions of a report: for one species its reference notes, or a heading
 // line of its names when those are left out; its hair characteristics under that heading; and
-// the user's own notes under "Notes".
+// the user's own notes under "Notes", and what the user measured on recorded images identified
+// as the species.
 class TPrintDefnServer : public TNotesDefnServer
 {
 public:
@@ -38,6 +39,7 @@ private:
     [[noreturn]] void NotFound(const char* operation, const char* what, int id) const;
     void WriteNames(QTextDocument& target) const;
     void WriteNotes(QTextDocument& target, bool hair);
+    void WriteImageMeasures(QTextDocument& target);
     void WriteHair(QTextDocument& target);
     int32_t RecordValue(const QString& field) const;
     void WriteUserNotes(QTextDocument& target);

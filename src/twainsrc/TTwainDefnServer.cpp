@@ -3,6 +3,8 @@
 #include "TImageRec.h"
 #include "TImageRecList.h"
 #include "core/EVelloraError.h"
+#include "core/TDefn.h"
+#include "data/TDefnServer.h"
 #include "data/TServer.h"
 #include "data/TSqlStatements.h"
 #include "measure/TImageMeasureFields.h"
@@ -344,6 +346,32 @@ QStringList TTwainDefnServer::MeasureLines(const TDataSet& record)
         return {};
     return QStringList{TMeasureText::Calibration(calibration)} +
            TMeasureText::Lines(measurements, calibration.UmPerPixel);
+}
+
+QList<TTwainDefnServer::TMeasuredImage> TTwainDefnServer::MeasuredImagesOf(TDefnServer& server,
+                                                                           const QString& latin)
+{
+    QList<TMeasuredImage> images;
+    if (latin.isEmpty() || !server.HasTable(cUserDataDb, cTwain))
+        return images;
+    TTable table(server.GetServer()->Session(), cUserDataDb, cTwain);
+    table.Open();
+    for (table.First(); !table.Eof(); table.Next()) {
+        if (table.FieldByName(cLatin).AsString() != latin)
+            continue;
+        const QStringList lines = MeasureLines(table);
+        if (lines.isEmpty())
+            continue;
+        int sample = 0;
+        int df = 0;
+        int number = 0;
+        UnPackBatchNo(table.FieldByName(cId).AsInteger(), sample, df, number);
+        const QString feature = server.GetDefn()->FeatureToLong(TDiagFeature(df));
+        images << TMeasuredImage{
+            QStringLiteral("%1: image %2 of sample %3").arg(feature).arg(number).arg(sample),
+            lines};
+    }
+    return images;
 }
 
 // ---- numbering ----

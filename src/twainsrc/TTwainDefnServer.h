@@ -104,6 +104,15 @@ public:
     void ToStrings(QString& s, QStringList& ss);
     // The calibration and measurements of a record in words; none for an image with neither.
     static QStringList MeasureLines(const TDataSet& record);
+    // A recorded image identified as a species, with its calibration and measurements in words.
+    struct TMeasuredImage
+    {
+        QString Name; // "Cross section: image 3 of sample 2"
+        QStringList Lines;
+    };
+    // The images identified as the species of that Latin name that have a calibration or a
+    // measurement, in key order; none without a user image table.
+    static QList<TMeasuredImage> MeasuredImagesOf(TDefnServer& server, const QString& latin);
     // One entry per image of the view, in key order.
     void FillList(TwainImageLists::TImageRecList& list);
     // The choosers' entries; the index of the one to select, -1 when there is none.
