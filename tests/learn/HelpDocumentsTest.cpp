@@ -35,7 +35,8 @@ const HelpTopic cTopics[] = {
     {"vellora.hlp", cHelpDifferences},   {"vellora.hlp", cHelpPictures},
     {"vellora.hlp", cHelpBestNext},      {"vellora.hlp", cHelpShowExcluded},
     {"vellora.hlp", cHelpTolerance},     {"vellora.hlp", cHelpKeyTool},
-    {"vellora.hlp", cHelpTwainMenu},     {"tutorial.hlp", cHelpTutorial},
+    {"vellora.hlp", cHelpTwainMenu},     {"vellora.hlp", cHelpMeasuring},
+    {"vellora.hlp", cHelpCalibrate},     {"tutorial.hlp", cHelpTutorial},
 };
 } // namespace
 

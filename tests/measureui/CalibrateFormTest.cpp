@@ -1,5 +1,6 @@
 #include "FileSizeLimit.h"
 #include "HelpTopics.h"
+#include "KeepShot.h"
 #include "ModalScript.h"
 #include "TabOrder.h"
 #include "TestFiles.h"
@@ -98,6 +99,7 @@ TEST_F(CalibrateFormTest, TheKeysAloneMakeACalibrationThatIsKeptAndCurrent)
     Key(Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), form.NameEdit);
     QTest::keyClicks(form.NameEdit, "40x objective, camera A");
+    KeepShot(&form, "calibrate");
     Key(Qt::Key_Return);
 
     EXPECT_EQ(form.result(), QDialog::Accepted);

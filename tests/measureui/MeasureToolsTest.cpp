@@ -1,5 +1,6 @@
 #include "../measure/SyntheticHair.h"
 #include "HelpTopics.h"
+#include "KeepShot.h"
 #include "ModalScript.h"
 #include "core/HelpContexts.h"
 #include "core/Vocabulary.h"
@@ -19,8 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <numbers>
-
 // Lets the checks print texts they compare.
 inline void PrintTo(const QString& text, std::ostream* os)
 {
@@ -30,16 +29,10 @@ inline void PrintTo(const QString& text, std::ostream* os)
 namespace {
 constexpr double cUmPerPixel = 0.5;
 
-// A hair running down the middle of a 400 x 300 micrograph, 60 px wide with a 24 px medulla,
-// blurred and with noise, at 0.5 µm per pixel.
+// The upright hair, blurred and with noise.
 SyntheticHair UprightHair()
 {
-    SyntheticHair hair;
-    hair.Size = QSize(400, 300);
-    hair.Centre = QPointF(200, 150);
-    hair.Angle = std::numbers::pi / 2;
-    hair.Width = 60;
-    hair.MedullaWidth = 24;
+    SyntheticHair hair = SyntheticHair::Upright();
     hair.Blur = 1.2;
     hair.Noise = 3;
     return hair;
@@ -152,6 +145,7 @@ TEST_F(MeasureToolsTest, TheMouseMeasuresTheHairAndItsMedullaAndMarksTheEdges)
     ASSERT_TRUE(Layer()->Result()) << Layer()->Problem().toStdString();
     EXPECT_NEAR(Layer()->Result()->Value, 0.4, 0.02);
     EXPECT_TRUE(Bar()->ResultLbl->text().contains("medullary index 0.4"));
+    KeepShot(FViewer, "measure-viewer");
 }
 
 // With the keys alone: W chooses the width tool and puts a line in the middle of the view; the
