@@ -81,6 +81,11 @@ QString TMeasureText::Calibration(const TCalibration& calibration)
 {
     if (!calibration.IsValid())
         return QStringLiteral("No calibration");
-    return QStringLiteral("Calibration %1: %2 \u00b5m per pixel")
+    return QStringLiteral("Calibration ") + NameAndScale(calibration);
+}
+
+QString TMeasureText::NameAndScale(const TCalibration& calibration)
+{
+    return QStringLiteral("%1: %2 \u00b5m per pixel")
         .arg(calibration.Name, QString::number(calibration.UmPerPixel, 'g', 4));
 }

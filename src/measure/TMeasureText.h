@@ -18,6 +18,8 @@ public:
     static QStringList Lines(const QList<TMeasurement>& measurements, double umPerPixel);
     // "Calibration 40× objective, camera A: 0.25 µm per pixel", or "No calibration".
     static QString Calibration(const TCalibration& calibration);
+    // "40× objective, camera A: 0.25 µm per pixel", as a list of calibrations shows it.
+    static QString NameAndScale(const TCalibration& calibration);
     // The kind's name as a heading or a tool's name: "Length", "Hair width" ...
     static QString KindName(TMeasureKind kind);
 };

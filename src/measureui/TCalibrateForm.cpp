@@ -192,7 +192,7 @@ void TCalibrateForm::FillList()
     const QString selected = SelectedName();
     CalibrationsList->clear();
     for (const TCalibration& calibration : FList->Items()) {
-        QString text = TMeasureText::Calibration(calibration).section(QLatin1String(" "), 1);
+        QString text = TMeasureText::NameAndScale(calibration);
         if (calibration.Name == FList->CurrentName())
             text += tr(" (current)");
         auto* item = new QListWidgetItem(text, CalibrationsList);

@@ -193,7 +193,7 @@ TEST_F(KeyData, DescribeGivesARecordedImagesMeasurements)
               TMeasurement::ListFromText(measures).value(0));
     EXPECT_EQ(measured[0].toObject()["text"].toString(), "Hair width 30.0 \u00b5m (60.0 px)");
 
-    for (const QString& name : {"image:medulla/2/4", "image:xct/2/3", "image:medulla/0/3"}) {
+    for (const QString name : {"image:medulla/2/4", "image:xct/2/3", "image:medulla/0/3"}) {
         const TKeyRun wrong = Run({"describe", name});
         EXPECT_EQ(wrong.exitCode, 2) << name.toStdString();
         EXPECT_TRUE(wrong.err.contains(name.toUtf8())) << wrong.err.data();
