@@ -70,6 +70,9 @@ TMeasureBar::TMeasureBar(QWidget* parent, TPictureView* view)
     MoveToolBn->setChecked(true);
     CalibrationLbl = wrappedLabel("CalibrationLbl", this);
     ResultLbl = wrappedLabel("ResultLbl", this);
+    // Room for the longest result and what to do with it, so that the list does not squeeze it.
+    ResultLbl->setMinimumHeight(4 * ResultLbl->fontMetrics().lineSpacing());
+    ResultLbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     MeasuresList = new QListWidget(this);
     MeasuresList->setObjectName(QStringLiteral("MeasuresList"));
     MeasuresList->setWordWrap(true);
