@@ -305,8 +305,9 @@ void TTwainForm::EnableButtons()
         FIdTwainBn->setEnabled(identify);
     }
     AllSamplesCb->setEnabled(any);
-    MeasureBn->setEnabled(FHasImage && any);
-    CalibrateBn->setEnabled(FHasImage && any);
+    // Without an image the panel gives their room to the words that say how to record one.
+    MeasureBn->setVisible(FHasImage && any);
+    CalibrateBn->setVisible(FHasImage && any);
     AllSamplesCb->setChecked(any && allSamples);
     const bool choose = any && !allSamples;
     for (QWidget* chooser : {static_cast<QWidget*>(SampleLabel), static_cast<QWidget*>(ImgNoLabel),
