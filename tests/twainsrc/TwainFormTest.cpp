@@ -588,3 +588,35 @@ TEST_F(MeasureOnImageTest, AnImageWithoutACalibrationIsGivenOneInTheEditDialog)
     EXPECT_EQ(FStore->CurrentCalibration(), (TCalibration{"10x objective", 2.0}));
     EXPECT_TRUE(FForm->Label1->text().contains("Calibration 10x objective: 2 \u00b5m per pixel"));
 }
+
+// Measurements kept with an image that cannot be read are never written over: a new one is
+// refused with the reason, and the text in the table stays as it was.
+TEST_F(MeasureOnImageTest, UnreadableMeasurementsAreNotWrittenOver)
+{
+    const QString unreadable = QStringLiteral("[{\"kind\": ");
+    std::mt19937 random(3);
+    AddRecords(cUserDataDb, "Twain",
+               {{{"id", Id(1, 1, dfXct)},
+                 {"DiagFeature", int(dfXct)},
+                 {"Image", TJpegImage::FromImage(SyntheticHair::Upright().Render(random)).Data()},
+                 {"UmPerPixel", "0.5"},
+                 {"Measures", unreadable}}});
+    Open();
+    EXPECT_TRUE(FForm->Label1->text().contains("cannot be read"))
+        << FForm->Label1->text().toStdString();
+    QStringList boxes;
+    ModalScript script([&boxes](QDialog* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        boxes << (box ? box->text() : dialog->metaObject()->className());
+        dialog->accept();
+    });
+    MeasureWidthByKeys();
+    // Told once when the viewer opens, and again when a measurement is to be kept.
+    ASSERT_TRUE(QTest::qWaitFor([&boxes] { return boxes.size() == 2; }, 2000))
+        << boxes.join('|').toStdString();
+    EXPECT_TRUE(boxes.first().startsWith("TTwainForm.MeasureTarget"));
+    EXPECT_TRUE(boxes.last().contains("cannot be read, so no others are kept"));
+    EXPECT_EQ(Viewer()->MeasureBar->MeasuresList->count(), 0);
+    ASSERT_EQ(Stored().size(), 1);
+    EXPECT_EQ(Stored().first().measures, unreadable);
+}
