@@ -271,7 +271,8 @@ void TEditCapForm::ShowMeasuring()
         calibration = FTwainDefnServer->CurrentCalibration();
         measurements = FTwainDefnServer->CurrentMeasurements();
     });
-    CalibrationLabel->setText(TMeasureText::Calibration(calibration));
+    CalibrationLabel->setText(calibration.IsValid() ? TMeasureText::NameAndScale(calibration)
+                                                    : QStringLiteral("None"));
     const QStringList lines = TMeasureText::Lines(measurements, calibration.UmPerPixel);
     MeasuresLabel->setText(lines.isEmpty() ? QStringLiteral("None") : lines.join('\n'));
 }

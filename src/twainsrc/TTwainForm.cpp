@@ -7,6 +7,7 @@
 #include "TTwainDefnServer.h"
 #include "core/EVelloraError.h"
 #include "core/ErrorDlg.h"
+#include "core/HelpContexts.h"
 #include "globalsrc/THintMenu.h"
 #include "measure/TCalibrationList.h"
 #include "measureui/TCalibrateForm.h"
@@ -123,9 +124,11 @@ TTwainForm::TTwainForm(QWidget* parent) : QWidget(parent)
     AllSamplesCb->setObjectName("AllSamplesCb");
     MeasureBn = new QPushButton("Meas&ure...", MidPanel);
     MeasureBn->setObjectName("MeasureBn");
+    MeasureBn->setProperty("helpContext", cHelpMeasuring);
     MeasureBn->setToolTip("Measure the hair on this image: width, medulla, scales, lengths");
     CalibrateBn = new QPushButton("Cali&brate...", MidPanel);
     CalibrateBn->setObjectName("CalibrateBn");
+    CalibrateBn->setProperty("helpContext", cHelpCalibrate);
     CalibrateBn->setToolTip("Give this image a calibration: how many micrometres one pixel spans");
     for (QWidget* text : {static_cast<QWidget*>(SampleLabel), static_cast<QWidget*>(ImgNoLabel),
                           static_cast<QWidget*>(AllSamplesCb)})

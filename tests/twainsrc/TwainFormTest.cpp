@@ -1,10 +1,12 @@
 #include "TwainDialogFixture.h"
 
 #include "../measure/SyntheticHair.h"
+#include "../measureui/KeepShot.h"
 #include "ModalScript.h"
 #include "TestFiles.h"
 #include "WhenShown.h"
 
+#include "core/HelpContexts.h"
 #include "looksrc/TDefnStrings.h"
 #include "measure/TMeasureText.h"
 #include "measureui/TCalibrateForm.h"
@@ -525,6 +527,13 @@ TEST_F(MeasureOnImageTest, AWidthIsKeptWithTheImageAcrossARestartAndCanBeDeleted
     const QString line = TMeasureText::Line(kept.first(), 0.5);
     EXPECT_TRUE(line.startsWith("Hair width 30.")) << line.toStdString();
     EXPECT_TRUE(FForm->Label1->text().contains(line)) << FForm->Label1->text().toStdString();
+    // The description grows by the line, and shows whole once laid out.
+    const QLabel* words = FForm->Label1;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [words] { return words->height() >= words->heightForWidth(words->width()); }, 1000));
+    KeepShot(FHost.get(), "compare-panel-measured");
+    EXPECT_EQ(FForm->MeasureBn->property("helpContext").toInt(), cHelpMeasuring);
+    EXPECT_EQ(FForm->CalibrateBn->property("helpContext").toInt(), cHelpCalibrate);
 
     Restart();
     EXPECT_TRUE(FForm->Label1->text().contains(line)) << FForm->Label1->text().toStdString();
@@ -569,9 +578,10 @@ TEST_F(MeasureOnImageTest, AnImageWithoutACalibrationIsGivenOneInTheEditDialog)
     EXPECT_FALSE(FStore->CurrentCalibration().IsValid());
     ModalScript script([](QDialog* dialog) {
         if (auto* edit = qobject_cast<TEditCapForm*>(dialog)) {
-            EXPECT_EQ(edit->CalibrationLabel->text(), "No calibration");
+            EXPECT_EQ(edit->CalibrationLabel->text(), "None");
             edit->CalibrateBn->click();
-            EXPECT_TRUE(edit->CalibrationLabel->text().startsWith("Calibration 10x objective"));
+            KeepShot(edit, "edit-dialog-calibrated");
+            EXPECT_EQ(edit->CalibrationLabel->text(), "10x objective: 2 \u00b5m per pixel");
             edit->accept();
             return;
         }
