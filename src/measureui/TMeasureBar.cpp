@@ -288,6 +288,9 @@ void TMeasureBar::CalibrateBnClick()
         return;
     TMeasureTarget target = FTarget;
     target.Calibration = FTarget.Calibrate();
+    // As the owner keeps them: at the image's scale now.
+    for (TMeasurement& measurement : target.Measurements)
+        measurement = measurement.Rescaled(target.Calibration.UmPerPixel);
     SetTarget(target);
 }
 

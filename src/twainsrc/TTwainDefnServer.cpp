@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+#include <optional>
 
 namespace {
 const QString cTwain = QStringLiteral("Twain");
@@ -519,8 +520,19 @@ QList<TMeasurement> TTwainDefnServer::CurrentMeasurements()
 
 bool TTwainDefnServer::SetCurrentCalibration(const TCalibration& calibration)
 {
-    return editCurrent([&calibration](TDataSet& record) {
+    // Measurements already made follow the new scale; ones that cannot be read stay as they are.
+    std::optional<QList<TMeasurement>> rescaled;
+    try {
+        rescaled = CurrentMeasurements();
+        for (TMeasurement& measurement : *rescaled)
+            measurement = measurement.Rescaled(calibration.UmPerPixel);
+    } catch (const EVelloraError&) {
+        rescaled.reset();
+    }
+    return editCurrent([&](TDataSet& record) {
         TImageMeasureFields::WriteCalibration(record, calibration);
+        if (rescaled)
+            TImageMeasureFields::WriteMeasurements(record, *rescaled);
     });
 }
 

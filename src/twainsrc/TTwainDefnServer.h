@@ -83,8 +83,9 @@ public:
     // The calibration and measurements of the current image; none without a current image.
     TCalibration CurrentCalibration();
     QList<TMeasurement> CurrentMeasurements();
-    // Write them into the current image; false when there is none. A table of an earlier
-    // version that could not gain their fields raises an error and is left as it was.
+    // Write them into the current image; false when there is none. A new calibration gives the
+    // image's measurements their values at its scale. A table of an earlier version that could
+    // not gain their fields raises an error and is left as it was.
     bool SetCurrentCalibration(const TCalibration& calibration);
     bool SetCurrentMeasurements(const QList<TMeasurement>& measurements);
     // Whether the table still holds any image.

@@ -80,3 +80,26 @@ TEST(MeasureText, EveryKindIsWordedWithAndWithoutACalibration)
     EXPECT_EQ(TMeasureText::Calibration({"40x", 0.25}), "Calibration 40x: 0.25 \u00b5m per pixel");
     EXPECT_EQ(TMeasureText::Calibration({}), "No calibration");
 }
+
+// A calibration given later makes each value again from the pixels; the medullary index, a
+// ratio, stays; no scale gives no value.
+TEST(Measurement, RescaledValuesFollowTheNewScale)
+{
+    const struct
+    {
+        TMeasurement measurement;
+        double umPerPixel;
+        double value;
+    } cases[] = {
+        {{mkLength, {}, {}, {}, 200, 0}, 0.5, 100},
+        {{mkHairWidth, {}, {}, {20, 80}, 60, 30}, 2, 120},
+        {{mkHairWidth, {}, {}, {20, 80}, 60, 30}, 0, 0},
+        {{mkMedulla, {}, {}, {20, 80, 38, 62}, 24, 0.4}, 2, 0.4},
+        {{mkScales, {}, {}, {0, 25, 50, 75, 100}, 100, 0}, 0.5, 8},
+    };
+    for (const auto& c : cases) {
+        const TMeasurement rescaled = c.measurement.Rescaled(c.umPerPixel);
+        EXPECT_DOUBLE_EQ(rescaled.Value, c.value) << c.measurement.Kind;
+        EXPECT_EQ(rescaled.Pixels, c.measurement.Pixels);
+    }
+}

@@ -500,6 +500,11 @@ TEST_F(TwainStoreTest, CalibrationAndMeasurementsAreKeptWithTheImageAndDescribed
                               "\r\nHair width 30.0 \u00b5m (60.0 px)"))
         << text.toStdString();
 
+    // A calibration given later gives the measurements their values at its scale.
+    ASSERT_TRUE(FStore->SetCurrentCalibration({"10x objective", 2.0}));
+    EXPECT_EQ(FStore->CurrentMeasurements().first().Value, 120);
+    EXPECT_EQ(FStore->CurrentMeasurements().first().Pixels, 60);
+
     AddRecords(cUserDataDb, "Twain",
                {{{"id", Id(2, 1, dfXct)},
                  {"DiagFeature", int(dfXct)},
