@@ -4,6 +4,7 @@
 #include "ModalScript.h"
 #include "core/HelpContexts.h"
 #include "core/Vocabulary.h"
+#include "measure/TMeasureText.h"
 #include "measureui/TMeasureBar.h"
 #include "measureui/TMeasureLayer.h"
 #include "measureui/TMeasureTarget.h"
@@ -64,6 +65,7 @@ protected:
             return FSaving;
         };
         target.UseAsCriterion = [this](TDiagFeature df, int value) { FCriteria << df << value; };
+        target.Calibrate = [] { return TCalibration{"10x objective", 2.0}; };
         FViewer->SetMeasuring(target);
         ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == FViewer; }));
         ASSERT_TRUE(QTest::qWaitFor([this] { return View()->width() > 300; }));
@@ -304,4 +306,28 @@ TEST_F(MeasureToolsTest, F1OpensTheMeasuringTopicAndOtherPicturesHaveNoTools)
     Key(Qt::Key_W);
     EXPECT_FALSE(Layer()->HasLine());
     ExpectHelpOnKey(View(), Qt::Key_F1, cHelpPictures);
+}
+
+// Calibrating from the viewer gives the image's scale to what is listed and kept afterwards.
+TEST_F(MeasureToolsTest, ACalibrationGivenFromTheViewerRescalesTheMeasurements)
+{
+    Open(UprightHair());
+    Bar()->WidthToolBn->click();
+    Drag({120, 150}, {280, 150});
+    View()->setFocus();
+    Key(Qt::Key_Return);
+    ASSERT_EQ(FSaved.size(), 1);
+    Bar()->CalibrateBn->click();
+    EXPECT_EQ(Bar()->CalibrationLbl->text(), "Calibration 10x objective: 2 \u00b5m per pixel");
+    ASSERT_EQ(Bar()->MeasuresList->count(), 1);
+    EXPECT_EQ(Bar()->MeasuresList->item(0)->text(),
+              TMeasureText::Line(FSaved.first().first(), 2.0));
+    Bar()->LengthToolBn->click();
+    Layer()->SetLine({100, 50}, {300, 50});
+    View()->setFocus();
+    Key(Qt::Key_Return);
+    ASSERT_EQ(FSaved.size(), 2);
+    ASSERT_EQ(FSaved.last().size(), 2);
+    EXPECT_NEAR(FSaved.last()[0].Value, FSaved.last()[0].Pixels * 2, 1e-9);
+    EXPECT_NEAR(FSaved.last()[1].Value, 400, 1e-9);
 }
