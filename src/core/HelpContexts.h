@@ -15,5 +15,7 @@ enum : int
     cHelpExportSpecies = 320,
     cHelpPrivateCopy = 330,
     cHelpPrintKey = 352,
-    cHelpTwainMenu = 501
+    cHelpTwainMenu = 501,
+    cHelpMeasuring = 502,
+    cHelpCalibrate = 503
 };

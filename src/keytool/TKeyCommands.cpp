@@ -4,6 +4,7 @@
 #include "TKeyCriteria.h"
 #include "TKeyData.h"
 #include "TKeyGenCommands.h"
+#include "TKeyImageCommand.h"
 #include "TKeyOptions.h"
 #include "TKeyOutput.h"
 #include "TKeyPackageCommand.h"
@@ -286,6 +287,10 @@ QJsonObject taxonomy(TKeyData& data, const TSpeciesItem& item, TKeyOutput& out)
 
 void describe(const TKeyContext& c, TKeyOutput& out)
 {
+    if (TKeyImageCommand::Names(c.FOptions.Arguments().first())) {
+        TKeyImageCommand::Describe(c, out);
+        return;
+    }
     const TSpeciesItem& item = c.FData.FindSpecies(c.FOptions.Arguments().first());
     TIniFiler& settings = c.FData.IniFiler();
     out.Line(speciesWords(item));
@@ -399,8 +404,9 @@ const std::vector<TKeyCommands::TCommand>& TKeyCommands::Commands()
         {"differences", "SPECIES...", "the features on which two to five species differ",
          TSpeciesDifferences::cMinSpecies, TSpeciesDifferences::cMaxSpecies, false, true,
          differences},
-        {"describe", "SPECIES", "a species' features and notes in words", 1, 1, false, true,
-         describe},
+        {"describe", "SPECIES|image:FEATURE/SAMPLE/NUMBER",
+         "a species' features and notes, or a recorded image and its measurements, in words", 1, 1,
+         false, true, describe},
         {"export-sdd", "FILE", "the key as a TDWG SDD 1.1 document, its pictures beside it", 1, 1,
          false, true, exportSdd},
         {"export-package", "FILE [SPECIES]...",

@@ -63,6 +63,15 @@ QString TDefnString::measurement(TDiagFeature df, int value)
            (df == dfDiameter ? QStringLiteral(" microns") : QStringLiteral(" millimeters"));
 }
 
+QString TDefnString::measuredOn(int f) const
+{
+    const TMeasuredOn& measured =
+        FDiagFeature == dfDiameter ? FIniFiler->FDiameterMeasured : FIniFiler->FLengthMeasured;
+    if (f == 0 || measured.Value != f || measured.Image.isEmpty())
+        return QString();
+    return QStringLiteral(", measured on ") + measured.Image;
+}
+
 QString TDefnString::GetExact(int f)
 {
     switch (FDiagFeature) {
@@ -112,7 +121,7 @@ QString TDefnString::ToSearchString(int f)
     switch (FDiagFeature) {
     case dfDiameter:
     case dfLength:
-        result += measurement(FDiagFeature, f);
+        result += measurement(FDiagFeature, f) + measuredOn(f);
         break;
     case dfLocation:
         result += FDefn->LocationToName(TLocation(f));

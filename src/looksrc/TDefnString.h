@@ -50,6 +50,8 @@ private:
     QString stateLabel(int state);
     [[noreturn]] void missingState(int state) const;
     static QString measurement(TDiagFeature df, int value);
+    // ", measured on image 3 of sample 2" while the criterion f is the value measured there.
+    QString measuredOn(int f) const;
 
     TIniFiler* FIniFiler = nullptr; // not owned
     TDefn* FDefn = nullptr;         // not owned

@@ -1,5 +1,6 @@
 #include "TMeasurement.h"
 
+#include "TScaleCounter.h"
 #include "core/EVelloraError.h"
 
 #include <QJsonArray>
@@ -31,6 +32,24 @@ TMeasureKind toKind(const QString& name)
         QStringLiteral("TMeasurement.FromJson: \"%1\" is not a kind of measurement").arg(name));
 }
 } // namespace
+
+TMeasurement TMeasurement::Rescaled(double umPerPixel) const
+{
+    TMeasurement rescaled = *this;
+    const double scale = umPerPixel > 0 ? umPerPixel : 0;
+    switch (Kind) {
+    case mkLength:
+    case mkHairWidth:
+        rescaled.Value = Pixels * scale;
+        break;
+    case mkMedulla: // a ratio of two widths on the one image
+        break;
+    case mkScales:
+        rescaled.Value = Edges.size() < 2 ? 0 : TScaleCount::FromMargins(Edges, scale).PerHundredUm;
+        break;
+    }
+    return rescaled;
+}
 
 QJsonObject TMeasurement::ToJson() const
 {

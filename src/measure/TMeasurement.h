@@ -33,6 +33,10 @@ struct TMeasurement
 
     bool operator==(const TMeasurement&) const = default;
 
+    // The same measurement on an image given another scale (a calibration given later): its
+    // value in micrometres or per 100 µm is made again from its pixels; 0 for no scale.
+    TMeasurement Rescaled(double umPerPixel) const;
+
     QJsonObject ToJson() const;
     // Raises EVelloraError for an object that is not a measurement.
     static TMeasurement FromJson(const QJsonObject& object);

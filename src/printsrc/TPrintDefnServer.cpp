@@ -11,6 +11,7 @@
 #include "platform/TRtfReader.h"
 #include "platform/TTable.h"
 #include "settings/TIniFiler.h"
+#include "twainsrc/TTwainDefnServer.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -90,6 +91,7 @@ void TPrintDefnServer::GetData(int id, QTextDocument& target, const TParts& part
     OpenTable(*FUserNotesTable);
     if (FUserNotesTable->FindKey({levelId}) && GetUserNotes() > 0)
         WriteUserNotes(target);
+    WriteImageMeasures(target);
 }
 
 // Without the reference notes, which carry their own heading, the species is named by a line
@@ -186,6 +188,25 @@ void TPrintDefnServer::WriteUserNotes(QTextDocument& target)
     AddLine(cursor, QStringLiteral(" "), TextFormat(Qt::black, false));
     AddLine(cursor, QStringLiteral("Notes"), TextFormat(Qt::blue, true));
     AppendFragment(target, FEdit);
+}
+
+// The user's own measurements go with the user's own notes.
+void TPrintDefnServer::WriteImageMeasures(QTextDocument& target)
+{
+    const QString latin = FSpeciesTable->FieldByName(QStringLiteral("Latin")).AsString();
+    const QList<TTwainDefnServer::TMeasuredImage> images =
+        TTwainDefnServer::MeasuredImagesOf(*FDefnServer, latin);
+    if (images.isEmpty())
+        return;
+    QTextCursor cursor = EndOnNewLine(target);
+    const QTextCharFormat plain = TextFormat(Qt::black, false);
+    AddLine(cursor, QStringLiteral(" "), plain);
+    AddLine(cursor, QStringLiteral("Measured on your recorded images"), TextFormat(Qt::blue, true));
+    for (const TTwainDefnServer::TMeasuredImage& image : images) {
+        AddLine(cursor, image.Name, TextFormat(Qt::black, true));
+        for (const QString& line : image.Lines)
+            AddLine(cursor, line, plain);
+    }
 }
 
 int TPrintDefnServer::GetNotes()

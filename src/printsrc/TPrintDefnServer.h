@@ -10,7 +10,8 @@ class TTable;
 
 // The species descriptions of a report: for one species its reference notes, or a heading
 // line of its names when those are left out; its hair characteristics under that heading; and
-// the user's own notes under "Notes".
+// the user's own notes under "Notes", and what the user measured on recorded images identified
+// as the species.
 class TPrintDefnServer : public TNotesDefnServer
 {
 public:
@@ -43,6 +44,7 @@ private:
     void WriteNotes(QTextDocument& target, const TParts& parts);
     // The hair characteristics and what tells the species apart, as the parts ask.
     void WriteCharacteristics(QTextDocument& target, const TParts& parts);
+    void WriteImageMeasures(QTextDocument& target);
     void WriteHair(QTextDocument& target);
     void WriteDiagnosis(QTextDocument& target, int id);
     int32_t RecordValue(const QString& field) const;

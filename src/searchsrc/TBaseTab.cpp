@@ -55,6 +55,8 @@ void TBaseTab::Layout()
 
 void TBaseTab::ResetSearch() {}
 
+void TBaseTab::ShowCriteria() {}
+
 void TBaseTab::ResetImages() {}
 
 QString TBaseTab::GetDefnStrings()

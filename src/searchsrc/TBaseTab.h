@@ -37,6 +37,8 @@ public:
     virtual void Reload();
     virtual void Layout();
     virtual void ResetSearch();
+    // Shows criteria set elsewhere (a value measured on an image) in the tab's own entries.
+    virtual void ShowCriteria();
     virtual void ResetImages();
     virtual QString GetDefnStrings();
     virtual void EnterMode();

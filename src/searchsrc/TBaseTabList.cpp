@@ -128,6 +128,11 @@ void TBaseTabList::ExitMode()
     ForEach(&TBaseTab::ExitMode);
 }
 
+void TBaseTabList::ShowCriteria()
+{
+    ForEach(&TBaseTab::ShowCriteria);
+}
+
 void TBaseTabList::ResetSearch()
 {
     ForEach(&TBaseTab::ResetSearch);

@@ -45,6 +45,7 @@ public:
     void EnterMode();
     void ExitMode();
     void ResetSearch();
+    void ShowCriteria();
     void ResetImages();
     void ResetFlags(int index);
     // Every tab is to be laid out again when next shown (the form's size changed).

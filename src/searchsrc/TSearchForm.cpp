@@ -312,6 +312,8 @@ void TSearchForm::WmUpdateRichEdit()
 
 void TSearchForm::UpdateDisplay(const TByteSet& codes)
 {
+    if (FTabList && codes.contains(cUpdateTree))
+        FTabList->ShowCriteria();
     if (codes.contains(cUpdateTree) || codes.contains(cUpdatePaths))
         PostUpdateRichEdit();
     if (codes.contains(cUpdateSearch)) {

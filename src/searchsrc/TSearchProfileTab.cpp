@@ -27,6 +27,11 @@ void TSearchProfileTab::AddFeatures(const QList<TDiagFeature>& spinFeatures,
     FImagePanelLists->AddImageLists(pictureFeatures);
 }
 
+void TSearchProfileTab::ShowCriteria()
+{
+    FSearchSpins->ShowCriteria();
+}
+
 void TSearchProfileTab::ResetSearch()
 {
     FSearchSpins->ResetSearch();

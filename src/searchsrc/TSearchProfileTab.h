@@ -21,6 +21,7 @@ public:
                      const QList<TDiagFeature>& pictureFeatures);
 
     void ResetSearch() override;
+    void ShowCriteria() override;
     void ResetImages() override;
     void Layout() override;
     void Hide(bool hideit) override;

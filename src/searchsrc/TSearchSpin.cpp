@@ -61,6 +61,15 @@ void TSearchSpin::initialise(TSearchDefnServer* searchDefnServer, QWidget* panel
     connect(FSpin, &QSpinBox::valueChanged, this, &TSearchSpin::FChange);
 }
 
+void TSearchSpin::ShowCriterion()
+{
+    const int value = FSearchDefnServer->GetMatchAsInt(FDiagFeature);
+    if (FSpin->value() == value)
+        return;
+    const QSignalBlocker block(FSpin);
+    FSpin->setValue(value);
+}
+
 void TSearchSpin::ResetSearch()
 {
     FSpin->setValue(0);

@@ -19,6 +19,8 @@ public:
 
     void initialise(TSearchDefnServer* searchDefnServer, QWidget* panel, TDiagFeature feature);
     void ResetSearch();
+    // Shows the criterion as it stands, when it was set elsewhere; no change is reported.
+    void ShowCriterion();
 
     int Width() const { return FWidth; }
     TSpinEdit* Spin() const { return FSpin; }

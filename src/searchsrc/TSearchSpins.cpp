@@ -29,6 +29,12 @@ void TSearchSpins::AddSpins(const QList<TDiagFeature>& features)
                               FBasePanel->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 }
 
+void TSearchSpins::ShowCriteria()
+{
+    for (const auto& spin : FItems)
+        spin->ShowCriterion();
+}
+
 void TSearchSpins::ResetSearch()
 {
     for (const auto& spin : FItems)

@@ -20,6 +20,7 @@ public:
     void initialise(TSearchDefnServer* searchDefnServer, QWidget* basePanel);
     void AddSpins(const QList<TDiagFeature>& features);
     void ResetSearch();
+    void ShowCriteria();
 
     int Count() const { return int(FItems.size()); }
     TSearchSpin* Items(int index) const { return FItems.at(size_t(index)).get(); }

@@ -12,6 +12,14 @@
 // Every setting that a copy of the settings object takes over from the original, with its
 // default. The settings object derives from it, so that copying and defaulting cannot miss a
 // field added later.
+// A Search criterion measured on a recorded image: the value it was given and the image
+// ("image 3 of sample 2"). A criterion changed since is no longer the measured one.
+struct TMeasuredOn
+{
+    int Value = 0;
+    QString Image;
+};
+
 struct TStoredSettings
 {
     static TIntList SortedIntList()
@@ -72,6 +80,8 @@ struct TStoredSettings
     int FLength = 0;
     int FHairtip = 0;
     int FProfile = 0;
+    TMeasuredOn FDiameterMeasured;
+    TMeasuredOn FLengthMeasured;
     TLocation FLocState = lsNone;
     TLocation FLocRegion = lsNone;
     int FLocStateCoded = 0;

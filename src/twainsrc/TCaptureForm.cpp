@@ -8,6 +8,9 @@
 #include "core/EVelloraError.h"
 #include "core/ErrorDlg.h"
 #include "globalsrc/TOverrideCursor.h"
+#include "measure/TCalibrationList.h"
+#include "measure/TMeasureText.h"
+#include "measureui/TCalibrateForm.h"
 #include "platform/TCapture.h"
 #include "platform/THelpViewer.h"
 #include "platform/TProgramPictures.h"
@@ -151,6 +154,13 @@ void TCaptureForm::buildLayout()
     auto* dateLabel = new QLabel("Date added: ", this);
     DateLabel = new QLabel(this);
     DateLabel->setObjectName("DateLabel");
+    auto* calibrationLabel = new QLabel("Calibration: ", this);
+    CalibrationLabel = new QLabel(this);
+    CalibrationLabel->setObjectName("CalibrationLabel");
+    CalibrateBn = new QPushButton("Cali&brate...", this);
+    CalibrateBn->setObjectName("CalibrateBn");
+    CalibrateBn->setToolTip("Calibrate on the selected image or a picture file: the images kept "
+                            "are recorded with the current calibration");
     auto* memoLabel = new QLabel("N&otes: ", this);
     LabelMemo = new QPlainTextEdit(this);
     LabelMemo->setObjectName("LabelMemo");
@@ -173,8 +183,13 @@ void TCaptureForm::buildLayout()
     fields->addWidget(BatchSpin, 1, 1, Qt::AlignLeft);
     fields->addWidget(dateLabel, 2, 0);
     fields->addWidget(DateLabel, 2, 1);
-    fields->addWidget(memoLabel, 3, 0, Qt::AlignTop);
-    fields->addWidget(LabelMemo, 3, 1);
+    auto* calibration = new QHBoxLayout;
+    calibration->addWidget(CalibrationLabel, 1);
+    calibration->addWidget(CalibrateBn);
+    fields->addWidget(calibrationLabel, 3, 0);
+    fields->addLayout(calibration, 3, 1);
+    fields->addWidget(memoLabel, 4, 0, Qt::AlignTop);
+    fields->addWidget(LabelMemo, 4, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(HelpBn);
     buttons->addStretch(1);
@@ -195,6 +210,7 @@ void TCaptureForm::buildLayout()
                         FeatureRg->Item(1),
                         FeatureRg->Item(2),
                         BatchSpin,
+                        CalibrateBn,
                         LabelMemo,
                         OkBn,
                         HelpBn};
@@ -210,6 +226,7 @@ void TCaptureForm::buildLayout()
             [this](TDiagFeature df) { FTwainDefnServer->SetDiagFeature(df); });
     connect(BatchSpin, &QSpinBox::valueChanged, this, &TCaptureForm::EnableButtons);
     connect(OkBn, &QPushButton::clicked, this, &TCaptureForm::OkBnClick);
+    connect(CalibrateBn, &QPushButton::clicked, this, &TCaptureForm::CalibrateBnClick);
     connect(HelpBn, &QPushButton::clicked, this,
             [this] { THelpViewer::ShowHelp(cHelpCapTwain, this); });
 }
@@ -228,7 +245,34 @@ void TCaptureForm::initialise(TIniFiler* iniFiler, TTwainDefnServer* store)
     BatchSpin->setValue(next);
     EnableButtons();
     SetCapPicture();
+    ShowCalibration();
     OkBn->setFocus();
+}
+
+void TCaptureForm::ShowCalibration()
+{
+    FCalibration = TCalibration{};
+    try {
+        FCalibration =
+            TCalibrationList(TCalibrationList::DefaultFileName(FIniFiler->FUserDir)).Current();
+    } catch (const EVelloraError& error) {
+        report("ShowCalibration", error.message());
+    }
+    CalibrationLabel->setText(TMeasureText::Calibration(FCalibration));
+}
+
+void TCaptureForm::CalibrateBnClick()
+{
+    const TImagePanel* panel = FImageList->Selected();
+    try {
+        TCalibrateForm dialog(this);
+        dialog.initialise(TCalibrationList::DefaultFileName(FIniFiler->FUserDir),
+                          panel ? panel->GetGraphic().Image() : QImage());
+        dialog.exec();
+    } catch (const EVelloraError& error) {
+        report("CalibrateBnClick", error.message());
+    }
+    ShowCalibration();
 }
 
 void TCaptureForm::SetCapPicture()
@@ -399,6 +443,7 @@ void TCaptureForm::prepare(TImagePanel* panel, int df)
     panel->FCapDate = TTwainDefnServer::NowText();
     panel->FStrings = LabelMemo->toPlainText().split(QLatin1Char('\n'));
     panel->FBatch = BatchSpin->value();
+    panel->FCalibration = FCalibration;
 }
 
 void TCaptureForm::KeepBnClick()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "measure/TCalibration.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -70,6 +72,8 @@ public:
     TFeatureRadioGroup* FeatureRg = nullptr;
     QSpinBox* BatchSpin = nullptr;
     QLabel* DateLabel = nullptr;
+    QLabel* CalibrationLabel = nullptr;
+    QPushButton* CalibrateBn = nullptr;
     QPlainTextEdit* LabelMemo = nullptr;
     QPushButton* OkBn = nullptr;
     QPushButton* HelpBn = nullptr;
@@ -94,6 +98,10 @@ private:
     void ClearBnClick();
     void NewBatchBnClick();
     void OkBnClick();
+    // Calibrates on the selected image (or a picture file): images kept from now on are kept
+    // with the calibration current afterwards.
+    void CalibrateBnClick();
+    void ShowCalibration();
     void EnableButtons();
     void SetCapPicture();
     void report(const char* operation, const QString& message);
@@ -109,4 +117,5 @@ private:
     std::unique_ptr<TCapture> FCapture;
     QActionGroup* FSourceGroup = nullptr;
     bool FCanClose = false;
+    TCalibration FCalibration; // the current one, which images kept are recorded with
 };

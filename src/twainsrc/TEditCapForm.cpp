@@ -7,6 +7,9 @@
 #include "TImagePanelList.h"
 #include "TMoveImageForm.h"
 #include "TTwainDefnServer.h"
+#include "measure/TCalibrationList.h"
+#include "measure/TMeasureText.h"
+#include "measureui/TCalibrateForm.h"
 #include "platform/THelpViewer.h"
 #include "platform/TProgramPictures.h"
 #include "settings/TIniFiler.h"
@@ -115,6 +118,12 @@ void TEditCapForm::buildLayout()
     CapDateLabel = valueLabel("CapDateLabel", this);
     NameLabel = valueLabel("NameLabel", this);
     DateLabel = valueLabel("DateLabel", this);
+    CalibrationLabel = valueLabel("CalibrationLabel", this);
+    CalibrateBn = new QPushButton("Cali&brate...", this);
+    CalibrateBn->setObjectName("CalibrateBn");
+    CalibrateBn->setToolTip("Calibrate on the selected image, and give it the calibration");
+    MeasuresLabel = valueLabel("MeasuresLabel", this);
+    MeasuresLabel->setWordWrap(true);
     LabelMemo = new QPlainTextEdit(this);
     LabelMemo->setObjectName("LabelMemo");
     LabelMemo->setTabChangesFocus(true);
@@ -132,6 +141,13 @@ void TEditCapForm::buildLayout()
         fields->addWidget(new QLabel(caption, this), row, 0);
         fields->addWidget(value, row++, 1);
     }
+    auto* calibration = new QHBoxLayout;
+    calibration->addWidget(CalibrationLabel, 1);
+    calibration->addWidget(CalibrateBn);
+    fields->addWidget(new QLabel("Calibration:", this), row, 0);
+    fields->addLayout(calibration, row++, 1);
+    fields->addWidget(new QLabel("Measurements:", this), row, 0, Qt::AlignTop);
+    fields->addWidget(MeasuresLabel, row++, 1);
     fields->addWidget(memoLabel, row, 0, Qt::AlignTop);
     fields->addWidget(LabelMemo, row, 1);
 
@@ -161,6 +177,7 @@ void TEditCapForm::buildLayout()
                         FeatureRg->Item(2),
                         ShowAllCb,
                         BatchSpin,
+                        CalibrateBn,
                         LabelMemo,
                         OkBn,
                         HelpBn};
@@ -171,6 +188,7 @@ void TEditCapForm::buildLayout()
     connect(ShowAllCb, &QCheckBox::clicked, this, &TEditCapForm::ShowAllCbClick);
     connect(BatchSpin, &QSpinBox::valueChanged, this, &TEditCapForm::BatchSpinChange);
     connect(OkBn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CalibrateBn, &QPushButton::clicked, this, &TEditCapForm::CalibrateBnClick);
     connect(HelpBn, &QPushButton::clicked, this,
             [this] { THelpViewer::ShowHelp(cHelpEditTwain, this); });
 }
@@ -237,6 +255,43 @@ void TEditCapForm::SelectChanged(int action)
     NameLabel->setText(identified ? panel->FLatin + " (" + panel->FCommon + ")"
                                   : QStringLiteral("Unknown"));
     DateLabel->setText(identified ? panel->FIdDate : QStringLiteral("Not identified"));
+    ShowMeasuring();
+}
+
+// The store's current image is the selected panel's.
+void TEditCapForm::ShowMeasuring()
+{
+    CalibrationLabel->clear();
+    MeasuresLabel->clear();
+    if (!FImageList || !FImageList->Selected())
+        return;
+    TCalibration calibration;
+    QList<TMeasurement> measurements;
+    Guarded("ShowMeasuring", [&] {
+        calibration = FTwainDefnServer->CurrentCalibration();
+        measurements = FTwainDefnServer->CurrentMeasurements();
+    });
+    CalibrationLabel->setText(calibration.IsValid() ? TMeasureText::NameAndScale(calibration)
+                                                    : QStringLiteral("None"));
+    const QStringList lines = TMeasureText::Lines(measurements, calibration.UmPerPixel);
+    MeasuresLabel->setText(lines.isEmpty() ? QStringLiteral("None") : lines.join('\n'));
+}
+
+void TEditCapForm::CalibrateBnClick()
+{
+    const TImagePanel* panel = FImageList ? FImageList->Selected() : nullptr;
+    if (!panel || !SaveNotes())
+        return;
+    Guarded("CalibrateBnClick", [&] {
+        TCalibrateForm dialog(this);
+        dialog.initialise(
+            TCalibrationList::DefaultFileName(FIniFiler->FUserDir), panel->GetGraphic().Image(),
+            QStringLiteral("image %1 of sample %2").arg(panel->FNumber).arg(panel->FBatch),
+            FTwainDefnServer->CurrentCalibration().IsValid());
+        if (dialog.exec() == QDialog::Accepted && dialog.GiveToImage())
+            FTwainDefnServer->SetCurrentCalibration(dialog.Chosen());
+    });
+    ShowMeasuring();
 }
 
 // The store's current image is still the selected panel's when this runs.

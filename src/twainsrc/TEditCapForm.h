@@ -52,6 +52,9 @@ public:
     QLabel* CapDateLabel = nullptr;
     QLabel* NameLabel = nullptr;
     QLabel* DateLabel = nullptr;
+    QLabel* CalibrationLabel = nullptr;
+    QPushButton* CalibrateBn = nullptr;
+    QLabel* MeasuresLabel = nullptr;
     QPlainTextEdit* LabelMemo = nullptr;
     QPushButton* OkBn = nullptr;
     QPushButton* HelpBn = nullptr;
@@ -75,6 +78,9 @@ private:
     void DeleteBnClick();
     void ClearBnClick();
     void MoveBnClick();
+    // Calibrates on the selected image and gives it the calibration when the user says so.
+    void CalibrateBnClick();
+    void ShowMeasuring();
     void SetSpinMaximum(int maximum);
     bool Guarded(const char* operation, const std::function<void()>& command);
 

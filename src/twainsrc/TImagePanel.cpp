@@ -75,6 +75,7 @@ TImageRec TImagePanel::ToImageRec() const
     rec.FIdDate = FIdDate;
     rec.FLatin = FLatin;
     rec.FCommon = FCommon;
+    rec.FCalibration = FCalibration;
     rec.FBatch = FBatch;
     rec.FNumber = FNumber;
     rec.FSelected = FSelected;

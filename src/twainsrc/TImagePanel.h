@@ -38,6 +38,7 @@ public:
     QString FIdDate;
     QString FLatin;
     QString FCommon;
+    TCalibration FCalibration;
     int FBatch = 0;
     int FNumber = 0;
     bool FSelected = false;

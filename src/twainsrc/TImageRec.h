@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TJpegImage.h"
+#include "measure/TCalibration.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,8 +17,9 @@ struct TImageRec
     QString FIdDate; // empty while not identified
     QString FLatin;  // empty while not identified
     QString FCommon;
-    int FBatch = 0;  // sample number
-    int FNumber = 0; // image number within the sample; 0 for an image not kept yet
+    TCalibration FCalibration; // the scale it was recorded at; invalid for none
+    int FBatch = 0;            // sample number
+    int FNumber = 0;           // image number within the sample; 0 for an image not kept yet
     bool FSelected = false;
 };
 

@@ -3,8 +3,12 @@
 #include "TImageRec.h"
 #include "TImageRecList.h"
 #include "core/EVelloraError.h"
+#include "core/TDefn.h"
+#include "data/TDefnServer.h"
 #include "data/TServer.h"
 #include "data/TSqlStatements.h"
+#include "measure/TImageMeasureFields.h"
+#include "measure/TMeasureText.h"
 #include "platform/TEditGuard.h"
 #include "platform/TField.h"
 #include "platform/TQuery.h"
@@ -15,6 +19,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+#include <optional>
 
 namespace {
 const QString cTwain = QStringLiteral("Twain");
@@ -324,6 +329,50 @@ void TTwainDefnServer::ToStrings(QString& s, QStringList& ss)
         s += QStringLiteral("\r\nIdentified as %1 (%2) on %3")
                  .arg(latin, FTwain->FieldByName(cCommon).AsString(),
                       FTwain->FieldByName(cIdDate).AsString());
+    for (const QString& line : MeasureLines(*FTwain))
+        s += QStringLiteral("\r\n") + line;
+}
+
+// Measurements that cannot be read are said so; the image and its other words still show.
+QStringList TTwainDefnServer::MeasureLines(const TDataSet& record)
+{
+    const TCalibration calibration = TImageMeasureFields::ReadCalibration(record);
+    QList<TMeasurement> measurements;
+    try {
+        measurements = TImageMeasureFields::ReadMeasurements(record);
+    } catch (const EVelloraError& error) {
+        return {TMeasureText::Calibration(calibration), error.message()};
+    }
+    if (!calibration.IsValid() && measurements.isEmpty())
+        return {};
+    return QStringList{TMeasureText::Calibration(calibration)} +
+           TMeasureText::Lines(measurements, calibration.UmPerPixel);
+}
+
+QList<TTwainDefnServer::TMeasuredImage> TTwainDefnServer::MeasuredImagesOf(TDefnServer& server,
+                                                                           const QString& latin)
+{
+    QList<TMeasuredImage> images;
+    if (latin.isEmpty() || !server.HasTable(cUserDataDb, cTwain))
+        return images;
+    TTable table(server.GetServer()->Session(), cUserDataDb, cTwain);
+    table.Open();
+    for (table.First(); !table.Eof(); table.Next()) {
+        if (table.FieldByName(cLatin).AsString() != latin)
+            continue;
+        const QStringList lines = MeasureLines(table);
+        if (lines.isEmpty())
+            continue;
+        int sample = 0;
+        int df = 0;
+        int number = 0;
+        UnPackBatchNo(table.FieldByName(cId).AsInteger(), sample, df, number);
+        const QString feature = server.GetDefn()->FeatureToLong(TDiagFeature(df));
+        images << TMeasuredImage{
+            QStringLiteral("%1: image %2 of sample %3").arg(feature).arg(number).arg(sample),
+            lines};
+    }
+    return images;
 }
 
 // ---- numbering ----
@@ -434,18 +483,64 @@ void TTwainDefnServer::insertOne(const TwainImageLists::TImageRec& ip, int id)
     SetImage(*FTwain, ip.FImage.IsEmpty() ? nullptr : &ip.FImage);
     SetMemo(*FTwain, ip.FStrings);
     FTwain->FieldByName(cCapDate).SetAsString(ip.FCapDate);
+    if (ip.FCalibration.IsValid())
+        TImageMeasureFields::WriteCalibration(*FTwain, ip.FCalibration);
     FTwain->Post();
 }
 
-bool TTwainDefnServer::UpdateRecord(const QStringList& ss)
+bool TTwainDefnServer::editCurrent(const std::function<void(TDataSet&)>& change)
 {
     if (OpenQuery() == 0 || GetTwainId() == 0)
         return false;
     TEditGuard guard(*FTwain);
     FTwain->Edit();
-    SetMemo(*FTwain, ss);
+    change(*FTwain);
     FTwain->Post();
     return true;
+}
+
+bool TTwainDefnServer::UpdateRecord(const QStringList& ss)
+{
+    return editCurrent([&ss](TDataSet& record) { SetMemo(record, ss); });
+}
+
+TCalibration TTwainDefnServer::CurrentCalibration()
+{
+    if (OpenQuery() == 0 || GetTwainId() == 0)
+        return TCalibration{};
+    return TImageMeasureFields::ReadCalibration(*FTwain);
+}
+
+QList<TMeasurement> TTwainDefnServer::CurrentMeasurements()
+{
+    if (OpenQuery() == 0 || GetTwainId() == 0)
+        return {};
+    return TImageMeasureFields::ReadMeasurements(*FTwain);
+}
+
+bool TTwainDefnServer::SetCurrentCalibration(const TCalibration& calibration)
+{
+    // Measurements already made follow the new scale; ones that cannot be read stay as they are.
+    std::optional<QList<TMeasurement>> rescaled;
+    try {
+        rescaled = CurrentMeasurements();
+        for (TMeasurement& measurement : *rescaled)
+            measurement = measurement.Rescaled(calibration.UmPerPixel);
+    } catch (const EVelloraError&) {
+        rescaled.reset();
+    }
+    return editCurrent([&](TDataSet& record) {
+        TImageMeasureFields::WriteCalibration(record, calibration);
+        if (rescaled)
+            TImageMeasureFields::WriteMeasurements(record, *rescaled);
+    });
+}
+
+bool TTwainDefnServer::SetCurrentMeasurements(const QList<TMeasurement>& measurements)
+{
+    return editCurrent([&measurements](TDataSet& record) {
+        TImageMeasureFields::WriteMeasurements(record, measurements);
+    });
 }
 
 bool TTwainDefnServer::DeleteRecord()

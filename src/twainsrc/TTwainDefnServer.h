@@ -2,6 +2,8 @@
 
 #include "TJpegImage.h"
 #include "data/TBaseDefnServer.h"
+#include "measure/TCalibration.h"
+#include "measure/TMeasurement.h"
 
 #include <QString>
 #include <QStringList>
@@ -78,6 +80,14 @@ public:
     // Stores several images in one transaction: all of them, or (refused or failed) none.
     bool InsertRecords(const QList<TwainImageLists::TImageRec>& images, TDiagFeature df);
     bool UpdateRecord(const QStringList& ss);
+    // The calibration and measurements of the current image; none without a current image.
+    TCalibration CurrentCalibration();
+    QList<TMeasurement> CurrentMeasurements();
+    // Write them into the current image; false when there is none. A new calibration gives the
+    // image's measurements their values at its scale. A table of an earlier version that could
+    // not gain their fields raises an error and is left as it was.
+    bool SetCurrentCalibration(const TCalibration& calibration);
+    bool SetCurrentMeasurements(const QList<TMeasurement>& measurements);
     // Whether the table still holds any image.
     bool DeleteRecord();
     // Gives the current image a new feature and puts it at the end of sample; false, with the
@@ -93,6 +103,17 @@ public:
     void Reverse();
 
     void ToStrings(QString& s, QStringList& ss);
+    // The calibration and measurements of a record in words; none for an image with neither.
+    static QStringList MeasureLines(const TDataSet& record);
+    // A recorded image identified as a species, with its calibration and measurements in words.
+    struct TMeasuredImage
+    {
+        QString Name; // "Cross section: image 3 of sample 2"
+        QStringList Lines;
+    };
+    // The images identified as the species of that Latin name that have a calibration or a
+    // measurement, in key order; none without a user image table.
+    static QList<TMeasuredImage> MeasuredImagesOf(TDefnServer& server, const QString& latin);
     // One entry per image of the view, in key order.
     void FillList(TwainImageLists::TImageRecList& list);
     // The choosers' entries; the index of the one to select, -1 when there is none.
@@ -141,6 +162,8 @@ private:
     bool step(bool forward, TJpegImage& g, bool& hasId, QStringList& ss, QString& s);
     void makeViewRowCurrent();
     bool locateCurrent();
+    // Edits the current image's record with change and posts it; false without one.
+    bool editCurrent(const std::function<void(TDataSet&)>& change);
     // Lists the samples or image numbers of the rows (part picks which) and chooses the
     // current one, or else the first.
     int fillChooser(QStringList& cb, const std::function<TSqlStatement()>& statement,

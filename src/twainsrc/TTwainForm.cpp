@@ -5,7 +5,14 @@
 #include "TEditCapForm.h"
 #include "TGuardedCommand.h"
 #include "TTwainDefnServer.h"
+#include "core/EVelloraError.h"
+#include "core/ErrorDlg.h"
+#include "core/HelpContexts.h"
 #include "globalsrc/THintMenu.h"
+#include "measure/TCalibrationList.h"
+#include "measureui/TCalibrateForm.h"
+#include "measureui/TMeasureBar.h"
+#include "measureui/TMeasureTarget.h"
 #include "platform/TProgramPictures.h"
 #include "settings/TIniFiler.h"
 #include "shell/Globals.h"
@@ -22,6 +29,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QToolBar>
@@ -114,6 +122,14 @@ TTwainForm::TTwainForm(QWidget* parent) : QWidget(parent)
     ImgNoLabel->setBuddy(ImgNoCombo);
     AllSamplesCb = new QCheckBox("&All samples", MidPanel);
     AllSamplesCb->setObjectName("AllSamplesCb");
+    MeasureBn = new QPushButton("Meas&ure...", MidPanel);
+    MeasureBn->setObjectName("MeasureBn");
+    MeasureBn->setProperty("helpContext", cHelpMeasuring);
+    MeasureBn->setToolTip("Measure the hair on this image: width, medulla, scales, lengths");
+    CalibrateBn = new QPushButton("Cali&brate...", MidPanel);
+    CalibrateBn->setObjectName("CalibrateBn");
+    CalibrateBn->setProperty("helpContext", cHelpCalibrate);
+    CalibrateBn->setToolTip("Give this image a calibration: how many micrometres one pixel spans");
     for (QWidget* text : {static_cast<QWidget*>(SampleLabel), static_cast<QWidget*>(ImgNoLabel),
                           static_cast<QWidget*>(AllSamplesCb)})
         colour(text, QPalette::WindowText, gFontColor);
@@ -140,6 +156,11 @@ TTwainForm::TTwainForm(QWidget* parent) : QWidget(parent)
     choosers->addWidget(ImgNoLabel, 1, 0);
     choosers->addWidget(ImgNoCombo, 1, 1);
     choosers->addWidget(AllSamplesCb, 2, 0, 1, 2);
+    auto* measuring = new QHBoxLayout;
+    measuring->addWidget(MeasureBn);
+    measuring->addWidget(CalibrateBn);
+    measuring->addStretch(1);
+    choosers->addLayout(measuring, 3, 0, 1, 2);
     auto* bottom = new QVBoxLayout(BottomPanel);
     bottom->setContentsMargins(0, 0, 0, 0);
     bottom->addWidget(MidPanel);
@@ -163,7 +184,9 @@ TTwainForm::TTwainForm(QWidget* parent) : QWidget(parent)
     setTabOrder(ImagePanel, SampleCombo);
     setTabOrder(SampleCombo, ImgNoCombo);
     setTabOrder(ImgNoCombo, AllSamplesCb);
-    setTabOrder(AllSamplesCb, Memo1);
+    setTabOrder(AllSamplesCb, MeasureBn);
+    setTabOrder(MeasureBn, CalibrateBn);
+    setTabOrder(CalibrateBn, Memo1);
 
     for (QWidget* control :
          {static_cast<QWidget*>(ImagePanel->viewport()), static_cast<QWidget*>(EmptyLabel),
@@ -178,6 +201,8 @@ TTwainForm::TTwainForm(QWidget* parent) : QWidget(parent)
     connect(SampleCombo, &QComboBox::activated, this, &TTwainForm::SampleComboChange);
     connect(ImgNoCombo, &QComboBox::activated, this, &TTwainForm::ImgNoComboChange);
     connect(TwainSplit, &QSplitter::splitterMoved, this, &TTwainForm::TwainSplitMoved);
+    connect(MeasureBn, &QPushButton::clicked, this, &TTwainForm::MeasureBnClick);
+    connect(CalibrateBn, &QPushButton::clicked, this, &TTwainForm::CalibrateBnClick);
 }
 
 void TTwainForm::initialise(QWidget* form, TIniFiler* iniFiler, QToolBar* twainTBar,
@@ -283,6 +308,9 @@ void TTwainForm::EnableButtons()
         FIdTwainBn->setEnabled(identify);
     }
     AllSamplesCb->setEnabled(any);
+    // Without an image the panel gives their room to the words that say how to record one.
+    MeasureBn->setVisible(FHasImage && any);
+    CalibrateBn->setVisible(FHasImage && any);
     AllSamplesCb->setChecked(any && allSamples);
     const bool choose = any && !allSamples;
     for (QWidget* chooser : {static_cast<QWidget*>(SampleLabel), static_cast<QWidget*>(ImgNoLabel),
@@ -367,7 +395,8 @@ void TTwainForm::GetCurrentRecord()
         FZoomed = false;
     FShownId = shownId;
     if (FHasImage) {
-        FNatural = picture.Image().size();
+        FImage = picture.Image();
+        FNatural = FImage.size();
         Image1->setPixmap(QPixmap::fromImage(picture.Image()));
         Label1->setText(shown(description));
         FitDescription();
@@ -376,6 +405,7 @@ void TTwainForm::GetCurrentRecord()
         Image1->show();
     } else {
         FNatural = QSize();
+        FImage = QImage();
         Image1->setPixmap(QPixmap());
         Image1->hide();
     }
@@ -470,6 +500,100 @@ void TTwainForm::OpenViewer()
             panel->OpenViewer();
         },
         FPrevBn && FPrevBn->isEnabled(), FNextBn && FNextBn->isEnabled());
+    viewer->SetMeasuring(MeasureTarget());
+}
+
+QString TTwainForm::ImageName() const
+{
+    return QStringLiteral("image %1 of sample %2")
+        .arg(FTwainDefnServer->GetTwainNumber())
+        .arg(FTwainDefnServer->GetTwainSample());
+}
+
+TMeasureTarget TTwainForm::MeasureTarget()
+{
+    TMeasureTarget target;
+    target.Image = FImage;
+    target.ImageName = ImageName();
+    const int id = FTwainDefnServer->GetTwainId();
+    bool readable = false;
+    Guarded("MeasureTarget", [&] {
+        target.Calibration = FTwainDefnServer->CurrentCalibration();
+        target.Measurements = FTwainDefnServer->CurrentMeasurements();
+        readable = true;
+    });
+    const QPointer<TTwainForm> panel(this);
+    // Measurements that could not be read stay in the table untouched: none are written over
+    // them.
+    target.Save = [panel, id, readable](const QList<TMeasurement>& measurements) {
+        if (!readable)
+            ErrorDlg("The measurements kept with this image cannot be read, so no others are "
+                     "kept with it.");
+        return readable && panel && panel->SaveMeasurements(id, measurements);
+    };
+    target.UseAsCriterion = [panel, name = target.ImageName](TDiagFeature df, int value) {
+        if (panel)
+            panel->UseAsCriterion(name, df, value);
+    };
+    target.Calibrate = [panel, calibration = target.Calibration] {
+        return panel ? panel->Calibrate() : calibration;
+    };
+    return target;
+}
+
+bool TTwainForm::SaveMeasurements(int twainId, const QList<TMeasurement>& measurements)
+{
+    if (FTwainDefnServer->GetTwainId() != twainId) {
+        ErrorDlg("The compare panel shows another image now; open the image in the viewer again "
+                 "to measure it.");
+        return false;
+    }
+    const bool saved = Guarded("SaveMeasurements",
+                               [&] { FTwainDefnServer->SetCurrentMeasurements(measurements); });
+    if (saved)
+        GetCurrentRecord();
+    return saved;
+}
+
+void TTwainForm::UseAsCriterion(const QString& imageName, TDiagFeature df, int value)
+{
+    TMeasuredOn& measured =
+        df == dfDiameter ? FIniFiler->FDiameterMeasured : FIniFiler->FLengthMeasured;
+    measured = {value, imageName};
+    Guarded("UseAsCriterion", [&] { FTwainDefnServer->SetMatchAsInt(df, value); });
+}
+
+TCalibration TTwainForm::Calibrate()
+{
+    const int id = FTwainDefnServer->GetTwainId();
+    TCalibration calibration;
+    Guarded("Calibrate", [&] {
+        calibration = FTwainDefnServer->CurrentCalibration();
+        TCalibrateForm dialog(window());
+        dialog.initialise(TCalibrationList::DefaultFileName(FIniFiler->FUserDir), FImage,
+                          ImageName(), calibration.IsValid());
+        if (dialog.exec() != QDialog::Accepted || !dialog.GiveToImage() ||
+            FTwainDefnServer->GetTwainId() != id)
+            return;
+        FTwainDefnServer->SetCurrentCalibration(dialog.Chosen());
+        calibration = dialog.Chosen();
+    });
+    GetCurrentRecord();
+    return calibration;
+}
+
+void TTwainForm::MeasureBnClick()
+{
+    OpenViewer();
+    TPictureViewer* viewer = TPictureViewer::Find(window());
+    if (viewer && viewer->MeasureBar)
+        viewer->MeasureBar->SetTool(mkHairWidth);
+}
+
+void TTwainForm::CalibrateBnClick()
+{
+    if (FHasImage && Memo1Exit())
+        Calibrate();
 }
 
 void TTwainForm::Hide(bool hideit)

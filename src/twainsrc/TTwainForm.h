@@ -2,26 +2,33 @@
 
 #include "core/Vocabulary.h"
 
+#include <QImage>
 #include <QSize>
 #include <QWidget>
 #include <functional>
 
+struct TMeasurement;
 class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QPlainTextEdit;
 class QScrollArea;
 class QSplitter;
 class QToolBar;
 class TIniFiler;
 class TTwainDefnServer;
+struct TCalibration;
+struct TMeasureTarget;
 
 // The compare panel: one of the user's recorded images of the page's feature, shown beside the
 // reference pictures, with its description and notes and the choosers of sample and image
 // number. The main window's recorded-images toolbar drives the panel of the active page. A
 // picture larger than its place is shown fitted; + shows it at its own size and - fits it
-// again. A click on the picture, or Enter, opens it enlarged in the picture viewer.
+// again. A click on the picture, or Enter, opens it enlarged in the picture viewer, with the
+// measuring tools beside it; Measure opens it there with the width tool chosen, Calibrate gives
+// the image a calibration.
 class TTwainForm : public QWidget
 {
     Q_OBJECT
@@ -46,6 +53,8 @@ public:
     void PrevBnClick();
     void NextBnClick();
     void DelTwainBnClick();
+    void MeasureBnClick();
+    void CalibrateBnClick();
 
     // The page a feature's pictures are on: cross-section, medulla or cuticle; apNone otherwise.
     static TActivePage PageOf(TDiagFeature df);
@@ -72,6 +81,8 @@ public:
     QLabel* ImgNoLabel = nullptr;
     QComboBox* ImgNoCombo = nullptr;
     QCheckBox* AllSamplesCb = nullptr;
+    QPushButton* MeasureBn = nullptr;
+    QPushButton* CalibrateBn = nullptr;
     QLabel* Label1 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
 
@@ -91,6 +102,14 @@ private:
     void FitDescription();
     void SetCursorOverPicture();
     void OpenViewer();
+    // The image shown, for the viewer's measuring tools; they keep what they measure only
+    // while it is still the image shown.
+    TMeasureTarget MeasureTarget();
+    QString ImageName() const;
+    bool SaveMeasurements(int twainId, const QList<TMeasurement>& measurements);
+    void UseAsCriterion(const QString& imageName, TDiagFeature df, int value);
+    // Lets the user calibrate on the image shown: its calibration afterwards.
+    TCalibration Calibrate();
     bool Scaled() const;
     bool ComparePanelInUse() const;
     bool SpeciesSelected() const;
@@ -115,4 +134,5 @@ private:
     bool FZoomed = false;
     int FShownId = 0;
     QSize FNatural;
+    QImage FImage;
 };

@@ -2,6 +2,7 @@
 
 #include "TPictureView.h"
 #include "core/HelpContexts.h"
+#include "measureui/TMeasureBar.h"
 #include "platform/THelpViewer.h"
 
 #include <QGuiApplication>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -63,8 +65,10 @@ TPictureViewer::TPictureViewer(QWidget* parent) : QDialog(parent)
     buttons->addSpacing(12);
     buttons->addWidget(HelpBn);
     buttons->addWidget(CloseBn);
+    FPictureRow = new QHBoxLayout;
+    FPictureRow->addWidget(View, 1);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(View, 1);
+    layout->addLayout(FPictureRow, 1);
     layout->addWidget(CaptionLbl);
     layout->addLayout(buttons);
 
@@ -126,6 +130,9 @@ void TPictureViewer::SetPictures(const QString& title, const QList<TPicture>& pi
     FPictures = pictures;
     FCurrent = -1;
     FStep = nullptr;
+    if (MeasureBar)
+        MeasureBar->Suspend();
+    setProperty("helpContext", cHelpPictures);
     ShowPicture(std::clamp(index, 0, int(FPictures.size()) - 1));
 }
 
@@ -138,6 +145,18 @@ void TPictureViewer::ShowPicture(int index)
     CaptionLbl->setText(shown.Caption);
     CaptionLbl->setVisible(!shown.Caption.isEmpty());
     View->SetPicture(shown.Picture);
+}
+
+void TPictureViewer::SetMeasuring(const TMeasureTarget& target)
+{
+    if (!MeasureBar) {
+        MeasureBar = new TMeasureBar(this, View);
+        FPictureRow->addWidget(MeasureBar);
+        setTabOrder(View, MeasureBar->MoveToolBn);
+        setTabOrder(MeasureBar->CalibrateBn, PrevBn);
+    }
+    MeasureBar->SetTarget(target);
+    setProperty("helpContext", cHelpMeasuring);
 }
 
 void TPictureViewer::SetStepper(const std::function<void(int)>& step, bool hasBefore, bool hasAfter)
@@ -186,7 +205,7 @@ void TPictureViewer::UpdateControls()
 
 void TPictureViewer::HelpBnClick()
 {
-    THelpViewer::ShowHelp(cHelpPictures, this);
+    THelpViewer::ShowHelp(property("helpContext").toInt(), this);
 }
 
 void TPictureViewer::keyPressEvent(QKeyEvent* event)
@@ -211,6 +230,8 @@ void TPictureViewer::keyPressEvent(QKeyEvent* event)
         HelpBnClick();
         return;
     default:
+        if (MeasureBar && MeasureBar->isVisible() && MeasureBar->ApplyKey(*event))
+            return;
         if (View->ApplyKey(*event))
             return;
         break;

@@ -6,9 +6,12 @@
 #include <QString>
 #include <functional>
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class TMeasureBar;
 class TPictureView;
+struct TMeasureTarget;
 
 // A window that shows one of a few pictures large, with its caption below: zoom, move,
 // fit and pixel-for-pixel from the buttons, the wheel and the keys of the view; Next and
@@ -39,6 +42,9 @@ public:
     // one after is told with it. Showing other pictures ends the stepping.
     void SetStepper(const std::function<void(int)>& step, bool hasBefore, bool hasAfter);
     void ShowPicture(int index);
+    // The measuring tools beside the picture shown, a recorded image; showing other pictures
+    // puts them away.
+    void SetMeasuring(const TMeasureTarget& target);
     void Next();
     void Previous();
 
@@ -56,6 +62,7 @@ public:
     QPushButton* ActualBn = nullptr;
     QPushButton* HelpBn = nullptr;
     QPushButton* CloseBn = nullptr;
+    TMeasureBar* MeasureBar = nullptr; // made for the first recorded image measured
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -69,6 +76,7 @@ private:
     QString FTitle;
     QList<TPicture> FPictures;
     int FCurrent = -1;
+    QHBoxLayout* FPictureRow = nullptr;
     std::function<void(int)> FStep;
     bool FHasBefore = false;
     bool FHasAfter = false;

@@ -12,6 +12,11 @@
 
 QString RunTool(const QString& program, const QStringList& arguments, int seconds)
 {
+    return QString::fromUtf8(RunToolBytes(program, arguments, seconds));
+}
+
+QByteArray RunToolBytes(const QString& program, const QStringList& arguments, int seconds)
+{
     QProcess process;
     process.start(program, arguments);
     if (!process.waitForFinished(seconds * 1000) || process.exitStatus() != QProcess::NormalExit ||
@@ -19,7 +24,7 @@ QString RunTool(const QString& program, const QStringList& arguments, int second
         ADD_FAILURE() << program.toStdString() << " failed: " << process.errorString().toStdString()
                       << "\n"
                       << process.readAllStandardError().toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return process.readAllStandardOutput();
 }
 
 QString LibreOffice()

@@ -9,6 +9,8 @@
 // Runs the program and gives its standard output; a failure to run, or an exit status other
 // than 0, fails the current test.
 QString RunTool(const QString& program, const QStringList& arguments, int seconds = 60);
+// The same, giving the output's bytes as they are, for programs that do not write UTF-8.
+QByteArray RunToolBytes(const QString& program, const QStringList& arguments, int seconds = 60);
 
 // LibreOffice's soffice, or empty when LibreOffice is not installed.
 QString LibreOffice();

@@ -3,11 +3,16 @@
 #include "TestFiles.h"
 #include "core/Vocabulary.h"
 #include "data/TTableLayouts.h"
+#include "measure/TMeasurement.h"
 #include "settings/TIniFiler.h"
+#include "twainsrc/TTwainDefnServer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -155,3 +160,42 @@ TEST_F(KeyData, WithoutAUserDirectoryAllButAGroupIsAnswered)
 }
 
 } // namespace
+
+// A recorded image is described with its calibration and measurements, in words and in JSON;
+// a name that is not an image's, or an image that is not there, is a usage error.
+TEST_F(KeyData, DescribeGivesARecordedImagesMeasurements)
+{
+    // As the program keeps it: a hair 60 px wide across a line of 100 px.
+    const QString measures = QStringLiteral(R"([{"kind": "width", "from": [0, 0], "to": [100, 0],)"
+                                            R"( "edges": [20, 80], "pixels": 60, "value": 30}])");
+    AddTable(TTableLayouts::Twain(), {{{"id", TTwainDefnServer::PackBatchNo(2, 3, dfMedulla)},
+                                       {"DiagFeature", int(dfMedulla)},
+                                       {"Image", jpegBytes(QSize(8, 6), Qt::gray)},
+                                       {"Memo", QStringLiteral("Guard hair from the back")},
+                                       {"CapDate", "1/2/2026"},
+                                       {"CalName", "40x objective"},
+                                       {"UmPerPixel", "0.5"},
+                                       {"Measures", measures}}});
+    const TKeyRun text = Run({"describe", "image:medulla/2/3"});
+    ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+    for (const char* line :
+         {"Sample number 2, Image number 3\n", "Calibration 40x objective: 0.5 \u00b5m per pixel\n",
+          "Hair width 30.0 \u00b5m (60.0 px)\n", "Guard hair from the back\n"})
+        EXPECT_TRUE(text.out.contains(QByteArray(line))) << line << "\n" << text.out.data();
+
+    const TKeyRun json = Run({"--json", "describe", "IMAGE:Medulla/2/3"});
+    ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+    const QJsonObject answer = QJsonDocument::fromJson(json.out).object();
+    EXPECT_EQ(answer["calibration"].toObject()["umPerPixel"].toDouble(), 0.5);
+    const QJsonArray measured = answer["measurements"].toArray();
+    ASSERT_EQ(measured.size(), 1);
+    EXPECT_EQ(TMeasurement::FromJson(measured[0].toObject()),
+              TMeasurement::ListFromText(measures).value(0));
+    EXPECT_EQ(measured[0].toObject()["text"].toString(), "Hair width 30.0 \u00b5m (60.0 px)");
+
+    for (const QString name : {"image:medulla/2/4", "image:xct/2/3", "image:medulla/0/3"}) {
+        const TKeyRun wrong = Run({"describe", name});
+        EXPECT_EQ(wrong.exitCode, 2) << name.toStdString();
+        EXPECT_TRUE(wrong.err.contains(name.toUtf8())) << wrong.err.data();
+    }
+}

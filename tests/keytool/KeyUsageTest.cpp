@@ -170,7 +170,7 @@ TEST_F(KeyUsage, HelpAndVersionNeedNoData)
          {"--data=DIR"},
          {"--group", "--cross-section", "--fuzzy"}},
         {{"--json", "describe", "-h"},
-         "Usage: vellora-key [OPTION]... describe SPECIES",
+         "Usage: vellora-key [OPTION]... describe SPECIES|image:FEATURE/SAMPLE/NUMBER",
          {"--group=NAME"},
          {"--fuzzy", "--medulla"}},
     };

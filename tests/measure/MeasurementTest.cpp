@@ -1,5 +1,6 @@
 #include "core/EVelloraError.h"
 #include "measure/TCalibration.h"
+#include "measure/TMeasureText.h"
 #include "measure/TMeasurement.h"
 
 #include <gtest/gtest.h>
@@ -47,5 +48,58 @@ TEST(Measurement, CalibrationFromALineOfKnownLength)
     for (const Case& c : refused) {
         EXPECT_THROW(TCalibration::FromLine(c.name, {10, 10}, c.to, c.length), EVelloraError)
             << c.name << " " << c.length;
+    }
+}
+
+// Every kind in words, with a calibration in micrometres and without one in pixels alone.
+TEST(MeasureText, EveryKindIsWordedWithAndWithoutACalibration)
+{
+    const struct
+    {
+        TMeasurement measurement;
+        double umPerPixel;
+        QString words;
+    } cases[] = {
+        {{mkLength, {}, {}, {}, 200, 100}, 0.5, "Length 100.0 \u00b5m (200.0 px)"},
+        {{mkLength, {}, {}, {}, 200, 0}, 0, "Length 200.0 px"},
+        {{mkHairWidth, {}, {}, {20, 80}, 60, 30}, 0.5, "Hair width 30.0 \u00b5m (60.0 px)"},
+        {{mkMedulla, {}, {}, {20, 80, 38, 62}, 24, 0.4},
+         0.5,
+         "Medulla 12.0 \u00b5m (24.0 px) wide, medullary index 0.40"},
+        {{mkMedulla, {}, {}, {20, 80, 38, 62}, 24, 0.4},
+         0,
+         "Medulla 24.0 px wide, medullary index 0.40"},
+        {{mkScales, {}, {}, {0, 25, 50, 75, 100}, 100, 8},
+         0.5,
+         "Scales 4 over 50.0 \u00b5m (100.0 px): 8.0 per 100 \u00b5m"},
+        {{mkScales, {}, {}, {0, 25, 50, 75, 100}, 100, 0}, 0, "Scales 4 over 100.0 px"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TMeasureText::Line(c.measurement, c.umPerPixel), c.words)
+            << c.words.toStdString();
+    EXPECT_EQ(TMeasureText::Calibration({"40x", 0.25}), "Calibration 40x: 0.25 \u00b5m per pixel");
+    EXPECT_EQ(TMeasureText::Calibration({}), "No calibration");
+}
+
+// A calibration given later makes each value again from the pixels; the medullary index, a
+// ratio, stays; no scale gives no value.
+TEST(Measurement, RescaledValuesFollowTheNewScale)
+{
+    const struct
+    {
+        TMeasurement measurement;
+        double umPerPixel;
+        double value;
+    } cases[] = {
+        {{mkLength, {}, {}, {}, 200, 0}, 0.5, 100},
+        {{mkHairWidth, {}, {}, {20, 80}, 60, 30}, 2, 120},
+        {{mkHairWidth, {}, {}, {20, 80}, 60, 30}, 0, 0},
+        {{mkMedulla, {}, {}, {20, 80, 38, 62}, 24, 0.4}, 2, 0.4},
+        {{mkScales, {}, {}, {0, 25, 50, 75, 100}, 100, 0}, 0.5, 8},
+    };
+    for (const auto& c : cases) {
+        const TMeasurement rescaled = c.measurement.Rescaled(c.umPerPixel);
+        EXPECT_DOUBLE_EQ(rescaled.Value, c.value) << c.measurement.Kind;
+        EXPECT_EQ(rescaled.Pixels, c.measurement.Pixels);
     }
 }

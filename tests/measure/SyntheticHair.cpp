@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 // The share of a blurred band [-width / 2, width / 2] seen at distance d from its middle.
@@ -11,6 +12,17 @@ double band(double d, double width, double blur)
     return 0.5 * (std::erf((d + width / 2) / s) - std::erf((d - width / 2) / s));
 }
 } // namespace
+
+SyntheticHair SyntheticHair::Upright()
+{
+    SyntheticHair hair;
+    hair.Size = QSize(400, 300);
+    hair.Centre = QPointF(200, 150);
+    hair.Angle = std::numbers::pi / 2;
+    hair.Width = 60;
+    hair.MedullaWidth = 24;
+    return hair;
+}
 
 QPointF SyntheticHair::Axis() const
 {

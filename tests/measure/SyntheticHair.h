@@ -24,6 +24,10 @@ struct SyntheticHair
     double ScalePhase = 0;
     double Margin = 40;
 
+    // A hair running down the middle of a 400 x 300 micrograph, 60 px wide with a 24 px
+    // medulla, lightly blurred, without noise.
+    static SyntheticHair Upright();
+
     QPointF Axis() const;
     QPointF Normal() const;
     // The point at `along` on the axis and `across` from it.

@@ -11,6 +11,8 @@
 #include "platform/TRtfReader.h"
 #include "printsrc/TExpOptForm.h"
 #include "printsrc/TReportPage.h"
+#include "twainsrc/TImageRec.h"
+#include "twainsrc/TTwainDefnServer.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -524,3 +526,44 @@ TEST_F(ExpOptFormTest, MnemonicsEnterEscapeAndF1)
     EXPECT_EQ(FForm->result(), QDialog::Rejected);
 }
 } // namespace
+
+// What the user measured on a recorded image identified as the species goes with the user's own
+// notes: in the saved file, on the clipboard and on paper, under the image's name.
+TEST_F(ExpOptFormTest, MeasurementsOnRecordedImagesOfTheSpeciesAreReportedWithTheUsersNotes)
+{
+    OpenDialog(SpeciesLevelId(1));
+    ASSERT_TRUE(FDefnServer->CheckUserDataTables());
+    {
+        TTwainDefnServer store;
+        store.initialise(&FMainForm, &FIniFiler, FDefnServer.get());
+        TwainImageLists::TImageRec image;
+        image.FImage = TJpegImage::FromImage(QImage(40, 30, QImage::Format_RGB32));
+        image.FBatch = 1;
+        image.FCalibration = {"40x objective", 0.5};
+        ASSERT_TRUE(store.InsertRecord(image, dfXct));
+        ASSERT_TRUE(store.UpdateTwainId(1, 1, dfXct));
+        ASSERT_GT(store.IdentifyRecord(), 0);
+        TMeasurement width;
+        width.Kind = mkHairWidth;
+        width.To = {100, 0};
+        width.Edges = {20, 80};
+        width.Pixels = 60;
+        width.Value = 30;
+        ASSERT_TRUE(store.SetCurrentMeasurements({width}));
+        store.CloseDataSets();
+    }
+    const QString pdf = FTemp.filePath("report.pdf");
+    FForm->HairCb->setChecked(false);
+    FForm->UserCb->setChecked(true);
+    ASSERT_EQ(SaveAs(ExportFile()), QString());
+    PrintTo(pdf);
+    const QStringList expected = {
+        "Measured on your recorded images", "Cross-section: image 1 of sample 1",
+        "Calibration 40x objective: 0.5 \u00b5m per pixel", "Hair width 30.0 \u00b5m (60.0 px)"};
+    for (const QStringList& lines :
+         {Words(CopiedLines()), Words(UnrtfLines(ExportFile())), Words(PdfLines(pdf))}) {
+        const qsizetype heading = lines.indexOf(expected.first());
+        ASSERT_GE(heading, 0) << lines.join('|').toStdString();
+        EXPECT_EQ(lines.mid(heading, expected.size()), expected) << lines.join('|').toStdString();
+    }
+}

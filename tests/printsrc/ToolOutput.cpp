@@ -35,7 +35,10 @@ int PdfImages(const QString& pdf)
 QStringList UnrtfLines(const QString& rtf)
 {
     QStringList lines;
-    for (const QString& line : RunTool("unrtf", {"--text", rtf}).split(u'\n')) {
+    // unrtf writes the text in the document's code page, which for the reports is 1252: the same
+    // as Latin-1 for every letter they hold.
+    const QString text = QString::fromLatin1(RunToolBytes("unrtf", {"--text", rtf}));
+    for (const QString& line : text.split(u'\n')) {
         // unrtf starts with a banner of its own, in comment lines.
         if (!line.startsWith(QStringLiteral("###")) && !line.startsWith(QStringLiteral("-----")))
             lines << line;

@@ -131,3 +131,16 @@ TEST_F(SearchSpinsTest, ResetSetsBothEntriesToZeroAndUpdatesOnlyWhatChanged)
     EXPECT_EQ(FMainForm.FUpdates.size(), 1); // the length entry only
     EXPECT_EQ(FDefnServer->GetMatchCount(), 4);
 }
+
+// A criterion set elsewhere (a width measured on a recorded image) is shown in its entry without
+// the entry reporting it back as a change of its own.
+TEST_F(SearchSpinsTest, ACriterionSetElsewhereIsShownWithoutAChangeReported)
+{
+    FSearch.SetMatchAsInt(dfDiameter, 130);
+    FMainForm.FUpdates.clear();
+    FSpins.ShowCriteria();
+    EXPECT_EQ(Entry(0)->value(), 130);
+    EXPECT_EQ(Entry(1)->value(), 7);
+    EXPECT_TRUE(FMainForm.FUpdates.isEmpty());
+    EXPECT_EQ(FIniFiler.FDiameter, 130);
+}

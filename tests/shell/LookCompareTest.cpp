@@ -255,15 +255,15 @@ TEST_F(LookCompare, TheKeyboardWalksThePhotographsAndThePanel)
     for (int slot = 0; slot < LookPage(TLookForm::cXctTab)->ImageList()->Count(); ++slot)
         captions += LookPage(TLookForm::cXctTab)->ImageList()->Item(slot)->isVisible() ? 1 : 0;
     ASSERT_GT(captions, 0);
-    const QStringList order = {"ImagePanel",   "SampleCombo", "ImgNoCombo",
-                               "AllSamplesCb", "Memo1",       "RichDrawScroll"};
+    const QStringList order = {"ImagePanel", "SampleCombo", "ImgNoCombo", "AllSamplesCb",
+                               "MeasureBn",  "CalibrateBn", "Memo1",      "RichDrawScroll"};
     EXPECT_EQ(forward, QStringList{"Scroll"} + QStringList(captions, "Memo") + order);
     QStringList backward;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 7; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
         backward.prepend(QApplication::focusWidget()->objectName());
     }
-    EXPECT_EQ(backward, order.mid(0, 5));
+    EXPECT_EQ(backward, order.mid(0, 7));
 
     QTest::keyClick(FForm.get(), Qt::Key_I, Qt::AltModifier);
     EXPECT_EQ(QApplication::focusWidget(), panel->ImgNoCombo);

@@ -1,8 +1,12 @@
 #include "../platform/SaneTestDevice.h"
 #include "TwainFixture.h"
 
+#include "ModalScript.h"
 #include "TestFiles.h"
 #include "WhenShown.h"
+#include "measure/TCalibrationList.h"
+#include "measureui/TCalibrateForm.h"
+#include "measureui/TMeasureLayer.h"
 
 #include "platform/TCapture.h"
 #include "twainsrc/TCaptureForm.h"
@@ -13,8 +17,11 @@
 #include "twainsrc/TMoveImageForm.h"
 #include "twainsrc/TSelectSourceForm.h"
 
+#include <QCheckBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -219,6 +226,39 @@ TEST_F(CaptureFormTest, KeepingStoresTheSelectedImageWithTheDialogsFields)
     EXPECT_EQ(Stored().size(), 3);
 }
 
+// Images are kept with the calibration current when they are kept: the one the dialog opened
+// with, or the one made with Calibrate on the selected image.
+TEST_F(CaptureFormTest, ImagesAreKeptWithTheCurrentCalibration)
+{
+    TCalibrationList(TCalibrationList::DefaultFileName(FIniFiler.FUserDir))
+        .Add({"40x objective", 0.5});
+    TCaptureForm& form = Open();
+    EXPECT_EQ(form.CalibrationLabel->text(), "Calibration 40x objective: 0.5 \u00b5m per pixel");
+    form.AddFiles({PictureFile("a.jpg", 300, 200), PictureFile("b.jpg", 300, 200)});
+    form.FeatureRg->Item(0)->click();
+    form.BatchSpin->setValue(1);
+    form.KeepBn->click();
+
+    ModalScript script([](QDialog* dialog) {
+        auto* calibrate = qobject_cast<TCalibrateForm*>(dialog);
+        ASSERT_NE(calibrate, nullptr);
+        EXPECT_FALSE(calibrate->GiveCb->isVisible()) << "no recorded image to give it to";
+        calibrate->Layer->SetLine({50, 100}, {250, 100});
+        calibrate->LengthSpin->setValue(50);
+        calibrate->NameEdit->setText("100x objective");
+        calibrate->OkBn->click();
+    });
+    form.CalibrateBn->click();
+    EXPECT_EQ(form.CalibrationLabel->text(), "Calibration 100x objective: 0.25 \u00b5m per pixel");
+    form.KeepBn->click();
+
+    for (const auto& [number, calibration] : {std::pair{1, TCalibration{"40x objective", 0.5}},
+                                              std::pair{2, TCalibration{"100x objective", 0.25}}}) {
+        ASSERT_TRUE(FStore->UpdateTwainId(1, number, dfXct));
+        EXPECT_EQ(FStore->CurrentCalibration(), calibration) << number;
+    }
+}
+
 TEST_F(CaptureFormTest, EachPanelKeepsItsOwnFieldsUntilKeepAllGivesThemTheDialogs)
 {
     AddImages({Id(1, 1, dfXct), Id(2, 1, dfXct)});
@@ -400,13 +440,13 @@ TEST_F(CaptureFormTest, KeysMoveAlongTheStripAndTabVisitsEveryControl)
     form.FeatureRg->Item(0)->click();
     form.CapBn->setFocus();
     QStringList visited;
-    for (int i = 0; i < 13; ++i) {
+    for (int i = 0; i < 14; ++i) {
         visited << QApplication::focusWidget()->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     EXPECT_EQ(visited, (QStringList{"CapBn", "KeepBn", "KeepAllBn", "DeleteBn", "ClearBn",
                                     "ImagePanel0", "ImagePanel1", "ImagePanel2", "Item0",
-                                    "BatchSpin", "LabelMemo", "OkBn", "HelpBn"}));
+                                    "BatchSpin", "CalibrateBn", "LabelMemo", "OkBn", "HelpBn"}));
 }
 
 TEST_F(CaptureFormTest, TheMoveDialogMovesTheCurrentImage)

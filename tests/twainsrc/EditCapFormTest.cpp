@@ -233,13 +233,13 @@ TEST_F(EditCapFormTest, TabVisitsEveryControlAndEnterCloses)
     EXPECT_EQ(QApplication::focusWidget(), form.OkBn);
     form.DeleteBn->setFocus();
     QStringList visited;
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < 12; ++i) {
         visited << QApplication::focusWidget()->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    EXPECT_EQ(visited,
-              (QStringList{"DeleteBn", "ClearBn", "MoveBn", "ImagePanel0", "ImagePanel1", "Item0",
-                           "ShowAllCb", "BatchSpin", "LabelMemo", "OkBn", "HelpBn"}));
+    EXPECT_EQ(visited, (QStringList{"DeleteBn", "ClearBn", "MoveBn", "ImagePanel0", "ImagePanel1",
+                                    "Item0", "ShowAllCb", "BatchSpin", "CalibrateBn", "LabelMemo",
+                                    "OkBn", "HelpBn"}));
     QTest::keyClick(form.BatchSpin, Qt::Key_Return);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.result(), QDialog::Accepted);

@@ -64,10 +64,13 @@ QList<TwainFixture::TStored> TwainFixture::Stored() const
     TTable table(session, cUserDataDb, QStringLiteral("Twain"));
     table.Open();
     QList<TStored> stored;
+    // A table of the earlier layout has no measurements.
+    const TField* measures = table.FindField(QStringLiteral("Measures"));
     for (table.First(); !table.Eof(); table.Next())
         stored << TStored{table.FieldByName(QStringLiteral("id")).AsInteger(),
                           table.FieldByName(QStringLiteral("Memo")).AsString(),
-                          table.FieldByName(QStringLiteral("Image")).AsBytes()};
+                          table.FieldByName(QStringLiteral("Image")).AsBytes(),
+                          measures ? measures->AsString() : QString()};
     return stored;
 }
 

@@ -37,6 +37,7 @@ protected:
         int id;
         QString memo;
         QByteArray image;
+        QString measures;
     };
     QList<TStored> Stored() const;
     QList<int> Ids() const;

@@ -1,7 +1,17 @@
 #include "TwainDialogFixture.h"
 
+#include "../measure/SyntheticHair.h"
+#include "../measureui/KeepShot.h"
+#include "ModalScript.h"
 #include "TestFiles.h"
 #include "WhenShown.h"
+
+#include "core/HelpContexts.h"
+#include "looksrc/TDefnStrings.h"
+#include "measure/TMeasureText.h"
+#include "measureui/TCalibrateForm.h"
+#include "measureui/TMeasureBar.h"
+#include "measureui/TMeasureLayer.h"
 
 #include "platform/TProgramPictures.h"
 #include "twainsrc/TCaptureForm.h"
@@ -16,7 +26,10 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -82,6 +95,17 @@ protected:
         return *FForm;
     }
 
+    // The program started again on the same user folder, the panel opened anew.
+    void Restart()
+    {
+        FHost.reset();
+        FStore.reset();
+        FDefnServer.reset();
+        Start();
+        FStore = std::make_unique<TTwainDefnServer>();
+        FStore->initialise(&FMainForm, &FIniFiler, FDefnServer.get());
+        Open();
+    }
     QAction* Bn(int index) const { return FBar->actions().at(index); }
     // The first line of the description: which image is shown.
     QString Shown() const { return FForm->Label1->text().section(QLatin1Char('\n'), 0, 0); }
@@ -319,13 +343,7 @@ TEST_F(TwainFormTest, IdentifyStoresTheSpeciesAndTheDateAcrossARestart)
     EXPECT_TRUE(FForm->HasId());
     EXPECT_EQ(Bn(cIdTwainBn)->toolTip(), "Reverse the identification of this image");
 
-    FHost.reset();
-    FStore.reset();
-    FDefnServer.reset();
-    Start();
-    FStore = std::make_unique<TTwainDefnServer>();
-    FStore->initialise(&FMainForm, &FIniFiler, FDefnServer.get());
-    Open();
+    Restart();
     EXPECT_TRUE(FForm->Label1->text().contains(identified)) << FForm->Label1->text().toStdString();
     Bn(cIdTwainBn)->trigger();
     EXPECT_FALSE(FForm->HasId());
@@ -445,15 +463,170 @@ TEST_F(TwainFormTest, KeyboardReachesEveryControl)
     TTwainForm& form = Open();
     form.ImagePanel->setFocus();
     QStringList visited;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 7; ++i) {
         visited << QApplication::focusWidget()->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    EXPECT_EQ(visited,
-              (QStringList{"ImagePanel", "SampleCombo", "ImgNoCombo", "AllSamplesCb", "Memo1"}));
+    EXPECT_EQ(visited, (QStringList{"ImagePanel", "SampleCombo", "ImgNoCombo", "AllSamplesCb",
+                                    "MeasureBn", "CalibrateBn", "Memo1"}));
     QTest::keyClick(FHost.get(), Qt::Key_I, Qt::AltModifier);
     EXPECT_EQ(QApplication::focusWidget(), form.ImgNoCombo);
     QTest::keyClick(FHost.get(), Qt::Key_P, Qt::AltModifier);
     EXPECT_EQ(QApplication::focusWidget(), form.SampleCombo);
     EXPECT_EQ(form.property("helpContext").toInt(), cHelpTwain);
+}
+
+namespace {
+// A recorded image of a hair 60 px wide, with a 24 px medulla, at 0.5 µm per pixel.
+class MeasureOnImageTest : public TwainFormTest
+{
+protected:
+    void KeepHair(const TCalibration& calibration = {"40x objective", 0.5})
+    {
+        std::mt19937 random(3);
+        TwainImageLists::TImageRec rec = Rec(1, {}, SyntheticHair::Upright().Render(random));
+        rec.FCalibration = calibration;
+        ASSERT_TRUE(FStore->InsertRecord(rec, dfXct));
+    }
+    TPictureViewer* Viewer() const { return TPictureViewer::Find(FForm->window()); }
+    // Measures the hair's width in the viewer by the keys alone and keeps it.
+    void MeasureWidthByKeys()
+    {
+        FForm->MeasureBn->click();
+        TPictureViewer* viewer = Viewer();
+        ASSERT_NE(viewer, nullptr);
+        viewer->resize(900, 560);
+        ASSERT_TRUE(QTest::qWaitFor([viewer] { return viewer->View->width() > 300; }));
+        ASSERT_TRUE(viewer->MeasureBar->WidthToolBn->isChecked());
+        viewer->View->setFocus();
+        QTest::keyClick(viewer->View, Qt::Key_Escape);
+        QTest::keyClick(viewer->View, Qt::Key_Right);
+        for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Tab, Qt::Key_Left}) {
+            for (int i = 0; i < (key == Qt::Key_Tab ? 1 : 5); ++i)
+                QTest::keyClick(viewer->View, key,
+                                key == Qt::Key_Tab ? Qt::NoModifier : Qt::ShiftModifier);
+        }
+        ASSERT_TRUE(viewer->MeasureBar->Layer()->Result())
+            << viewer->MeasureBar->Layer()->Problem().toStdString();
+        QTest::keyClick(viewer->View, Qt::Key_Return);
+    }
+};
+} // namespace
+
+// A width measured by the keys alone in the viewer opened by Measure is kept with the image: it
+// is in the image's description, still there after a restart, and gone once deleted.
+TEST_F(MeasureOnImageTest, AWidthIsKeptWithTheImageAcrossARestartAndCanBeDeleted)
+{
+    KeepHair();
+    Open();
+    EXPECT_TRUE(FForm->Label1->text().contains("Calibration 40x objective: 0.5 \u00b5m per pixel"));
+    MeasureWidthByKeys();
+    const QList<TMeasurement> kept = FStore->CurrentMeasurements();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_NEAR(kept.first().Pixels, 60, 0.5);
+    const QString line = TMeasureText::Line(kept.first(), 0.5);
+    EXPECT_TRUE(line.startsWith("Hair width 30.")) << line.toStdString();
+    EXPECT_TRUE(FForm->Label1->text().contains(line)) << FForm->Label1->text().toStdString();
+    // The description grows by the line, and shows whole once laid out.
+    const QLabel* words = FForm->Label1;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [words] { return words->height() >= words->heightForWidth(words->width()); }, 1000));
+    KeepShot(FHost.get(), "compare-panel-measured");
+    EXPECT_EQ(FForm->MeasureBn->property("helpContext").toInt(), cHelpMeasuring);
+    EXPECT_EQ(FForm->CalibrateBn->property("helpContext").toInt(), cHelpCalibrate);
+
+    Restart();
+    EXPECT_TRUE(FForm->Label1->text().contains(line)) << FForm->Label1->text().toStdString();
+    QTest::keyClick(FForm->ImagePanel, Qt::Key_Return);
+    ASSERT_NE(Viewer(), nullptr);
+    QListWidget* list = Viewer()->MeasureBar->MeasuresList;
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), line);
+    list->setCurrentRow(0);
+    Viewer()->MeasureBar->DeleteBn->click();
+    EXPECT_TRUE(FStore->CurrentMeasurements().isEmpty());
+    EXPECT_FALSE(FForm->Label1->text().contains("Hair width"));
+}
+
+// "Use as diameter" makes the width the diameter criterion in one step; the Search summary
+// says on which image it was measured until the criterion is changed otherwise.
+TEST_F(MeasureOnImageTest, UseAsDiameterSetsTheCriterionAndTheSummaryNamesTheImage)
+{
+    KeepHair();
+    Open();
+    MeasureWidthByKeys();
+    TMeasureBar* bar = Viewer()->MeasureBar;
+    ASSERT_EQ(bar->MeasuresList->currentRow(), 0);
+    FMainForm.FUpdates.clear();
+    bar->DiameterBn->click();
+    EXPECT_EQ(FIniFiler.FDiameter, 30);
+    EXPECT_EQ(FMainForm.FUpdates.size(), 1) << "the tree and the Search form are redrawn";
+    const auto summary = [this] { return FStore->DefnStrings()->ToSearchString(); };
+    EXPECT_TRUE(summary().contains("30 microns, measured on image 1 of sample 1\n"))
+        << summary().toStdString();
+    FStore->SetMatchAsInt(dfDiameter, 45);
+    EXPECT_TRUE(summary().contains("45 microns\n")) << summary().toStdString();
+    EXPECT_FALSE(summary().contains("measured on"));
+}
+
+// An image recorded without a calibration is given one later in the edit dialog; the compare
+// panel's description then names it.
+TEST_F(MeasureOnImageTest, AnImageWithoutACalibrationIsGivenOneInTheEditDialog)
+{
+    KeepHair(TCalibration{});
+    Open();
+    EXPECT_FALSE(FStore->CurrentCalibration().IsValid());
+    ModalScript script([](QDialog* dialog) {
+        if (auto* edit = qobject_cast<TEditCapForm*>(dialog)) {
+            EXPECT_EQ(edit->CalibrationLabel->text(), "None");
+            edit->CalibrateBn->click();
+            KeepShot(edit, "edit-dialog-calibrated");
+            EXPECT_EQ(edit->CalibrationLabel->text(), "10x objective: 2 \u00b5m per pixel");
+            edit->accept();
+            return;
+        }
+        auto* calibrate = qobject_cast<TCalibrateForm*>(dialog);
+        ASSERT_NE(calibrate, nullptr);
+        EXPECT_TRUE(calibrate->GiveCb->isChecked()) << "an image without one is offered it";
+        calibrate->Layer->SetLine({100, 150}, {300, 150});
+        calibrate->LengthSpin->setValue(400);
+        calibrate->NameEdit->setText("10x objective");
+        calibrate->OkBn->click();
+    });
+    Bn(cEdTwainBn)->trigger();
+    EXPECT_EQ(script.FSeen, (QStringList{"TEditCapForm", "TCalibrateForm"}));
+    EXPECT_EQ(FStore->CurrentCalibration(), (TCalibration{"10x objective", 2.0}));
+    EXPECT_TRUE(FForm->Label1->text().contains("Calibration 10x objective: 2 \u00b5m per pixel"));
+}
+
+// Measurements kept with an image that cannot be read are never written over: a new one is
+// refused with the reason, and the text in the table stays as it was.
+TEST_F(MeasureOnImageTest, UnreadableMeasurementsAreNotWrittenOver)
+{
+    const QString unreadable = QStringLiteral("[{\"kind\": ");
+    std::mt19937 random(3);
+    AddRecords(cUserDataDb, "Twain",
+               {{{"id", Id(1, 1, dfXct)},
+                 {"DiagFeature", int(dfXct)},
+                 {"Image", TJpegImage::FromImage(SyntheticHair::Upright().Render(random)).Data()},
+                 {"UmPerPixel", "0.5"},
+                 {"Measures", unreadable}}});
+    Open();
+    EXPECT_TRUE(FForm->Label1->text().contains("cannot be read"))
+        << FForm->Label1->text().toStdString();
+    QStringList boxes;
+    ModalScript script([&boxes](QDialog* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        boxes << (box ? box->text() : dialog->metaObject()->className());
+        dialog->accept();
+    });
+    MeasureWidthByKeys();
+    // Told once when the viewer opens, and again when a measurement is to be kept.
+    ASSERT_TRUE(QTest::qWaitFor([&boxes] { return boxes.size() == 2; }, 2000))
+        << boxes.join('|').toStdString();
+    EXPECT_TRUE(boxes.first().startsWith("TTwainForm.MeasureTarget"));
+    EXPECT_TRUE(boxes.last().contains("cannot be read, so no others are kept"));
+    EXPECT_EQ(Viewer()->MeasureBar->MeasuresList->count(), 0);
+    ASSERT_EQ(Stored().size(), 1);
+    EXPECT_EQ(Stored().first().measures, unreadable);
 }

@@ -215,3 +215,25 @@ TEST_F(TwainStoreFailureTest, ATruncatedTableIsAnErrorNamingItsFile)
         ExpectUnchanged(use, QStringLiteral("Twain.dat"));
     }
 }
+
+// Measurements that cannot be written (the disk full) leave the image's record as it was.
+TEST_F(TwainStoreFailureTest, MeasurementsThatCannotBeWrittenLoseNothing)
+{
+    Keep(1, dfXct);
+    ASSERT_TRUE(FStore->UpdateTwainId(1, 1, dfXct));
+    const QList<TMeasurement> first{{mkLength, {0, 0}, {10, 0}, {}, 10, 5}};
+    ASSERT_TRUE(FStore->SetCurrentMeasurements(first));
+    FStore->CloseDataSets();
+    const QByteArray before = readFile(TwainFile());
+    // Far more than the table's free pages hold.
+    const QList<TMeasurement> many(2000, {mkHairWidth, {0, 0}, {100, 0}, {20, 80}, 60, 30});
+    {
+        FileSizeLimit fullDisk(before.size());
+        ASSERT_TRUE(FStore->UpdateTwainId(1, 1, dfXct));
+        EXPECT_THROW(FStore->SetCurrentMeasurements(many), EVelloraError);
+    }
+    FStore->CloseDataSets();
+    EXPECT_EQ(readFile(TwainFile()), before);
+    ASSERT_TRUE(FStore->UpdateTwainId(1, 1, dfXct));
+    EXPECT_EQ(FStore->CurrentMeasurements(), first);
+}

@@ -1,6 +1,7 @@
 #include "TwainFixture.h"
 
 #include "core/EVelloraError.h"
+#include "measure/TMeasurement.h"
 #include "twainsrc/TImageRecList.h"
 
 namespace {
@@ -476,4 +477,43 @@ TEST_F(TwainStoreTest, SeveralImagesAreKeptTogetherOrNotAtAll)
     QString text;
     ASSERT_TRUE(FStore->CurrentRecord(g, hasId, notes, text));
     EXPECT_EQ(notes, QStringList{"c"});
+}
+
+// An image keeps the calibration it was recorded with and the measurements made on it; both are
+// in its description. Measurements that cannot be read are said so, and the image still shows.
+TEST_F(TwainStoreTest, CalibrationAndMeasurementsAreKeptWithTheImageAndDescribed)
+{
+    TwainImageLists::TImageRec rec = Rec(1);
+    rec.FCalibration = {"40x objective", 0.5};
+    ASSERT_TRUE(FStore->InsertRecord(rec, dfXct));
+    ASSERT_TRUE(FStore->UpdateTwainId(1, 1, dfXct));
+    EXPECT_EQ(FStore->CurrentCalibration(), rec.FCalibration);
+    const QList<TMeasurement> measured{{mkHairWidth, {0, 0}, {100, 0}, {20, 80}, 60, 30}};
+    ASSERT_TRUE(FStore->SetCurrentMeasurements(measured));
+    EXPECT_EQ(FStore->CurrentMeasurements(), measured);
+    TJpegImage g;
+    bool hasId = false;
+    QStringList notes;
+    QString text;
+    ASSERT_TRUE(FStore->CurrentRecord(g, hasId, notes, text));
+    EXPECT_TRUE(text.endsWith("\r\nCalibration 40x objective: 0.5 \u00b5m per pixel"
+                              "\r\nHair width 30.0 \u00b5m (60.0 px)"))
+        << text.toStdString();
+
+    // A calibration given later gives the measurements their values at its scale.
+    ASSERT_TRUE(FStore->SetCurrentCalibration({"10x objective", 2.0}));
+    EXPECT_EQ(FStore->CurrentMeasurements().first().Value, 120);
+    EXPECT_EQ(FStore->CurrentMeasurements().first().Pixels, 60);
+
+    AddRecords(cUserDataDb, "Twain",
+               {{{"id", Id(2, 1, dfXct)},
+                 {"DiagFeature", int(dfXct)},
+                 {"Image", TJpegImage::FromImage(Picture(4, 4)).Data()},
+                 {"Measures", "[{\"kind\": "}}});
+    ASSERT_TRUE(FStore->UpdateTwainId(2, 1, dfXct));
+    ASSERT_TRUE(FStore->CurrentRecord(g, hasId, notes, text));
+    EXPECT_TRUE(text.contains("\r\nNo calibration\r\nTMeasurement.ListFromText: the measurements "
+                              "of the image cannot be read"))
+        << text.toStdString();
+    EXPECT_THROW(FStore->CurrentMeasurements(), EVelloraError);
 }
