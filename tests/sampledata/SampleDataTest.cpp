@@ -6,6 +6,7 @@
 #include "TMapPlaces.h"
 #include "TSampleSources.h"
 #include "TSyntheticData.h"
+#include "TestFolders.h"
 #include "TestMain.h"
 #include "core/EVelloraError.h"
 #include "core/FeatureCode.h"
