@@ -1,4 +1,5 @@
 #include "SampleServices.h"
+#include "TestFolders.h"
 
 #include "TestMain.h"
 #include "core/TSpeciesLists.h"

@@ -1,6 +1,7 @@
 // The sample package the build ships, imported into a copy of the sample reference data the way
 // the import dialog does it: once as it comes, then again over a local change with overwrite.
 #include "ServerFixture.h"
+#include "TestFolders.h"
 #include "core/TIntList.h"
 #include "core/TSpeciesLists.h"
 #include "data/TServer.h"

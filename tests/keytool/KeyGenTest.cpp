@@ -1,5 +1,6 @@
 #include "KeyFixture.h"
 #include "SampleServices.h"
+#include "TestFolders.h"
 
 #include "TestMain.h"
 

@@ -1,4 +1,5 @@
 #include "KeyRun.h"
+#include "TestFolders.h"
 
 #include "TestFiles.h"
 

@@ -1,5 +1,6 @@
 #include "KeyRun.h"
 #include "SampleServices.h"
+#include "TestFolders.h"
 
 #include "TestMain.h"
 #include "core/TFeatureRanking.h"

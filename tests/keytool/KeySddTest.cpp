@@ -1,6 +1,7 @@
 #include "KeyRun.h"
 #include "SampleServices.h"
 #include "SddDocument.h"
+#include "TestFolders.h"
 
 #include "TestFiles.h"
 #include "TestMain.h"

@@ -1,4 +1,5 @@
 #include "KeyFixture.h"
+#include "TestFolders.h"
 
 #include "TestFiles.h"
 #include "TestMain.h"

@@ -1,4 +1,5 @@
 #include "DocumentLinks.h"
+#include "TestFolders.h"
 #include "core/HelpContexts.h"
 #include "core/Vocabulary.h"
 #include "platform/THelpViewer.h"

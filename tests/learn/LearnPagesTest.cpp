@@ -1,4 +1,5 @@
 #include "DocumentLinks.h"
+#include "TestFolders.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,3 +1,4 @@
+#include "TestFolders.h"
 #include "core/Vocabulary.h"
 #include "learnsrc/LearnKey.h"
 #include "platform/TDatabase.h"

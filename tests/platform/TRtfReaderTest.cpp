@@ -1,4 +1,5 @@
 #include "platform/TRtfReader.h"
+#include "TestFolders.h"
 #include "platform/TRtfDocumentWriter.h"
 
 #include "TestFiles.h"

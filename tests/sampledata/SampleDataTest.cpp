@@ -3,6 +3,7 @@
 
 #include "TSampleSources.h"
 #include "TSyntheticData.h"
+#include "TestFolders.h"
 #include "TestMain.h"
 #include "core/EVelloraError.h"
 #include "core/FeatureCode.h"

@@ -3,6 +3,7 @@
 #include "FileSizeLimit.h"
 #include "SddDocument.h"
 #include "TestFiles.h"
+#include "TestFolders.h"
 #include "TestMain.h"
 #include "core/FeatureCode.h"
 #include "core/TDefn.h"

@@ -1,4 +1,5 @@
 #include "CompareFixture.h"
+#include "TestFolders.h"
 
 #include "WhenShown.h"
 

@@ -1,4 +1,5 @@
 #include "CompareFixture.h"
+#include "TestFolders.h"
 
 #include "looksrc/TLookForm.h"
 #include "looksrc/TLookImage.h"

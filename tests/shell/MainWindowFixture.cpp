@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "TestFolders.h"
 
 #include "TestFiles.h"
 #include "core/TSpeciesList.h"

@@ -1,4 +1,5 @@
 #include "SearchFixture.h"
+#include "TestFolders.h"
 
 #include "core/TDefn.h"
 #include "data/TDefnServer.h"

@@ -1,3 +1,4 @@
+#include "TestFolders.h"
 #include "TestMain.h"
 
 #include <QDir>
