@@ -2,6 +2,7 @@
 #include "SampleServices.h"
 
 #include "TestFiles.h"
+#include "TestFolders.h"
 #include "TestMain.h"
 #include "core/TSpeciesItem.h"
 #include "core/TSpeciesList.h"

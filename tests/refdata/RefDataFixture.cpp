@@ -1,6 +1,7 @@
 #include "RefDataFixture.h"
 
 #include "TestFiles.h"
+#include "TestFolders.h"
 #include "core/FeatureCode.h"
 #include "core/TSpeciesList.h"
 #include "core/TSpeciesLists.h"
