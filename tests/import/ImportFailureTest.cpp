@@ -1,5 +1,6 @@
 // An import is one unit: killed at any moment, or stopped by a full disk, it leaves the data
 // either as it was or with the whole package, every species with its notes and pictures.
+#include "ChildProcess.h"
 #include "FileSizeLimit.h"
 #include "ImportFixture.h"
 #include "core/EVelloraError.h"
@@ -9,10 +10,7 @@
 #include "platform/TTable.h"
 
 #include <QDir>
-#include <QElapsedTimer>
-#include <QRandomGenerator>
 #include <iostream>
-#include <sys/wait.h>
 
 TEST_F(ImportFixture, AKillAtAnyMomentLeavesTheDataAsItWasOrWhollyImported)
 {
@@ -24,34 +22,26 @@ TEST_F(ImportFixture, AKillAtAnyMomentLeavesTheDataAsItWasOrWhollyImported)
     SaveData(saved);
     const QByteArray before = Contents();
 
-    // Timed again over the warm files, as the kills will find them.
-    qint64 wholeUs = 0;
-    for (int run = 0; run < 2; ++run) {
-        RestoreData(saved);
-        QElapsedTimer clock;
-        clock.start();
-        const int status = ImportInChild(package, -1);
-        wholeUs = clock.nsecsElapsed() / 1000;
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    const auto restore = [&] { RestoreData(saved); };
+    const auto import = [&] { Import(package, false); };
+    const qint64 wholeUs = TimeWholeRunInChild(restore, import);
+    ASSERT_GE(wholeUs, 0);
     const QByteArray after = Contents();
     ASSERT_NE(after, before);
 
-    QRandomGenerator random(34);
     int unchanged = 0;
     int imported = 0;
-    for (int trial = 0; trial < 12; ++trial) {
-        RestoreData(saved);
-        // Every other kill lands near the end, where the merge is written to the files.
-        const double share = trial % 2 ? 0.75 + random.bounded(0.35) : random.bounded(1.0);
-        const qint64 delay = qint64(double(wholeUs) * share);
-        ImportInChild(package, delay);
-        const QByteArray now = Contents();
-        EXPECT_TRUE(now == before || now == after)
-            << "killed after " << delay << " of " << wholeUs << " microseconds";
-        unchanged += now == before;
-        imported += now == after;
-    }
+    // Every other kill lands near the end, where the merge is written to the files.
+    KillAtRandomMoments(
+        12, 34, wholeUs, restore, import,
+        [&](qint64 delay) {
+            const QByteArray now = Contents();
+            EXPECT_TRUE(now == before || now == after)
+                << "killed after " << delay << " of " << wholeUs << " microseconds";
+            unchanged += now == before;
+            imported += now == after;
+        },
+        0.75);
     // The merge is most of the import: most kills land in it.
     EXPECT_GT(unchanged, 0);
     std::cout << "whole import " << wholeUs / 1000 << " ms; " << unchanged

@@ -1,7 +1,5 @@
 #include "ImportFixture.h"
 
-#include "ChildProcess.h"
-
 #include "core/TDefn.h"
 #include "data/TServer.h"
 #include "data/TTableLayouts.h"
@@ -168,11 +166,6 @@ void ImportFixture::RestoreData(const QString& folder) const
         ASSERT_TRUE(QDir(Dir(database)).removeRecursively());
         CopyFolder(folder + "/" + database, Dir(database));
     }
-}
-
-int ImportFixture::ImportInChild(const QString& path, qint64 killAfterUs)
-{
-    return RunInChild([&] { Import(path, false); }, killAfterUs);
 }
 
 bool ImportFixture::Import(const QString& path, bool overwrite,

@@ -34,9 +34,6 @@ protected:
     // Keeps a copy of the data and user tables, and puts it back.
     void SaveData(const QString& folder) const;
     void RestoreData(const QString& folder) const;
-    // Imports in a child process and kills it after killAfterUs microseconds (never when
-    // negative); the child's wait status.
-    int ImportInChild(const QString& path, qint64 killAfterUs);
 
     // True when the package was merged.
     bool Import(const QString& path, bool overwrite, const std::function<void(int)>& gauge = {});

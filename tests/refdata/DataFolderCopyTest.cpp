@@ -13,10 +13,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
-#include <QRandomGenerator>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 namespace {
 // Every entry below dir by its path relative to dir, with a digest of a file's contents.
@@ -148,22 +145,17 @@ TEST_F(DataFolderCopyTest, AKillDuringTheCopyLeavesNoDataFolderOrAWholeOne)
         TTaskProgress progress;
         TDataFolderCopy::Copy(DataDir(), FTo, progress);
     };
-    QElapsedTimer clock;
-    clock.start();
-    ASSERT_EQ(RunInChild(copy), 0);
-    const qint64 wholeUs = clock.nsecsElapsed() / 1000;
+    const qint64 wholeUs = TimeWholeRunInChild([] {}, copy, 1);
+    ASSERT_GE(wholeUs, 0);
     const auto whole = Entries(DataDir());
     ASSERT_EQ(Entries(FTo), whole);
-    QRandomGenerator random(11);
     int none = 0;
-    for (int trial = 0; trial < 8; ++trial) {
-        ASSERT_TRUE(QDir(FPlace).removeRecursively());
-        const qint64 delay = qint64(double(wholeUs) * random.bounded(1.1));
-        RunInChild(copy, delay);
+    const auto removeCopy = [&] { ASSERT_TRUE(QDir(FPlace).removeRecursively()); };
+    KillAtRandomMoments(8, 11, wholeUs, removeCopy, copy, [&](qint64 delay) {
         if (!QFileInfo::exists(FTo))
             ++none;
         else
             EXPECT_EQ(Entries(FTo), whole) << "killed after " << delay << " microseconds";
-    }
+    });
     EXPECT_GT(none, 0);
 }

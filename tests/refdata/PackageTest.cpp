@@ -20,9 +20,6 @@
 #include "refdata/TTaskProgress.h"
 
 #include <QDir>
-#include <QElapsedTimer>
-#include <QRandomGenerator>
-#include <sys/wait.h>
 
 namespace {
 // A data folder and a user folder whose tables are all empty.
@@ -217,31 +214,25 @@ TEST_F(PackageTest, AKillDuringTheExportLeavesTheOldPackageOrTheWholeNewOne)
 {
     const QList<int> all = AllIds();
     const auto write = [&] { Write(all); };
-    qint64 wholeUs = 0;
     QByteArray whole;
-    for (int run = 0; run < 2; ++run) {
-        QFile::remove(FPackage);
-        QElapsedTimer clock;
-        clock.start();
-        const int status = RunInChild(write);
-        wholeUs = clock.nsecsElapsed() / 1000;
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        // The same species give the same bytes, so a package can be told whole by them.
-        if (run == 1) {
-            ASSERT_EQ(readFile(FPackage), whole);
-        }
-        whole = readFile(FPackage);
-    }
-    QRandomGenerator random(7);
+    bool same = true;
+    const qint64 wholeUs = TimeWholeRunInChild([&] { QFile::remove(FPackage); }, write, 2,
+                                               [&] {
+                                                   // The same species give the same bytes, so a
+                                                   // package can be told whole by them.
+                                                   const QByteArray now = readFile(FPackage);
+                                                   same = same && (whole.isEmpty() || now == whole);
+                                                   whole = now;
+                                               });
+    ASSERT_GE(wholeUs, 0);
+    ASSERT_TRUE(same);
     int old = 0;
-    for (int trial = 0; trial < 10; ++trial) {
-        writeFile(FPackage, "an older package");
-        const qint64 delay = qint64(double(wholeUs) * random.bounded(1.1));
-        RunInChild(write, delay);
+    const auto writeOld = [&] { writeFile(FPackage, "an older package"); };
+    KillAtRandomMoments(10, 7, wholeUs, writeOld, write, [&](qint64 delay) {
         const QByteArray now = readFile(FPackage);
         EXPECT_TRUE(now == "an older package" || now == whole)
             << "killed after " << delay << " of " << wholeUs << " microseconds";
         old += now == "an older package";
-    }
+    });
     EXPECT_GT(old, 0);
 }

@@ -9,7 +9,6 @@
 #include "refdata/TSpeciesWriter.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QStringList>
 #include <iostream>
@@ -90,32 +89,24 @@ TEST_F(SpeciesFailureTest, AKillDuringASaveLeavesEveryTableAsItWasOrWhollySaved)
         TSpeciesRecord record = big;
         Writer().Save(record);
     };
-    qint64 wholeUs = 0;
-    for (int run = 0; run < 2; ++run) { // the second over warm files, as the kills find them
-        Restore(kept);
-        QElapsedTimer clock;
-        clock.start();
-        const int status = RunInChild(save);
-        wholeUs = clock.nsecsElapsed() / 1000;
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    const auto restore = [&] { Restore(kept); };
+    const qint64 wholeUs = TimeWholeRunInChild(restore, save);
+    ASSERT_GE(wholeUs, 0);
     const QByteArray after = FServices->Contents();
     ASSERT_NE(after, before);
 
-    QRandomGenerator random(38);
     int unchanged = 0;
     int saved = 0;
-    for (int trial = 0; trial < 12; ++trial) {
-        Restore(kept);
-        const double share = trial % 2 ? 0.7 + random.bounded(0.4) : random.bounded(1.0);
-        const qint64 delay = qint64(double(wholeUs) * share);
-        RunInChild(save, delay);
-        const QByteArray now = FServices->Contents();
-        EXPECT_TRUE(now == before || now == after)
-            << "killed after " << delay << " of " << wholeUs << " microseconds";
-        unchanged += now == before;
-        saved += now == after;
-    }
+    KillAtRandomMoments(
+        12, 38, wholeUs, restore, save,
+        [&](qint64 delay) {
+            const QByteArray now = FServices->Contents();
+            EXPECT_TRUE(now == before || now == after)
+                << "killed after " << delay << " of " << wholeUs << " microseconds";
+            unchanged += now == before;
+            saved += now == after;
+        },
+        0.7);
     EXPECT_GT(unchanged, 0);
     std::cout << "whole save " << wholeUs / 1000 << " ms; " << unchanged
               << " kills left the tables as they were, " << saved << " came after the end\n";
