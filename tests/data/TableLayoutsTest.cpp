@@ -1,4 +1,5 @@
 #include "DataFixture.h"
+#include "EarlierTwainLayout.h"
 
 #include "core/EVelloraError.h"
 #include "data/TTableLayouts.h"
@@ -29,17 +30,9 @@ TEST_F(TableLayoutsTest, TwainAndUserNotesHaveExactlyTheirLayout)
         QList<TFieldDef> fields;
     } cases[] = {
         {TTableLayouts::Twain(),
-         {{QStringLiteral("id"), ftInteger, 0, true},
-          {QStringLiteral("DiagFeature"), ftInteger, 0, true},
-          {QStringLiteral("Latin"), ftString, 50, false},
-          {QStringLiteral("Common"), ftString, 50, false},
-          {QStringLiteral("CapDate"), ftString, 50, false},
-          {QStringLiteral("IdDate"), ftString, 50, false},
-          {QStringLiteral("Memo"), ftMemo, 0, false},
-          {QStringLiteral("Image"), ftBlob, 0, false},
-          {QStringLiteral("CalName"), ftString, 50, false},
-          {QStringLiteral("UmPerPixel"), ftString, 32, false},
-          {QStringLiteral("Measures"), ftMemo, 0, false}}},
+         cEarlierTwainFields + QList<TFieldDef>{{QStringLiteral("CalName"), ftString, 50, false},
+                                                {QStringLiteral("UmPerPixel"), ftString, 32, false},
+                                                {QStringLiteral("Measures"), ftMemo, 0, false}}},
         {TTableLayouts::UserNotes(),
          {{QStringLiteral("id"), ftInteger, 0, true},
           {QStringLiteral("UserNotes"), ftBlob, 0, false}}},

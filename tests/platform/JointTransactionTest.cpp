@@ -1,11 +1,10 @@
 // Tables of two databases in two folders written in one transaction: all kept or none.
+#include "ChildProcess.h"
 #include "StoreFixture.h"
 #include "core/EVelloraError.h"
 #include "platform/TJointTransaction.h"
 
 #include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 const QString cTestDb = QStringLiteral("TestDb");
@@ -120,19 +119,11 @@ TEST_F(JointTransactionTest, StartRefusesWhatItCannotHoldAndHoldsNothingThen)
 // reader rolls both back.
 TEST_F(JointTransactionTest, AfterAKillNeitherTableIsChanged)
 {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        try {
-            auto joint = Started();
-            Write(*joint, {10, 11, 12, 13, 14, 15, 16, 17}, 1024 * 1024);
-            ::raise(SIGKILL);
-        } catch (...) {
-        }
-        ::_exit(1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const int status = RunInChild([&] {
+        auto joint = Started();
+        Write(*joint, {10, 11, 12, 13, 14, 15, 16, 17}, 1024 * 1024);
+        ::raise(SIGKILL);
+    });
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     ASSERT_TRUE(QFileInfo::exists(TaxaFile() + "-journal"));
     EXPECT_EQ(Ids(), ints({1, 2, 1, 2}));

@@ -1,5 +1,7 @@
 #include "StoreFixture.h"
 
+#include "ChildProcess.h"
+
 #include "FileSizeLimit.h"
 #include "PrivateMounts.h"
 
@@ -304,24 +306,16 @@ TEST_F(StoreFailureTest, AfterAKillDuringAWriteTheTableReadsAsBefore)
 {
     const QList<QVariantList> before = Contents(QStringLiteral("Taxa"));
     const QString journal = TaxaFile() + QStringLiteral("-journal");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // More than SQLite's page cache holds, so the table file itself is changed before the kill.
-        try {
-            TTable table(FSession, QStringLiteral("TestDb"), QStringLiteral("Taxa"));
-            table.Open();
-            table.StartTransaction();
-            for (int id = 10; id < 34; ++id)
-                table.InsertRecord(
-                    {id, QStringLiteral("lost"), 0, QVariant(), QByteArray(256 * 1024, 'x')});
-            ::raise(SIGKILL);
-        } catch (...) {
-        }
-        ::_exit(1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    // More than SQLite's page cache holds, so the table file itself is changed before the kill.
+    const int status = RunInChild([&] {
+        TTable table(FSession, QStringLiteral("TestDb"), QStringLiteral("Taxa"));
+        table.Open();
+        table.StartTransaction();
+        for (int id = 10; id < 34; ++id)
+            table.InsertRecord(
+                {id, QStringLiteral("lost"), 0, QVariant(), QByteArray(256 * 1024, 'x')});
+        ::raise(SIGKILL);
+    });
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     ASSERT_TRUE(QFileInfo::exists(journal));
     ASSERT_GT(QFileInfo(TaxaFile()).size(), 1024 * 1024);
