@@ -1,4 +1,5 @@
 #include "TestFiles.h"
+#include "TestFolders.h"
 #include "TestMain.h"
 
 #include <QDir>

@@ -4,6 +4,7 @@
 
 #include "TSampleSources.h"
 #include "TStateArtist.h"
+#include "TestFolders.h"
 #include "core/FeatureCode.h"
 #include "maps/TGeoOutline.h"
 #include "maps/TMapPainter.h"

@@ -2,6 +2,7 @@
 // (Ctrl+C, or the build's own) ends it with an error, its staging folder gone and the Data
 // folder and the package as they were.
 #include "TestFiles.h"
+#include "TestFolders.h"
 
 #include <QFileInfo>
 #include <QProcess>
