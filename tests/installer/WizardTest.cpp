@@ -308,7 +308,8 @@ TEST_F(WizardTest, TheNeededSizeReadsTheSameOnEveryPage)
 {
     QFile huge(sourceRoot() + "/Data/huge.dat");
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(huge.resize(QStorageInfo(temp()).bytesAvailable() + (1 << 20)));
+    // Larger than the whole disk, so no other program's writing or freeing can make it fit.
+    ASSERT_TRUE(huge.resize(QStorageInfo(temp()).bytesTotal() + (1 << 20)));
     huge.close();
     restart();
     FPopUp->GotoPage(TPopUp1::pgStart);
