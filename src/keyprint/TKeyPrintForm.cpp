@@ -14,20 +14,19 @@
 #include "platform/TRtfDocumentWriter.h"
 #include "printsrc/TDocumentClipboard.h"
 #include "printsrc/TDocumentPrinter.h"
+#include "printsrc/TPdfOutput.h"
 #include "printsrc/TPrintExpForm.h"
 #include "printsrc/TPrintFile.h"
 #include "printsrc/TReportPage.h"
 #include "settings/TIniFiler.h"
 
 #include <QButtonGroup>
-#include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -169,35 +168,26 @@ void TKeyPrintForm::PrintOrPreview(bool preview)
     report.SetNames(QStringLiteral("Vellora key"), QStringLiteral("Print the key"));
     report.SetPaging(TKeyDocumentWriter::AddPages);
     if (preview)
-        report.Preview(Document());
+        report.Preview(Document(), QStringLiteral("Key preview - ") + FKey->Title());
     else
         report.Print(Document());
 }
 
-// Printed into a scratch folder first, so that a failed print leaves the chosen file alone.
 void TKeyPrintForm::SavePdf(const QString& fileName) const
 {
-    QTemporaryDir scratch;
-    if (!scratch.isValid())
-        throw EVelloraError(QStringLiteral("TKeyPrintForm.SavePdf: no scratch folder for ") +
-                            fileName + QStringLiteral(": ") + scratch.errorString());
-    const QString pdf = scratch.filePath(QStringLiteral("key.pdf"));
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
+    printer.setOutputFileName(fileName);
     printer.setPageLayout(TReportPage::Default());
     printer.setDocName(FKey ? FKey->Title() : QString());
     QFont footer = FIniFiler->FStdFont;
     footer.setPointSizeF(10);
-    TDocumentPrinter(footer, TKeyDocumentWriter::AddPages).Print(Document(), printer);
-    // The PDF writer does not report a write that failed: a whole file ends with its trailer.
-    QFile printed(pdf);
-    const QByteArray bytes = printed.open(QIODevice::ReadOnly) ? printed.readAll() : QByteArray();
-    if (!bytes.trimmed().endsWith("%%EOF"))
-        throw EVelloraError(QStringLiteral("TKeyPrintForm.SavePdf: Cannot save ") + fileName +
-                            QStringLiteral(": the key could not be printed whole (is the disk "
-                                           "full?). The file on disk was left as it was."));
-    WriteFileAtomic(fileName, bytes, QStringLiteral("TKeyPrintForm.SavePdf"));
+    TPdfOutput::Print(
+        printer,
+        [&](QPrinter& to) {
+            TDocumentPrinter(footer, TKeyDocumentWriter::AddPages).Print(Document(), to);
+        },
+        QStringLiteral("TKeyPrintForm.SavePdf"));
 }
 
 void TKeyPrintForm::SaveRtf(const QString& fileName) const

@@ -1,3 +1,4 @@
+#include "FailedPrint.h"
 #include "HelpTopics.h"
 #include "Mnemonics.h"
 #include "ModalScript.h"
@@ -165,15 +166,20 @@ TEST_F(DifferencesFormTest, ThePrintedTableShowsTheSpeciesTheFeatureAndTheDrawin
     EXPECT_TRUE(FForm->isVisible());
 }
 
-// A printer that cannot start (its file's folder is missing) is reported, and the dialog stays.
-TEST_F(DifferencesFormTest, APrinterThatCannotStartIsReported)
+// A PDF file that cannot be written whole is reported, the file there before is kept, and the
+// dialog stays; so does a file whose folder is missing.
+TEST_F(DifferencesFormTest, APrintThatCannotBeWrittenIsReportedAndKeepsTheOldFile)
 {
     Compare({1, 2});
-    const QString pdf = FTemp.filePath("missing/differences.pdf");
-    const QString error = PrintTo(pdf);
-    EXPECT_TRUE(error.contains("The printer could not be started")) << error.toStdString();
-    EXPECT_TRUE(error.contains(pdf)) << error.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(pdf));
+    ExpectPrintsReplaceTheOldFileWholeOrNotAtAll(
+        FTemp.filePath("printed"), "TPrintExpForm.Print", "Differences between 2 species",
+        [this](const QString& pdf) { return PrintTo(pdf); });
+    const QString missing = FTemp.filePath("missing/differences.pdf");
+    const QString error = PrintTo(missing);
+    EXPECT_TRUE(error.startsWith("TDifferencesForm.Print\r\nTPrintExpForm.Print: Cannot save " +
+                                 missing + ": "))
+        << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(missing));
     EXPECT_TRUE(FForm->isVisible());
 }
 

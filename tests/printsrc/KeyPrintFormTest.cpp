@@ -277,8 +277,8 @@ TEST_F(KeyPrintFormTest, TheIndexNamesThePagesOfThePrintedLeads)
     EXPECT_GT(last, 1) << "the leads do not all stand on the first page";
 }
 
-// The preview shows the key's page. With VELLORA_SHOTS set to a folder, the dialog and the
-// preview are saved there as pictures.
+// The preview, titled for the key, shows the key's page. With VELLORA_SHOTS set to a folder, the
+// dialog and the preview are saved there as pictures.
 TEST_F(KeyPrintFormTest, ThePreviewShowsTheKeyPage)
 {
     OpenDialog();
@@ -287,9 +287,11 @@ TEST_F(KeyPrintFormTest, ThePreviewShowsTheKeyPage)
     if (!shots.isEmpty())
         FForm->grab().save(shots + "/keyprint-dialog-x" + scale + ".png");
     int pages = 0;
+    QString title;
     ModalScript user([&](QDialog* dialog) {
         if (auto* preview = qobject_cast<QPrintPreviewDialog*>(dialog)) {
             pages = preview->findChild<QPrintPreviewWidget*>()->pageCount();
+            title = preview->windowTitle();
             if (!shots.isEmpty())
                 preview->grab().save(shots + "/keyprint-preview-x" + scale + ".png");
         }
@@ -298,6 +300,7 @@ TEST_F(KeyPrintFormTest, ThePreviewShowsTheKeyPage)
     FForm->PreviewBn->click();
     EXPECT_EQ(user.FSeen, QStringList{"QPrintPreviewDialog"});
     EXPECT_EQ(pages, 1);
+    EXPECT_EQ(title, "Key preview - Key to the 5 species of group Default (exact matching)");
 }
 
 // A key that cannot be written leaves the file that was there as it was, and nothing beside it.
