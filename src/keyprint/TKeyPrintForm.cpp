@@ -20,17 +20,29 @@
 #include "printsrc/TReportPage.h"
 #include "settings/TIniFiler.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
+
+namespace {
+// A key that takes longer than this to build shows its progress, with Cancel.
+constexpr int cShowProgressAfterMs = 500;
+// How often a build lets the window system's events run: often enough for Cancel to answer
+// at once, seldom enough to cost the build nothing.
+constexpr qint64 cEventsEveryMs = 50;
+} // namespace
 
 TKeyPrintForm::TKeyPrintForm(QWidget* parent) : QDialog(parent)
 {
@@ -42,9 +54,9 @@ TKeyPrintForm::TKeyPrintForm(QWidget* parent) : QDialog(parent)
     GroupRb->setObjectName("GroupRb");
     InPlayRb = new QRadioButton(this);
     InPlayRb->setObjectName("InPlayRb");
-    auto* choice = new QButtonGroup(this);
-    choice->addButton(GroupRb);
-    choice->addButton(InPlayRb);
+    FChoice = new QButtonGroup(this);
+    FChoice->addButton(GroupRb);
+    FChoice->addButton(InPlayRb);
     KeyView = new QTextBrowser(this);
     KeyView->setObjectName("KeyView");
     // The key's "go to" links move the view to their couplet when clicked; Tab leaves the view
@@ -82,7 +94,7 @@ TKeyPrintForm::TKeyPrintForm(QWidget* parent) : QDialog(parent)
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    connect(choice, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool on) {
+    connect(FChoice, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool on) {
         if (on)
             Guarded("BuildKey", [this] { BuildKey(); });
     });
@@ -132,17 +144,77 @@ void TKeyPrintForm::Initialise(TIniFiler* iniFiler, TTreeDefnServer* treeDefnSer
 
 void TKeyPrintForm::BuildKey()
 {
+    const bool inPlayOnly = InPlayRb->isChecked();
+    std::unique_ptr<TGroupKey> key = MakeKey(inPlayOnly);
+    if (!key) {
+        KeepLastKey();
+        return;
+    }
+    FKey = std::move(key);
+    FKeyInPlay = inPlayOnly;
+    ShowKey();
+}
+
+std::unique_ptr<TGroupKey> TKeyPrintForm::MakeKey(bool inPlayOnly)
+{
     const TOverrideCursor wait(Qt::WaitCursor);
+    QProgressDialog progress(QStringLiteral("Building the key..."), QStringLiteral("Cancel"), 0,
+                             100, this);
+    progress.setObjectName("KeyProgress");
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(cShowProgressAfterMs);
+    progress.setProperty("helpContext", cHelpPrintKey);
+    progress.setValue(0);
+    // Escape rejects the window without cancelling it.
+    connect(&progress, &QDialog::rejected, &progress, &QProgressDialog::cancel);
+    // The progress window shows, and Cancel is heard, only while events run.
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    const auto told = [&](int percent) {
+        progress.setValue(std::min(percent, progress.maximum() - 1));
+        if (sinceEvents.elapsed() >= cEventsEveryMs) {
+            QApplication::processEvents();
+            sinceEvents.restart();
+        }
+        return !progress.wasCanceled();
+    };
     TServer& server = *FTreeDefnServer->GetServer();
-    FKey = std::make_unique<TGroupKey>(server.Session(), *FTreeDefnServer->GetDefn(),
-                                       *FTreeDefnServer->GetSpeciesList(), InPlayRb->isChecked());
+    return TGroupKey::Make(server.Session(), *FTreeDefnServer->GetDefn(),
+                           *FTreeDefnServer->GetSpeciesList(), inPlayOnly, told);
+}
+
+// Without a key shown before, neither choice stays taken, so that either builds the key.
+void TKeyPrintForm::KeepLastKey()
+{
+    const QSignalBlocker quiet(FChoice);
+    if (FKey) {
+        (FKeyInPlay ? InPlayRb : GroupRb)->setChecked(true);
+        return;
+    }
+    FChoice->setExclusive(false);
+    GroupRb->setChecked(false);
+    InPlayRb->setChecked(false);
+    FChoice->setExclusive(true);
+    KeyView->clear();
+    StatusLbl->setText(QStringLiteral("The key was not built: choose the species to key."));
+    EnableOutput(false);
+}
+
+void TKeyPrintForm::ShowKey()
+{
     FKey->Write(*KeyView->document());
     KeyView->moveCursor(QTextCursor::Start);
     StatusLbl->setText(QStringLiteral("%1 species, %2 couplets")
                            .arg(FKey->SpeciesCount())
                            .arg(FKey->CoupletCount()));
+    EnableOutput(FKey->SpeciesCount() > 0);
+}
+
+void TKeyPrintForm::EnableOutput(bool on)
+{
     for (QPushButton* button : {PrintBn, PreviewBn, PdfBn, RtfBn, CopyBn, HtmlBn})
-        button->setEnabled(FKey->SpeciesCount() > 0);
+        button->setEnabled(on);
 }
 
 const QTextDocument& TKeyPrintForm::Document() const
