@@ -2,6 +2,7 @@
 #include "HelpTopics.h"
 #include "Mnemonics.h"
 #include "ModalScript.h"
+#include "PrintToFile.h"
 #include "ToolOutput.h"
 #include "TreeFixture.h"
 
@@ -60,23 +61,10 @@ protected:
             ASSERT_TRUE(FForm->Tick(id, true)) << id;
     }
 
-    // Prints through the Print button, the print dialog answered with a PDF file; the text of
-    // any error box shown after.
+    // Prints through the Print button to a PDF file; the text of any error box shown after.
     QString PrintTo(const QString& pdf)
     {
-        QString error;
-        ModalScript user([pdf, &error](QDialog* dialog) {
-            if (auto* print = qobject_cast<QPrintDialog*>(dialog)) {
-                print->printer()->setOutputFormat(QPrinter::PdfFormat);
-                print->printer()->setOutputFileName(pdf);
-                print->done(QDialog::Accepted);
-            } else if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
-                error = box->text();
-                box->accept();
-            }
-        });
-        FForm->PrintBn->click();
-        return error;
+        return PrintToPdf([this] { FForm->PrintBn->click(); }, pdf);
     }
 
     // The pictures of the HTML on the clipboard, decoded from their data addresses.

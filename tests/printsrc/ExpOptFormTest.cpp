@@ -89,24 +89,10 @@ protected:
         return error;
     }
 
-    // Prints through the Print button to a PDF file as the print dialog's choice; the text of
-    // any error box shown after.
+    // Prints through the Print button to a PDF file; the text of any error box shown after.
     QString PrintTo(const QString& pdf)
     {
-        QString error;
-        ModalScript user([pdf, &error](QDialog* dialog) {
-            if (auto* print = qobject_cast<QPrintDialog*>(dialog)) {
-                print->printer()->setOutputFormat(QPrinter::PdfFormat);
-                print->printer()->setOutputFileName(pdf);
-                print->done(QDialog::Accepted);
-            } else if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
-                error = box->text();
-                box->accept();
-            }
-        });
-        FForm->PrintBn->click();
-        EXPECT_EQ(user.FSeen.value(0), "QPrintDialog");
-        return error;
+        return PrintToPdf([this] { FForm->PrintBn->click(); }, pdf);
     }
 
     QString PrintToFile(const QString& path = {})
@@ -420,24 +406,12 @@ TEST_F(ExpOptFormTest, APrintFromThePreviewReplacesTheOldFileWholeOrNotAtAll)
 {
     OpenDialog(SpeciesLevelId(1));
     const auto printFromPreview = [this](const QString& pdf) {
-        QString error;
-        ModalScript user([&](QDialog* dialog) {
-            if (auto* preview = qobject_cast<QPrintPreviewDialog*>(dialog)) {
-                for (QAction* action : preview->findChildren<QAction*>())
-                    if (action->text() == "Print")
-                        action->trigger();
-            } else if (auto* print = qobject_cast<QPrintDialog*>(dialog)) {
-                print->printer()->setOutputFormat(QPrinter::PdfFormat);
-                print->printer()->setOutputFileName(pdf);
-                print->done(QDialog::Accepted);
-            } else if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
-                error = box->text();
-                box->accept();
-            }
-        });
-        FForm->PreviewBn->click();
-        EXPECT_EQ(user.FSeen.mid(0, 2), (QStringList{"QPrintPreviewDialog", "QPrintDialog"}));
-        return error;
+        return PrintToPdf([this] { FForm->PreviewBn->click(); }, pdf,
+                          [](QDialog* dialog) {
+                              for (QAction* action : dialog->findChildren<QAction*>())
+                                  if (action->text() == "Print")
+                                      action->trigger();
+                          });
     };
     ExpectPrintsReplaceTheOldFileWholeOrNotAtAll(FTemp.filePath("printed"), "TPrintExpForm.Preview",
                                                  cTitle, printFromPreview);
