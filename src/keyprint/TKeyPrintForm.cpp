@@ -168,13 +168,16 @@ std::unique_ptr<TGroupKey> TKeyPrintForm::MakeKey(bool inPlayOnly)
     progress.setValue(0);
     // Escape rejects the window without cancelling it.
     connect(&progress, &QDialog::rejected, &progress, &QProgressDialog::cancel);
-    // The progress window shows, and Cancel is heard, only while events run.
+    // The progress window shows, and Cancel is heard, only while events run. Until the window
+    // shows and shuts this dialog off, the user's clicks and keys wait for the key.
     QElapsedTimer sinceEvents;
     sinceEvents.start();
     const auto told = [&](int percent) {
+        // Held short of the end, where the window would close itself before the key is shown.
         progress.setValue(std::min(percent, progress.maximum() - 1));
         if (sinceEvents.elapsed() >= cEventsEveryMs) {
-            QApplication::processEvents();
+            QApplication::processEvents(progress.isVisible() ? QEventLoop::AllEvents
+                                                             : QEventLoop::ExcludeUserInputEvents);
             sinceEvents.restart();
         }
         return !progress.wasCanceled();
