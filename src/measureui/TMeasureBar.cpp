@@ -149,9 +149,9 @@ void TMeasureBar::SetTarget(const TMeasureTarget& target)
     CalibrationLbl->setText(target.Calibration.IsValid()
                                 ? TMeasureText::Calibration(target.Calibration)
                                 : tr("No calibration: sizes are in pixels"));
-    UnreadableLbl->setText(tr("The measurements kept with this image cannot be read, so none "
-                              "are shown and no others can be kept with it. (%1)")
-                               .arg(target.Unreadable));
+    UnreadableLbl->setText(tr("The measurements kept with this image cannot be read: none are "
+                              "shown, and no others can be kept with it."));
+    UnreadableLbl->setToolTip(target.Unreadable);
     UnreadableLbl->setVisible(!target.Unreadable.isEmpty());
     ShowKept();
     FLayer->SetTool(CheckedTool());

@@ -630,6 +630,8 @@ TEST_F(MeasureOnImageTest, UnreadableMeasurementsAreNotWrittenOver)
         EXPECT_TRUE(bar->UnreadableLbl->isVisibleTo(Viewer()));
         EXPECT_TRUE(bar->UnreadableLbl->text().contains("cannot be read"))
             << bar->UnreadableLbl->text().toStdString();
+        EXPECT_TRUE(bar->UnreadableLbl->toolTip().contains("unterminated object"))
+            << "the reason is at hand";
         EXPECT_EQ(bar->MeasuresList->count(), 0);
         EXPECT_EQ(bar->CalibrationLbl->text(), TMeasureText::Calibration({"", 0.5}));
         QTest::qWait(100);
@@ -644,6 +646,7 @@ TEST_F(MeasureOnImageTest, UnreadableMeasurementsAreNotWrittenOver)
     ASSERT_TRUE(bar->Layer()->Result()) << "the picture is still measured";
     EXPECT_FALSE(bar->ResultLbl->text().contains("Enter keeps it"))
         << bar->ResultLbl->text().toStdString();
+    KeepShot(Viewer(), "viewer-unreadable-measurements");
     ASSERT_EQ(Stored().size(), 1);
     EXPECT_EQ(Stored().first().measures, unreadable);
 }
