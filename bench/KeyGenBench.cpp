@@ -3,7 +3,12 @@
 #include "keygen/TAcceptedStates.h"
 #include "keygen/TDiagnoser.h"
 #include "keygen/TKeyBuilder.h"
+#include "keygen/TKeyDocumentWriter.h"
+#include "keygen/TKeyWords.h"
 #include "settings/TIniFiler.h"
+
+#include <QGuiApplication>
+#include <QTextDocument>
 
 namespace {
 
@@ -34,6 +39,19 @@ void BM_KeyBuild(benchmark::State& state)
     for (auto _ : state)
         couplets = TKeyBuilder::Build(states).FCouplets.size();
     state.counters["couplets"] = double(couplets);
+}
+
+// What the key dialog pays after the build: the key written into the document it shows.
+void BM_KeyDocument(benchmark::State& state)
+{
+    const Species species(int(state.range(0)));
+    const TAcceptedStates states(species.items, state.range(1) == 0, true);
+    const TDichotomousKey key = TKeyBuilder::Build(states);
+    for (auto _ : state) {
+        QTextDocument document;
+        TKeyDocumentWriter::Write(document, key, states, TKeyWords(), QStringLiteral("Key"));
+        benchmark::DoNotOptimize(document.blockCount());
+    }
 }
 
 void BM_Diagnose(benchmark::State& state)
@@ -67,6 +85,10 @@ BENCHMARK(BM_KeyBuild)
     ->ArgNames({"species", "exact"})
     ->ArgsProduct({{146, 2000, 10000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyDocument)
+    ->ArgNames({"species", "exact"})
+    ->ArgsProduct({{2000, 10000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Diagnose)
     ->ArgNames({"species", "exact"})
     ->ArgsProduct({{146, 65535}, {0, 1}})
@@ -74,5 +96,6 @@ BENCHMARK(BM_Diagnose)
 
 int main(int argc, char** argv)
 {
-    return RunCoreBenchmarks(argc, argv);
+    // The key's document lays out text, which needs the application's fonts.
+    return RunBenchmarksIn<QGuiApplication>(argc, argv);
 }

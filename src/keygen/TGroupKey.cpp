@@ -30,12 +30,25 @@ std::vector<const TSpeciesItem*> TGroupKey::Species(const TSpeciesList& group, b
     return species;
 }
 
-TGroupKey::TGroupKey(TSession& session, TDefn& defn, const TSpeciesList& group, bool inPlayOnly)
-    : FStates(Species(group, inPlayOnly), defn.FIniFiler->FExactMatch == 0,
-              defn.FIniFiler->FLocStateMap),
-      FKey(TKeyBuilder::Build(FStates)),
-      FWords(TKeyWordsReader::Read(session, defn, FStates.StateMap())),
-      FTitle(title(*defn.FIniFiler, FStates.SpeciesCount(), inPlayOnly))
+std::unique_ptr<TGroupKey> TGroupKey::Make(TSession& session, TDefn& defn,
+                                           const TSpeciesList& group, bool inPlayOnly,
+                                           const TKeyBuilder::TProgress& progress)
+{
+    const TIniFiler& settings = *defn.FIniFiler;
+    TAcceptedStates states(Species(group, inPlayOnly), settings.FExactMatch == 0,
+                           settings.FLocStateMap);
+    std::optional<TDichotomousKey> key = TKeyBuilder::Build(states, progress);
+    if (!key)
+        return nullptr;
+    TKeyWords words = TKeyWordsReader::Read(session, defn, states.StateMap());
+    const QString keyTitle = title(settings, states.SpeciesCount(), inPlayOnly);
+    return std::unique_ptr<TGroupKey>(
+        new TGroupKey(std::move(states), std::move(*key), std::move(words), keyTitle));
+}
+
+TGroupKey::TGroupKey(TAcceptedStates states, TDichotomousKey key, TKeyWords words, QString title)
+    : FStates(std::move(states)), FKey(std::move(key)), FWords(std::move(words)),
+      FTitle(std::move(title))
 {
 }
 

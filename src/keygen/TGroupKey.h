@@ -2,10 +2,12 @@
 
 #include "TAcceptedStates.h"
 #include "TDichotomousKey.h"
+#include "TKeyBuilder.h"
 #include "TKeyWords.h"
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
 class QTextDocument;
 class TDefn;
@@ -18,7 +20,10 @@ class TSpeciesList;
 class TGroupKey
 {
 public:
-    TGroupKey(TSession& session, TDefn& defn, const TSpeciesList& group, bool inPlayOnly);
+    // The key, with the build's progress told; none when progress stopped it.
+    static std::unique_ptr<TGroupKey> Make(TSession& session, TDefn& defn,
+                                           const TSpeciesList& group, bool inPlayOnly,
+                                           const TKeyBuilder::TProgress& progress);
 
     int SpeciesCount() const { return FStates.SpeciesCount(); }
     int CoupletCount() const { return int(FKey.FCouplets.size()); }
@@ -30,6 +35,8 @@ public:
     static std::vector<const TSpeciesItem*> Species(const TSpeciesList& group, bool inPlayOnly);
 
 private:
+    TGroupKey(TAcceptedStates states, TDichotomousKey key, TKeyWords words, QString title);
+
     TAcceptedStates FStates;
     TDichotomousKey FKey;
     TKeyWords FWords;

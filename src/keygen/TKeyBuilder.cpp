@@ -37,26 +37,40 @@ struct Shown
 class Builder
 {
 public:
-    explicit Builder(const TAcceptedStates& states)
-        : FStates(states), FMaxCouplets(cCoupletsPerSpecies * size_t(states.SpeciesCount()) + 100)
+    Builder(const TAcceptedStates& states, const TKeyBuilder::TProgress& progress)
+        : FStates(states), FProgress(progress),
+          FMaxCouplets(cCoupletsPerSpecies * size_t(states.SpeciesCount()) + 100)
     {
     }
 
-    TDichotomousKey Build()
+    std::optional<TDichotomousKey> Build()
     {
         std::vector<int> all;
         for (int s = 0; s < FStates.SpeciesCount(); ++s)
             all.push_back(s);
-        if (node(all) == 0)
+        const int first = node(all, 0, 1);
+        if (!tell(1))
+            return std::nullopt;
+        if (first == 0)
             FKey.FRoot = all;
         return std::move(FKey);
     }
 
 private:
-    // The couplet that divides species, or 0 when they are one leaf.
-    int node(const std::vector<int>& species)
+    // Whether the build goes on after telling how far it has got (done from 0 to 1).
+    bool tell(double done)
     {
-        if (species.size() < 2 || FKey.FCouplets.size() >= FMaxCouplets)
+        if (!FStopped && FProgress && !FProgress(int(done * 100)))
+            FStopped = true;
+        return !FStopped;
+    }
+
+    // The couplet that divides species, or 0 when they are one leaf. Their part of the whole
+    // build starts at done and spans share; each lead takes of it in proportion to the species
+    // it holds.
+    int node(const std::vector<int>& species, double done, double share)
+    {
+        if (!tell(done) || species.size() < 2 || FKey.FCouplets.size() >= FMaxCouplets)
             return 0;
         if (const auto known = FMade.find(species); known != FMade.end())
             return known->second;
@@ -67,17 +81,21 @@ private:
         const int number = int(FKey.FCouplets.size());
         FMade.emplace(species, number);
         const uint32_t sides[2] = {split.first, split.second};
-        for (int side = 0; side < 2; ++side) {
-            std::vector<int> taken;
+        std::vector<int> taken[2];
+        for (int side = 0; side < 2; ++side)
             for (int s : species)
                 if (FStates.Accepted(s, split.feature) & sides[side])
-                    taken.push_back(s);
-            const int next = node(taken);
+                    taken[side].push_back(s);
+        const double perSpecies = share / double(taken[0].size() + taken[1].size());
+        for (int side = 0; side < 2; ++side) {
+            const double part = perSpecies * double(taken[side].size());
+            const int next = node(taken[side], done, part);
+            done += part;
             TKeyLead& lead = FKey.FCouplets[size_t(number - 1)].FLeads[side];
             lead.FStates = sides[side];
             lead.FCouplet = next;
             if (next == 0)
-                lead.FSpecies = std::move(taken);
+                lead.FSpecies = std::move(taken[side]);
         }
         FKey.FCouplets[size_t(number - 1)].FFeature = split.feature;
         return number;
@@ -185,14 +203,22 @@ private:
     }
 
     const TAcceptedStates& FStates;
+    const TKeyBuilder::TProgress& FProgress;
     const size_t FMaxCouplets;
     TDichotomousKey FKey;
     std::map<std::vector<int>, int> FMade;
+    bool FStopped = false;
 };
 
 } // namespace
 
 TDichotomousKey TKeyBuilder::Build(const TAcceptedStates& states)
 {
-    return Builder(states).Build();
+    return *Builder(states, {}).Build();
+}
+
+std::optional<TDichotomousKey> TKeyBuilder::Build(const TAcceptedStates& states,
+                                                  const TProgress& progress)
+{
+    return Builder(states, progress).Build();
 }

@@ -2,6 +2,9 @@
 
 #include "TDichotomousKey.h"
 
+#include <functional>
+#include <optional>
+
 class TAcceptedStates;
 
 // Makes a dichotomous key to every species of a TAcceptedStates. Each couplet divides the
@@ -16,5 +19,12 @@ class TAcceptedStates;
 class TKeyBuilder
 {
 public:
+    // Told how far the build has got, from 0 to 100 per cent, at each couplet and leaf; false
+    // stops the build.
+    using TProgress = std::function<bool(int percent)>;
+
     static TDichotomousKey Build(const TAcceptedStates& states);
+    // The same key, with progress told; none when progress stopped the build.
+    static std::optional<TDichotomousKey> Build(const TAcceptedStates& states,
+                                                const TProgress& progress);
 };

@@ -89,7 +89,10 @@ private:
             QTextCharFormat tag = textFormat(11, true);
             if (lead == 0) {
                 tag.setAnchor(true);
-                tag.setAnchorNames({QStringLiteral("c%1").arg(c + 1)});
+                // One name as a string, not a list: the document tells formats apart by a hash
+                // that counts a list's names without reading them, and every couplet's anchor
+                // would then be compared with every other's as the key is written.
+                tag.setProperty(QTextFormat::AnchorName, QStringLiteral("c%1").arg(c + 1));
             }
             QTextBlockFormat block = leadFormat();
             block.setProperty(cLeadTag, TKeyTextWriter::Tag(c, lead));
@@ -170,10 +173,14 @@ void TKeyDocumentWriter::AddPages(QTextDocument& laidOut, qreal pageHeight)
     }
 }
 
+// One edit block: the document lays the key out once at the end, not again at every paragraph.
 void TKeyDocumentWriter::Write(QTextDocument& document, const TDichotomousKey& key,
                                const TAcceptedStates& states, const TKeyWords& words,
                                const QString& title)
 {
     document.clear();
+    QTextCursor whole(&document);
+    whole.beginEditBlock();
     Writer(document, key, states, words).Write(title);
+    whole.endEditBlock();
 }

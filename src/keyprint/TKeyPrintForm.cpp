@@ -14,24 +14,35 @@
 #include "platform/TRtfDocumentWriter.h"
 #include "printsrc/TDocumentClipboard.h"
 #include "printsrc/TDocumentPrinter.h"
+#include "printsrc/TPdfOutput.h"
 #include "printsrc/TPrintExpForm.h"
 #include "printsrc/TPrintFile.h"
 #include "printsrc/TReportPage.h"
 #include "settings/TIniFiler.h"
 
+#include <QApplication>
 #include <QButtonGroup>
-#include <QFile>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
+#include <QSignalBlocker>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
+
+namespace {
+// A key that takes longer than this to build shows its progress, with Cancel.
+constexpr int cShowProgressAfterMs = 500;
+// How often a build lets the window system's events run: often enough for Cancel to answer
+// at once, seldom enough to cost the build nothing.
+constexpr qint64 cEventsEveryMs = 50;
+} // namespace
 
 TKeyPrintForm::TKeyPrintForm(QWidget* parent) : QDialog(parent)
 {
@@ -43,9 +54,9 @@ TKeyPrintForm::TKeyPrintForm(QWidget* parent) : QDialog(parent)
     GroupRb->setObjectName("GroupRb");
     InPlayRb = new QRadioButton(this);
     InPlayRb->setObjectName("InPlayRb");
-    auto* choice = new QButtonGroup(this);
-    choice->addButton(GroupRb);
-    choice->addButton(InPlayRb);
+    FChoice = new QButtonGroup(this);
+    FChoice->addButton(GroupRb);
+    FChoice->addButton(InPlayRb);
     KeyView = new QTextBrowser(this);
     KeyView->setObjectName("KeyView");
     // The key's "go to" links move the view to their couplet when clicked; Tab leaves the view
@@ -83,7 +94,7 @@ TKeyPrintForm::TKeyPrintForm(QWidget* parent) : QDialog(parent)
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    connect(choice, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool on) {
+    connect(FChoice, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool on) {
         if (on)
             Guarded("BuildKey", [this] { BuildKey(); });
     });
@@ -133,17 +144,80 @@ void TKeyPrintForm::Initialise(TIniFiler* iniFiler, TTreeDefnServer* treeDefnSer
 
 void TKeyPrintForm::BuildKey()
 {
+    const bool inPlayOnly = InPlayRb->isChecked();
+    std::unique_ptr<TGroupKey> key = MakeKey(inPlayOnly);
+    if (!key) {
+        KeepLastKey();
+        return;
+    }
+    FKey = std::move(key);
+    FKeyInPlay = inPlayOnly;
+    ShowKey();
+}
+
+std::unique_ptr<TGroupKey> TKeyPrintForm::MakeKey(bool inPlayOnly)
+{
     const TOverrideCursor wait(Qt::WaitCursor);
+    QProgressDialog progress(QStringLiteral("Building the key..."), QStringLiteral("Cancel"), 0,
+                             100, this);
+    progress.setObjectName("KeyProgress");
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(cShowProgressAfterMs);
+    progress.setProperty("helpContext", cHelpPrintKey);
+    progress.setValue(0);
+    // Escape rejects the window without cancelling it.
+    connect(&progress, &QDialog::rejected, &progress, &QProgressDialog::cancel);
+    // The progress window shows, and Cancel is heard, only while events run. Until the window
+    // shows and shuts this dialog off, the user's clicks and keys wait for the key.
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    const auto told = [&](int percent) {
+        // Held short of the end, where the window would close itself before the key is shown.
+        progress.setValue(std::min(percent, progress.maximum() - 1));
+        if (sinceEvents.elapsed() >= cEventsEveryMs) {
+            QApplication::processEvents(progress.isVisible() ? QEventLoop::AllEvents
+                                                             : QEventLoop::ExcludeUserInputEvents);
+            sinceEvents.restart();
+        }
+        return !progress.wasCanceled();
+    };
     TServer& server = *FTreeDefnServer->GetServer();
-    FKey = std::make_unique<TGroupKey>(server.Session(), *FTreeDefnServer->GetDefn(),
-                                       *FTreeDefnServer->GetSpeciesList(), InPlayRb->isChecked());
+    return TGroupKey::Make(server.Session(), *FTreeDefnServer->GetDefn(),
+                           *FTreeDefnServer->GetSpeciesList(), inPlayOnly, told);
+}
+
+// Without a key shown before, neither choice stays taken, so that either builds the key.
+void TKeyPrintForm::KeepLastKey()
+{
+    const QSignalBlocker quiet(FChoice);
+    if (FKey) {
+        (FKeyInPlay ? InPlayRb : GroupRb)->setChecked(true);
+        return;
+    }
+    FChoice->setExclusive(false);
+    GroupRb->setChecked(false);
+    InPlayRb->setChecked(false);
+    FChoice->setExclusive(true);
+    KeyView->clear();
+    StatusLbl->setText(QStringLiteral("The key was not built: choose the species to key."));
+    EnableOutput(false);
+}
+
+void TKeyPrintForm::ShowKey()
+{
     FKey->Write(*KeyView->document());
     KeyView->moveCursor(QTextCursor::Start);
     StatusLbl->setText(QStringLiteral("%1 species, %2 couplets")
                            .arg(FKey->SpeciesCount())
                            .arg(FKey->CoupletCount()));
+    EnableOutput(FKey->SpeciesCount() > 0);
+}
+
+void TKeyPrintForm::EnableOutput(bool on)
+{
     for (QPushButton* button : {PrintBn, PreviewBn, PdfBn, RtfBn, CopyBn, HtmlBn})
-        button->setEnabled(FKey->SpeciesCount() > 0);
+        button->setEnabled(on);
 }
 
 const QTextDocument& TKeyPrintForm::Document() const
@@ -169,35 +243,26 @@ void TKeyPrintForm::PrintOrPreview(bool preview)
     report.SetNames(QStringLiteral("Vellora key"), QStringLiteral("Print the key"));
     report.SetPaging(TKeyDocumentWriter::AddPages);
     if (preview)
-        report.Preview(Document());
+        report.Preview(Document(), QStringLiteral("Key preview - ") + FKey->Title());
     else
         report.Print(Document());
 }
 
-// Printed into a scratch folder first, so that a failed print leaves the chosen file alone.
 void TKeyPrintForm::SavePdf(const QString& fileName) const
 {
-    QTemporaryDir scratch;
-    if (!scratch.isValid())
-        throw EVelloraError(QStringLiteral("TKeyPrintForm.SavePdf: no scratch folder for ") +
-                            fileName + QStringLiteral(": ") + scratch.errorString());
-    const QString pdf = scratch.filePath(QStringLiteral("key.pdf"));
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
+    printer.setOutputFileName(fileName);
     printer.setPageLayout(TReportPage::Default());
     printer.setDocName(FKey ? FKey->Title() : QString());
     QFont footer = FIniFiler->FStdFont;
     footer.setPointSizeF(10);
-    TDocumentPrinter(footer, TKeyDocumentWriter::AddPages).Print(Document(), printer);
-    // The PDF writer does not report a write that failed: a whole file ends with its trailer.
-    QFile printed(pdf);
-    const QByteArray bytes = printed.open(QIODevice::ReadOnly) ? printed.readAll() : QByteArray();
-    if (!bytes.trimmed().endsWith("%%EOF"))
-        throw EVelloraError(QStringLiteral("TKeyPrintForm.SavePdf: Cannot save ") + fileName +
-                            QStringLiteral(": the key could not be printed whole (is the disk "
-                                           "full?). The file on disk was left as it was."));
-    WriteFileAtomic(fileName, bytes, QStringLiteral("TKeyPrintForm.SavePdf"));
+    TPdfOutput::Print(
+        printer,
+        [&](QPrinter& to) {
+            TDocumentPrinter(footer, TKeyDocumentWriter::AddPages).Print(Document(), to);
+        },
+        QStringLiteral("TKeyPrintForm.SavePdf"));
 }
 
 void TKeyPrintForm::SaveRtf(const QString& fileName) const

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <memory>
 
+class QButtonGroup;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -47,7 +48,13 @@ public:
 
 private:
     QPushButton* AddButton(const QString& name, const QString& text);
+    // Builds the key of the choice, with progress shown once it takes a while; a build the
+    // user cancels leaves the key shown before, and its choice, as they were.
     void BuildKey();
+    std::unique_ptr<TGroupKey> MakeKey(bool inPlayOnly);
+    void KeepLastKey();
+    void ShowKey();
+    void EnableOutput(bool on);
     void PrintOrPreview(bool preview);
     // Asks for a file of the kind, the key's title offered as its name, then saves it there.
     void SaveAs(const QString& suffix, const QString& filter,
@@ -59,5 +66,7 @@ private:
 
     TIniFiler* FIniFiler = nullptr;             // not owned
     TTreeDefnServer* FTreeDefnServer = nullptr; // not owned
+    QButtonGroup* FChoice = nullptr;
     std::unique_ptr<TGroupKey> FKey;
+    bool FKeyInPlay = false; // the choice FKey was built for
 };

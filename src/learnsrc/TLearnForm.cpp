@@ -5,10 +5,12 @@
 #include "TLearnFindForm.h"
 #include "TLearnTreeForm.h"
 #include "TLearnTreeView.h"
+#include "core/EVelloraError.h"
 #include "core/ErrorDlg.h"
 #include "core/Vocabulary.h"
 #include "platform/TField.h"
 #include "platform/TTable.h"
+#include "printsrc/TPdfOutput.h"
 #include "printsrc/TPrintFile.h"
 #include "settings/TIniFiler.h"
 
@@ -135,7 +137,13 @@ void TLearnForm::PrintBn()
         return;
     if (printer.printRange() == QPrinter::AllPages)
         printer.setFromTo(1, 9999);
-    PrintPages(printer);
+    try {
+        TPdfOutput::Print(
+            printer, [this](QPrinter& to) { PrintPages(to); },
+            QStringLiteral("TLearnForm.PrintBn"));
+    } catch (const EVelloraError& error) {
+        ErrorDlg(error.message(), cHelpLearn);
+    }
 }
 
 // A page without a title is named after its file.

@@ -73,6 +73,8 @@ TMeasureBar::TMeasureBar(QWidget* parent, TPictureView* view)
     // Room for the longest result and what to do with it, so that the list does not squeeze it.
     ResultLbl->setMinimumHeight(4 * ResultLbl->fontMetrics().lineSpacing());
     ResultLbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    UnreadableLbl = wrappedLabel("UnreadableLbl", this);
+    UnreadableLbl->hide();
     MeasuresList = new QListWidget(this);
     MeasuresList->setObjectName(QStringLiteral("MeasuresList"));
     MeasuresList->setWordWrap(true);
@@ -128,6 +130,7 @@ void TMeasureBar::BuildLayout()
     layout->addLayout(tools);
     layout->addWidget(CalibrationLbl);
     layout->addWidget(ResultLbl);
+    layout->addWidget(UnreadableLbl);
     layout->addWidget(MeasuresList, 1);
     for (QWidget* control : {DeleteBn, DiameterBn, LengthBn, CalibrateBn})
         layout->addWidget(control);
@@ -146,6 +149,10 @@ void TMeasureBar::SetTarget(const TMeasureTarget& target)
     CalibrationLbl->setText(target.Calibration.IsValid()
                                 ? TMeasureText::Calibration(target.Calibration)
                                 : tr("No calibration: sizes are in pixels"));
+    UnreadableLbl->setText(tr("The measurements kept with this image cannot be read: none are "
+                              "shown, and no others can be kept with it."));
+    UnreadableLbl->setToolTip(target.Unreadable);
+    UnreadableLbl->setVisible(!target.Unreadable.isEmpty());
     ShowKept();
     FLayer->SetTool(CheckedTool());
     ShowResult();
@@ -193,8 +200,9 @@ void TMeasureBar::ShowResult()
     if (!FLayer->Tool())
         ResultLbl->setText(tr("Choose a tool to measure."));
     else if (FLayer->Result())
-        ResultLbl->setText(TMeasureText::Line(*FLayer->Result(), scale) +
-                           tr("\nEnter keeps it with the image."));
+        ResultLbl->setText(
+            TMeasureText::Line(*FLayer->Result(), scale) +
+            (FTarget.Unreadable.isEmpty() ? tr("\nEnter keeps it with the image.") : QString()));
     else if (!FLayer->Problem().isEmpty())
         ResultLbl->setText(FLayer->Problem());
     else

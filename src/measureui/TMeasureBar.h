@@ -42,6 +42,8 @@ public:
     QToolButton* ScalesToolBn = nullptr;
     QLabel* CalibrationLbl = nullptr;
     QLabel* ResultLbl = nullptr;
+    // Shown only for an image whose kept measurements cannot be read.
+    QLabel* UnreadableLbl = nullptr;
     QListWidget* MeasuresList = nullptr;
     QPushButton* DeleteBn = nullptr;
     QPushButton* DiameterBn = nullptr;

@@ -16,6 +16,9 @@ struct TMeasureTarget
     QString ImageName; // "image 3 of sample 2"
     TCalibration Calibration;
     QList<TMeasurement> Measurements;
+    // Why the measurements kept with the image could not be read; empty when they were. Those
+    // stay in the store untouched, and no others can be kept with the image.
+    QString Unreadable;
     // Keeps the image's measurements; false, with the user told, when they could not be kept.
     std::function<bool(const QList<TMeasurement>&)> Save;
     // Makes a value measured on the image a Search criterion (diameter in µm, length in mm).

@@ -418,7 +418,7 @@ void TExpOptForm::PrintOrPreview(bool preview)
         TPrintExpForm report(this);
         report.initialise(FiniFiler);
         if (preview)
-            report.Preview(*FRichEdit);
+            report.Preview(*FRichEdit, QStringLiteral("Export species data"));
         else
             report.Print(*FRichEdit);
     } catch (const EVelloraError& error) {

@@ -1,8 +1,11 @@
 #include "TPrintExpForm.h"
 
 #include "TDocumentPrinter.h"
+#include "TPdfOutput.h"
 #include "TPrintFile.h"
 #include "TReportPage.h"
+#include "core/EVelloraError.h"
+#include "core/ErrorDlg.h"
 #include "settings/TIniFiler.h"
 
 #include <QDateTime>
@@ -67,17 +70,29 @@ void TPrintExpForm::Print(const QTextDocument& richEdit)
     dialog.setWindowTitle(FPrintTitle);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    PrintPages(FPrinter, true);
+    TPdfOutput::Print(
+        FPrinter, [this](QPrinter& printer) { PrintPages(printer, true); },
+        QStringLiteral("TPrintExpForm.Print"));
     FPrinted = true;
 }
 
-void TPrintExpForm::Preview(const QTextDocument& richEdit)
+void TPrintExpForm::Preview(const QTextDocument& richEdit, const QString& title)
 {
     TakeDocument(richEdit);
     QPrintPreviewDialog dialog(&FPrinter, FParent);
-    dialog.setWindowTitle(QStringLiteral("Export species data"));
+    dialog.setWindowTitle(title);
+    // Asked for the pages of the preview, and for those of a print from it: an error cannot
+    // leave the preview's own event handling, so it is told here.
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [this](QPrinter* printer) { PrintPages(*printer, false); });
+                     [this](QPrinter* printer) {
+                         try {
+                             TPdfOutput::Print(
+                                 *printer, [this](QPrinter& to) { PrintPages(to, false); },
+                                 QStringLiteral("TPrintExpForm.Preview"));
+                         } catch (const EVelloraError& error) {
+                             ErrorDlg(error.message());
+                         }
+                     });
     dialog.resize(900, 1000);
     dialog.exec();
 }

@@ -29,9 +29,11 @@ public:
     // What the printed copy learns of its pages before it is printed.
     void SetPaging(TDocumentPrinter::TPaging paging) { FPaging = std::move(paging); }
     // Asks for the printer and prints a copy of the document, with progress shown; nothing
-    // when the user cancels the print dialog.
+    // when the user cancels the print dialog. A PDF file that cannot be written whole is left
+    // as it was, and EVelloraError says why.
     void Print(const QTextDocument& richEdit);
-    void Preview(const QTextDocument& richEdit);
+    // The pages of a copy of the document in a print preview window with that title.
+    void Preview(const QTextDocument& richEdit, const QString& title);
 
     // The printer the report goes to; the print dialog changes it.
     QPrinter& Printer() { return FPrinter; }

@@ -516,15 +516,18 @@ TMeasureTarget TTwainForm::MeasureTarget()
     target.Image = FImage;
     target.ImageName = ImageName();
     const int id = FTwainDefnServer->GetTwainId();
-    bool readable = false;
-    Guarded("MeasureTarget", [&] {
+    // Told in the measuring tools each time the viewer shows the image, not in a box: the
+    // picture itself can still be measured.
+    try {
         target.Calibration = FTwainDefnServer->CurrentCalibration();
         target.Measurements = FTwainDefnServer->CurrentMeasurements();
-        readable = true;
-    });
+    } catch (const EVelloraError& error) {
+        target.Unreadable = error.message();
+    }
     const QPointer<TTwainForm> panel(this);
     // Measurements that could not be read stay in the table untouched: none are written over
     // them.
+    const bool readable = target.Unreadable.isEmpty();
     target.Save = [panel, id, readable](const QList<TMeasurement>& measurements) {
         if (!readable)
             ErrorDlg("The measurements kept with this image cannot be read, so no others are "

@@ -3,8 +3,10 @@
 #include "ModalScript.h"
 
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -36,4 +38,28 @@ inline QString PrintToFile(const std::function<void()>& press, const QString& pa
     press();
     EXPECT_EQ(user.FSeen, QStringList{"QPrintDialog"});
     return offered;
+}
+
+// Prints as a user who answers the print dialog with a PDF file: press leads to the print dialog,
+// through any other dialogs, which `other` answers; the dialog's printer is given the file and
+// the dialog accepted. The text of any error box shown after, which is closed.
+inline QString PrintToPdf(const std::function<void()>& press, const QString& pdf,
+                          const std::function<void(QDialog*)>& other = {})
+{
+    QString error;
+    ModalScript user([&](QDialog* dialog) {
+        if (auto* print = qobject_cast<QPrintDialog*>(dialog)) {
+            print->printer()->setOutputFormat(QPrinter::PdfFormat);
+            print->printer()->setOutputFileName(pdf);
+            print->done(QDialog::Accepted);
+        } else if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+            error = box->text();
+            box->accept();
+        } else if (other) {
+            other(dialog);
+        }
+    });
+    press();
+    EXPECT_TRUE(user.FSeen.contains("QPrintDialog")) << user.FSeen.join(' ').toStdString();
+    return error;
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // The leaf holding T; every leaf that holds it holds the same species.
@@ -58,6 +60,37 @@ TEST_P(KeyBuilderTest, TextNamesEverySpeciesAndTheOnesNotToldApart)
         EXPECT_TRUE(text.contains(QString::fromLatin1(row.latin))) << row.latin;
     EXPECT_TRUE(text.contains(QStringLiteral("not told apart")));
     EXPECT_TRUE(text.contains(QStringLiteral("1a  ")));
+}
+
+// Progress runs from 0 to 100 without going back, and the key built while it is told is the
+// key built without it. Stopped at any call, the build stops there and gives no key.
+TEST_P(KeyBuilderTest, ProgressAdvancesToTheEndAndStoppingItLeavesNoKey)
+{
+    const TAcceptedStates states = FFixture.States(GetParam().fuzzy);
+    std::vector<int> told;
+    const std::optional<TDichotomousKey> key = TKeyBuilder::Build(states, [&told](int percent) {
+        told.push_back(percent);
+        return true;
+    });
+    ASSERT_TRUE(key);
+    const auto text = [&states](const TDichotomousKey& built) {
+        return TKeyTextWriter::Write(built, states, TKeyWords(), QStringLiteral("Key"));
+    };
+    EXPECT_EQ(text(*key), text(TKeyBuilder::Build(states)));
+    ASSERT_GT(told.size(), 2u);
+    EXPECT_EQ(told.front(), 0);
+    EXPECT_EQ(told.back(), 100);
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_GT(std::count_if(told.begin(), told.end(), [](int p) { return p > 0 && p < 100; }), 0)
+        << "progress is told along the way, not only at the ends";
+
+    for (size_t stop = 0; stop < told.size(); ++stop) {
+        size_t calls = 0;
+        const auto stopped =
+            TKeyBuilder::Build(states, [&calls, stop](int) { return calls++ < stop; });
+        EXPECT_FALSE(stopped) << "stopped at call " << stop;
+        EXPECT_EQ(calls, stop + 1) << "nothing is told after the build was stopped";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Matching, KeyBuilderTest,

@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "ModalScript.h"
 #include "PrintToFile.h"
 #include "TestFiles.h"
@@ -555,6 +556,26 @@ TEST_F(LearnMode, APagePrintedToAFileGoesToTheExportFolderUnderItsTitle)
     EXPECT_TRUE(PdfText(mine).contains("Roots of hair"));
     EXPECT_EQ(QDir(exportDir).entryList({"*.pdf"}),
               (QStringList{"Hair- the medulla.pdf", "Roots.pdf"}));
+}
+
+// A page that cannot be printed whole to its file, the disk being full, leaves the file that was
+// there as it was, and the box says which file and why.
+TEST_F(LearnMode, APrintThatCannotBeWrittenWholeKeepsTheOldFile)
+{
+    writeFile(learnDir() + "/Vellora.htm", page("Roots", "<p>Roots of hair</p>"));
+    Open();
+    const QString folder = FRoot.filePath("prints");
+    const QString pdf = folder + "/Roots.pdf";
+    writeFile(pdf, "old pages");
+    QString error;
+    {
+        const FileSizeLimit fullDisk(100);
+        error = PrintToPdf([this] { FLearn->PrintBn(); }, pdf);
+    }
+    EXPECT_TRUE(error.startsWith("TLearnForm.PrintBn: Cannot save " + pdf + ": "))
+        << error.toStdString();
+    EXPECT_EQ(readFile(pdf), "old pages");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Roots.pdf"});
 }
 
 #include "LearnModeTest.moc"

@@ -1,6 +1,8 @@
+#include "FailedPrint.h"
 #include "HelpTopics.h"
 #include "Mnemonics.h"
 #include "ModalScript.h"
+#include "PrintToFile.h"
 #include "ToolOutput.h"
 #include "TreeFixture.h"
 
@@ -59,23 +61,10 @@ protected:
             ASSERT_TRUE(FForm->Tick(id, true)) << id;
     }
 
-    // Prints through the Print button, the print dialog answered with a PDF file; the text of
-    // any error box shown after.
+    // Prints through the Print button to a PDF file; the text of any error box shown after.
     QString PrintTo(const QString& pdf)
     {
-        QString error;
-        ModalScript user([pdf, &error](QDialog* dialog) {
-            if (auto* print = qobject_cast<QPrintDialog*>(dialog)) {
-                print->printer()->setOutputFormat(QPrinter::PdfFormat);
-                print->printer()->setOutputFileName(pdf);
-                print->done(QDialog::Accepted);
-            } else if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
-                error = box->text();
-                box->accept();
-            }
-        });
-        FForm->PrintBn->click();
-        return error;
+        return PrintToPdf([this] { FForm->PrintBn->click(); }, pdf);
     }
 
     // The pictures of the HTML on the clipboard, decoded from their data addresses.
@@ -165,15 +154,20 @@ TEST_F(DifferencesFormTest, ThePrintedTableShowsTheSpeciesTheFeatureAndTheDrawin
     EXPECT_TRUE(FForm->isVisible());
 }
 
-// A printer that cannot start (its file's folder is missing) is reported, and the dialog stays.
-TEST_F(DifferencesFormTest, APrinterThatCannotStartIsReported)
+// A PDF file that cannot be written whole is reported, the file there before is kept, and the
+// dialog stays; so does a file whose folder is missing.
+TEST_F(DifferencesFormTest, APrintThatCannotBeWrittenIsReportedAndKeepsTheOldFile)
 {
     Compare({1, 2});
-    const QString pdf = FTemp.filePath("missing/differences.pdf");
-    const QString error = PrintTo(pdf);
-    EXPECT_TRUE(error.contains("The printer could not be started")) << error.toStdString();
-    EXPECT_TRUE(error.contains(pdf)) << error.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(pdf));
+    ExpectPrintsReplaceTheOldFileWholeOrNotAtAll(
+        FTemp.filePath("printed"), "TPrintExpForm.Print", "Differences between 2 species",
+        [this](const QString& pdf) { return PrintTo(pdf); });
+    const QString missing = FTemp.filePath("missing/differences.pdf");
+    const QString error = PrintTo(missing);
+    EXPECT_TRUE(error.startsWith("TDifferencesForm.Print\r\nTPrintExpForm.Print: Cannot save " +
+                                 missing + ": "))
+        << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(missing));
     EXPECT_TRUE(FForm->isVisible());
 }
 

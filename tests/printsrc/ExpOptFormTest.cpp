@@ -2,6 +2,7 @@
 
 #include "../core/ReadOnlyDir.h"
 #include "ExternalTools.h"
+#include "FailedPrint.h"
 #include "FileSizeLimit.h"
 #include "ModalScript.h"
 #include "PrintToFile.h"
@@ -14,6 +15,7 @@
 #include "twainsrc/TImageRec.h"
 #include "twainsrc/TTwainDefnServer.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDate>
@@ -87,18 +89,10 @@ protected:
         return error;
     }
 
-    // Prints through the Print button to a PDF file as the print dialog's choice.
-    void PrintTo(const QString& pdf)
+    // Prints through the Print button to a PDF file; the text of any error box shown after.
+    QString PrintTo(const QString& pdf)
     {
-        ModalScript user([pdf](QDialog* dialog) {
-            if (auto* print = qobject_cast<QPrintDialog*>(dialog)) {
-                print->printer()->setOutputFormat(QPrinter::PdfFormat);
-                print->printer()->setOutputFileName(pdf);
-                print->done(QDialog::Accepted);
-            }
-        });
-        FForm->PrintBn->click();
-        EXPECT_EQ(user.FSeen, QStringList{"QPrintDialog"});
+        return PrintToPdf([this] { FForm->PrintBn->click(); }, pdf);
     }
 
     QString PrintToFile(const QString& path = {})
@@ -392,15 +386,35 @@ TEST_F(ExpOptFormTest, ThePreviewShowsTheReportPages)
     OpenDialog();
     FForm->VisibleRb->click();
     int pages = 0;
-    ModalScript user([&pages](QDialog* dialog) {
-        if (auto* preview = qobject_cast<QPrintPreviewDialog*>(dialog))
+    QString title;
+    ModalScript user([&](QDialog* dialog) {
+        if (auto* preview = qobject_cast<QPrintPreviewDialog*>(dialog)) {
             pages = preview->findChild<QPrintPreviewWidget*>()->pageCount();
+            title = preview->windowTitle();
+        }
         dialog->accept();
     });
     FForm->PreviewBn->click();
     EXPECT_EQ(user.FSeen, QStringList{"QPrintPreviewDialog"});
     // Five species with their characteristics run onto a second page.
     EXPECT_EQ(pages, 2);
+    EXPECT_EQ(title, "Export species data");
+}
+
+// The preview's own Print, to a PDF file, keeps an old file as surely as the Print button.
+TEST_F(ExpOptFormTest, APrintFromThePreviewReplacesTheOldFileWholeOrNotAtAll)
+{
+    OpenDialog(SpeciesLevelId(1));
+    const auto printFromPreview = [this](const QString& pdf) {
+        return PrintToPdf([this] { FForm->PreviewBn->click(); }, pdf,
+                          [](QDialog* dialog) {
+                              for (QAction* action : dialog->findChildren<QAction*>())
+                                  if (action->text() == "Print")
+                                      action->trigger();
+                          });
+    };
+    ExpectPrintsReplaceTheOldFileWholeOrNotAtAll(FTemp.filePath("printed"), "TPrintExpForm.Preview",
+                                                 cTitle, printFromPreview);
 }
 
 TEST_F(ExpOptFormTest, SavingOverAFileInAReadOnlyFolderSaysSoAndKeepsTheOldFile)
@@ -435,6 +449,14 @@ TEST_F(ExpOptFormTest, ASaveThatFailsMidwayKeepsTheOldFileAndLeavesNothingElse)
     EXPECT_EQ(QDir(FIniFiler.GetExportDir()).entryList(QDir::Files | QDir::Hidden),
               QStringList{"Vellora.rtf"});
     EXPECT_TRUE(FForm->FileBn->isEnabled());
+}
+
+TEST_F(ExpOptFormTest, APrintToAPdfFileReplacesTheOldFileWholeOrNotAtAll)
+{
+    OpenDialog(SpeciesLevelId(1));
+    ExpectPrintsReplaceTheOldFileWholeOrNotAtAll(
+        FTemp.filePath("printed"), "TPrintExpForm.Print", cTitle,
+        [this](const QString& pdf) { return PrintTo(pdf); });
 }
 
 TEST_F(ExpOptFormTest, CancelDuringTheBuildWritesCopiesAndPrintsNothing)

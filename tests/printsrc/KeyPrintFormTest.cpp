@@ -4,12 +4,16 @@
 #include "HelpTopics.h"
 #include "Mnemonics.h"
 #include "ModalScript.h"
+#include "RandomSpecies.h"
 #include "TabOrder.h"
 #include "TestFiles.h"
 #include "ToolOutput.h"
 #include "TreeFixture.h"
 #include "core/EVelloraError.h"
 #include "core/HelpContexts.h"
+#include "core/TSpeciesList.h"
+#include "keygen/TAcceptedStates.h"
+#include "keygen/TKeyBuilder.h"
 #include "keyprint/TKeyPrintForm.h"
 #include "shell/TContextHelp.h"
 
@@ -25,6 +29,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -33,6 +39,7 @@
 #include <QTextDocument>
 
 #include <memory>
+#include <random>
 
 // The key to the tree fixture's species, whose records differ only in the cross-section: 3 for
 // the wombat and the grey kangaroo, 5 for the red kangaroo and the quoll, 7 for the platypus.
@@ -67,6 +74,19 @@ protected:
         FForm->Initialise(&FIniFiler, &FTree);
         FForm->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(FForm.get()));
+    }
+
+    // Adds count species of random hairs to the group: with fuzzy matching their key takes
+    // seconds to build.
+    void AddRandomSpecies(int count)
+    {
+        std::mt19937 random(20260101);
+        TSpeciesList& group = *FTree.GetSpeciesList();
+        for (int n = 0; n < count; ++n) {
+            auto item = RandomSpecies(random, &FIniFiler, FTree.GetDefn(), 1000 + n);
+            item->FLatin = QString("Species %1").arg(n);
+            ASSERT_TRUE(group.Add(std::move(item)));
+        }
     }
 
     // The words of a key, however it was written, on one line.
@@ -112,6 +132,7 @@ TEST_F(KeyPrintFormTest, EveryFormOfTheKeyLeadsEachSpeciesToItsLeaf)
     EXPECT_TRUE(readFile(rtf).contains("\\u8594"));
     EXPECT_EQ(Joined(copy->text().split('\n')), key(""));
     EXPECT_TRUE(copy->html().contains("href=\"#c2\"")) << "the copy's links lead on";
+    EXPECT_TRUE(copy->html().contains("name=\"c2\"")) << "to the couplet's anchor";
 }
 
 // The saved page opens in Chromium: every "go to" link and every entry of the index moves the
@@ -277,8 +298,8 @@ TEST_F(KeyPrintFormTest, TheIndexNamesThePagesOfThePrintedLeads)
     EXPECT_GT(last, 1) << "the leads do not all stand on the first page";
 }
 
-// The preview shows the key's page. With VELLORA_SHOTS set to a folder, the dialog and the
-// preview are saved there as pictures.
+// The preview, titled for the key, shows the key's page. With VELLORA_SHOTS set to a folder, the
+// dialog and the preview are saved there as pictures.
 TEST_F(KeyPrintFormTest, ThePreviewShowsTheKeyPage)
 {
     OpenDialog();
@@ -287,9 +308,11 @@ TEST_F(KeyPrintFormTest, ThePreviewShowsTheKeyPage)
     if (!shots.isEmpty())
         FForm->grab().save(shots + "/keyprint-dialog-x" + scale + ".png");
     int pages = 0;
+    QString title;
     ModalScript user([&](QDialog* dialog) {
         if (auto* preview = qobject_cast<QPrintPreviewDialog*>(dialog)) {
             pages = preview->findChild<QPrintPreviewWidget*>()->pageCount();
+            title = preview->windowTitle();
             if (!shots.isEmpty())
                 preview->grab().save(shots + "/keyprint-preview-x" + scale + ".png");
         }
@@ -298,6 +321,7 @@ TEST_F(KeyPrintFormTest, ThePreviewShowsTheKeyPage)
     FForm->PreviewBn->click();
     EXPECT_EQ(user.FSeen, QStringList{"QPrintPreviewDialog"});
     EXPECT_EQ(pages, 1);
+    EXPECT_EQ(title, "Key preview - Key to the 5 species of group Default (exact matching)");
 }
 
 // A key that cannot be written leaves the file that was there as it was, and nothing beside it.
@@ -331,6 +355,61 @@ TEST_F(KeyPrintFormTest, AFailedSaveKeepsTheOldFile)
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{s.name});
         QFile::remove(file);
     }
+}
+
+// A key that takes a while shows its progress. Escape (or Cancel) stops the build and leaves no
+// key and no choice taken; the dialog stays, and a choice then builds the whole key, the same
+// as the builder makes it.
+TEST_F(KeyPrintFormTest, ALongBuildShowsProgressAndCancelLeavesNoKey)
+{
+    WriteProgramHelp({cHelpContent, cHelpPrint, cHelpPrintKey});
+    const TContextHelp contextHelp(nullptr);
+    AddRandomSpecies(10000);
+    FIniFiler.FExactMatch = 0;
+    QList<int> values;
+    bool cancel = true;
+    ModalScript user([&](QDialog* dialog) {
+        auto* progress = qobject_cast<QProgressDialog*>(dialog);
+        if (!progress) {
+            dialog->reject();
+            return;
+        }
+        EXPECT_EQ(progress->objectName(), "KeyProgress");
+        ExpectHelpOnKey(progress->findChild<QPushButton*>(), Qt::Key_F1, cHelpPrintKey);
+        if (!cancel)
+            return;
+        // Cancelled once the bar has moved on from where it showed.
+        QObject::connect(progress->findChild<QProgressBar*>(), &QProgressBar::valueChanged,
+                         progress, [&values, progress](int value) {
+                             values << value;
+                             if (values.size() == 2)
+                                 QTest::keyClick(progress, Qt::Key_Escape);
+                         });
+    });
+    OpenDialog();
+    EXPECT_EQ(user.FSeen, QStringList{"QProgressDialog"});
+    ASSERT_EQ(values.size(), 2);
+    EXPECT_LT(values[0], values[1]);
+    EXPECT_TRUE(FForm->isVisible());
+    EXPECT_FALSE(FForm->GroupRb->isChecked());
+    EXPECT_FALSE(FForm->InPlayRb->isChecked());
+    EXPECT_TRUE(FForm->Document().isEmpty());
+    EXPECT_EQ(FForm->StatusLbl->text(), "The key was not built: choose the species to key.");
+    for (QPushButton* button : {FForm->PrintBn, FForm->PreviewBn, FForm->PdfBn, FForm->RtfBn,
+                                FForm->CopyBn, FForm->HtmlBn})
+        EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+
+    cancel = false;
+    FForm->GroupRb->click();
+    EXPECT_EQ(user.FSeen.size(), 2);
+    std::vector<const TSpeciesItem*> species;
+    for (const auto& item : FTree.GetSpeciesList()->Items())
+        species.push_back(item.get());
+    const TDichotomousKey key =
+        TKeyBuilder::Build(TAcceptedStates(species, true, FIniFiler.FLocStateMap));
+    EXPECT_EQ(FForm->StatusLbl->text(),
+              QString("10005 species, %1 couplets").arg(key.FCouplets.size()));
+    EXPECT_TRUE(FForm->PdfBn->isEnabled());
 }
 
 TEST_F(KeyPrintFormTest, KeyboardWalksTheDialogAndEnterEscapeAndF1Answer)

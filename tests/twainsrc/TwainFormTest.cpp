@@ -599,8 +599,10 @@ TEST_F(MeasureOnImageTest, AnImageWithoutACalibrationIsGivenOneInTheEditDialog)
     EXPECT_TRUE(FForm->Label1->text().contains("Calibration 10x objective: 2 \u00b5m per pixel"));
 }
 
-// Measurements kept with an image that cannot be read are never written over: a new one is
-// refused with the reason, and the text in the table stays as it was.
+// Measurements kept with an image that cannot be read are never written over, and the viewer
+// says so in its measuring tools rather than in a box each time it opens on the image: the
+// picture can still be measured, a measurement to be kept is refused with the reason, and the
+// text in the table stays as it was.
 TEST_F(MeasureOnImageTest, UnreadableMeasurementsAreNotWrittenOver)
 {
     const QString unreadable = QStringLiteral("[{\"kind\": ");
@@ -620,13 +622,31 @@ TEST_F(MeasureOnImageTest, UnreadableMeasurementsAreNotWrittenOver)
         boxes << (box ? box->text() : dialog->metaObject()->className());
         dialog->accept();
     });
+    for (int opened = 0; opened < 2; ++opened) {
+        SCOPED_TRACE(opened);
+        FForm->MeasureBn->click();
+        ASSERT_NE(Viewer(), nullptr);
+        const TMeasureBar* bar = Viewer()->MeasureBar;
+        EXPECT_TRUE(bar->UnreadableLbl->isVisibleTo(Viewer()));
+        EXPECT_TRUE(bar->UnreadableLbl->text().contains("cannot be read"))
+            << bar->UnreadableLbl->text().toStdString();
+        EXPECT_TRUE(bar->UnreadableLbl->toolTip().contains("unterminated object"))
+            << "the reason is at hand";
+        EXPECT_EQ(bar->MeasuresList->count(), 0);
+        EXPECT_EQ(bar->CalibrationLbl->text(), TMeasureText::Calibration({"", 0.5}));
+        QTest::qWait(100);
+        EXPECT_EQ(boxes, QStringList()) << "nothing asks to be told in a box";
+    }
     MeasureWidthByKeys();
-    // Told once when the viewer opens, and again when a measurement is to be kept.
-    ASSERT_TRUE(QTest::qWaitFor([&boxes] { return boxes.size() == 2; }, 2000))
-        << boxes.join('|').toStdString();
-    EXPECT_TRUE(boxes.first().startsWith("TTwainForm.MeasureTarget"));
+    TMeasureBar* bar = Viewer()->MeasureBar;
+    ASSERT_TRUE(QTest::qWaitFor([&boxes] { return !boxes.isEmpty(); }, 2000));
+    EXPECT_EQ(boxes.size(), 1) << boxes.join('|').toStdString();
     EXPECT_TRUE(boxes.last().contains("cannot be read, so no others are kept"));
-    EXPECT_EQ(Viewer()->MeasureBar->MeasuresList->count(), 0);
+    EXPECT_EQ(bar->MeasuresList->count(), 0);
+    ASSERT_TRUE(bar->Layer()->Result()) << "the picture is still measured";
+    EXPECT_FALSE(bar->ResultLbl->text().contains("Enter keeps it"))
+        << bar->ResultLbl->text().toStdString();
+    KeepShot(Viewer(), "viewer-unreadable-measurements");
     ASSERT_EQ(Stored().size(), 1);
     EXPECT_EQ(Stored().first().measures, unreadable);
 }
