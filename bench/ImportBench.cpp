@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <ctime>
+
 // Import of a package of new species into the sample-data tool's synthetic data: expanding,
 // checking and merging every table, and filling the image records of the new species.
 namespace {
@@ -49,9 +52,49 @@ QString WritePackage(const QString& dir, int first, int count)
     return path;
 }
 
+// Wall and CPU time of the timed calls, summed over a run's iterations.
+class TImportClock
+{
+public:
+    void Start()
+    {
+        FWallFrom = std::chrono::steady_clock::now();
+        FCpuFrom = CpuSeconds();
+    }
+    void Stop()
+    {
+        FWall +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - FWallFrom).count();
+        FCpu += CpuSeconds() - FCpuFrom;
+    }
+    // Microseconds per species and species per second, by wall clock and by CPU of the process.
+    void Report(benchmark::State& state, int species) const
+    {
+        const double total = double(species) * double(state.iterations());
+        state.counters["wall_us/species"] = 1e6 * FWall / total;
+        state.counters["cpu_us/species"] = 1e6 * FCpu / total;
+        state.counters["species/s_wall"] = total / FWall;
+        state.counters["species/s_cpu"] = total / FCpu;
+    }
+
+private:
+    static double CpuSeconds()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
+    }
+
+    std::chrono::steady_clock::time_point FWallFrom;
+    double FCpuFrom = 0;
+    double FWall = 0;
+    double FCpu = 0;
+};
+
 void BM_Import(benchmark::State& state)
 {
     const int count = int(state.range(0));
+    TImportClock clock;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir temp;
@@ -71,22 +114,28 @@ void BM_Import(benchmark::State& state)
         server.initialise(&defnServer, &iniFiler);
         TIntList ids;
         state.ResumeTiming();
+        clock.Start();
         server.DoImport(ids, package, false, TImportOutput{});
+        clock.Stop();
         state.PauseTiming();
         if (ids.Count() != count)
             state.SkipWithError("not every species was imported");
         state.ResumeTiming();
     }
-    state.counters["species/s"] =
-        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate);
+    clock.Report(state, count);
 }
 } // namespace
 
+// Medians of seven runs: the machine may be shared, and a run at 146 species is short.
 BENCHMARK(BM_Import)
     ->ArgNames({"species"})
+    ->Arg(146)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
+    ->Iterations(1)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 int main(int argc, char** argv)
