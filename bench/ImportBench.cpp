@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -52,7 +53,9 @@ QString WritePackage(const QString& dir, int first, int count)
     return path;
 }
 
-// Wall and CPU time of the timed calls, summed over a run's iterations.
+// Wall time, CPU time and time spent waiting for a CPU (run-queue delay, from the scheduler) of
+// the timed calls, summed over a run's iterations. Wall time beyond the other two was spent
+// blocked, mostly waiting for the disk.
 class TImportClock
 {
 public:
@@ -60,12 +63,14 @@ public:
     {
         FWallFrom = std::chrono::steady_clock::now();
         FCpuFrom = CpuSeconds();
+        FQueuedFrom = QueuedSeconds();
     }
     void Stop()
     {
         FWall +=
             std::chrono::duration<double>(std::chrono::steady_clock::now() - FWallFrom).count();
         FCpu += CpuSeconds() - FCpuFrom;
+        FQueued += QueuedSeconds() - FQueuedFrom;
     }
     // Microseconds per species and species per second, by wall clock and by CPU of the process.
     void Report(benchmark::State& state, int species) const
@@ -73,6 +78,8 @@ public:
         const double total = double(species) * double(state.iterations());
         state.counters["wall_us/species"] = 1e6 * FWall / total;
         state.counters["cpu_us/species"] = 1e6 * FCpu / total;
+        state.counters["queued_us/species"] = 1e6 * FQueued / total;
+        state.counters["blocked_us/species"] = 1e6 * (FWall - FCpu - FQueued) / total;
         state.counters["species/s_wall"] = total / FWall;
         state.counters["species/s_cpu"] = total / FCpu;
     }
@@ -84,11 +91,22 @@ private:
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
         return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
     }
+    // The second of the three figures the scheduler keeps for the thread: nanoseconds spent
+    // runnable but waiting for a CPU. The import runs on this one thread.
+    static double QueuedSeconds()
+    {
+        QFile file(QStringLiteral("/proc/thread-self/schedstat"));
+        if (!file.open(QIODevice::ReadOnly))
+            return 0;
+        return 1e-9 * file.readAll().split(' ').value(1).toDouble();
+    }
 
     std::chrono::steady_clock::time_point FWallFrom;
     double FCpuFrom = 0;
+    double FQueuedFrom = 0;
     double FWall = 0;
     double FCpu = 0;
+    double FQueued = 0;
 };
 
 void BM_Import(benchmark::State& state)
