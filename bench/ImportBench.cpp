@@ -6,11 +6,14 @@
 #include "data/TServer.h"
 #include "data/TTableLayouts.h"
 #include "import/TImportServer.h"
+#include "import/TImportSpeciesForm.h"
 #include "settings/TIniFiler.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -109,31 +112,43 @@ private:
     double FQueued = 0;
 };
 
+// The synthetic data of 146 species, the services started on it as the program starts them, and
+// a package of count new species.
+struct TImportSetup
+{
+    explicit TImportSetup(int count)
+    {
+        const QString data = WriteBenchData(Temp.path(), 146);
+        Package = WritePackage(Temp.path(), 1000, count);
+        IniFiler.initialise(&MainForm);
+        IniFiler.FDataDir = data;
+        IniFiler.FUserDir = Temp.filePath("User");
+        DefnServer.initialise(&MainForm, &IniFiler);
+        IniFiler.SetSpecListService(&DefnServer);
+        DefnServer.CheckUserDataTables();
+        DefnServer.GetServer()->CloseDataSets();
+    }
+
+    QTemporaryDir Temp;
+    QString Package;
+    TQuietMainForm MainForm;
+    TIniFiler IniFiler;
+    TDefnServer DefnServer;
+};
+
 void BM_Import(benchmark::State& state)
 {
     const int count = int(state.range(0));
     TImportClock clock;
     for (auto _ : state) {
         state.PauseTiming();
-        QTemporaryDir temp;
-        const QString data = WriteBenchData(temp.path(), 146);
-        const QString package = WritePackage(temp.path(), 1000, count);
-        TQuietMainForm mainForm;
-        TIniFiler iniFiler;
-        iniFiler.initialise(&mainForm);
-        iniFiler.FDataDir = data;
-        iniFiler.FUserDir = temp.filePath("User");
-        TDefnServer defnServer;
-        defnServer.initialise(&mainForm, &iniFiler);
-        iniFiler.SetSpecListService(&defnServer);
-        defnServer.CheckUserDataTables();
-        defnServer.GetServer()->CloseDataSets();
+        TImportSetup setup(count);
         TImportServer server;
-        server.initialise(&defnServer, &iniFiler);
+        server.initialise(&setup.DefnServer, &setup.IniFiler);
         TIntList ids;
         state.ResumeTiming();
         clock.Start();
-        server.DoImport(ids, package, false, TImportOutput{});
+        server.DoImport(ids, setup.Package, false, TImportOutput{});
         clock.Stop();
         state.PauseTiming();
         if (ids.Count() != count)
@@ -142,25 +157,52 @@ void BM_Import(benchmark::State& state)
     }
     clock.Report(state, count);
 }
+
+// The same import run from the shown dialog, as the user runs it: its message list, gauge and
+// the window's events between records.
+void BM_ImportDialog(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    TImportClock clock;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TImportSetup setup(count);
+        TImportSpeciesForm form(nullptr);
+        form.initialise(&setup.IniFiler, &setup.DefnServer);
+        form.show();
+        form.SetImportName(setup.Package);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        clock.Start();
+        form.ImportButton()->click();
+        clock.Stop();
+        state.PauseTiming();
+        if (!form.Messages()->toPlainText().endsWith(
+                QLatin1String("Import finished successfully.")))
+            state.SkipWithError("the import did not finish");
+        state.ResumeTiming();
+    }
+    clock.Report(state, count);
+}
+// Medians of seven runs: the machine may be shared, and a run at 146 species is short.
+void ImportSizes(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgNames({"species"})
+        ->Arg(146)
+        ->Arg(10000)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(7)
+        ->ReportAggregatesOnly(true)
+        ->MeasureProcessCPUTime()
+        ->UseRealTime();
+}
 } // namespace
 
-// Medians of seven runs: the machine may be shared, and a run at 146 species is short.
-BENCHMARK(BM_Import)
-    ->ArgNames({"species"})
-    ->Arg(146)
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(7)
-    ->ReportAggregatesOnly(true)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+BENCHMARK(BM_Import)->Apply(ImportSizes);
+BENCHMARK(BM_ImportDialog)->Apply(ImportSizes);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv, {});
 }
