@@ -6,12 +6,19 @@
 #include "data/TServer.h"
 #include "data/TTableLayouts.h"
 #include "import/TImportServer.h"
+#include "import/TImportSpeciesForm.h"
 #include "settings/TIniFiler.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <ctime>
 
 // Import of a package of new species into the sample-data tool's synthetic data: expanding,
 // checking and merging every table, and filling the image records of the new species.
@@ -49,51 +56,153 @@ QString WritePackage(const QString& dir, int first, int count)
     return path;
 }
 
+// Wall time, CPU time and time spent waiting for a CPU (run-queue delay, from the scheduler) of
+// the timed calls, summed over a run's iterations. Wall time beyond the other two was spent
+// blocked, mostly waiting for the disk.
+class TImportClock
+{
+public:
+    void Start()
+    {
+        FWallFrom = std::chrono::steady_clock::now();
+        FCpuFrom = CpuSeconds();
+        FQueuedFrom = QueuedSeconds();
+    }
+    void Stop()
+    {
+        FWall +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - FWallFrom).count();
+        FCpu += CpuSeconds() - FCpuFrom;
+        FQueued += QueuedSeconds() - FQueuedFrom;
+    }
+    // Microseconds per species and species per second, by wall clock and by CPU of the process.
+    void Report(benchmark::State& state, int species) const
+    {
+        const double total = double(species) * double(state.iterations());
+        state.counters["wall_us/species"] = 1e6 * FWall / total;
+        state.counters["cpu_us/species"] = 1e6 * FCpu / total;
+        state.counters["queued_us/species"] = 1e6 * FQueued / total;
+        state.counters["blocked_us/species"] = 1e6 * (FWall - FCpu - FQueued) / total;
+        state.counters["species/s_wall"] = total / FWall;
+        state.counters["species/s_cpu"] = total / FCpu;
+    }
+
+private:
+    static double CpuSeconds()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
+    }
+    // The second of the three figures the scheduler keeps for the thread: nanoseconds spent
+    // runnable but waiting for a CPU. The import runs on this one thread.
+    static double QueuedSeconds()
+    {
+        QFile file(QStringLiteral("/proc/thread-self/schedstat"));
+        if (!file.open(QIODevice::ReadOnly))
+            return 0;
+        return 1e-9 * file.readAll().split(' ').value(1).toDouble();
+    }
+
+    std::chrono::steady_clock::time_point FWallFrom;
+    double FCpuFrom = 0;
+    double FQueuedFrom = 0;
+    double FWall = 0;
+    double FCpu = 0;
+    double FQueued = 0;
+};
+
+// The synthetic data of 146 species, the services started on it as the program starts them, and
+// a package of count new species.
+struct TImportSetup
+{
+    explicit TImportSetup(int count)
+    {
+        const QString data = WriteBenchData(Temp.path(), 146);
+        Package = WritePackage(Temp.path(), 1000, count);
+        IniFiler.initialise(&MainForm);
+        IniFiler.FDataDir = data;
+        IniFiler.FUserDir = Temp.filePath("User");
+        DefnServer.initialise(&MainForm, &IniFiler);
+        IniFiler.SetSpecListService(&DefnServer);
+        DefnServer.CheckUserDataTables();
+        DefnServer.GetServer()->CloseDataSets();
+    }
+
+    QTemporaryDir Temp;
+    QString Package;
+    TQuietMainForm MainForm;
+    TIniFiler IniFiler;
+    TDefnServer DefnServer;
+};
+
 void BM_Import(benchmark::State& state)
 {
     const int count = int(state.range(0));
+    TImportClock clock;
     for (auto _ : state) {
         state.PauseTiming();
-        QTemporaryDir temp;
-        const QString data = WriteBenchData(temp.path(), 146);
-        const QString package = WritePackage(temp.path(), 1000, count);
-        TQuietMainForm mainForm;
-        TIniFiler iniFiler;
-        iniFiler.initialise(&mainForm);
-        iniFiler.FDataDir = data;
-        iniFiler.FUserDir = temp.filePath("User");
-        TDefnServer defnServer;
-        defnServer.initialise(&mainForm, &iniFiler);
-        iniFiler.SetSpecListService(&defnServer);
-        defnServer.CheckUserDataTables();
-        defnServer.GetServer()->CloseDataSets();
+        TImportSetup setup(count);
         TImportServer server;
-        server.initialise(&defnServer, &iniFiler);
+        server.initialise(&setup.DefnServer, &setup.IniFiler);
         TIntList ids;
         state.ResumeTiming();
-        server.DoImport(ids, package, false, TImportOutput{});
+        clock.Start();
+        server.DoImport(ids, setup.Package, false, TImportOutput{});
+        clock.Stop();
         state.PauseTiming();
         if (ids.Count() != count)
             state.SkipWithError("not every species was imported");
         state.ResumeTiming();
     }
-    state.counters["species/s"] =
-        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate);
+    clock.Report(state, count);
+}
+
+// The same import run from the shown dialog, as the user runs it: its message list, gauge and
+// the window's events between records.
+void BM_ImportDialog(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    TImportClock clock;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TImportSetup setup(count);
+        TImportSpeciesForm form(nullptr);
+        form.initialise(&setup.IniFiler, &setup.DefnServer);
+        form.show();
+        form.SetImportName(setup.Package);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        clock.Start();
+        form.ImportButton()->click();
+        clock.Stop();
+        state.PauseTiming();
+        if (!form.Messages()->toPlainText().endsWith(
+                QLatin1String("Import finished successfully.")))
+            state.SkipWithError("the import did not finish");
+        state.ResumeTiming();
+    }
+    clock.Report(state, count);
+}
+// Medians of seven runs: the machine may be shared, and a run at 146 species is short.
+void ImportSizes(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgNames({"species"})
+        ->Arg(146)
+        ->Arg(10000)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(7)
+        ->ReportAggregatesOnly(true)
+        ->MeasureProcessCPUTime()
+        ->UseRealTime();
 }
 } // namespace
 
-BENCHMARK(BM_Import)
-    ->ArgNames({"species"})
-    ->Arg(10000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->UseRealTime();
+BENCHMARK(BM_Import)->Apply(ImportSizes);
+BENCHMARK(BM_ImportDialog)->Apply(ImportSizes);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv, {});
 }

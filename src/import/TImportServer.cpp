@@ -249,19 +249,44 @@ void CheckFits(const TField& from, const TField& to, const TTable& source, const
                                 .arg(to.Size()));
 }
 
-void CopyFields(const TTable& source, TTable& target, const TImportServer::TMerge& merge)
+// One field of a merge: found once per table, since looking fields up by name for every record
+// costs more than copying them.
+struct TFieldCopy
 {
+    QString Name;
+    const TField* From; // null when the package lacks the field
+    TField* To;         // null when the target lacks it
+    bool Zero;          // written as 0 when the package has no value
+};
+
+QList<TFieldCopy> FieldCopies(const TTable& source, TTable& target,
+                              const TImportServer::TMerge& merge)
+{
+    QList<TFieldCopy> copies;
     for (const TFieldDef& def : merge.Target.Fields) {
         if (def.Name.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0)
             continue;
-        const TField* from = source.FindField(def.Name);
-        if (from && !from->IsNull()) {
-            TField& to = target.FieldByName(def.Name);
-            CheckFits(*from, to, source, merge.Target.Name);
-            to.SetAsVariant(from->AsVariant());
-        } else if (merge.MissingAsZero && def.DataType == ftInteger) {
-            target.FieldByName(def.Name).SetAsInteger(0);
+        copies << TFieldCopy{def.Name, source.FindField(def.Name), target.FindField(def.Name),
+                             merge.MissingAsZero && def.DataType == ftInteger};
+    }
+    return copies;
+}
+
+void CopyFields(const TTable& source, TTable& target, const QList<TFieldCopy>& copies,
+                const QString& table)
+{
+    for (const TFieldCopy& copy : copies) {
+        const bool hasValue = copy.From && !copy.From->IsNull();
+        if (!hasValue && !copy.Zero)
+            continue;
+        // A target without the field is reported as a look-up by name reports it.
+        TField& to = copy.To ? *copy.To : target.FieldByName(copy.Name);
+        if (!hasValue) {
+            to.SetAsInteger(0);
+            continue;
         }
+        CheckFits(*copy.From, to, source, table);
+        to.SetAsVariant(copy.From->AsVariant());
     }
 }
 } // namespace
@@ -315,8 +340,11 @@ bool TImportServer::MergeTable(TTable& source, TTable& target, const TMerge& mer
     int added = 0;
     int replaced = 0;
     int kept = 0;
+    const QList<TFieldCopy> copies = FieldCopies(source, target, merge);
+    const TField& sourceId = source.FieldByName("id");
+    TField& targetId = target.FieldByName("id");
     for (source.First(); !source.Eof(); source.Next()) {
-        const QVariant id = source.FieldByName("id").AsVariant();
+        const QVariant id = sourceId.AsVariant();
         const bool exists = target.FindKey({id});
         if (exists && !FOverwrite) {
             ++kept;
@@ -326,10 +354,10 @@ bool TImportServer::MergeTable(TTable& source, TTable& target, const TMerge& mer
                 ++replaced;
             } else {
                 target.Insert();
-                target.FieldByName("id").SetAsVariant(id);
+                targetId.SetAsVariant(id);
                 ++added;
             }
-            CopyFields(source, target, merge);
+            CopyFields(source, target, copies, merge.Target.Name);
             target.Post();
         }
         if (perRecord)

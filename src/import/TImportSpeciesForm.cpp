@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGridLayout>
@@ -26,6 +27,13 @@
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+namespace {
+// Between records the import lets the window's events run (a Cancel click) whenever the gauge
+// moves, and otherwise at most this often: after every record, the dialog would be repainted for
+// every species, which took longer than the import itself.
+constexpr qint64 cEventsEveryMs = 50;
+} // namespace
 
 TImportSpeciesForm::TImportSpeciesForm(QWidget* parent) : QDialog(parent)
 {
@@ -187,11 +195,17 @@ void TImportSpeciesForm::ImportBnClick()
     SetRunning(true);
     TIntList ids;
     ids.SetSorted(true);
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
     const TImportOutput output{[this] { MsgMemo->clear(); },
                                [this](const QString& line) { MsgMemo->appendPlainText(line); },
-                               [this](int value) {
+                               [this, &sinceEvents](int value) {
+                                   if (value == Gauge1->value() &&
+                                       sinceEvents.elapsed() < cEventsEveryMs)
+                                       return;
                                    Gauge1->setValue(value);
                                    QApplication::processEvents();
+                                   sinceEvents.restart();
                                }};
     FIniFiler->FImportDir = QFileInfo(FImportName).absolutePath();
     bool finished = false;

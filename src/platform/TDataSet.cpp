@@ -84,6 +84,8 @@ void TDataSet::Open()
     FForward = std::move(cursor.Forward);
     FLayout = std::move(cursor.Layout);
     FSchema = cursor.Schema;
+    FTableSql =
+        TTableSchema::Quote(FSchema) + QLatin1Char('.') + TTableSchema::Quote(FLayout->Name);
     FReadOnly = cursor.ReadOnly;
     FDatabase = database;
     FDatabase->AddDataSet(this);
@@ -93,6 +95,7 @@ void TDataSet::Open()
             FFields.push_back(std::unique_ptr<TField>(new TField(*this, i, FLayout->Fields[i])));
             FFieldIndex.insert(FLayout->Fields[i].Name.toLower(), i);
             FFieldExact.insert(FLayout->Fields[i].Name, i);
+            FQuotedNames << TTableSchema::Quote(FLayout->Fields[i].Name);
         }
         FKeysSorted = FLayout->RowIdField >= 0 || FLayout->PrimaryFields.isEmpty();
         if (FForward) {
@@ -128,17 +131,14 @@ void TDataSet::CloseCursorBase() noexcept
     FFields.clear();
     FFieldIndex.clear();
     FFieldExact.clear();
+    FTableSql.clear();
+    FQuotedNames.clear();
     FKeys.clear();
     FPos = -1;
     FEof = FBof = true;
     FBuffer.clear();
     FModified.clear();
     ClearWindow();
-}
-
-QString TDataSet::TableSql() const
-{
-    return TTableSchema::Quote(FSchema) + QLatin1Char('.') + TTableSchema::Quote(FLayout->Name);
 }
 
 QString TDataSet::OrderSql() const
@@ -428,21 +428,21 @@ bool TDataSet::LocateWhere(const char* operation, const QStringList& fields,
         const TField* field = FindField(fields[i]);
         if (!field)
             Fail(operation, QStringLiteral("there is no field \"%1\"").arg(fields[i]));
-        const QString name = TTableSchema::Quote(field->FieldName());
+        const QString& name = FQuotedNames[field->Index()];
         conditions << (values.value(i).isNull() ? name + QStringLiteral(" IS NULL")
                                                 : name + QStringLiteral(" = ?%1").arg(i + 1));
     }
     const std::optional<qint64> rowId = Guard(operation, [&]() -> std::optional<qint64> {
-        TSqliteStatement find = FConnection->Prepare(
+        const TStatementCache::TLease find = FConnection->Cached(
             QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3 LIMIT 1")
                 .arg(TableSql(), conditions.join(QStringLiteral(" AND ")), OrderSql()));
         for (int i = 0; i < fields.size(); ++i) {
             if (!values.value(i).isNull())
-                find.Bind(i + 1, values[i]);
+                find->Bind(i + 1, values[i]);
         }
-        if (!find.Step())
+        if (!find->Step())
             return std::nullopt;
-        return find.Int64(0);
+        return find->Int64(0);
     });
     if (!rowId)
         return false;
@@ -525,7 +525,7 @@ qint64 TDataSet::WriteRecord()
     QVariantList values;
     for (int i = 0; i < FBuffer.size(); ++i) {
         if (FModified[i]) {
-            names << TTableSchema::Quote(fieldName(*FLayout, i));
+            names << FQuotedNames[i];
             values << FBuffer[i];
         }
     }
@@ -551,12 +551,12 @@ qint64 TDataSet::WriteRecord()
     }
     qint64 rowId = oldRowId;
     RunWrite("Post", [&] {
-        TSqliteStatement write = FConnection->Prepare(sql);
+        const TStatementCache::TLease write = FConnection->Cached(sql);
         for (int i = 0; i < values.size(); ++i)
-            write.Bind(i + 1, values[i]);
+            write->Bind(i + 1, values[i]);
         if (FState == dsEdit)
-            write.Bind(int(values.size()) + 1, oldRowId);
-        write.Step();
+            write->Bind(int(values.size()) + 1, oldRowId);
+        write->Step();
         if (FState == dsInsert)
             rowId = FConnection->LastInsertRowId();
         else if (FLayout->RowIdField >= 0 && FModified[FLayout->RowIdField])
@@ -629,10 +629,10 @@ void TDataSet::Delete()
         Fail("Delete", QStringLiteral("there is no current record"));
     const qint64 rowId = FKeys[FPos];
     RunWrite("Delete", [&] {
-        TSqliteStatement erase =
-            FConnection->Prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(TableSql()));
-        erase.Bind(1, rowId);
-        erase.Step();
+        const TStatementCache::TLease erase =
+            FConnection->Cached(QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(TableSql()));
+        erase->Bind(1, rowId);
+        erase->Step();
     });
     ClearWindow();
     FKeys.remove(FPos);

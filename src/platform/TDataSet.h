@@ -144,7 +144,7 @@ private:
     }
     void SetValue(int field, const QVariant& value);
 
-    QString TableSql() const;
+    const QString& TableSql() const { return FTableSql; }
     QString OrderSql() const;
     void LoadKeys();
     // The positions of a table whose keys run from one number to another without a gap; false
@@ -167,6 +167,9 @@ private:
     std::shared_ptr<TSqliteConnection> FConnection;
     std::unique_ptr<TTableSchema> FLayout;
     QString FSchema;
+    // Quoted once on opening: the SQL of every record's write and look-up is built from them.
+    QString FTableSql;
+    QStringList FQuotedNames;
     bool FReadOnly = true;
     TDataSetState FState = dsInactive;
 

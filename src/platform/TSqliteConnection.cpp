@@ -57,10 +57,13 @@ TSqliteConnection::TSqliteConnection(const QString& path, TOpenMode mode)
         }
     }
     sqlite3_set_authorizer(FDb, &TSqliteConnection::Authorize, this);
+    FStatements = std::make_unique<TStatementCache>(FDb);
 }
 
 TSqliteConnection::~TSqliteConnection()
 {
+    // A statement left unfinalized would keep the connection open as a zombie.
+    FStatements.reset();
     sqlite3_close_v2(FDb);
 }
 
@@ -81,6 +84,13 @@ void TSqliteConnection::Exec(const QString& sql)
     }
 }
 
+void TSqliteConnection::RunCached(const QString& sql)
+{
+    const TStatementCache::TLease statement = Cached(sql);
+    while (statement->Step()) {
+    }
+}
+
 void TSqliteConnection::Attach(const QString& schema, const QString& uri)
 {
     RunOwnAttach(QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(TTableSchema::Quote(schema)), uri);
@@ -93,6 +103,8 @@ void TSqliteConnection::Detach(const QString& schema)
 
 void TSqliteConnection::RunOwnAttach(const QString& sql, const QString& uri)
 {
+    // A kept statement may name a schema that now means another file, or none.
+    FStatements->Clear();
     FOwnAttach = true;
     try {
         TSqliteStatement statement = Prepare(sql);

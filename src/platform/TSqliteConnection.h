@@ -1,8 +1,10 @@
 #pragma once
 
 #include "TSqliteStatement.h"
+#include "TStatementCache.h"
 
 #include <QString>
+#include <memory>
 
 struct sqlite3;
 
@@ -35,6 +37,10 @@ public:
     void Attach(const QString& schema, const QString& uri);
     void Detach(const QString& schema);
     TSqliteStatement Prepare(const QString& sql) { return TSqliteStatement(FDb, sql); }
+    // The statement of a text run again and again (a write or look-up per record), prepared at
+    // its first use only. Not for a PRAGMA: SQLite works out many of them while preparing.
+    TStatementCache::TLease Cached(const QString& sql) { return FStatements->Lend(sql); }
+    int CachedCount() const { return FStatements->KeptCount(); }
     qint64 LastInsertRowId() const;
     int Changes() const;
     int AttachLimit() const;
@@ -45,11 +51,11 @@ public:
     template <typename F> void WriteTransaction(F&& work)
     {
         const bool nested = InTransaction();
-        Exec(nested ? QStringLiteral("SAVEPOINT vellora_write")
-                    : QStringLiteral("BEGIN IMMEDIATE"));
+        RunCached(nested ? QStringLiteral("SAVEPOINT vellora_write")
+                         : QStringLiteral("BEGIN IMMEDIATE"));
         try {
             work();
-            Exec(nested ? QStringLiteral("RELEASE vellora_write") : QStringLiteral("COMMIT"));
+            RunCached(nested ? QStringLiteral("RELEASE vellora_write") : QStringLiteral("COMMIT"));
         } catch (...) {
             if (nested)
                 RollbackWrite();
@@ -65,7 +71,10 @@ private:
     static int Authorize(void* connection, int action, const char*, const char*, const char*,
                          const char*);
     void RunOwnAttach(const QString& sql, const QString& uri);
+    void RunCached(const QString& sql);
 
     sqlite3* FDb = nullptr;
+    // Made once the connection is open, finalized before it closes.
+    std::unique_ptr<TStatementCache> FStatements;
     bool FOwnAttach = false;
 };

@@ -118,6 +118,11 @@ void TSqliteStatement::Reset()
     sqlite3_reset(FStmt);
 }
 
+void TSqliteStatement::ClearBindings()
+{
+    sqlite3_clear_bindings(FStmt);
+}
+
 int TSqliteStatement::ColumnCount() const
 {
     return sqlite3_column_count(FStmt);

@@ -28,6 +28,8 @@ public:
     // Runs to the next row: true when a row is ready, false when done.
     bool Step();
     void Reset();
+    // Sets every parameter back to null.
+    void ClearBindings();
 
     int ColumnCount() const;
     QString ColumnName(int column) const;

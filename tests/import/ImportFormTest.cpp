@@ -21,6 +21,23 @@ TIntList Group(const TIniFiler& iniFiler, const QString& name)
     return list;
 }
 
+// Counts the events of one type that reach the watched object.
+class TEventCounter : public QObject
+{
+public:
+    TEventCounter(QEvent::Type type, int& count) : FType(type), FCount(count) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == FType)
+            ++FCount;
+        return false;
+    }
+
+private:
+    QEvent::Type FType;
+    int& FCount;
+};
+
 QList<int> Ints(const TIntList& list)
 {
     QList<int> ints;
@@ -99,6 +116,23 @@ TEST_F(ImportFormTest, CancelDuringImportLeavesTheGroupsAndShowsOnlyTheCancel)
     EXPECT_EQ(FForm->Gauge()->value(), 0);
     EXPECT_EQ(Ints(Group(FIniFiler, "Mine")), (QList<int>{1}));
     EXPECT_TRUE(FForm->isVisible());
+}
+
+// The message list gains a line per species; repainting the dialog for each took longer than
+// the import. It is repainted as the gauge moves (a hundred steps at most) or as time passes.
+TEST_F(ImportFormTest, AnImportRepaintsTheDialogAsTheGaugeMovesNotForEveryRecord)
+{
+    QList<int> ids;
+    for (int id = 100; id < 700; ++id)
+        ids << id;
+    FForm->SetImportName(Package(ids));
+    int paints = 0;
+    TEventCounter counter(QEvent::Paint, paints);
+    FForm->Messages()->viewport()->installEventFilter(&counter);
+    QTest::mouseClick(FForm->ImportButton(), Qt::LeftButton);
+    ASSERT_TRUE(FForm->Messages()->toPlainText().endsWith("Import finished successfully."));
+    EXPECT_GT(paints, 0);
+    EXPECT_LT(paints, ids.size() / 2);
 }
 
 // A package that is no archive fails with the reason, and the gauge does not read as finished.
