@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <memory>
 
 // The real main window on the sample data or on synthetic species. A criterion click in Search
@@ -84,6 +85,13 @@ public:
     // The main window started as the program starts it, in the given mode.
     void Open(TMode mode)
     {
+        Build(mode);
+        Run();
+    }
+
+    // What the program does before its introduction window: the window built, the data loaded.
+    void Build(TMode mode)
+    {
         FForm.reset();
         QFile profile(FTemp.filePath("User/userprofile.ini"));
         profile.open(QIODevice::WriteOnly);
@@ -92,6 +100,11 @@ public:
         profile.close();
         FForm = std::make_unique<TOndrelMainForm>();
         FForm->initialise();
+    }
+
+    // What it does after: the window run, to its first frame.
+    void Run()
+    {
         FForm->OpenAndRun();
         FForm->resize(1000, 700);
         Frame();
@@ -140,18 +153,32 @@ void BM_Summary(benchmark::State& state)
     }
 }
 
-// Arguments: species count, mode (0: Search, 1: Look). From the window's creation to its first
-// frame; the resident memory is read once the window runs.
+// The CPU time of this thread in milliseconds, as the benchmark library counts it.
+double threadCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Arguments: species count, mode (0: Search, 1: Look). The time is from the run of the window
+// after the introduction window to its first frame; "whole_ms" is the CPU time from the
+// window's creation to that frame. The resident memory is read once the window runs.
 void BM_StartUp(benchmark::State& state)
 {
     TSearchBench& bench = gBenches.Of(int(state.range(0)));
     const auto mode = TMode(state.range(1));
+    double whole = 0;
     for (auto _ : state) {
         state.PauseTiming();
         bench.FForm.reset();
+        const double start = threadCpuMilliseconds();
+        bench.Build(mode);
         state.ResumeTiming();
-        bench.Open(mode);
+        bench.Run();
+        whole += threadCpuMilliseconds() - start;
     }
+    state.counters["whole_ms"] = benchmark::Counter(whole, benchmark::Counter::kAvgIterations);
     state.counters["rss_mb"] = residentMegabytes();
     bench.Open(mdSearch);
 }
@@ -190,6 +217,8 @@ BENCHMARK(BM_Summary)->ArgNames({"species"})->Arg(146)->Arg(65535)->Unit(benchma
 BENCHMARK(BM_StartUp)
     ->ArgNames({"species", "mode"})
     ->ArgsProduct({{146, 65535}, {0, 1}})
+    // The timed part is short, so the library would ask for a hundred whole starts.
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchToLook)
     ->ArgNames({"species"})

@@ -17,6 +17,14 @@
 namespace {
 const QString cSpecies = QStringLiteral("species");
 
+// Opening counts the records through the table's own page cache, megabytes at tens of
+// thousands of species; a species is then read by its key, a few pages, so the rest goes back.
+void openSpeciesTable(TTable& table)
+{
+    table.Open();
+    table.ReleaseCache();
+}
+
 QString nameField(int comName)
 {
     return comName != 0 ? QStringLiteral("Common") : QStringLiteral("Latin");
@@ -41,7 +49,7 @@ void TBaseDefnServer::initialise(TMainFormLink* MainForm, TIniFiler* iniFiler,
     TSession& session = GetServer()->Session();
     try {
         FSpeciesTable = std::make_unique<TTable>(session, cHierarchyDb, cSpecies);
-        FSpeciesTable->Open();
+        openSpeciesTable(*FSpeciesTable);
         if (FSpeciesTable->IsEmpty())
             FSpeciesTable->Close();
         FTable = std::make_unique<TTable>(session);
@@ -81,7 +89,7 @@ void TBaseDefnServer::SelectChanged()
     if (!speciesSelected())
         return;
     if (!FSpeciesTable->Active()) {
-        FSpeciesTable->Open();
+        openSpeciesTable(*FSpeciesTable);
         if (FSpeciesTable->IsEmpty()) {
             FSpeciesTable->Close();
             return;

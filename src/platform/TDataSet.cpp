@@ -4,6 +4,7 @@
 #include "TField.h"
 #include "TSession.h"
 #include "TSqliteConnection.h"
+#include "TSqliteError.h"
 #include "TTableSchema.h"
 #include "core/EVelloraError.h"
 
@@ -656,5 +657,16 @@ void TDataSet::RunWrite(const char* operation, const std::function<void()>& work
             Guard(operation, [&] { Resync(); });
         }
         Fail(operation, detail);
+    }
+}
+
+void TDataSet::ReleaseCache()
+{
+    if (!FConnection)
+        return;
+    // A cache that stays is only memory, never a reason to fail the caller.
+    try {
+        FConnection->Exec(QStringLiteral("PRAGMA shrink_memory"));
+    } catch (const TSqliteError&) {
     }
 }

@@ -78,6 +78,9 @@ public:
     bool Locate(const QString& fieldName, const QVariant& value);
     // Reads the record positions again, staying on the current record if it still exists.
     void Refresh();
+    // Gives back the pages the open data set's connection keeps cached, such as those its
+    // opening count went through; later reads fetch the few they need again.
+    void ReleaseCache();
 
     int FieldCount() const { return int(FFields.size()); }
     TField& Fields(int index) const { return *FFields.at(size_t(index)); }

@@ -11,8 +11,6 @@ namespace {
 const QString cBitmapFolder = QStringLiteral(":/bitmaps/");
 const QString cCursorFolder = QStringLiteral(":/cursors/");
 const int cCursorSize = 32;
-// Twice the usual toolbar and tree sizes too, so a screen at scale 2 never enlarges a picture.
-const int cIconSizes[] = {16, 20, 24, 32, 48, 64, 96, 128};
 
 // The drawing of a name in a folder: SVG first, then PNG; empty when there is none.
 QString findPicture(const QString& folder, const QString& name)
@@ -91,14 +89,11 @@ QPixmap TProgramPictures::Bitmap(const QString& name, int height)
     return render(path, scaledToHeight(drawnSize(path), height), screenRatio());
 }
 
+// Drawn by Qt's SVG icon engine only at the sizes shown, for the screen shown on: a toolbar
+// then holds one or two small pictures per button rather than every size drawn up front.
 QIcon TProgramPictures::Icon(const QString& name)
 {
-    const QString path = BitmapPath(name);
-    const QSize drawn = drawnSize(path);
-    QIcon icon;
-    for (int height : cIconSizes)
-        icon.addPixmap(render(path, scaledToHeight(drawn, height)));
-    return icon;
+    return QIcon(BitmapPath(name));
 }
 
 QList<QIcon> TProgramPictures::ImageList(const QStringList& names)

@@ -19,7 +19,8 @@ public:
 
     // The picture at the given height in pixels (0: its drawn size), width in proportion.
     static QPixmap Bitmap(const QString& name, int height = 0);
-    // The picture drawn at every usual icon size, so toolbars and trees stay sharp.
+    // The picture as an icon, drawn from its source at each size and screen scale it is shown
+    // at, so toolbars and trees stay sharp.
     static QIcon Icon(const QString& name);
     // One icon per name, in order: an image list of a toolbar or a tree.
     static QList<QIcon> ImageList(const QStringList& names);

@@ -50,6 +50,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <malloc.h>
+
 using namespace MainCommands;
 
 namespace {
@@ -78,6 +80,13 @@ QString codesText(const TByteSet& codes)
 void trace(const QString& call, const TByteSet& codes = {})
 {
     qCDebug(lcUpdate).noquote() << (codes.isEmpty() ? call : call + ' ' + codesText(codes));
+}
+
+// Loading tens of thousands of species, and filling the windows from them, leaves megabytes of
+// the heap freed but still held by the process; they go back to the system at the end of each.
+void returnFreeHeap()
+{
+    malloc_trim(0);
 }
 
 template <class T> void freeWidget(T*& widget)
@@ -372,6 +381,7 @@ void TOndrelMainForm::initialise()
         FIdleHandler->Enable(true);
         ShowMode();
         offerModeHints();
+        returnFreeHeap();
     } catch (const std::exception& e) {
         if (FIdleHandler)
             FIdleHandler->Enable(false);
@@ -470,6 +480,7 @@ void TOndrelMainForm::OpenAndRun()
     // The introduction window had the keyboard; hand it to the main window.
     activateWindow();
     FSearchTree->FocusTree();
+    returnFreeHeap();
 }
 
 TOndrelMainForm::~TOndrelMainForm()

@@ -15,7 +15,8 @@ TSppTreeModel::TSppTreeModel(QObject* parent) : QAbstractItemModel(parent)
 void TSppTreeModel::BeginFill()
 {
     beginResetModel();
-    FNodes.clear();
+    // Released, not cleared: a smaller group must not keep the larger one's block.
+    FNodes = std::vector<TSppTreeNode>();
     FNodes.emplace_back();
     FByLevelId.clear();
 }
@@ -24,6 +25,12 @@ void TSppTreeModel::EndFill()
 {
     updateShown();
     endResetModel();
+}
+
+void TSppTreeModel::Reserve(int nodes)
+{
+    FNodes.reserve(size_t(nodes) + 1);
+    FByLevelId.reserve(nodes);
 }
 
 int TSppTreeModel::AddNode(int parent, const THwNodeData& data, const QString& text)

@@ -44,6 +44,9 @@ public:
     // A fill starts from an empty tree and ends with every node shown.
     void BeginFill();
     void EndFill();
+    // Between BeginFill and EndFill: room for that many nodes besides the root, so that a large
+    // tree is not left in a block twice its size by the growth of its node list.
+    void Reserve(int nodes);
     // Between BeginFill and EndFill: adds a child of parent (cRoot for a root node).
     int AddNode(int parent, const THwNodeData& data, const QString& text);
     // Puts the children of every node in ascending order of their texts.

@@ -106,6 +106,7 @@ void TSppTreeView::FillNodes()
         levels.contains(ltOrder) ? FTreeDefnServer->LevelNames(ltOrder) : TGroupNames();
     const TGroupNames families =
         levels.contains(ltFamily) ? FTreeDefnServer->LevelNames(ltFamily) : TGroupNames();
+    FModel->Reserve(species->Count() + int(subClasses.size() + orders.size() + families.size()));
     for (int i = 0; i < species->Count(); ++i) {
         int parent = groupNode(TSppTreeModel::cRoot, species->GetSubClass(i), subClasses);
         if (levels.contains(ltOrder))

@@ -3,6 +3,8 @@
 #include "core/EVelloraError.h"
 #include "platform/TEditGuard.h"
 
+#include <sqlite3.h>
+
 namespace {
 class TableStoreTest : public StoreFixture
 {
@@ -469,6 +471,29 @@ TEST_F(TableStoreTest, DatabasesOwnTheirOpenDataSets)
     TTable orphan(FSession, QStringLiteral("Unknown"), QStringLiteral("Taxa"));
     ExpectStoreError([&] { orphan.Open(); },
                      {QStringLiteral("TTable.Open"), QStringLiteral("no database \"Unknown\"")});
+}
+
+// Opening counts the records through every page of the table; given back, those pages no longer
+// take memory, and the table still finds and reads its records.
+TEST_F(TableStoreTest, ATableThatGivesBackItsCacheStillReadsItsRecords)
+{
+    RawSql(TaxaFile(), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                       "WHERE i < 20000) INSERT INTO Taxa (id, Name, Count) "
+                       "SELECT i, 'taxon ' || i, i * 10 FROM n");
+    TTable table(FSession, QStringLiteral("TestDb"), QStringLiteral("Taxa"));
+    table.Open();
+    const sqlite3_int64 opened = sqlite3_memory_used();
+    table.ReleaseCache();
+    EXPECT_LT(sqlite3_memory_used(), opened - 256 * 1024);
+    EXPECT_EQ(table.RecordCount(), 20000);
+    ASSERT_TRUE(table.FindKey({12345}));
+    EXPECT_EQ(table.FieldByName(QStringLiteral("Name")).AsString(), QStringLiteral("taxon 12345"));
+    table.Last();
+    EXPECT_EQ(table.FieldByName(QStringLiteral("Count")).AsInteger(), 200000);
+
+    TTable closed(FSession, QStringLiteral("TestDb"), QStringLiteral("Taxa"));
+    closed.ReleaseCache();
+    EXPECT_FALSE(closed.Active());
 }
 
 TEST_F(TableStoreTest, AnExclusiveTableKeepsEveryoneElseOut)
