@@ -4,7 +4,7 @@
 #include <QString>
 #include <memory>
 
-class QTemporaryDir;
+class TWorkFolder;
 
 // An exported document and the folder of its pictures beside it ("key.sdd.xml" and
 // "key.sdd.media/"), replaced together. The pictures go into a new folder beside the old one;
@@ -38,6 +38,6 @@ private:
 
     QString FDocument;
     QString FMediaFolder;
-    std::unique_ptr<QTemporaryDir> FNewMedia;
+    std::unique_ptr<TWorkFolder> FNewMedia;
     int FPictures = 0;
 };
