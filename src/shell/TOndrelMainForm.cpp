@@ -6,6 +6,7 @@
 #include "TIdleHandler.h"
 #include "TReferenceCommands.h"
 #include "TToolBarMenu.h"
+#include "TWindowFit.h"
 #include "core/Common.h"
 #include "core/EVelloraError.h"
 #include "core/ErrorDlg.h"
@@ -396,19 +397,15 @@ void TOndrelMainForm::initialise()
 void TOndrelMainForm::RestorePlacement(const TWindowPlacement& placement)
 {
     FPlaced = true;
-    switch (placement.state) {
-    case 1:
+    // The normal geometry first: a maximised or minimised window returns to it.
+    setWindowState(Qt::WindowNoState);
+    const QRect normal = TWindowFit::NormalGeometry(placement);
+    move(normal.topLeft());
+    resize(normal.size());
+    if (placement.state == 1)
         setWindowState(Qt::WindowMinimized);
-        break;
-    case 2:
+    else if (placement.state == 2)
         setWindowState(Qt::WindowMaximized);
-        break;
-    default:
-        setWindowState(Qt::WindowNoState);
-        move(placement.x, placement.y);
-        resize(placement.w, placement.h);
-        break;
-    }
     // Extra width from a later resize goes to the right panel, so the left one keeps its width.
     MainSplit->setSizes({placement.mainSplitPos, qMax(1, width() - placement.mainSplitPos)});
 }
