@@ -9,7 +9,8 @@ class TWorkFolder;
 // An exported document and the folder of its pictures beside it ("key.sdd.xml" and
 // "key.sdd.media/"), replaced together. The pictures go into a new folder beside the old one;
 // only when all of them are written do the folders change places and the document replace its
-// old self. A failure at any step leaves the old document and its pictures as they were.
+// old self. A failure at any step leaves the old document and its pictures as they were; the
+// folder that a killed export left beside them goes with the next export.
 class TSddDocumentFiles
 {
 public:
