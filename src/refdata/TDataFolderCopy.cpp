@@ -2,6 +2,7 @@
 
 #include "TTaskProgress.h"
 #include "core/EVelloraError.h"
+#include "core/TWorkFolder.h"
 #include "platform/TSqliteConnection.h"
 #include "platform/TTableFiles.h"
 
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -75,18 +75,6 @@ void MakeFolders(const QString& from, const QString& to)
     }
 }
 
-void Sync(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0) {
-        const QString reason = SystemReason();
-        if (fd >= 0)
-            ::close(fd);
-        Fail(path, reason);
-    }
-    ::close(fd);
-}
-
 // Copies one file a chunk at a time; step is told the bytes of each chunk and answers false to
 // stop. The copy takes the user's default permissions, so that it can be changed even where the
 // original could not.
@@ -147,9 +135,10 @@ bool TDataFolderCopy::Copy(const QString& from, const QString& to, TTaskProgress
         Fail(to, QStringLiteral("it lies inside the folder copied"));
     if (!QDir().mkpath(parent))
         Fail(parent, QStringLiteral("the folder cannot be made"));
-    // Beside the new folder, so that the rename at the end stays on one file system.
-    QTemporaryDir partial(parent + QLatin1Char('/') + QFileInfo(to).fileName() +
-                          QStringLiteral(".partialXXXXXX"));
+    // Beside the new folder, so that the rename at the end stays on one file system; the folder
+    // of a copy killed before goes first.
+    TWorkFolder partial(parent + QLatin1Char('/') + QFileInfo(to).fileName() +
+                        QStringLiteral(".partialXXXXXX"));
     if (!partial.isValid())
         Fail(parent, partial.errorString());
     qint64 total = 0;
@@ -165,11 +154,10 @@ bool TDataFolderCopy::Copy(const QString& from, const QString& to, TTaskProgress
     for (const QString& file : files)
         if (!CopyFile(QDir(from).filePath(file), QDir(partial.path()).filePath(file), step))
             return false;
-    if (::rename(QFile::encodeName(partial.path()).constData(),
-                 QFile::encodeName(to).constData()) != 0)
-        Fail(to, SystemReason());
+    const QString reason = partial.MoveToPlace(QString(), to);
+    if (!reason.isEmpty())
+        Fail(to, reason);
     partial.setAutoRemove(false);
-    Sync(parent);
     progress.Report(100);
     return true;
 }

@@ -17,7 +17,8 @@ public:
     static QString PrivatePlace();
     // Copies everything below from into to, which must not exist yet. The files go to a
     // temporary folder beside to, renamed to to at the end. True when copied, false when
-    // cancelled; a cancel or a failure removes the temporary folder again. Raises
+    // cancelled; a cancel or a failure removes the temporary folder again, and the next copy
+    // removes one that a killed copy left. Raises
     // EVelloraError naming the file and the system's reason.
     static bool Copy(const QString& from, const QString& to, TTaskProgress& progress);
 };

@@ -4,6 +4,7 @@
 #include "TTaskProgress.h"
 #include "core/EVelloraError.h"
 #include "core/TDefn.h"
+#include "core/TWorkFolder.h"
 #include "data/TDefnServer.h"
 #include "data/TServer.h"
 #include "data/TTableLayouts.h"
@@ -17,13 +18,14 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <algorithm>
 
 namespace {
 const QString cPackageDb = QStringLiteral("PackageDb");
 // Writing the tables is most of the work; packing them the rest.
 constexpr int cTablesShare = 80;
+// The package in the work folder, before it goes into place.
+const QString cPacked = QStringLiteral("package.vpk");
 
 int Packed(TLevelType level, int id)
 {
@@ -61,10 +63,10 @@ bool TPackageWriter::Write(const QString& path, const QList<int>& ids, TTaskProg
         if (!unique.contains(id))
             unique << id;
     // Beside the package: the user's folders stay untouched, and there is room where the
-    // package goes.
+    // package goes. An export killed before left its own folder there, which goes now.
     const QFileInfo target(path);
-    QTemporaryDir work(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                       QStringLiteral(".tablesXXXXXX"));
+    TWorkFolder work(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                     QStringLiteral(".tablesXXXXXX"));
     if (!work.isValid())
         throw EVelloraError(
             QStringLiteral("TPackageWriter: cannot write a package into %1: %2")
@@ -72,16 +74,37 @@ bool TPackageWriter::Write(const QString& path, const QList<int>& ids, TTaskProg
     progress.Report(0);
     if (!WriteTables(work.path(), unique, progress))
         return false;
+    return Pack(work, path, progress);
+}
+
+// Packed in the work folder too, so that what a killed packing leaves goes with it; the whole
+// package is then renamed into place.
+bool TPackageWriter::Pack(const TWorkFolder& work, const QString& path, TTaskProgress& progress)
+{
     const QStringList files =
         QDir(work.path())
             .entryList({QStringLiteral("*") + TTableFiles::Extension()}, QDir::Files, QDir::Name);
-    const bool written = TZipWriter::WriteFolder(work.path(), files, path, [&](double share) {
-        progress.Report(cTablesShare + int(share * (100 - cTablesShare)));
-        return !progress.Cancelled();
-    });
-    if (written)
-        progress.Report(100);
-    return written;
+    const QString packed = work.filePath(cPacked);
+    bool written = false;
+    try {
+        written = TZipWriter::WriteFolder(work.path(), files, packed, [&](double share) {
+            progress.Report(cTablesShare + int(share * (100 - cTablesShare)));
+            return !progress.Cancelled();
+        });
+    } catch (const EVelloraError& error) {
+        throw EVelloraError(
+            QString(error.message())
+                .replace(QDir::toNativeSeparators(packed),
+                         QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
+    }
+    if (!written)
+        return false;
+    const QString reason = work.MoveToPlace(cPacked, path);
+    if (!reason.isEmpty())
+        throw EVelloraError(QStringLiteral("TPackageWriter: cannot write %1: %2")
+                                .arg(QDir::toNativeSeparators(path), reason));
+    progress.Report(100);
+    return true;
 }
 
 QList<QList<int>> TPackageWriter::Keys(const QList<int>& ids) const

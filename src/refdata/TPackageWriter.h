@@ -7,6 +7,7 @@
 class TDefnServer;
 class TSession;
 class TTaskProgress;
+class TWorkFolder;
 struct TTableLayout;
 
 // Writes an import package (".vpk") of chosen reference species in the format the import reads:
@@ -22,13 +23,15 @@ public:
 
     // True when written, false when cancelled. Raises EVelloraError for an unknown id, an empty
     // list or a file that cannot be written. The tables are made in a hidden folder beside the
-    // package, removed again at the end.
+    // package, removed again at the end; one that a killed export left there goes first.
     bool Write(const QString& path, const QList<int>& ids, TTaskProgress& progress);
 
 private:
     // By table of the package, the keys of the records it takes.
     QList<QList<int>> Keys(const QList<int>& ids) const;
     bool WriteTables(const QString& folder, const QList<int>& ids, TTaskProgress& progress);
+    // Packs the tables of the work folder into the package at path.
+    bool Pack(const TWorkFolder& work, const QString& path, TTaskProgress& progress);
     // step reports one record done and answers false to cancel.
     bool WriteTable(TSession& session, const TTableLayout& layout, const QList<int>& keys,
                     const std::function<bool()>& step) const;

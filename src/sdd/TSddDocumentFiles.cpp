@@ -2,11 +2,11 @@
 
 #include "core/AtomicWrite.h"
 #include "core/EVelloraError.h"
+#include "core/TWorkFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QUrl>
 
 #include <cerrno>
@@ -30,12 +30,13 @@ bool moveOnto(const QString& from, const QString& to)
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-// A folder made beside path for the pictures on their way in or out, hidden and named after it.
-std::unique_ptr<QTemporaryDir> folderBeside(const QString& path)
+// A folder made beside path for the pictures on their way in or out, hidden and named after it;
+// one left there by an export that was killed goes first.
+std::unique_ptr<TWorkFolder> folderBeside(const QString& path)
 {
     const QFileInfo info(path);
-    return std::make_unique<QTemporaryDir>(info.absolutePath() + QStringLiteral("/.") +
-                                           info.fileName() + QStringLiteral("-XXXXXX"));
+    return std::make_unique<TWorkFolder>(info.absolutePath() + QStringLiteral("/.") +
+                                         info.fileName() + QStringLiteral("-XXXXXX"));
 }
 } // namespace
 
@@ -126,7 +127,7 @@ void TSddDocumentFiles::Commit(const QByteArray& document)
     syncNewMedia();
     const QString newMedia = FNewMedia->path();
     // The old pictures are moved onto an empty folder made for them, which goes with them.
-    std::unique_ptr<QTemporaryDir> oldMedia;
+    std::unique_ptr<TWorkFolder> oldMedia;
     if (QFileInfo::exists(FMediaFolder)) {
         oldMedia = folderBeside(FMediaFolder);
         if (!oldMedia->isValid())

@@ -4,12 +4,13 @@
 #include <QString>
 #include <memory>
 
-class QTemporaryDir;
+class TWorkFolder;
 
 // An exported document and the folder of its pictures beside it ("key.sdd.xml" and
 // "key.sdd.media/"), replaced together. The pictures go into a new folder beside the old one;
 // only when all of them are written do the folders change places and the document replace its
-// old self. A failure at any step leaves the old document and its pictures as they were.
+// old self. A failure at any step leaves the old document and its pictures as they were; the
+// folder that a killed export left beside them goes with the next export.
 class TSddDocumentFiles
 {
 public:
@@ -38,6 +39,6 @@ private:
 
     QString FDocument;
     QString FMediaFolder;
-    std::unique_ptr<QTemporaryDir> FNewMedia;
+    std::unique_ptr<TWorkFolder> FNewMedia;
     int FPictures = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <QShortcut>
 #include <QTabBar>
+#include <QToolButton>
 
 THidPageControl::THidPageControl(QWidget* owner) : QTabWidget(owner)
 {
@@ -9,6 +10,10 @@ THidPageControl::THidPageControl(QWidget* owner) : QTabWidget(owner)
     // Labels are never cut short: the pages' names are how the user finds them.
     setElideMode(Qt::ElideNone);
     setUsesScrollButtons(true);
+    // The arrow keys on the tabs and Ctrl+PgDn reach every page, so the scroll arrows of a
+    // narrow control are no stops of Tab, which goes from the tabs straight into the page.
+    for (QToolButton* arrow : tabBar()->findChildren<QToolButton*>())
+        arrow->setFocusPolicy(Qt::NoFocus);
     connect(this, &QTabWidget::currentChanged, this, &THidPageControl::FCurrentChanged);
     // Ctrl+Tab is the tab widget's own; Ctrl+PgDn and Ctrl+PgUp step through the pages too,
     // from wherever on the pages the focus is.

@@ -4,8 +4,10 @@
 #include "MainCommands.h"
 #include "TContextHelp.h"
 #include "TIdleHandler.h"
+#include "TModeSwitch.h"
 #include "TReferenceCommands.h"
 #include "TToolBarMenu.h"
+#include "TWindowFit.h"
 #include "core/Common.h"
 #include "core/EVelloraError.h"
 #include "core/ErrorDlg.h"
@@ -150,7 +152,8 @@ void TOndrelMainForm::FormCreate()
     buildMenus();
     addPrintKeyItem();
     FReferenceCommands = new TReferenceCommands(this);
-    HideToolBars();
+    FModeSwitch = std::make_unique<TModeSwitch>(*this, FModeMenus);
+    FModeSwitch->HideToolBars();
 }
 
 // File > "Print a key for this group...", after "Save and print...".
@@ -406,19 +409,15 @@ void TOndrelMainForm::initialise()
 void TOndrelMainForm::RestorePlacement(const TWindowPlacement& placement)
 {
     FPlaced = true;
-    switch (placement.state) {
-    case 1:
+    // The normal geometry first: a maximised or minimised window returns to it.
+    setWindowState(Qt::WindowNoState);
+    const QRect normal = TWindowFit::NormalGeometry(placement);
+    move(normal.topLeft());
+    resize(normal.size());
+    if (placement.state == 1)
         setWindowState(Qt::WindowMinimized);
-        break;
-    case 2:
+    else if (placement.state == 2)
         setWindowState(Qt::WindowMaximized);
-        break;
-    default:
-        setWindowState(Qt::WindowNoState);
-        move(placement.x, placement.y);
-        resize(placement.w, placement.h);
-        break;
-    }
     // Extra width from a later resize goes to the right panel, so the left one keeps its width.
     MainSplit->setSizes({placement.mainSplitPos, qMax(1, width() - placement.mainSplitPos)});
 }
@@ -509,143 +508,19 @@ void TOndrelMainForm::releaseObjects()
     FIniFiler.reset();
 }
 
-QToolBar* TOndrelMainForm::toolBarOf(TMode mode) const
-{
-    switch (mode) {
-    case mdSearch:
-        return SearchTBar;
-    case mdLook:
-        return LookTBar;
-    case mdLearn:
-        return LearnTBar;
-    default:
-        return nullptr;
-    }
-}
-
 void TOndrelMainForm::ShowMode()
 {
-    // A stored mode outside Search, Look and Learn (a damaged profile, or the editing mode that
-    // this program does not offer) starts in Search mode: in no mode the window could not close.
-    const TMode mode = modeDef(FIniFiler->FMode) ? FIniFiler->FMode : mdSearch;
-    pressModeButton(mode);
-    ModeBnClick(mode);
-}
-
-void TOndrelMainForm::pressModeButton(TMode mode)
-{
-    if (const ModeDef* def = modeDef(mode))
-        action(def->button)->setChecked(true);
-}
-
-void TOndrelMainForm::ModeBnClick(TMode mode)
-{
-    if (gChangingMode) {
-        // A mode button pressed during a mode change stays as the change leaves it.
-        pressModeButton(FIniFiler->FMode);
-        return;
-    }
-    pressModeButton(mode);
-    SetMode(mode);
-}
-
-void TOndrelMainForm::HideToolBars()
-{
-    for (QToolBar* bar : {SearchTBar, LookTBar, LearnTBar, TwainTBar})
-        bar->hide();
-}
-
-void TOndrelMainForm::SaveAndHideForms()
-{
-    HideToolBars();
-    switch (FIniFiler->FMode) {
-    case mdSearch:
-        FSearch->ExitMode();
-        break;
-    case mdLook:
-        FLook->ExitMode();
-        break;
-    case mdLearn:
-        FLearn->ExitMode();
-        break;
-    default:
-        break;
-    }
-}
-
-void TOndrelMainForm::ShowSearchTree()
-{
-    FLearnTree->hide();
-    FSearchTree->show();
-    FSearchTree->RefreshDisplay();
-}
-
-void TOndrelMainForm::ShowLearnTree()
-{
-    FSearchTree->hide();
-    FLearnTree->show();
+    FModeSwitch->ShowMode();
 }
 
 void TOndrelMainForm::SetMode(TMode mode)
 {
-    if (!FIniFiler->FStartup && mode == FIniFiler->FMode)
-        return;
-    gChangingMode = true;
-    try {
-        if (!FIniFiler->FStartup)
-            SaveAndHideForms();
-        FIniFiler->FMode = mode;
-        if (QToolBar* bar = toolBarOf(mode))
-            bar->show();
-        switch (mode) {
-        case mdSearch:
-            ShowSearchTree();
-            FSearch->EnterMode();
-            break;
-        case mdLook:
-            // Without "Show all" a species that does not match cannot stay selected.
-            if (FDefnServer->SelectIdNotFound()) {
-                FIniFiler->SetSelectLevelId(0);
-                FSearchTree->ChangeSelect(0);
-            }
-            ShowSearchTree();
-            FLook->EnterMode(FIniFiler->FStartup);
-            FSearchTree->FocusTree();
-            break;
-        case mdLearn:
-            FLearnTree->RefreshDisplay();
-            ShowLearnTree();
-            FLearn->EnterMode();
-            break;
-        default:
-            break;
-        }
-        FIniFiler->FStartup = false;
-        QApplication::processEvents();
-        setWindowTitle(FSearchTree->GetSelectedName());
-        SetMenus();
-    } catch (...) {
-        gChangingMode = false;
-        pressModeButton(FIniFiler->FMode);
-        throw;
-    }
-    gChangingMode = false;
-    pressModeButton(FIniFiler->FMode);
+    FModeSwitch->SetMode(mode);
 }
 
-void TOndrelMainForm::SetMenus()
+void TOndrelMainForm::ModeBnClick(TMode mode)
 {
-    for (QMenu* menu : FModeMenus)
-        menu->menuAction()->setVisible(false);
-    const TMode mode = FIniFiler->FMode;
-    if (mode >= mdSearch && mode <= mdLearn)
-        FModeMenus[mode]->menuAction()->setVisible(true);
-    if (mode == mdSearch) {
-        action("ExactMu")->setChecked(FIniFiler->FExactMatch == 1);
-        action("UsePhotosMu")->setChecked(FIniFiler->FUsePhotos == 1);
-    } else if (mode == mdLook) {
-        action("LookShowAllMu")->setChecked(FIniFiler->FShowAll == 1);
-    }
+    FModeSwitch->ModeBnClick(mode);
 }
 
 void TOndrelMainForm::SelectChanged(int levelId)

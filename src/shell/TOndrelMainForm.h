@@ -22,6 +22,7 @@ class TLearnForm;
 class TLearnTreeForm;
 class TLookDefnServer;
 class TLookForm;
+class TModeSwitch;
 class TReferenceCommands;
 class TSearchDefnServer;
 class TSearchForm;
@@ -146,18 +147,11 @@ private:
     void placeToolBars();
     void offerModeHints();
     void releaseObjects();
-    void HideToolBars();
-    void SaveAndHideForms();
-    void ShowSearchTree();
-    void ShowLearnTree();
-    void SetMenus();
     void syncMenuChecks(QMenu* popup);
-    void pressModeButton(TMode mode);
     void ModeBnClick(TMode mode);
     void FMouseDown(TMode mode);
     void HintMuClick();
     bool pressed(const char* button) const;
-    QToolBar* toolBarOf(TMode mode) const;
 
     // The calls of the central update, each traced.
     void updatePaths();
@@ -174,6 +168,7 @@ private:
     QActionGroup* FModeGroup = nullptr;
     QMenu* FModeMenus[3] = {};
     THintMenu* HintMenu = nullptr;
+    std::unique_ptr<TModeSwitch> FModeSwitch;
     // Set once the stored placement has been applied.
     bool FPlaced = false;
 };

@@ -5,6 +5,7 @@
 #include "TIntroForm.h"
 #include "TOndrelMainForm.h"
 #include "TSplashForm.h"
+#include "core/ErrorDlg.h"
 #include "core/Vocabulary.h"
 #include "multinst.h"
 
@@ -12,6 +13,7 @@
 #include <QPointer>
 
 #include <cstdio>
+#include <exception>
 #include <memory>
 
 namespace {
@@ -63,6 +65,14 @@ int main(int argc, char** argv)
     if (!dorun)
         return 0;
 
-    mainForm->OpenAndRun();
+    // Shown as a failed start-up is: the window would otherwise vanish without a word.
+    try {
+        mainForm->OpenAndRun();
+    } catch (const std::exception& e) {
+        ErrorDlg(QString("TOndrelMainForm.OpenAndRun\r\nError: ") + QString::fromUtf8(e.what()) +
+                     "\r\nClosing application",
+                 0);
+        return 1;
+    }
     return app.exec();
 }

@@ -670,11 +670,23 @@ TEST_F(LookForm, TheKeyboardReachesPagesNotesAndTheEditor)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
     Settle();
 
-    tabs->setFocus();
-    QTest::keyClick(tabs, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(Look()->NotesEdit));
-    QTest::keyClick(Look()->NotesEdit, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(Look()->RichDrawScroll));
+    // However narrow the view, so that the tabs scroll by arrows, Tab goes from the tabs into the
+    // page: the arrow keys and Ctrl+PgDn reach every tab without the scroll arrows.
+    const QList<int> wide = FForm->MainSplit->sizes();
+    for (int narrow : {0, 1}) {
+        SCOPED_TRACE(narrow ? "narrow" : "wide");
+        if (narrow) {
+            FForm->MainSplit->setSizes({wide[0] + wide[1] - 250, 250});
+            Settle();
+            ASSERT_TRUE(tabs->findChild<QWidget*>("ScrollRightButton")->isVisible());
+        }
+        tabs->setFocus();
+        QTest::keyClick(tabs, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(Look()->NotesEdit));
+        QTest::keyClick(Look()->NotesEdit, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(Look()->RichDrawScroll));
+    }
+    FForm->MainSplit->setSizes(wide);
 
     Select(NthOf(ltFamily));
     tabs->setFocus();

@@ -152,10 +152,14 @@ TEST_F(DataFolderCopyTest, AKillDuringTheCopyLeavesNoDataFolderOrAWholeOne)
     int none = 0;
     const auto removeCopy = [&] { ASSERT_TRUE(QDir(FPlace).removeRecursively()); };
     KillAtRandomMoments(8, 11, wholeUs, removeCopy, copy, [&](qint64 delay) {
-        if (!QFileInfo::exists(FTo))
+        if (!QFileInfo::exists(FTo)) {
             ++none;
-        else
-            EXPECT_EQ(Entries(FTo), whole) << "killed after " << delay << " microseconds";
+            // Copying again clears away the folder the killed copy left.
+            EXPECT_EQ(RunInChild(copy), 0);
+        }
+        EXPECT_EQ(Entries(FTo), whole) << "killed after " << delay << " microseconds";
+        EXPECT_EQ(Beside(), QStringList{QStringLiteral("Data")})
+            << "killed after " << delay << " microseconds";
     });
     EXPECT_GT(none, 0);
 }

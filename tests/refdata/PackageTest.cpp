@@ -233,6 +233,10 @@ TEST_F(PackageTest, AKillDuringTheExportLeavesTheOldPackageOrTheWholeNewOne)
         EXPECT_TRUE(now == "an older package" || now == whole)
             << "killed after " << delay << " of " << wholeUs << " microseconds";
         old += now == "an older package";
+        // The next export clears away what the killed one left beside the package.
+        EXPECT_EQ(RunInChild(write), 0);
+        EXPECT_EQ(readFile(FPackage), whole);
+        EXPECT_EQ(Strays(), QStringList()) << "killed after " << delay << " microseconds";
     });
     EXPECT_GT(old, 0);
 }

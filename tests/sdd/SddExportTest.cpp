@@ -1,5 +1,6 @@
 #include "../core/ReadOnlyDir.h"
 #include "../data/SampleServices.h"
+#include "ChildProcess.h"
 #include "FileSizeLimit.h"
 #include "SddDocument.h"
 #include "TestFiles.h"
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <QUrl>
@@ -488,5 +490,39 @@ TEST_F(SddExportTest, AFailedSaveKeepsTheOldExportAndSaysWhy)
     Export();
     EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), both);
     EXPECT_EQ(QDir(media).entryList(QDir::Files | QDir::Hidden).size(), FDocument.Sources.size());
+}
+
+// A kill at any moment of an export leaves the old export or the new one; the next export into
+// the same place clears away what the killed one left beside it and writes the whole export.
+TEST_F(SddExportTest, AKilledExportLeavesNothingBehindTheNextOne)
+{
+    const QString dir = QFileInfo(FFile).path();
+    const QString media = dir + QStringLiteral("/key.sdd.media");
+    const QStringList both{"key.sdd.media", "key.sdd.xml"};
+    const auto write = [&] {
+        QString message;
+        if (!TSddExport(FSample.FDefnServer).Write(FFile, message))
+            throw std::runtime_error(message.toStdString());
+    };
+    const qint64 wholeUs = TimeWholeRunInChild([] {}, write);
+    ASSERT_GE(wholeUs, 0);
+    // One export differs from the next only in the date it was made.
+    const auto undated = [&] {
+        static const QRegularExpression date(QStringLiteral("\\d{4}-\\d\\d-\\d\\dT[0-9:]{8}"));
+        return QString::fromUtf8(readFile(FFile)).replace(date, QString());
+    };
+    const QString document = undated();
+    const QByteArray pictures = TreeDigest(media);
+    KillAtRandomMoments(
+        6, 5, wholeUs, [] {}, write,
+        [&](qint64 delay) {
+            EXPECT_EQ(RunInChild(write), 0);
+            EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      both)
+                << "killed after " << delay << " of " << wholeUs << " microseconds";
+            EXPECT_TRUE(undated() == document);
+            EXPECT_EQ(TreeDigest(media), pictures);
+        },
+        0.5);
 }
 } // namespace

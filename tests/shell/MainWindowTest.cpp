@@ -15,8 +15,10 @@
 #include "treesrc/TSearchTreeForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 #include <QThread>
 #include <QToolBar>
@@ -75,6 +77,45 @@ INSTANTIATE_TEST_SUITE_P(AllModes, MainWindowModes,
 class MainWindow : public MainWindowFixture
 {
 };
+
+// A first start, whose profile holds no place for the window, opens it over most of the screen
+// and centred; a place the user left is kept, brought onto the screen where it no longer fits.
+TEST_F(MainWindow, AFirstStartFillsMostOfTheScreenAndASavedPlaceStaysOnIt)
+{
+    Open(mdSearch);
+    const QRect screen = FForm->screen()->availableGeometry();
+    const QSize firstSize = (screen.size() * 0.8).boundedTo(QSize(1280, 900));
+    EXPECT_EQ(FForm->normalGeometry().size(), firstSize);
+    EXPECT_LE((FForm->normalGeometry().center() - screen.center()).manhattanLength(), 8);
+
+    const struct
+    {
+        TWindowPlacement saved;
+        QRect expected; // frame position and size in normal state
+    } cases[] = {
+        {{0, 50, 40, 600, 450}, {50, 40, 600, 450}},
+        {{0, 0, 0, 500, 400}, {0, 0, 500, 400}},
+        {{0, 0, 0, 3000, 2000}, {screen.topLeft(), screen.size()}},
+        {{0, 5000, -300, 400, 300}, {screen.right() + 1 - 400, screen.top(), 400, 300}},
+        {{2, 30, 20, 500, 350}, {30, 20, 500, 350}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.saved.state << " " << c.saved.x << "," << c.saved.y
+                                        << " " << c.saved.w << "x" << c.saved.h);
+        FForm->RestorePlacement(c.saved);
+        QApplication::processEvents();
+        EXPECT_EQ(FForm->isMaximized(), c.saved.state == 2);
+        if (c.saved.state == 2) {
+            EXPECT_EQ(FForm->normalGeometry().size(), c.expected.size());
+            continue;
+        }
+        EXPECT_EQ(FForm->pos(), c.expected.topLeft());
+        EXPECT_EQ(FForm->size(), c.expected.size());
+        TWindowPlacement read;
+        ASSERT_TRUE(FForm->ReadPlacement(read));
+        EXPECT_EQ(QRect(read.x, read.y, read.w, read.h), c.expected);
+    }
+}
 
 TEST_F(MainWindow, StoredModeOutsideTheThreeStartsInSearchMode)
 {
