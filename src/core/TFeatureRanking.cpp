@@ -135,11 +135,20 @@ struct MaximumRun
     int tolerated;
 };
 
+// The runs of one measurement, and the table they are counted in: made once for every
+// measurement ranked, so that a short list costs no allocation per feature.
+struct RunScratch
+{
+    std::vector<MaximumRun> table;
+    std::vector<MaximumRun> runs;
+};
+
 // Maxima of real records are small numbers (microns, millimetres), so they are counted into a
 // table by value; a range far wider than the list is sorted instead.
-std::vector<MaximumRun> countedRuns(const InPlay& species, TDiagFeature df, int32_t largest)
+void countedRuns(const InPlay& species, TDiagFeature df, int32_t largest, RunScratch& scratch)
 {
-    std::vector<MaximumRun> table(size_t(largest) + 1, MaximumRun{0, 0, 0});
+    std::vector<MaximumRun>& table = scratch.table;
+    table.assign(size_t(largest) + 1, MaximumRun{0, 0, 0});
     const std::span<const int32_t> maxima = species.shown(df);
     for (size_t i = 0; i < maxima.size(); ++i) {
         if (maxima[i] <= 0)
@@ -147,48 +156,50 @@ std::vector<MaximumRun> countedRuns(const InPlay& species, TDiagFeature df, int3
         ++table[size_t(maxima[i])].count;
         table[size_t(maxima[i])].tolerated += !species.atLimit[i];
     }
-    std::vector<MaximumRun> runs;
-    runs.reserve(std::min(table.size(), maxima.size()));
     for (int32_t value = largest; value > 0; --value)
         if (table[size_t(value)].count > 0)
-            runs.push_back({value, table[size_t(value)].count, table[size_t(value)].tolerated});
-    return runs;
+            scratch.runs.push_back(
+                {value, table[size_t(value)].count, table[size_t(value)].tolerated});
 }
 
-std::vector<MaximumRun> sortedRuns(const InPlay& species, TDiagFeature df)
+void sortedRuns(const InPlay& species, TDiagFeature df, RunScratch& scratch)
 {
     const std::span<const int32_t> shown = species.shown(df);
     std::vector<std::pair<int32_t, bool>> maxima; // value, tolerated
+    maxima.reserve(shown.size());
     for (size_t i = 0; i < shown.size(); ++i)
         if (shown[i] > 0)
             maxima.emplace_back(shown[i], !species.atLimit[i]);
     std::sort(maxima.begin(), maxima.end(), std::greater<>());
-    std::vector<MaximumRun> runs;
+    std::vector<MaximumRun>& runs = scratch.runs;
     for (const auto& [value, tolerated] : maxima) {
         if (runs.empty() || runs.back().value != value)
             runs.push_back({value, 0, 0});
         ++runs.back().count;
         runs.back().tolerated += tolerated;
     }
-    return runs;
 }
 
 // The recorded maxima above 0, largest first, with the species at each: the answers a
 // measurement can give.
-std::vector<MaximumRun> maximumRuns(const InPlay& species, TDiagFeature df)
+const std::vector<MaximumRun>& maximumRuns(const InPlay& species, TDiagFeature df,
+                                           RunScratch& scratch)
 {
     const std::span<const int32_t> maxima = species.shown(df);
     int32_t largest = 0;
     for (int32_t value : maxima)
         largest = std::max(largest, value);
+    scratch.runs.clear();
     if (size_t(largest) <= 2 * maxima.size() + 256)
-        return countedRuns(species, df, largest);
-    return sortedRuns(species, df);
+        countedRuns(species, df, largest, scratch);
+    else
+        sortedRuns(species, df, scratch);
+    return scratch.runs;
 }
 
 // A measured value passes every species whose maximum reaches it, so the answers are the
 // distinct recorded maxima, each passing the species at or above it.
-TFeatureRank rankMeasurement(const InPlay& species, TDiagFeature df)
+TFeatureRank rankMeasurement(const InPlay& species, TDiagFeature df, RunScratch& scratch)
 {
     const int tolerated = int(std::count(species.atLimit.begin(), species.atLimit.end(), 0));
     TFeatureRank rank{df, double(species.size()), false};
@@ -197,7 +208,7 @@ TFeatureRank rankMeasurement(const InPlay& species, TDiagFeature df)
     int atOrAbove = 0;
     int toleratedAtOrAbove = 0;
     // Walk the maxima from the largest down: every species seen so far reaches the value.
-    for (const MaximumRun& run : maximumRuns(species, df)) {
+    for (const MaximumRun& run : maximumRuns(species, df, scratch)) {
         atOrAbove += run.count;
         toleratedAtOrAbove += run.tolerated;
         const int remaining = atOrAbove + tolerated - toleratedAtOrAbove;
@@ -243,6 +254,7 @@ bool TFeatureRanking::CriterionSet(const TIniFiler& c, TDiagFeature df)
 std::vector<TFeatureRank> TFeatureRanking::Rank(const TSpeciesList& list, const TIniFiler& c)
 {
     std::vector<TDiagFeature> features;
+    features.reserve(dfLocation - dfXct + 1);
     for (int f = dfXct; f <= dfLocation; ++f)
         if (!CriterionSet(c, TDiagFeature(f)))
             features.push_back(TDiagFeature(f));
@@ -250,11 +262,13 @@ std::vector<TFeatureRank> TFeatureRanking::Rank(const TSpeciesList& list, const 
     const bool matching = c.FExactMatch == 0 || c.FExactMatch == 1;
     const InPlay species(list, c, matching ? features : std::vector<TDiagFeature>{});
     std::vector<TFeatureRank> ranks;
+    ranks.reserve(features.size());
+    RunScratch scratch;
     for (TDiagFeature df : features) {
         if (!matching)
             ranks.push_back({df, double(species.size()), false});
         else if (isMeasurement(df))
-            ranks.push_back(rankMeasurement(species, df));
+            ranks.push_back(rankMeasurement(species, df, scratch));
         else
             ranks.push_back(rankStates(species, df));
     }
