@@ -135,20 +135,11 @@ struct MaximumRun
     int tolerated;
 };
 
-// The runs of one measurement, and the table they are counted in: made once for every
-// measurement ranked, so that a short list costs no allocation per feature.
-struct RunScratch
-{
-    std::vector<MaximumRun> table;
-    std::vector<MaximumRun> runs;
-};
-
 // Maxima of real records are small numbers (microns, millimetres), so they are counted into a
 // table by value; a range far wider than the list is sorted instead.
-void countedRuns(const InPlay& species, TDiagFeature df, int32_t largest, RunScratch& scratch)
+std::vector<MaximumRun> countedRuns(const InPlay& species, TDiagFeature df, int32_t largest)
 {
-    std::vector<MaximumRun>& table = scratch.table;
-    table.assign(size_t(largest) + 1, MaximumRun{0, 0, 0});
+    std::vector<MaximumRun> table(size_t(largest) + 1, MaximumRun{0, 0, 0});
     const std::span<const int32_t> maxima = species.shown(df);
     for (size_t i = 0; i < maxima.size(); ++i) {
         if (maxima[i] <= 0)
@@ -156,13 +147,15 @@ void countedRuns(const InPlay& species, TDiagFeature df, int32_t largest, RunScr
         ++table[size_t(maxima[i])].count;
         table[size_t(maxima[i])].tolerated += !species.atLimit[i];
     }
+    std::vector<MaximumRun> runs;
+    runs.reserve(std::min(table.size(), maxima.size()));
     for (int32_t value = largest; value > 0; --value)
         if (table[size_t(value)].count > 0)
-            scratch.runs.push_back(
-                {value, table[size_t(value)].count, table[size_t(value)].tolerated});
+            runs.push_back({value, table[size_t(value)].count, table[size_t(value)].tolerated});
+    return runs;
 }
 
-void sortedRuns(const InPlay& species, TDiagFeature df, RunScratch& scratch)
+std::vector<MaximumRun> sortedRuns(const InPlay& species, TDiagFeature df)
 {
     const std::span<const int32_t> shown = species.shown(df);
     std::vector<std::pair<int32_t, bool>> maxima; // value, tolerated
@@ -171,35 +164,32 @@ void sortedRuns(const InPlay& species, TDiagFeature df, RunScratch& scratch)
         if (shown[i] > 0)
             maxima.emplace_back(shown[i], !species.atLimit[i]);
     std::sort(maxima.begin(), maxima.end(), std::greater<>());
-    std::vector<MaximumRun>& runs = scratch.runs;
+    std::vector<MaximumRun> runs;
     for (const auto& [value, tolerated] : maxima) {
         if (runs.empty() || runs.back().value != value)
             runs.push_back({value, 0, 0});
         ++runs.back().count;
         runs.back().tolerated += tolerated;
     }
+    return runs;
 }
 
 // The recorded maxima above 0, largest first, with the species at each: the answers a
 // measurement can give.
-const std::vector<MaximumRun>& maximumRuns(const InPlay& species, TDiagFeature df,
-                                           RunScratch& scratch)
+std::vector<MaximumRun> maximumRuns(const InPlay& species, TDiagFeature df)
 {
     const std::span<const int32_t> maxima = species.shown(df);
     int32_t largest = 0;
     for (int32_t value : maxima)
         largest = std::max(largest, value);
-    scratch.runs.clear();
     if (size_t(largest) <= 2 * maxima.size() + 256)
-        countedRuns(species, df, largest, scratch);
-    else
-        sortedRuns(species, df, scratch);
-    return scratch.runs;
+        return countedRuns(species, df, largest);
+    return sortedRuns(species, df);
 }
 
 // A measured value passes every species whose maximum reaches it, so the answers are the
 // distinct recorded maxima, each passing the species at or above it.
-TFeatureRank rankMeasurement(const InPlay& species, TDiagFeature df, RunScratch& scratch)
+TFeatureRank rankMeasurement(const InPlay& species, TDiagFeature df)
 {
     const int tolerated = int(std::count(species.atLimit.begin(), species.atLimit.end(), 0));
     TFeatureRank rank{df, double(species.size()), false};
@@ -208,7 +198,7 @@ TFeatureRank rankMeasurement(const InPlay& species, TDiagFeature df, RunScratch&
     int atOrAbove = 0;
     int toleratedAtOrAbove = 0;
     // Walk the maxima from the largest down: every species seen so far reaches the value.
-    for (const MaximumRun& run : maximumRuns(species, df, scratch)) {
+    for (const MaximumRun& run : maximumRuns(species, df)) {
         atOrAbove += run.count;
         toleratedAtOrAbove += run.tolerated;
         const int remaining = atOrAbove + tolerated - toleratedAtOrAbove;
@@ -263,12 +253,11 @@ std::vector<TFeatureRank> TFeatureRanking::Rank(const TSpeciesList& list, const 
     const InPlay species(list, c, matching ? features : std::vector<TDiagFeature>{});
     std::vector<TFeatureRank> ranks;
     ranks.reserve(features.size());
-    RunScratch scratch;
     for (TDiagFeature df : features) {
         if (!matching)
             ranks.push_back({df, double(species.size()), false});
         else if (isMeasurement(df))
-            ranks.push_back(rankMeasurement(species, df, scratch));
+            ranks.push_back(rankMeasurement(species, df));
         else
             ranks.push_back(rankStates(species, df));
     }
