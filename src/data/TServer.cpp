@@ -4,7 +4,6 @@
 #include "TSqlStatements.h"
 #include "core/Common.h"
 #include "core/EVelloraError.h"
-#include "core/FeatureCode.h"
 #include "core/TDefn.h"
 #include "core/Vocabulary.h"
 #include "platform/TEditGuard.h"
