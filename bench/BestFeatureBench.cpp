@@ -49,7 +49,7 @@ void BM_RankFeatures(benchmark::State& state)
 
 BENCHMARK(BM_RankFeatures)
     ->ArgNames({"species", "xct", "mismatches", "exact"})
-    ->ArgsProduct({{110, 65535}, {0, 1}, {0, 1}, {0, 1}})
+    ->ArgsProduct({{110, 146, 65535}, {0, 1}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -159,6 +159,7 @@ std::vector<MaximumRun> sortedRuns(const InPlay& species, TDiagFeature df)
 {
     const std::span<const int32_t> shown = species.shown(df);
     std::vector<std::pair<int32_t, bool>> maxima; // value, tolerated
+    maxima.reserve(shown.size());
     for (size_t i = 0; i < shown.size(); ++i)
         if (shown[i] > 0)
             maxima.emplace_back(shown[i], !species.atLimit[i]);
@@ -243,6 +244,7 @@ bool TFeatureRanking::CriterionSet(const TIniFiler& c, TDiagFeature df)
 std::vector<TFeatureRank> TFeatureRanking::Rank(const TSpeciesList& list, const TIniFiler& c)
 {
     std::vector<TDiagFeature> features;
+    features.reserve(dfLocation - dfXct + 1);
     for (int f = dfXct; f <= dfLocation; ++f)
         if (!CriterionSet(c, TDiagFeature(f)))
             features.push_back(TDiagFeature(f));
@@ -250,6 +252,7 @@ std::vector<TFeatureRank> TFeatureRanking::Rank(const TSpeciesList& list, const 
     const bool matching = c.FExactMatch == 0 || c.FExactMatch == 1;
     const InPlay species(list, c, matching ? features : std::vector<TDiagFeature>{});
     std::vector<TFeatureRank> ranks;
+    ranks.reserve(features.size());
     for (TDiagFeature df : features) {
         if (!matching)
             ranks.push_back({df, double(species.size()), false});

@@ -46,12 +46,21 @@ void TDefnServer::initialise(TMainFormLink* mainForm, TIniFiler* iniFiler)
     }
 }
 
-void TDefnServer::ResetSelectSpecies()
+void TDefnServer::ResetSelectSpecies(const TSpeciesLoad& load)
 {
     FServer->SpeciesLists()->ClearLists();
-    FServer->FillSelectQuery(cHierarchyDb);
-    if (HasTable(cUserDataDb, cSpecies))
-        FServer->FillSelectQuery(cUserDataDb);
+    FServer->FillSelectQuery(cHierarchyDb, load);
+    if (load.ReferenceTable || !HasTable(cUserDataDb, cSpecies))
+        return;
+    // The names are later read from the reference table alone.
+    TSpeciesLoad user = load;
+    user.Names = true;
+    FServer->FillSelectQuery(cUserDataDb, user);
+}
+
+void TDefnServer::ReadNamesInPlay()
+{
+    FServer->FillNamesInPlay(cHierarchyDb);
 }
 
 void TDefnServer::ResetMatchSpecies()

@@ -2,6 +2,7 @@
 
 #include "core/TIntList.h"
 #include "core/TMainFormLink.h"
+#include "data/TSpeciesLoad.h"
 #include "settings/TSpecListService.h"
 
 #include <QString>
@@ -26,9 +27,12 @@ public:
     // Creates the dictionary and opens the databases; on failure nothing is kept.
     void initialise(TMainFormLink* mainForm, TIniFiler* iniFiler);
 
-    // Rebuilds the species of the group from the reference and the user's species tables; the
-    // match is left to ResetMatchSpecies.
-    void ResetSelectSpecies();
+    // Rebuilds the species of the group from the reference and the user's species tables, read
+    // as far as the load asks (the user's species always with their names); the match is left
+    // to ResetMatchSpecies.
+    void ResetSelectSpecies(const TSpeciesLoad& load = {});
+    // Reads the names of the species in play after a load without names.
+    void ReadNamesInPlay();
     // Recomputes the match; in Look mode a selected species that no longer matches is
     // deselected unless every species is shown.
     void ResetMatchSpecies();

@@ -1,109 +1,18 @@
 #include "TServer.h"
 
+#include "TSpeciesRecordReader.h"
 #include "TSqlStatements.h"
 #include "core/Common.h"
 #include "core/EVelloraError.h"
-#include "core/FeatureCode.h"
 #include "core/TDefn.h"
 #include "core/Vocabulary.h"
 #include "platform/TEditGuard.h"
 #include "platform/TField.h"
 #include "settings/TIniFiler.h"
 
-#include <vector>
+#include <QByteArray>
 
 namespace {
-
-// The recorded hair features of a species: the primary state (or maximum measurement) and the
-// coded variations, stored in the fields the dictionary names after the feature.
-struct TFeatureFields
-{
-    TDiagFeature df;
-    int32_t TSpeciesItem::*primary;
-    int32_t TSpeciesItem::*variations;
-};
-
-const TFeatureFields cFeatureFields[] = {
-    {dfXct, &TSpeciesItem::FXct, &TSpeciesItem::FFuzXct},
-    {dfMedulla, &TSpeciesItem::FMedulla, &TSpeciesItem::FFuzMedulla},
-    {dfScDistance, &TSpeciesItem::FScDistance, &TSpeciesItem::FFuzScDistance},
-    {dfScPattern, &TSpeciesItem::FScPattern, &TSpeciesItem::FFuzScPattern},
-    {dfScMargin, &TSpeciesItem::FScMargin, &TSpeciesItem::FFuzScMargin},
-    {dfDiameter, &TSpeciesItem::FDiameter, &TSpeciesItem::FFuzDiameter},
-    {dfLength, &TSpeciesItem::FLength, &TSpeciesItem::FFuzLength},
-    {dfHairTip, &TSpeciesItem::FHairtip, &TSpeciesItem::FFuzHairtip},
-    {dfProfile, &TSpeciesItem::FProfile, &TSpeciesItem::FFuzProfile},
-};
-
-// The fields of a species record, looked up by name once for a whole walk rather than once a
-// row: at tens of thousands of species the lookups cost more than the reading.
-class TSpeciesRecordReader
-{
-public:
-    TSpeciesRecordReader(const TDataSet& query, const TDefn& defn)
-        : FSubClass(query.FieldByName(QStringLiteral("subclass"))),
-          FOrder(query.FieldByName(QStringLiteral("order"))),
-          FFamily(query.FieldByName(QStringLiteral("family"))),
-          FSpecies(query.FieldByName(QStringLiteral("species"))),
-          FId(query.FieldByName(QStringLiteral("id"))),
-          FLatin(query.FieldByName(QStringLiteral("Latin"))),
-          FCommon(query.FieldByName(QStringLiteral("Common"))),
-          FLocation(query.FieldByName(defn.FeatureToName(dfLocation))),
-          FFuzLocation(query.FindField(defn.FeatureToFuzzy(dfLocation)))
-    {
-        for (const TFeatureFields& f : cFeatureFields)
-            FFeatures.push_back({&query.FieldByName(defn.FeatureToName(f.df)),
-                                 query.FindField(defn.FeatureToFuzzy(f.df))});
-    }
-
-    int Id() const { return FId.AsInteger(); }
-
-    std::unique_ptr<TSpeciesItem> Read(TIniFiler* iniFiler, TDefn* defn) const
-    {
-        auto item = std::make_unique<TSpeciesItem>();
-        item->initialise(iniFiler, defn);
-        item->FSubClass = FSubClass.AsInteger();
-        item->FOrder = FOrder.AsInteger();
-        item->FFamily = FFamily.AsInteger();
-        item->FSpecies = FSpecies.AsInteger();
-        item->FId = FId.AsInteger();
-        item->FLatin = FLatin.AsString();
-        item->FCommon = FCommon.AsString();
-        for (size_t i = 0; i < FFeatures.size(); ++i) {
-            (*item).*cFeatureFields[i].primary = FFeatures[i].Primary->AsInteger();
-            (*item).*cFeatureFields[i].variations = optional(FFeatures[i].Variations);
-        }
-        const int32_t location = FLocation.AsInteger();
-        item->FLocState = LocationStatePart(location);
-        item->FLocRegion = LocationRegionPart(location);
-        const int32_t fuzLocation = optional(FFuzLocation);
-        // The variations have no whole-country case: 1 is simply the first state.
-        item->FFuzLocState = int32_t(uint32_t(fuzLocation) & 0x0000FFFFu);
-        item->FFuzLocRegion = int32_t(uint32_t(fuzLocation) & 0xFFFF0000u);
-        return item;
-    }
-
-private:
-    struct TFeature
-    {
-        const TField* Primary;
-        const TField* Variations;
-    };
-
-    // Older species tables lack some or all of the variation fields.
-    static int optional(const TField* field) { return field ? field->AsInteger() : 0; }
-
-    const TField& FSubClass;
-    const TField& FOrder;
-    const TField& FFamily;
-    const TField& FSpecies;
-    const TField& FId;
-    const TField& FLatin;
-    const TField& FCommon;
-    const TField& FLocation;
-    const TField* FFuzLocation;
-    std::vector<TFeature> FFeatures;
-};
 
 QString nameField(int comName)
 {
@@ -196,37 +105,80 @@ void TServer::CloseDataSets()
     }
 }
 
-void TServer::FillSelectQuery(const QString& DataBaseName)
+// Closes the shared query whether or not a walk over it succeeds.
+struct TServer::TQueryCleanUp
 {
-    // The query is left closed and empty whether or not the walk succeeds.
-    struct TQueryCleanUp
+    TQuery& query;
+    ~TQueryCleanUp()
     {
-        TQuery& query;
-        ~TQueryCleanUp()
-        {
-            query.Close();
-            query.UnPrepare();
-            query.SetSQL(QString());
-            query.SetUniDirectional(false);
-        }
-    } cleanUp{*FQuery};
+        query.Close();
+        query.UnPrepare();
+        query.SetSQL(QString());
+        query.SetUniDirectional(false);
+    }
+};
 
+void TServer::openForward(const QString& DataBaseName, const TSqlStatement& statement)
+{
     FQuery->SetDatabaseName(DataBaseName);
     FQuery->SetSQL(QString());
-    FQuery->SetStatement(TSqlStatements::SelectSpecies());
+    FQuery->SetStatement(statement);
     // One walk from first to last record: the rows need no scratch copy.
     FQuery->SetUniDirectional(true);
     FQuery->Prepare();
     FQuery->Open();
+}
+
+QStringList TServer::speciesFields(const QString& DataBaseName)
+{
+    const TQueryCleanUp cleanUp{*FQuery};
+    openForward(DataBaseName, TSqlStatements::SelectSpecies());
+    QStringList fields;
+    for (int i = 0; i < FQuery->FieldCount(); ++i)
+        fields << FQuery->Fields(i).FieldName();
+    return fields;
+}
+
+void TServer::FillSelectQuery(const QString& DataBaseName, const TSpeciesLoad& load)
+{
+    // The fields the table lacks are only known from the table; every field needs no look.
+    const TSqlStatement statement =
+        load.EveryField() ? TSqlStatements::SelectSpecies()
+                          : TSqlStatements::SelectSpecies(TSpeciesRecordReader::Fields(
+                                *FDefn, load, speciesFields(DataBaseName)));
+    const TQueryCleanUp cleanUp{*FQuery};
+    openForward(DataBaseName, statement);
     const TIntList& group = FIniFiler->FSpecIds;
     TSpeciesList& select = *FSpeciesLists->FSelectList;
-    const TSpeciesRecordReader record(*FQuery, *FDefn);
+    const TSpeciesRecordReader record(*FQuery, *FDefn, load);
     for (FQuery->First(); !FQuery->Eof(); FQuery->Next()) {
         const int id = record.Id();
-        if (group.InList(id) < 0 || select.Find(id))
+        if ((!load.ReferenceTable && group.InList(id) < 0) || select.Find(id))
             continue;
         FSpeciesLists->AddItem(record.Read(FIniFiler, FDefn));
     }
+}
+
+void TServer::FillNamesInPlay(const QString& DataBaseName)
+{
+    const TSpeciesList& select = *FSpeciesLists->FSelectList;
+    QByteArray ids = "[";
+    for (const std::unique_ptr<TSpeciesItem>& item : select.Items()) {
+        if (item->FHidden)
+            continue;
+        ids.append(QByteArray::number(item->FId)).append(',');
+    }
+    if (ids.endsWith(','))
+        ids.chop(1);
+    ids.append(']');
+    const TQueryCleanUp cleanUp{*FQuery};
+    openForward(DataBaseName, TSqlStatements::SelectSpeciesNames(QString::fromLatin1(ids)));
+    TSpeciesLoad names;
+    names.Features = 0;
+    names.Taxonomy = false;
+    const TSpeciesRecordReader record(*FQuery, *FDefn, names);
+    for (FQuery->First(); !FQuery->Eof(); FQuery->Next())
+        record.ReadNames(*select.Find(record.Id()));
 }
 
 std::unique_ptr<TSpeciesItem> TServer::createSpeciesItem(const TDataSet& query) const

@@ -4,9 +4,11 @@
 #include "core/TMainFormLink.h"
 #include "core/TSpeciesItem.h"
 #include "core/TSpeciesLists.h"
+#include "data/TSpeciesLoad.h"
 #include "platform/TDatabase.h"
 #include "platform/TQuery.h"
 #include "platform/TSession.h"
+#include "platform/TSqlStatement.h"
 #include "platform/TTable.h"
 
 #include <QString>
@@ -36,8 +38,11 @@ public:
     // Closes every open table and query of the five databases; reports a failure itself.
     void CloseDataSets();
 
-    // Appends the species of the group that the database holds and the list does not yet.
-    void FillSelectQuery(const QString& DataBaseName);
+    // Appends the species of the group that the database holds and the list does not yet,
+    // read as far as the load asks.
+    void FillSelectQuery(const QString& DataBaseName, const TSpeciesLoad& load = {});
+    // Reads the names of the species in play from the database's species table.
+    void FillNamesInPlay(const QString& DataBaseName);
     // A species item from the current record of a species table or query; the optional
     // variation fields read as 0 when the record has none.
     std::unique_ptr<TSpeciesItem> createSpeciesItem(const TDataSet& query) const;
@@ -61,6 +66,11 @@ private:
     void setPrivateDir();
     void report(const char* operation, const std::exception& error) const;
     void freeDatabases();
+    struct TQueryCleanUp;
+    // Opens the shared query on the statement, to be read once from first to last record.
+    void openForward(const QString& DataBaseName, const TSqlStatement& statement);
+    // The fields of the database's species table.
+    QStringList speciesFields(const QString& DataBaseName);
 
     TDefn* FDefn = nullptr;             // not owned
     TMainFormLink* FMainForm = nullptr; // not owned

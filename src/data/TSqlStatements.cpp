@@ -1,6 +1,7 @@
 #include "TSqlStatements.h"
 
 #include "core/EVelloraError.h"
+#include "platform/TTableSchema.h"
 
 #include <QStringList>
 
@@ -27,6 +28,24 @@ bool oneOf(const QString& name, const QStringList& allowed)
 TSqlStatement TSqlStatements::SelectSpecies()
 {
     return TSqlStatement{QStringLiteral("SELECT * FROM species ORDER BY id"), {}};
+}
+
+TSqlStatement TSqlStatements::SelectSpecies(const QStringList& fields)
+{
+    QStringList quoted;
+    for (const QString& field : fields)
+        quoted << TTableSchema::Quote(field);
+    return TSqlStatement{
+        QStringLiteral("SELECT %1 FROM species ORDER BY id").arg(quoted.join(QStringLiteral(", "))),
+        {}};
+}
+
+TSqlStatement TSqlStatements::SelectSpeciesNames(const QString& ids)
+{
+    // One statement for any number of species, each found by its key.
+    return TSqlStatement{QStringLiteral("SELECT id, Latin, Common FROM species WHERE id IN "
+                                        "(SELECT value FROM json_each(:ids)) ORDER BY id"),
+                         {{QStringLiteral("ids"), ids}}};
 }
 
 TSqlStatement TSqlStatements::SelectSpeciesIds()

@@ -3,6 +3,7 @@
 #include "platform/TSqlStatement.h"
 
 #include <QString>
+#include <QStringList>
 
 // Every SQL statement the program issues. The numbers are bound as parameters (":df",
 // ":lower", ":upper", ":id"); the texts are otherwise the program's own, run by the store as
@@ -14,6 +15,10 @@ class TSqlStatements
 public:
     // "HierarchyDb", then "UserDataDb" when it has a table "species": filling the species list.
     static TSqlStatement SelectSpecies();
+    // The same with only the fields named, which are the program's own field names.
+    static TSqlStatement SelectSpecies(const QStringList& fields);
+    // "HierarchyDb": the names of the species whose ids the JSON array ids holds, in id order.
+    static TSqlStatement SelectSpeciesNames(const QString& ids);
     // "HierarchyDb": the id of every reference species, in order.
     static TSqlStatement SelectSpeciesIds();
     // "HierarchyDb": the name of a tree node. nameField is "Common" or "Latin", levelTable the

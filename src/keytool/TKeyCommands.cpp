@@ -394,7 +394,7 @@ const std::vector<TKeyCommands::TCommand>& TKeyCommands::Commands()
     static const std::vector<TCommand> commands = {
         {"features", "", "every feature and its states, with their codes", 0, 0, false, false,
          features},
-        {"match", "", "the species in play for the criteria given", 0, 0, true, true, match},
+        {"match", "", "the species in play for the criteria given", 0, 0, true, true, match, true},
         {"best", "", "the features best looked at next", 0, 0, true, true, best},
         {"why", "SPECIES", "the criteria that count against a species", 1, 1, true, true, why},
         {"diagnose", "SPECIES", "the fewest features that tell a species from the others in play",

@@ -35,6 +35,9 @@ public:
         bool FSpecies;
         // Empty for the command that shows the help, which reads no data.
         std::function<void(const TKeyContext&, TKeyOutput&)> FRun;
+        // Answers from the match alone and names only the species in play, so that each
+        // species is read no further than that needs.
+        bool FListOnly = false;
     };
 
     static const std::vector<TCommand>& Commands();

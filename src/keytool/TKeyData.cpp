@@ -3,6 +3,7 @@
 #include "EKeyUsage.h"
 #include "TNameLookup.h"
 #include "core/Common.h"
+#include "core/TSpeciesList.h"
 #include "core/TSpeciesLists.h"
 #include "data/TServer.h"
 
@@ -162,20 +163,27 @@ void TKeyData::UseGroup(const QString& name)
     for (int i = 0; i < names.size(); ++i)
         lookup.Add(i, names[i]);
     FGroup = name.isEmpty() ? cDefault : names.at(lookup.Find(name));
-    // The group of every species is made afresh, not read from a file another run may have
-    // left behind.
-    if (FGroup == cDefault) {
-        FIniFiler.FSpecFile = cDefault;
-        FIniFiler.FSpecIds.assign(FDefnServer.AllSpeciesIds());
-    } else {
+    FIniFiler.FSpecFile = cDefault;
+    if (FGroup != cDefault)
         FIniFiler.SetSpecFile(FGroup);
-    }
-    FDefnServer.ResetSelectSpecies();
 }
 
-void TKeyData::Match()
+void TKeyData::Match(bool listOnly)
 {
+    TSpeciesLoad load = listOnly ? TSpeciesLoad::ForMatch(FIniFiler) : TSpeciesLoad();
+    // The group of every species is the reference table as it is now, not a file another run
+    // may have left behind.
+    load.ReferenceTable = FGroup == cDefault;
+    FDefnServer.ResetSelectSpecies(load);
+    if (load.ReferenceTable) {
+        FIniFiler.FSpecIds.ClearList();
+        FIniFiler.FSpecIds.SetSorted(true);
+        for (const std::unique_ptr<TSpeciesItem>& item : Species().Items())
+            FIniFiler.FSpecIds.AddInt(item->FId);
+    }
     FDefnServer.ResetMatchSpecies();
+    if (!load.Names)
+        FDefnServer.ReadNamesInPlay();
 }
 
 TSpeciesList& TKeyData::Species() const

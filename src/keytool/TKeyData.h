@@ -29,12 +29,15 @@ public:
     // the reference tables cannot be read. A user directory that is found but does not exist yet
     // is not needed: the run goes on without one.
     void Open(const QString& userDir, const QString& dataDir);
-    // Loads the species of the group; an empty name is the group of every reference species.
+    // Chooses the group of species; an empty name is the group of every reference species.
     // Matching starts exact with no criterion set. Any other group than that one needs a user
-    // directory. The species are left unmatched until Match, so that criteria set in between
-    // cost no pass of their own.
+    // directory. The species are loaded by Match, so that criteria set in between cost no pass
+    // of their own and tell what the load reads.
     void UseGroup(const QString& name);
-    void Match();
+    // Loads the species of the group and matches them against the criteria set. With
+    // listOnly, each species is read only as far as a list of the species in play needs: the
+    // fields of the criteria set, and the names of the species in play.
+    void Match(bool listOnly);
     QString Group() const { return FGroup; }
     bool HasUserDir() const { return !FNoUserDir; }
 

@@ -110,7 +110,7 @@ int TKeyTool::run(const QStringList& args)
     if (command.FCriteria)
         TKeyCriteria::Apply(options, vocabulary, data);
     if (command.FSpecies)
-        data.Match();
+        data.Match(command.FListOnly);
 
     TKeyOutput output(options.Has(QStringLiteral("json")));
     command.FRun({data, vocabulary, options}, output);

@@ -5,6 +5,7 @@
 #include "core/TSpeciesLists.h"
 #include "data/TSearchDefnServer.h"
 #include "data/TServer.h"
+#include "data/TSpeciesLoad.h"
 #include "data/TTableLayouts.h"
 #include "platform/TField.h"
 #include "platform/TQuery.h"
@@ -62,6 +63,59 @@ TEST_F(ServerTest, ASpeciesInBothTablesIsHeldOnceWithTheReferenceValues)
     // Rebuilding gives the same list, not a second copy.
     FDefnServer->ResetSelectSpecies();
     EXPECT_EQ(SelectIds(), (QList<int>{1, 2, 3, 4}));
+}
+
+// A load for a list of the species in play reads the criteria's fields (with their variations
+// for fuzzy matching, where the table has them), matches as a whole load does, and names just
+// the species in play: the reference ones after the match, the user's own at once.
+TEST_F(ServerTest, ALoadForAMatchListReadsTheCriteriaAndNamesTheSpeciesInPlay)
+{
+    AddSpecies({Species(1, {{"xct", 4}, {"fuzxct", 2}, {"Medulla", 3}}),
+                Species(2, {{"xct", 5}, {"Medulla", 3}}),
+                Species(3, {{"xct", 2}, {"Medulla", 6}})});
+    AddOldUserSpecies(
+        {Species(4, {{"xct", 2}, {"Medulla", 3}, {"Latin", "Mine"}}), Species(5, {{"xct", 9}})});
+    SetGroup({1, 2, 3, 4, 5});
+    Start();
+    const struct
+    {
+        int exactMatch;
+        int xct;
+        int mismatches;
+        QList<int> inPlay;
+    } cases[] = {{1, 2, 0, {3, 4}},
+                 {0, 2, 0, {1, 3, 4}},
+                 {1, 2, 1, {1, 2, 3, 4, 5}},
+                 {1, 0, 0, {1, 2, 3, 4, 5}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "exact " << c.exactMatch << ", xct " << c.xct);
+        FIniFiler.FExactMatch = c.exactMatch;
+        FIniFiler.FXct = c.xct;
+        FIniFiler.FMismatches = c.mismatches;
+        const TSpeciesLoad load = TSpeciesLoad::ForMatch(FIniFiler);
+        FDefnServer->ResetSelectSpecies(load);
+        FDefnServer->ResetMatchSpecies();
+        if (!load.Names)
+            FDefnServer->ReadNamesInPlay();
+        EXPECT_EQ(SelectIds(), (QList<int>{1, 2, 3, 4, 5}));
+        QList<int> inPlay;
+        for (int id : SelectIds()) {
+            const TSpeciesItem& item = *Select().Find(id);
+            // Read only where a criterion needs it.
+            EXPECT_EQ(item.FMedulla, 0);
+            EXPECT_EQ(item.FXct != 0, c.xct != 0);
+            if (item.FHidden) {
+                // The reference species out of play are never named.
+                EXPECT_EQ(item.FCommon.isEmpty(), id <= 3) << id;
+                continue;
+            }
+            inPlay << id;
+            EXPECT_EQ(item.FLatin,
+                      id == 4 ? QStringLiteral("Mine") : QStringLiteral("Species %1").arg(id));
+            EXPECT_EQ(item.FCommon, QStringLiteral("Common %1").arg(id));
+        }
+        EXPECT_EQ(inPlay, c.inPlay);
+    }
 }
 
 TEST_F(ServerTest, OnlyTheSpeciesOfTheGroupAreInPlay)
