@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -62,4 +64,29 @@ inline QString PrintToPdf(const std::function<void()>& press, const QString& pdf
     press();
     EXPECT_TRUE(user.FSeen.contains("QPrintDialog")) << user.FSeen.join(' ').toStdString();
     return error;
+}
+
+// What the print preview that press opens shows: its title and its number of pages. `shown`,
+// when given, also sees the preview before it closes.
+struct TPreviewSeen
+{
+    QString Title;
+    int Pages = 0;
+};
+inline TPreviewSeen PreviewOf(const std::function<void()>& press,
+                              const std::function<void(QPrintPreviewDialog*)>& shown = {})
+{
+    TPreviewSeen seen;
+    ModalScript user([&](QDialog* dialog) {
+        if (auto* preview = qobject_cast<QPrintPreviewDialog*>(dialog)) {
+            seen.Pages = preview->findChild<QPrintPreviewWidget*>()->pageCount();
+            seen.Title = preview->windowTitle();
+            if (shown)
+                shown(preview);
+        }
+        dialog->accept();
+    });
+    press();
+    EXPECT_EQ(user.FSeen, QStringList{"QPrintPreviewDialog"});
+    return seen;
 }

@@ -28,8 +28,6 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -385,20 +383,10 @@ TEST_F(ExpOptFormTest, ThePreviewShowsTheReportPages)
 {
     OpenDialog();
     FForm->VisibleRb->click();
-    int pages = 0;
-    QString title;
-    ModalScript user([&](QDialog* dialog) {
-        if (auto* preview = qobject_cast<QPrintPreviewDialog*>(dialog)) {
-            pages = preview->findChild<QPrintPreviewWidget*>()->pageCount();
-            title = preview->windowTitle();
-        }
-        dialog->accept();
-    });
-    FForm->PreviewBn->click();
-    EXPECT_EQ(user.FSeen, QStringList{"QPrintPreviewDialog"});
+    const TPreviewSeen seen = PreviewOf([this] { FForm->PreviewBn->click(); });
     // Five species with their characteristics run onto a second page.
-    EXPECT_EQ(pages, 2);
-    EXPECT_EQ(title, "Export species data");
+    EXPECT_EQ(seen.Pages, 2);
+    EXPECT_EQ(seen.Title, "Export species data");
 }
 
 // The preview's own Print, to a PDF file, keeps an old file as surely as the Print button.

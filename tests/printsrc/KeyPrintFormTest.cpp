@@ -4,6 +4,7 @@
 #include "HelpTopics.h"
 #include "Mnemonics.h"
 #include "ModalScript.h"
+#include "PrintToFile.h"
 #include "RandomSpecies.h"
 #include "TabOrder.h"
 #include "TestFiles.h"
@@ -27,7 +28,6 @@
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -307,21 +307,14 @@ TEST_F(KeyPrintFormTest, ThePreviewShowsTheKeyPage)
     const QString scale = QString::number(FForm->devicePixelRatio());
     if (!shots.isEmpty())
         FForm->grab().save(shots + "/keyprint-dialog-x" + scale + ".png");
-    int pages = 0;
-    QString title;
-    ModalScript user([&](QDialog* dialog) {
-        if (auto* preview = qobject_cast<QPrintPreviewDialog*>(dialog)) {
-            pages = preview->findChild<QPrintPreviewWidget*>()->pageCount();
-            title = preview->windowTitle();
-            if (!shots.isEmpty())
-                preview->grab().save(shots + "/keyprint-preview-x" + scale + ".png");
-        }
-        dialog->accept();
-    });
-    FForm->PreviewBn->click();
-    EXPECT_EQ(user.FSeen, QStringList{"QPrintPreviewDialog"});
-    EXPECT_EQ(pages, 1);
-    EXPECT_EQ(title, "Key preview - Key to the 5 species of group Default (exact matching)");
+    const TPreviewSeen seen =
+        PreviewOf([this] { FForm->PreviewBn->click(); },
+                  [&](QPrintPreviewDialog* preview) {
+                      if (!shots.isEmpty())
+                          preview->grab().save(shots + "/keyprint-preview-x" + scale + ".png");
+                  });
+    EXPECT_EQ(seen.Pages, 1);
+    EXPECT_EQ(seen.Title, "Key preview - Key to the 5 species of group Default (exact matching)");
 }
 
 // A key that cannot be written leaves the file that was there as it was, and nothing beside it.
