@@ -2,10 +2,12 @@
 
 #include "EVelloraError.h"
 
+#include <QFile>
 #include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -41,6 +43,16 @@ QString WriteAllTo(int fd, const QByteArray& bytes)
         done += written;
     }
     return {};
+}
+
+QString SyncToDisk(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return systemReason();
+    const QString reason = ::fsync(fd) == 0 ? QString() : systemReason();
+    ::close(fd);
+    return reason;
 }
 
 void WriteFileAtomic(const QString& fileName, const QByteArray& bytes, const QString& who)

@@ -12,3 +12,7 @@ void WriteFileAtomic(const QString& fileName, const QByteArray& bytes, const QSt
 // Writes all the bytes to the open file descriptor, straight through, so that a short write
 // keeps the system's reason; that reason when they could not all be written, else empty.
 QString WriteAllTo(int fd, const QByteArray& bytes);
+
+// Makes what was written to the file or folder at path, or renamed into the folder, reach the
+// disk; the system's reason when it could not, else empty.
+QString SyncToDisk(const QString& path);

@@ -1,5 +1,7 @@
 #include "TWorkFolder.h"
 
+#include "AtomicWrite.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -100,11 +102,5 @@ QString TWorkFolder::MoveToPlace(const QString& name, const QString& target) con
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(target).constData()) !=
         0)
         return QString::fromLocal8Bit(std::strerror(errno));
-    const int fd = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool synced = fd >= 0 && ::fsync(fd) == 0;
-    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-    if (fd >= 0)
-        ::close(fd);
-    return synced ? QString() : reason;
+    return SyncToDisk(QFileInfo(target).absolutePath());
 }

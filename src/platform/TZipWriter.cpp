@@ -1,13 +1,10 @@
 #include "TZipWriter.h"
 
+#include "core/AtomicWrite.h"
 #include "core/EVelloraError.h"
 
 #include <QDir>
 #include <QFile>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 #include <zip.h>
 
 namespace {
@@ -59,14 +56,9 @@ void AddFile(zip_t* zip, const QString& path, const QString& name, const QString
 // The rename made the archive whole; the sync makes it last.
 void SyncFile(const QString& archive)
 {
-    const int fd = ::open(QFile::encodeName(archive).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        if (fd >= 0)
-            ::close(fd);
+    const QString reason = SyncToDisk(archive);
+    if (!reason.isEmpty())
         Fail(archive, reason);
-    }
-    ::close(fd);
 }
 } // namespace
 
