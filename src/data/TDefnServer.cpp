@@ -49,11 +49,14 @@ void TDefnServer::initialise(TMainFormLink* mainForm, TIniFiler* iniFiler)
 void TDefnServer::ResetSelectSpecies(const TSpeciesLoad& load)
 {
     FServer->SpeciesLists()->ClearLists();
-    FServer->FillSelectQuery(cHierarchyDb, load);
-    if (load.ReferenceTable || !HasTable(cUserDataDb, cSpecies))
+    const bool userTable = !load.ReferenceTable && HasTable(cUserDataDb, cSpecies);
+    TSpeciesLoad reference = load;
+    reference.InPlayOnly = load.InPlayOnly && !userTable;
+    FServer->FillSelectQuery(cHierarchyDb, reference);
+    if (!userTable)
         return;
     // The names are later read from the reference table alone.
-    TSpeciesLoad user = load;
+    TSpeciesLoad user = reference;
     user.Names = true;
     FServer->FillSelectQuery(cUserDataDb, user);
 }

@@ -1,5 +1,6 @@
 #include "TServer.h"
 
+#include "TMatchCondition.h"
 #include "TSpeciesRecordReader.h"
 #include "TSqlStatements.h"
 #include "core/Common.h"
@@ -141,13 +142,8 @@ QStringList TServer::speciesFields(const QString& DataBaseName)
 
 void TServer::FillSelectQuery(const QString& DataBaseName, const TSpeciesLoad& load)
 {
-    // The fields the table lacks are only known from the table; every field needs no look.
-    const TSqlStatement statement =
-        load.EveryField() ? TSqlStatements::SelectSpecies()
-                          : TSqlStatements::SelectSpecies(TSpeciesRecordReader::Fields(
-                                *FDefn, load, speciesFields(DataBaseName)));
     const TQueryCleanUp cleanUp{*FQuery};
-    openForward(DataBaseName, statement);
+    openForward(DataBaseName, selectSpecies(DataBaseName, load));
     const TIntList& group = FIniFiler->FSpecIds;
     TSpeciesList& select = *FSpeciesLists->FSelectList;
     const TSpeciesRecordReader record(*FQuery, *FDefn, load);
@@ -157,6 +153,19 @@ void TServer::FillSelectQuery(const QString& DataBaseName, const TSpeciesLoad& l
             continue;
         FSpeciesLists->AddItem(record.Read(FIniFiler, FDefn));
     }
+}
+
+TSqlStatement TServer::selectSpecies(const QString& DataBaseName, const TSpeciesLoad& load)
+{
+    // The fields the table lacks are only known from the table; every field needs no look.
+    if (load.EveryField() && !load.InPlayOnly)
+        return TSqlStatements::SelectSpecies();
+    const QStringList tableFields = speciesFields(DataBaseName);
+    const QStringList fields =
+        load.EveryField() ? QStringList() : TSpeciesRecordReader::Fields(*FDefn, load, tableFields);
+    return TSqlStatements::SelectSpecies(
+        fields,
+        load.InPlayOnly ? TMatchCondition::Of(*FIniFiler, *FDefn, tableFields) : TSqlStatement());
 }
 
 void TServer::FillNamesInPlay(const QString& DataBaseName)

@@ -39,7 +39,7 @@ public:
     void CloseDataSets();
 
     // Appends the species of the group that the database holds and the list does not yet,
-    // read as far as the load asks.
+    // read as far as the load asks (of the species in play only, when it asks so).
     void FillSelectQuery(const QString& DataBaseName, const TSpeciesLoad& load = {});
     // Reads the names of the species in play from the database's species table.
     void FillNamesInPlay(const QString& DataBaseName);
@@ -71,6 +71,8 @@ private:
     void openForward(const QString& DataBaseName, const TSqlStatement& statement);
     // The fields of the database's species table.
     QStringList speciesFields(const QString& DataBaseName);
+    // The statement that reads the database's species as far as the load asks.
+    TSqlStatement selectSpecies(const QString& DataBaseName, const TSpeciesLoad& load);
 
     TDefn* FDefn = nullptr;             // not owned
     TMainFormLink* FMainForm = nullptr; // not owned

@@ -18,5 +18,6 @@ TSpeciesLoad TSpeciesLoad::ForMatch(const TIniFiler& settings)
     load.Variations = settings.FExactMatch == 0;
     load.Names = load.Features == 0;
     load.Taxonomy = false;
+    load.InPlayOnly = true;
     return load;
 }

@@ -22,10 +22,14 @@ struct TSpeciesLoad
     bool Taxonomy = true;
     // Every species of the reference table, whatever the group, and none of the user's table.
     bool ReferenceTable = false;
+    // Only the species the match under the settings keeps in play; the store passes over the
+    // others. Holds for the reference table alone: a species of the user's table may share the
+    // id of a reference species passed over, which must still win.
+    bool InPlayOnly = false;
 
     bool EveryField() const;
     // What the match under the settings' criteria reads: the fields of the criteria set, their
     // variations for fuzzy matching, and the names only when no criterion is set, since every
-    // species is then in play.
+    // species is then in play; of the species in play only.
     static TSpeciesLoad ForMatch(const TIniFiler& settings);
 };

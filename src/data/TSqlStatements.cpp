@@ -30,14 +30,18 @@ TSqlStatement TSqlStatements::SelectSpecies()
     return TSqlStatement{QStringLiteral("SELECT * FROM species ORDER BY id"), {}};
 }
 
-TSqlStatement TSqlStatements::SelectSpecies(const QStringList& fields)
+TSqlStatement TSqlStatements::SelectSpecies(const QStringList& fields,
+                                            const TSqlStatement& condition)
 {
     QStringList quoted;
     for (const QString& field : fields)
         quoted << TTableSchema::Quote(field);
+    const QString where =
+        condition.Text.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition.Text;
     return TSqlStatement{
-        QStringLiteral("SELECT %1 FROM species ORDER BY id").arg(quoted.join(QStringLiteral(", "))),
-        {}};
+        QStringLiteral("SELECT %1 FROM species%2 ORDER BY id")
+            .arg(fields.isEmpty() ? QStringLiteral("*") : quoted.join(QStringLiteral(", ")), where),
+        condition.Params};
 }
 
 TSqlStatement TSqlStatements::SelectSpeciesNames(const QString& ids)

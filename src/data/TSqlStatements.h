@@ -15,8 +15,10 @@ class TSqlStatements
 public:
     // "HierarchyDb", then "UserDataDb" when it has a table "species": filling the species list.
     static TSqlStatement SelectSpecies();
-    // The same with only the fields named, which are the program's own field names.
-    static TSqlStatement SelectSpecies(const QStringList& fields);
+    // The same with only the fields named (every field when none is), which are the program's
+    // own field names, of the species for which the condition, when there is one, holds.
+    static TSqlStatement SelectSpecies(const QStringList& fields,
+                                       const TSqlStatement& condition = {});
     // "HierarchyDb": the names of the species whose ids the JSON array ids holds, in id order.
     static TSqlStatement SelectSpeciesNames(const QString& ids);
     // "HierarchyDb": the id of every reference species, in order.
