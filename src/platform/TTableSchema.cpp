@@ -2,7 +2,6 @@
 
 #include "TSqliteConnection.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -23,18 +22,106 @@ QString quotedList(const QStringList& names)
     return quoted.join(QStringLiteral(", "));
 }
 
+// Reads the few shapes of declared SQL that a layout needs, where a regular expression would
+// cost every process that opens a table the compiling of its pattern. Spaces and word
+// characters are ASCII ones.
+class TDeclScanner
+{
+public:
+    TDeclScanner(QStringView text, qsizetype from) : FText(text), FPos(from) {}
+
+    // Skips spaces; false when there were none.
+    bool Spaces()
+    {
+        const qsizetype start = FPos;
+        while (FPos < FText.size() && isSpace(FText[FPos]))
+            ++FPos;
+        return FPos > start;
+    }
+    bool Char(char c)
+    {
+        if (FPos >= FText.size() || FText[FPos] != QLatin1Char(c))
+            return false;
+        ++FPos;
+        return true;
+    }
+    // The word, without regard to case.
+    bool Keyword(QLatin1StringView word)
+    {
+        if (!FText.sliced(FPos).startsWith(word, Qt::CaseInsensitive))
+            return false;
+        FPos += word.size();
+        return true;
+    }
+    QStringView Digits()
+    {
+        return run([](QChar c) { return c >= u'0' && c <= u'9'; });
+    }
+    // A name in double quotes, its doubled quotes made single, or a run of word characters;
+    // nothing when there is neither.
+    std::optional<QString> Name()
+    {
+        if (!Char('"')) {
+            const QStringView word = run(
+                [](QChar c) { return c.unicode() < 128 && (c.isLetterOrNumber() || c == u'_'); });
+            return word.isEmpty() ? std::nullopt : std::optional<QString>(word.toString());
+        }
+        QString name;
+        while (FPos < FText.size()) {
+            const QChar c = FText[FPos++];
+            if (c != u'"')
+                name += c;
+            else if (!Char('"'))
+                return name;
+            else
+                name += c;
+        }
+        return std::nullopt;
+    }
+
+private:
+    static bool isSpace(QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+    template <typename Pred> QStringView run(Pred pred)
+    {
+        const qsizetype start = FPos;
+        while (FPos < FText.size() && pred(FText[FPos]))
+            ++FPos;
+        return FText.sliced(start, FPos - start);
+    }
+
+    QStringView FText;
+    qsizetype FPos;
+};
+
+// The name given by "CONSTRAINT name PRIMARY KEY", empty when the key has none.
 QString primaryConstraintName(const QString& createSql)
 {
-    static const QRegularExpression constraint(
-        QStringLiteral(R"(CONSTRAINT\s+("(?:[^"]|"")*"|\w+)\s+PRIMARY\s+KEY)"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = constraint.match(createSql);
-    if (!match.hasMatch())
-        return QString();
-    QString name = match.captured(1);
-    if (name.startsWith(QLatin1Char('"')))
-        name = name.mid(1, name.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
-    return name;
+    const QLatin1StringView constraint("CONSTRAINT");
+    for (qsizetype at = createSql.indexOf(constraint, 0, Qt::CaseInsensitive); at >= 0;
+         at = createSql.indexOf(constraint, at + 1, Qt::CaseInsensitive)) {
+        TDeclScanner scan(createSql, at + constraint.size());
+        if (!scan.Spaces())
+            continue;
+        const std::optional<QString> name = scan.Name();
+        if (name && scan.Spaces() && scan.Keyword(QLatin1StringView("PRIMARY")) && scan.Spaces() &&
+            scan.Keyword(QLatin1StringView("KEY")))
+            return *name;
+    }
+    return QString();
+}
+
+// The size in the first "(n)" of a declared type, 0 when there is none.
+int declaredSize(const QString& type)
+{
+    for (qsizetype open = type.indexOf(u'('); open >= 0; open = type.indexOf(u'(', open + 1)) {
+        TDeclScanner scan(type, open + 1);
+        scan.Spaces();
+        const QStringView digits = scan.Digits();
+        scan.Spaces();
+        if (!digits.isEmpty() && scan.Char(')'))
+            return digits.toInt();
+    }
+    return 0;
 }
 
 struct TStoredTable
@@ -135,9 +222,7 @@ TFieldDef TTableSchema::FieldFromDecl(const QString& name, const QString& declTy
         field.DataType = ftMemo;
     } else if (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("TEXT"))) {
         field.DataType = ftString;
-        static const QRegularExpression size(QStringLiteral(R"(\(\s*(\d+)\s*\))"));
-        const QRegularExpressionMatch match = size.match(type);
-        field.Size = match.hasMatch() ? match.captured(1).toInt() : 0;
+        field.Size = declaredSize(type);
     } else if (type.contains(QLatin1String("BLOB"))) {
         field.DataType = ftBlob;
     }

@@ -55,6 +55,13 @@ QList<SchemaCase> schemaCases()
     notRowId.PrimaryFields = {QStringLiteral("id")};
     notRowId.Indexes = {{QString(), {QStringLiteral("id")}, true, true}};
 
+    TTableSchema spaced;
+    spaced.Name = QStringLiteral("k");
+    spaced.Fields = {field("a", ftInteger), field("b", ftString, 30)};
+    spaced.PrimaryFields = {QStringLiteral("a")};
+    spaced.RowIdField = 0;
+    spaced.Indexes = {{QStringLiteral("key_1"), {QStringLiteral("a")}, true, true}};
+
     TTableSchema plain;
     plain.Name = QStringLiteral("heap");
     plain.Fields = {field("only", ftMemo)};
@@ -80,6 +87,10 @@ QList<SchemaCase> schemaCases()
          QStringLiteral("P"), compound},
         {"INT is no rowid", QStringLiteral("CREATE TABLE r (id INT PRIMARY KEY, n)"),
          QStringLiteral("r"), notRowId},
+        {"names and sizes between other words and spaces",
+         QStringLiteral("CREATE TABLE k (a INTEGER, b varchar ( 30 ), "
+                        "constraint u unique (b),\n\tconstraint\tkey_1\n primary key (a))"),
+         QStringLiteral("k"), spaced},
         {"no primary key", QStringLiteral("CREATE TABLE heap (only MEMO)"), QStringLiteral("heap"),
          plain},
     };
