@@ -235,8 +235,9 @@ void TTable::ReadFieldDefs()
         layout = TTableSchema::Read(connection, QStringLiteral("main"), FTableName);
     });
     if (!layout)
-        Fail("ReadFieldDefs", QStringLiteral("the file \"%1\" does not hold the table \"%2\"")
-                                  .arg(file, FTableName));
+        Fail(
+            "ReadFieldDefs",
+            QStringLiteral("the file \"%1\" does not hold the table \"%2\"").arg(file, FTableName));
     FFieldDefs = layout->Fields;
     FIndexDefs = layout->Indexes;
 }
