@@ -1,5 +1,6 @@
 #include "TTableSchema.h"
 
+#include "TDeclScanner.h"
 #include "TSqliteConnection.h"
 
 #include <QSet>
@@ -21,77 +22,6 @@ QString quotedList(const QStringList& names)
         quoted << TTableSchema::Quote(name);
     return quoted.join(QStringLiteral(", "));
 }
-
-// Reads the few shapes of declared SQL that a layout needs, where a regular expression would
-// cost every process that opens a table the compiling of its pattern. Spaces and word
-// characters are ASCII ones.
-class TDeclScanner
-{
-public:
-    TDeclScanner(QStringView text, qsizetype from) : FText(text), FPos(from) {}
-
-    // Skips spaces; false when there were none.
-    bool Spaces()
-    {
-        const qsizetype start = FPos;
-        while (FPos < FText.size() && isSpace(FText[FPos]))
-            ++FPos;
-        return FPos > start;
-    }
-    bool Char(char c)
-    {
-        if (FPos >= FText.size() || FText[FPos] != QLatin1Char(c))
-            return false;
-        ++FPos;
-        return true;
-    }
-    // The word, without regard to case.
-    bool Keyword(QLatin1StringView word)
-    {
-        if (!FText.sliced(FPos).startsWith(word, Qt::CaseInsensitive))
-            return false;
-        FPos += word.size();
-        return true;
-    }
-    QStringView Digits()
-    {
-        return run([](QChar c) { return c >= u'0' && c <= u'9'; });
-    }
-    // A name in double quotes, its doubled quotes made single, or a run of word characters;
-    // nothing when there is neither.
-    std::optional<QString> Name()
-    {
-        if (!Char('"')) {
-            const QStringView word = run(
-                [](QChar c) { return c.unicode() < 128 && (c.isLetterOrNumber() || c == u'_'); });
-            return word.isEmpty() ? std::nullopt : std::optional<QString>(word.toString());
-        }
-        QString name;
-        while (FPos < FText.size()) {
-            const QChar c = FText[FPos++];
-            if (c != u'"')
-                name += c;
-            else if (!Char('"'))
-                return name;
-            else
-                name += c;
-        }
-        return std::nullopt;
-    }
-
-private:
-    static bool isSpace(QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
-    template <typename Pred> QStringView run(Pred pred)
-    {
-        const qsizetype start = FPos;
-        while (FPos < FText.size() && pred(FText[FPos]))
-            ++FPos;
-        return FText.sliced(start, FPos - start);
-    }
-
-    QStringView FText;
-    qsizetype FPos;
-};
 
 // The name given by "CONSTRAINT name PRIMARY KEY", empty when the key has none.
 QString primaryConstraintName(const QString& createSql)
