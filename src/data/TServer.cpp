@@ -132,11 +132,12 @@ void TServer::openForward(const QString& DataBaseName, const TSqlStatement& stat
 
 QStringList TServer::speciesFields(const QString& DataBaseName)
 {
-    const TQueryCleanUp cleanUp{*FQuery};
-    openForward(DataBaseName, TSqlStatements::SelectSpecies());
+    // The layout alone: the table is not opened, so no record is read.
+    TTable species(FSession, DataBaseName, QStringLiteral("species"));
+    species.ReadFieldDefs();
     QStringList fields;
-    for (int i = 0; i < FQuery->FieldCount(); ++i)
-        fields << FQuery->Fields(i).FieldName();
+    for (const TFieldDef& field : species.FieldDefs())
+        fields << field.Name;
     return fields;
 }
 

@@ -137,9 +137,11 @@ void TKeyData::startWithoutUserDir()
 QStringList TKeyData::groupNames()
 {
     QStringList names{cDefault};
-    const QStringList files =
-        QDir(FIniFiler.GetSpecListDir()).entryList({QStringLiteral("*.ids")}, QDir::Files);
+    // Filtered here: a name filter would compile a regular expression for one directory.
+    const QStringList files = QDir(FIniFiler.GetSpecListDir()).entryList(QDir::Files);
     for (const QString& file : files) {
+        if (!file.endsWith(QLatin1String(".ids"), Qt::CaseInsensitive))
+            continue;
         const QString name = QFileInfo(file).completeBaseName();
         if (!equals(name, cDefault))
             names << name;

@@ -3,8 +3,8 @@
 #include "core/EVelloraError.h"
 #include "core/TDefn.h"
 #include "data/TBaseDefnServer.h"
-#include "data/TServer.h"
-#include "data/TStateLabels.h"
+#include "looksrc/TDefnString.h"
+#include "looksrc/TDefnStrings.h"
 #include "settings/TIniFiler.h"
 
 #include <iterator>
@@ -53,7 +53,8 @@ void TKeyVocabulary::Read(TBaseDefnServer& server, TDefn& defn)
             feature.FUnit = QString::fromLatin1(o.unit);
             continue;
         }
-        const TStateLabels labels(server.GetServer()->Session(), o.df);
+        // The definition tables are open already for the criteria in words.
+        const TStateLabels labels = server.DefnStrings()->Item(o.df - dfXct).StateLabels();
         for (const TStateLabels::TState& state : labels.States()) {
             // State 0 stands for "not set", which an unset criterion already says.
             if (state.FCode <= 0)

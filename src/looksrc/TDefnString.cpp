@@ -2,7 +2,6 @@
 
 #include "core/EVelloraError.h"
 #include "core/TDefn.h"
-#include "data/TStateLabels.h"
 #include "platform/TField.h"
 #include "platform/TTable.h"
 #include "settings/TIniFiler.h"
@@ -142,6 +141,15 @@ QString TDefnString::ValueText(int f)
 {
     prepare();
     return measured() ? GetExact(f) : stateLabel(f);
+}
+
+TStateLabels TDefnString::StateLabels()
+{
+    prepare();
+    if (!FTable)
+        throw EVelloraError(
+            QStringLiteral("TDefnString.StateLabels: %1 has no definition table").arg(FName));
+    return TStateLabels(*FTable);
 }
 
 QByteArray TDefnString::StateDrawing(int state)

@@ -2,6 +2,7 @@
 
 #include "core/TByteSet.h"
 #include "core/Vocabulary.h"
+#include "data/TStateLabels.h"
 
 #include <QByteArray>
 #include <QString>
@@ -36,6 +37,9 @@ public:
     // A recorded value in words whatever is selected: a state's label, a measurement, or a
     // distribution. The display name of the feature is Name().
     QString ValueText(int f);
+    // Every state of the feature's definition table, read through the table this line keeps
+    // open; only for a feature that has one.
+    TStateLabels StateLabels();
     // The JPEG drawing of a state; empty when the feature has no pictures or the state none.
     QByteArray StateDrawing(int state);
     QString Name() const { return FName; }

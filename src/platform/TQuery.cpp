@@ -169,11 +169,11 @@ QList<TQuery::TAttached> TQuery::AttachTables(TSqliteConnection& connection,
         // only a writable connection can roll back the journal left beside it.
         const auto mode = TTableFiles::OpenModeFor(file);
         const QString schema = attachedSchema(i);
-        std::optional<TTableSchema> layout;
+        std::optional<QString> stored;
         Guard(operation, [&] {
             try {
                 connection.Attach(schema, TSqliteConnection::Uri(file, mode));
-                layout = TTableSchema::Read(connection, schema, tables[i]);
+                stored = TTableSchema::StoredName(connection, schema, tables[i]);
             } catch (const TSqliteError& error) {
                 throw TSqliteError(error.code(),
                                    QStringLiteral("the file \"%1\" cannot be read as the table "
@@ -181,10 +181,10 @@ QList<TQuery::TAttached> TQuery::AttachTables(TSqliteConnection& connection,
                                        .arg(file, tables[i], error.message()));
             }
         });
-        if (!layout)
+        if (!stored)
             Fail(operation, QStringLiteral("the file \"%1\" does not hold the table \"%2\"")
                                 .arg(file, tables[i]));
-        attached << TAttached{schema, layout->Name};
+        attached << TAttached{schema, *stored};
     }
     return attached;
 }

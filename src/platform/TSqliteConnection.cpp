@@ -19,6 +19,17 @@ constexpr int cHardening[][2] = {
     {SQLITE_DBCONFIG_DQS_DML, 0},
     {SQLITE_DBCONFIG_DQS_DDL, 0},
 };
+
+// By default SQLite gives each connection room for twenty pages up front and writes to all of
+// it. A table here is a connection of its own, and most are files of a few pages, so a start
+// would pay a few hundred page faults for room it never uses; pages are taken as they are read
+// instead. The setting is the process's and holds only when made before SQLite starts; when
+// something else started SQLite first, its default stays.
+void takePagesAsRead()
+{
+    [[maybe_unused]] static const int configured =
+        sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+}
 } // namespace
 
 int TSqliteConnection::Authorize(void* connection, int action, const char*, const char*,
@@ -31,6 +42,7 @@ int TSqliteConnection::Authorize(void* connection, int action, const char*, cons
 
 TSqliteConnection::TSqliteConnection(const QString& path, TOpenMode mode)
 {
+    takePagesAsRead();
     int flags = SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
     flags |= mode == omCreate      ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
              : mode == omReadWrite ? SQLITE_OPEN_READWRITE

@@ -205,26 +205,52 @@ void TTable::CreateTable()
     scratch.setAutoRemove(false);
 }
 
-QStringList TTable::AddFields(const QList<TFieldDef>& fields)
+QString TTable::ClosedTableFile(const char* operation)
 {
     if (Active())
-        Fail("AddFields", QStringLiteral("it is open"));
+        Fail(operation, QStringLiteral("it is open"));
     TDatabase* database = Session().FindDatabase(DatabaseName());
     if (!database)
-        Fail("AddFields", QStringLiteral("there is no database \"%1\"").arg(DatabaseName()));
+        Fail(operation, QStringLiteral("there is no database \"%1\"").arg(DatabaseName()));
     database->Open();
     if (!TTableFiles::ValidTableName(FTableName))
-        Fail("AddFields", QStringLiteral("the table name is not valid"));
+        Fail(operation, QStringLiteral("the table name is not valid"));
+    const QString file = TTableFiles::FindTableFile(database->Directory(), FTableName);
+    if (file.isEmpty())
+        Fail(operation, QStringLiteral("the directory \"%1\" holds no file \"%2\"")
+                            .arg(database->Directory(), FTableName + TTableFiles::Extension()));
+    return file;
+}
+
+void TTable::ReadFieldDefs()
+{
+    const QString file = ClosedTableFile("ReadFieldDefs");
+    if (Session().HeldExclusively(TSession::ClaimKey(file)))
+        Fail("ReadFieldDefs", QStringLiteral("the table is open exclusively elsewhere in the "
+                                             "program (file \"%1\")")
+                                  .arg(file));
+    std::optional<TTableSchema> layout;
+    Guard("ReadFieldDefs", [&] {
+        TSqliteConnection connection(file, TTableFiles::OpenModeFor(file));
+        layout = TTableSchema::Read(connection, QStringLiteral("main"), FTableName);
+    });
+    if (!layout)
+        Fail(
+            "ReadFieldDefs",
+            QStringLiteral("the file \"%1\" does not hold the table \"%2\"").arg(file, FTableName));
+    FFieldDefs = layout->Fields;
+    FIndexDefs = layout->Indexes;
+}
+
+QStringList TTable::AddFields(const QList<TFieldDef>& fields)
+{
+    const QString file = ClosedTableFile("AddFields");
     for (const TFieldDef& field : fields) {
         if (field.Required)
             Fail("AddFields", QStringLiteral("the new field \"%1\" cannot be required: the "
                                              "records have no value for it")
                                   .arg(field.Name));
     }
-    const QString file = TTableFiles::FindTableFile(database->Directory(), FTableName);
-    if (file.isEmpty())
-        Fail("AddFields", QStringLiteral("the directory \"%1\" holds no file \"%2\"")
-                              .arg(database->Directory(), FTableName + TTableFiles::Extension()));
     const QString key = TSession::ClaimKey(file);
     const QString conflict = Session().ClaimFile(key, true);
     if (!conflict.isEmpty())

@@ -33,6 +33,9 @@ public:
     // The layout used by CreateTable; filled from the file when the table opens.
     QList<TFieldDef>& FieldDefs() { return FFieldDefs; }
     QList<TIndexDef>& IndexDefs() { return FIndexDefs; }
+    // Fills FieldDefs and IndexDefs from the file of the closed table, as opening it would,
+    // without reading a record.
+    void ReadFieldDefs();
     // Creates the table from FieldDefs and IndexDefs; an existing table is never replaced.
     void CreateTable();
     // Adds the fields the closed table lacks (matched without regard to case) after its last
@@ -61,6 +64,8 @@ protected:
     void CursorClosed() override;
 
 private:
+    // The file of the closed table, which its database's directory must hold.
+    QString ClosedTableFile(const char* operation);
     void LockExclusively(TSqliteConnection& connection);
     void OpenOnJoint(TCursor& cursor);
 

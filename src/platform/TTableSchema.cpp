@@ -1,8 +1,8 @@
 #include "TTableSchema.h"
 
+#include "TDeclScanner.h"
 #include "TSqliteConnection.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -23,30 +23,97 @@ QString quotedList(const QStringList& names)
     return quoted.join(QStringLiteral(", "));
 }
 
+// The name given by "CONSTRAINT name PRIMARY KEY", empty when the key has none.
 QString primaryConstraintName(const QString& createSql)
 {
-    static const QRegularExpression constraint(
-        QStringLiteral(R"(CONSTRAINT\s+("(?:[^"]|"")*"|\w+)\s+PRIMARY\s+KEY)"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = constraint.match(createSql);
-    if (!match.hasMatch())
-        return QString();
-    QString name = match.captured(1);
-    if (name.startsWith(QLatin1Char('"')))
-        name = name.mid(1, name.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
-    return name;
+    const QLatin1StringView constraint("CONSTRAINT");
+    for (qsizetype at = createSql.indexOf(constraint, 0, Qt::CaseInsensitive); at >= 0;
+         at = createSql.indexOf(constraint, at + 1, Qt::CaseInsensitive)) {
+        TDeclScanner scan(createSql, at + constraint.size());
+        if (!scan.Spaces())
+            continue;
+        const std::optional<QString> name = scan.Name();
+        if (name && scan.Spaces() && scan.Keyword(QLatin1StringView("PRIMARY")) && scan.Spaces() &&
+            scan.Keyword(QLatin1StringView("KEY")))
+            return *name;
+    }
+    return QString();
 }
 
+// The size in the first "(n)" of a declared type, 0 when there is none.
+int declaredSize(const QString& type)
+{
+    for (qsizetype open = type.indexOf(u'('); open >= 0; open = type.indexOf(u'(', open + 1)) {
+        TDeclScanner scan(type, open + 1);
+        scan.Spaces();
+        const QStringView digits = scan.Digits();
+        scan.Spaces();
+        if (!digits.isEmpty() && scan.Char(')'))
+            return digits.toInt();
+    }
+    return 0;
+}
+
+struct TStoredTable
+{
+    QString Name;
+    QString CreateSql;
+};
+
+std::optional<TStoredTable> storedTable(TSqliteConnection& connection, const QString& schema,
+                                        const QString& table)
+{
+    TSqliteStatement master = connection.Prepare(
+        QStringLiteral("SELECT name, sql FROM %1.sqlite_master WHERE type = 'table' AND "
+                       "name = ?1 COLLATE NOCASE")
+            .arg(TTableSchema::Quote(schema)));
+    master.Bind(1, table);
+    if (!master.Step())
+        return std::nullopt;
+    return TStoredTable{master.Value(0).toString(), master.Value(1).toString()};
+}
+
+// The plain PRAGMA statements, not their table-valued forms: each of those declares a virtual
+// table when prepared, which cost several times as much, and every table opened pays for them.
+TSqliteStatement pragma(TSqliteConnection& connection, const QString& schema, const char* name,
+                        const QString& argument)
+{
+    return connection.Prepare(
+        QStringLiteral("PRAGMA %1.%2(%3)")
+            .arg(TTableSchema::Quote(schema), QLatin1String(name), TTableSchema::Quote(argument)));
+}
+
+// The fields of an index in the index's order, which is the order the PRAGMA gives them in; an
+// expression has no name.
 QStringList indexColumns(TSqliteConnection& connection, const QString& schema, const QString& index)
 {
     QStringList columns;
-    TSqliteStatement info = connection.Prepare(
-        QStringLiteral("SELECT name FROM pragma_index_info(?1, ?2) ORDER BY seqno"));
-    info.Bind(1, index);
-    info.Bind(2, schema);
+    TSqliteStatement info = pragma(connection, schema, "index_info", index);
     while (info.Step())
-        columns << info.Value(0).toString();
+        columns << info.Value(2).toString();
     return columns;
+}
+
+// The indexes made by CREATE INDEX, in the byte order of their names as SQLite sorts them.
+QList<TIndexDef> secondaryIndexes(TSqliteConnection& connection, const QString& schema,
+                                  const QString& table)
+{
+    QList<QPair<QByteArray, TIndexDef>> named;
+    TSqliteStatement list = pragma(connection, schema, "index_list", table);
+    while (list.Step()) {
+        if (list.Value(3).toString() != QLatin1String("c"))
+            continue;
+        const QString name = list.Value(1).toString();
+        named.append({name.toUtf8(), TIndexDef{name, {}, false, list.Int64(2) != 0}});
+    }
+    std::sort(named.begin(), named.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<TIndexDef> indexes;
+    for (auto& [key, index] : named) {
+        index.Fields = indexColumns(connection, schema, index.Name);
+        indexes << std::move(index);
+    }
+    return indexes;
 }
 } // namespace
 
@@ -85,52 +152,51 @@ TFieldDef TTableSchema::FieldFromDecl(const QString& name, const QString& declTy
         field.DataType = ftMemo;
     } else if (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("TEXT"))) {
         field.DataType = ftString;
-        static const QRegularExpression size(QStringLiteral(R"(\(\s*(\d+)\s*\))"));
-        const QRegularExpressionMatch match = size.match(type);
-        field.Size = match.hasMatch() ? match.captured(1).toInt() : 0;
+        field.Size = declaredSize(type);
     } else if (type.contains(QLatin1String("BLOB"))) {
         field.DataType = ftBlob;
     }
     return field;
 }
 
+std::optional<QString> TTableSchema::StoredName(TSqliteConnection& connection,
+                                                const QString& schema, const QString& table)
+{
+    const std::optional<TStoredTable> stored = storedTable(connection, schema, table);
+    if (!stored)
+        return std::nullopt;
+    return stored->Name;
+}
+
 std::optional<TTableSchema> TTableSchema::Read(TSqliteConnection& connection, const QString& schema,
                                                const QString& table)
 {
+    const std::optional<TStoredTable> stored = storedTable(connection, schema, table);
+    if (!stored)
+        return std::nullopt;
     TTableSchema result;
-    QString createSql;
-    {
-        TSqliteStatement master = connection.Prepare(
-            QStringLiteral("SELECT name, sql FROM %1.sqlite_master WHERE type = 'table' AND "
-                           "name = ?1 COLLATE NOCASE")
-                .arg(Quote(schema)));
-        master.Bind(1, table);
-        if (!master.Step())
-            return std::nullopt;
-        result.Name = master.Value(0).toString();
-        createSql = master.Value(1).toString();
-    }
+    result.Name = stored->Name;
 
     QList<QPair<int, QString>> primary;
-    // The columns "SELECT *" gives, in its order: generated columns too, hidden ones not.
-    TSqliteStatement columns = connection.Prepare(
-        QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_xinfo(?1, ?2) "
-                       "WHERE hidden <> 1 ORDER BY cid"));
-    columns.Bind(1, result.Name);
-    columns.Bind(2, schema);
     QStringList declTypes;
+    // The columns "SELECT *" gives, in its order: generated columns too, hidden ones not. The
+    // rows come in column order: cid, name, type, notnull, dflt_value, pk, hidden.
+    TSqliteStatement columns = pragma(connection, schema, "table_xinfo", result.Name);
     while (columns.Step()) {
-        const QString name = columns.Value(0).toString();
-        declTypes << columns.Value(1).toString();
-        result.Fields << FieldFromDecl(name, declTypes.last(), columns.Int64(2) != 0);
-        if (columns.Int64(3) > 0)
-            primary << qMakePair(int(columns.Int64(3)), name);
+        if (columns.Int64(6) == 1)
+            continue;
+        const QString name = columns.Value(1).toString();
+        declTypes << columns.Value(2).toString();
+        result.Fields << FieldFromDecl(name, declTypes.last(), columns.Int64(3) != 0);
+        if (columns.Int64(5) > 0)
+            primary << qMakePair(int(columns.Int64(5)), name);
     }
     std::sort(primary.begin(), primary.end());
     for (const auto& [position, name] : primary)
         result.PrimaryFields << name;
 
     if (!result.PrimaryFields.isEmpty()) {
+        const QString& createSql = stored->CreateSql;
         result.Indexes << TIndexDef{primaryConstraintName(createSql), result.PrimaryFields, true,
                                     true};
         const int first = fieldIndex(result.Fields, result.PrimaryFields.first());
@@ -140,17 +206,7 @@ std::optional<TTableSchema> TTableSchema::Read(TSqliteConnection& connection, co
             declTypes[first].compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
             result.RowIdField = first;
     }
-
-    TSqliteStatement indexes = connection.Prepare(
-        QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list(?1, ?2) WHERE origin = 'c' "
-                       "ORDER BY name"));
-    indexes.Bind(1, result.Name);
-    indexes.Bind(2, schema);
-    while (indexes.Step()) {
-        const QString name = indexes.Value(0).toString();
-        result.Indexes << TIndexDef{name, indexColumns(connection, schema, name), false,
-                                    indexes.Int64(1) != 0};
-    }
+    result.Indexes << secondaryIndexes(connection, schema, result.Name);
     return result;
 }
 

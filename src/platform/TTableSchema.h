@@ -29,6 +29,10 @@ struct TTableSchema
     // database schema; nothing when the file holds no such table.
     static std::optional<TTableSchema> Read(TSqliteConnection& connection, const QString& schema,
                                             const QString& table);
+    // The name of that table as spelled inside the file; nothing when the file holds no such
+    // table. For a statement, which needs no more of the layout than that.
+    static std::optional<QString> StoredName(TSqliteConnection& connection, const QString& schema,
+                                             const QString& table);
     // What is wrong with a table definition, empty when nothing.
     static QString Problem(const QList<TFieldDef>& fields, const QList<TIndexDef>& indexes);
     static QStringList CreateStatements(const QString& table, const QList<TFieldDef>& fields,

@@ -179,3 +179,32 @@ TEST_F(DefnStringsTest, ClosedTablesReopen)
     FDefnServer->CloseDataSets();
     EXPECT_EQ(FStrings.ToSearchString(), before);
 }
+
+// A line gives the states of its feature as the definition table names them, from the table it
+// keeps open, also after the table was closed or moved along; the location has no table.
+TEST_F(DefnStringsTest, StateLabelsAreThoseOfTheDefinitionTable)
+{
+    AddRecords(cHairDefnDb, "ScMargin", {{{"feature", 9}, {"label", "Wavy, crenate"}}});
+    AddSpecies({Species(1, {{"ScMargin", 2}})});
+    SetGroup({1});
+    StartServers();
+    const auto pairs = [](const TStateLabels& labels) {
+        QList<QPair<int, QString>> result;
+        for (const TStateLabels::TState& state : labels.States())
+            result << qMakePair(state.FCode, state.FLabel);
+        return result;
+    };
+    const QList<QPair<int, QString>> expected{
+        {0, "U"}, {1, "L1"}, {2, "L2"}, {3, "L3"}, {9, "Wavy, crenate"}};
+    TDefnString& margin = FStrings.Item(dfScMargin - dfXct);
+    EXPECT_EQ(pairs(margin.StateLabels()), expected);
+    Select(1);
+    EXPECT_EQ(margin.ValueText(2), QStringLiteral("L2"));
+    EXPECT_EQ(pairs(margin.StateLabels()), expected);
+    FDefnServer->CloseDataSets();
+    EXPECT_EQ(pairs(margin.StateLabels()), expected);
+    TDefnString& location = FStrings.Item(dfLocation - dfXct);
+    EXPECT_ERROR(
+        location.StateLabels(),
+        QStringLiteral("TDefnString.StateLabels: %1 has no definition table").arg(location.Name()));
+}

@@ -31,6 +31,41 @@ TEST_F(TableStoreTest, CreatedTableReadsBackItsLayout)
     EXPECT_EQ(table.FieldByName(QStringLiteral("id")).AsInteger(), 0);
 }
 
+// The layout of a closed table, for a caller that needs its fields and no record.
+TEST_F(TableStoreTest, AClosedTableReadsItsLayoutWithoutOpening)
+{
+    TTable table(FSession, QStringLiteral("TestDb"), QStringLiteral("TAXA"));
+    table.ReadFieldDefs();
+    EXPECT_EQ(table.FieldDefs(), TaxaFields());
+    EXPECT_EQ(table.IndexDefs(), TaxaIndexes());
+    EXPECT_FALSE(table.Active());
+
+    RawSql(DbDir() + QStringLiteral("/Other.dat"), QStringLiteral("CREATE TABLE elsewhere (x)"));
+    TTable exclusive(FSession, QStringLiteral("TestDb"), QStringLiteral("Taxa"));
+    exclusive.SetExclusive(true);
+    exclusive.Open();
+    const struct
+    {
+        const char* what;
+        QString table;
+        QStringList error;
+    } refused[] = {
+        {"held exclusively", QStringLiteral("Taxa"), {QStringLiteral("exclusively")}},
+        {"no file", QStringLiteral("Missing"), {QStringLiteral("holds no file \"Missing.dat\"")}},
+        {"no such table in the file",
+         QStringLiteral("Other"),
+         {QStringLiteral("does not hold the table \"Other\"")}},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        TTable other(FSession, QStringLiteral("TestDb"), c.table);
+        ExpectStoreError([&] { other.ReadFieldDefs(); },
+                         QStringList{QStringLiteral("TTable.ReadFieldDefs")} + c.error);
+    }
+    ExpectStoreError([&] { exclusive.ReadFieldDefs(); },
+                     {QStringLiteral("TTable.ReadFieldDefs"), QStringLiteral("it is open")});
+}
+
 TEST_F(TableStoreTest, CreateTableRefusesBadDefinitionsAndLeavesNoFile)
 {
     const TFieldDef id{QStringLiteral("id"), ftInteger, 0, true};
