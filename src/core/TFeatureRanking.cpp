@@ -92,13 +92,14 @@ template <size_t N> struct Tally
     int tolerated = 0;
     int total = 0;
 
-    TFeatureRank result(TDiagFeature df) const
+    // states: how many states the feature has; no answer shows one beyond them.
+    TFeatureRank result(TDiagFeature df, size_t states) const
     {
         TFeatureRank rank{df, double(total), false};
         if (known == 0)
             return rank;
         double expected = 0;
-        for (size_t s = 0; s < N; ++s) {
+        for (size_t s = 0; s < std::min(states, N); ++s) {
             if (weight[s] == 0)
                 continue;
             const int remaining = passing[s] + tolerated - passingTolerated[s];
@@ -130,7 +131,8 @@ TFeatureRank rankStates(const InPlay& species, TDiagFeature df)
     Tally<32> tally;
     tally.total = species.size();
     tally.tolerated = species.tolerated();
-    const uint32_t usable = (1u << LastFeatureState(df)) - 1;
+    const int states = LastFeatureState(df);
+    const uint32_t usable = (1u << states) - 1;
     const std::span<const int32_t> shown = species.shown(df);
     const std::span<const int32_t> atLimits = species.atLimit();
     for (size_t i = 0; i < shown.size(); ++i) {
@@ -146,7 +148,7 @@ TFeatureRank rankStates(const InPlay& species, TDiagFeature df)
             tally.passingTolerated[state] += !atLimit;
         }
     }
-    return tally.result(df);
+    return tally.result(df, size_t(states));
 }
 
 // The expected remainder of a measurement, fed the recorded maxima above 0 from the largest
