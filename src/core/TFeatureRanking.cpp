@@ -162,7 +162,7 @@ public:
     {
     }
 
-    // count species recorded the next smaller maximum, tolerated of them within the tolerance.
+    // The next run down: count species recorded one maximum, tolerated of them below the limit.
     void add(int count, int tolerated)
     {
         FAtOrAbove += count;
@@ -193,12 +193,12 @@ private:
 // table by value; a range far wider than the list is sorted instead.
 void countMaxima(const InPlay& species, TDiagFeature df, int32_t largest, MeasurementTally& tally)
 {
-    struct Species
+    struct Recorded
     {
         int count;
         int tolerated;
     };
-    std::vector<Species> table(size_t(largest) + 1, Species{0, 0});
+    std::vector<Recorded> table(size_t(largest) + 1, Recorded{0, 0});
     const std::span<const int32_t> maxima = species.shown(df);
     const std::span<const int32_t> atLimit = species.atLimit();
     for (size_t i = 0; i < maxima.size(); ++i) {
