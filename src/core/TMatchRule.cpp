@@ -3,15 +3,6 @@
 #include "TStateFeature.h"
 #include "settings/TIniFiler.h"
 
-namespace {
-
-uint32_t stateBit(int state)
-{
-    return state >= 1 && state <= 32 ? 1u << (state - 1) : 0u;
-}
-
-} // namespace
-
 // Fuzzy matching (0) and exact matching (1) test the criteria; any other setting tests none.
 TMatchRule::TMatchRule(const TIniFiler& iniFiler)
 {
@@ -33,7 +24,7 @@ void TMatchRule::addStateTests(const TIniFiler& iniFiler, bool fuzzy)
         if (criterion == 0)
             continue;
         FStates[size_t(FStateCount++)] = {f.primary, f.variations, criterion,
-                                          fuzzy ? stateBit(criterion) : 0u};
+                                          fuzzy ? StateBit(criterion) : 0u};
     }
 }
 

@@ -6,19 +6,6 @@
 
 namespace {
 
-const TStateFeature* stateFeature(TDiagFeature df)
-{
-    for (const TStateFeature& feature : cStateFeatures)
-        if (feature.df == df)
-            return &feature;
-    return nullptr;
-}
-
-uint32_t stateBit(int state)
-{
-    return state >= 1 && state <= 32 ? 1u << (state - 1) : 0u;
-}
-
 // A criterion (0 = not set) against a primary state and, for fuzzy matching, the coded set of
 // variations; a set criterion fails when it differs from the primary state and is not one of
 // the variations.
@@ -26,7 +13,7 @@ bool stateFails(int criterion, int32_t primary, int32_t variations)
 {
     if (criterion == 0 || criterion == primary)
         return false;
-    return (stateBit(criterion) & uint32_t(variations)) == 0;
+    return (StateBit(criterion) & uint32_t(variations)) == 0;
 }
 
 // The species' maximum must reach the measured value.
@@ -94,10 +81,8 @@ int32_t TSpeciesItem::AcceptedStates(TDiagFeature df, bool fuzzy) const
         return int32_t((1u << LastFeatureState(dfLocation)) - 1);
     if (df == dfLocation)
         return FIniFiler->FLocStateMap ? FLocState : FLocRegion;
-    const TStateFeature* f = stateFeature(df);
-    if (!f)
-        return 0;
-    return int32_t(stateBit(this->*f->primary) | uint32_t(fuzzy ? this->*f->variations : 0));
+    const TStateFeature* f = FindStateFeature(df);
+    return f ? f->Accepted(*this, fuzzy) : 0;
 }
 
 int32_t TSpeciesItem::Measurement(TDiagFeature df) const

@@ -200,7 +200,8 @@ using RandomRanking = FixtureKey;
 
 // Random species and criteria, fuzzy and exact, with and without a tolerance: every feature's
 // figures are those of the plain count, and the order puts separating features first, fewest
-// expected first.
+// expected first, ties in the order of the features. The profile copies the hair tip, so the
+// two always tie.
 TEST_F(RandomRanking, AgreesWithThePlainCountOfEveryAnswer)
 {
     std::mt19937 random(11);
@@ -215,6 +216,7 @@ TEST_F(RandomRanking, AgreesWithThePlainCountOfEveryAnswer)
         item->FXct = pick(0, 6);
         item->FMedulla = pick(1, 4);
         item->FHairtip = pick(1, 3);
+        item->FProfile = item->FHairtip;
         item->FFuzXct = int32_t(random() & random() & 0x3F);
         item->FFuzMedulla = int32_t(random() & random() & 0xF);
         item->FDiameter = pick(0, 9) == 0 ? pick(-3, 0) : pick(1, 40);
@@ -230,18 +232,21 @@ TEST_F(RandomRanking, AgreesWithThePlainCountOfEveryAnswer)
         FIni.FXct = pick(0, 1) * pick(1, 6);
         FIni.FDiameter = pick(0, 2) == 0 ? pick(1, 40) : 0;
         FLists.FillHiddenList();
+        std::vector<TFeatureRank> plain;
+        for (int f = dfXct; f <= dfLocation; ++f)
+            if (!TFeatureRanking::CriterionSet(FIni, TDiagFeature(f)))
+                plain.push_back(PlainRank(*FLists.FSelectList, FIni, TDiagFeature(f)));
+        std::stable_sort(plain.begin(), plain.end(), [](const auto& a, const auto& b) {
+            return a.FSeparates != b.FSeparates ? a.FSeparates
+                                                : a.FSeparates && a.FExpected < b.FExpected;
+        });
         const std::vector<TFeatureRank> ranks = TFeatureRanking::Rank(*FLists.FSelectList, FIni);
+        ASSERT_EQ(ranks.size(), plain.size()) << "round " << round;
         for (size_t i = 0; i < ranks.size(); ++i) {
-            const TFeatureRank plain = PlainRank(*FLists.FSelectList, FIni, ranks[i].FFeature);
-            EXPECT_EQ(ranks[i].FExpected, plain.FExpected)
+            EXPECT_EQ(ranks[i].FFeature, plain[i].FFeature) << "round " << round << " place " << i;
+            EXPECT_EQ(ranks[i].FExpected, plain[i].FExpected)
                 << "round " << round << " feature " << ranks[i].FFeature;
-            EXPECT_EQ(ranks[i].FSeparates, plain.FSeparates) << "round " << round;
-            if (i == 0)
-                continue;
-            EXPECT_TRUE(ranks[i - 1].FSeparates >= ranks[i].FSeparates) << "round " << round;
-            if (ranks[i].FSeparates) {
-                EXPECT_LE(ranks[i - 1].FExpected, ranks[i].FExpected) << "round " << round;
-            }
+            EXPECT_EQ(ranks[i].FSeparates, plain[i].FSeparates) << "round " << round;
         }
     }
 }
