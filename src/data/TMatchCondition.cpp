@@ -24,7 +24,7 @@ public:
     {
         QString test = valueOf(FDefn.FeatureToName(df)) + QStringLiteral(" <> ") + bind(criterion);
         const QString variations = FDefn.FeatureToFuzzy(df);
-        const uint32_t bit = criterion >= 1 && criterion <= 32 ? 1u << (criterion - 1) : 0u;
+        const uint32_t bit = StateBit(criterion);
         if (fuzzy && bit != 0 && FTableFields.contains(variations, Qt::CaseInsensitive))
             test += QStringLiteral(" AND ") + valueOf(variations) + QStringLiteral(" & ") +
                     bind(qint64(bit)) + QStringLiteral(" = 0");
