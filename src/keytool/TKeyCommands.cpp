@@ -29,7 +29,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QStringBuilder>
 #include <QTextDocument>
 #include <bit>
 
@@ -42,11 +41,22 @@ QJsonObject speciesJson(const TSpeciesItem& item)
             {QStringLiteral("common"), item.FCommon}};
 }
 
+// Written as UTF-8 straight into the answer: a match may name tens of thousands of species.
+void appendSpeciesWords(QByteArray& text, const TSpeciesItem& item)
+{
+    TKeyOutput::AppendUtf8(text, item.FLatin);
+    if (item.FCommon.isEmpty())
+        return;
+    TKeyOutput::AppendRaw(text, " (");
+    TKeyOutput::AppendUtf8(text, item.FCommon);
+    TKeyOutput::AppendRaw(text, ")");
+}
+
 QString speciesWords(const TSpeciesItem& item)
 {
-    // Built in one piece: the answer of a match may name tens of thousands of species.
-    return item.FCommon.isEmpty() ? item.FLatin
-                                  : item.FLatin % QLatin1String(" (") % item.FCommon % u')';
+    QByteArray text;
+    appendSpeciesWords(text, item);
+    return QString::fromUtf8(text);
 }
 
 QString plural(int count, const char* one, const char* many)
@@ -149,6 +159,25 @@ QByteArray matchJson(const TSpeciesList& list)
     return json.append(json.size() > 1 ? "\n    ]" : "]");
 }
 
+// The species in play, a line each, with the mismatches that a tolerance lets pass.
+QByteArray matchText(const TSpeciesList& list)
+{
+    // About the size of one line with names of a usual length.
+    constexpr int cLineBytes = 64;
+    QByteArray text;
+    text.reserve(qsizetype(list.Count()) * cLineBytes);
+    for (const std::unique_ptr<TSpeciesItem>& item : list.Items()) {
+        if (item->FHidden)
+            continue;
+        appendSpeciesWords(text, *item);
+        if (item->FFailed != 0)
+            TKeyOutput::AppendUtf8(text, QStringLiteral("  [%1]").arg(
+                                             plural(item->FFailed, "mismatch", "mismatches")));
+        TKeyOutput::AppendRaw(text, "\n");
+    }
+    return text;
+}
+
 void match(const TKeyContext& c, TKeyOutput& out)
 {
     searchHeading(c, out);
@@ -158,15 +187,7 @@ void match(const TKeyContext& c, TKeyOutput& out)
         out.JsonText(QStringLiteral("species"), matchJson(list));
         return;
     }
-    for (int i = 0; i < list.Count(); ++i) {
-        const TSpeciesItem& item = *list.Item(i);
-        if (item.FHidden)
-            continue;
-        out.Line(item.FFailed == 0 ? speciesWords(item)
-                                   : QStringLiteral("%1  [%2]")
-                                         .arg(speciesWords(item),
-                                              plural(item.FFailed, "mismatch", "mismatches")));
-    }
+    out.Utf8Lines(matchText(list));
 }
 
 void best(const TKeyContext& c, TKeyOutput& out)

@@ -13,17 +13,26 @@ void TKeyOutput::Line(const QString& text)
 {
     if (FIsJson)
         return;
-    FText += text;
-    FText += QLatin1Char('\n');
+    QByteArray& last = FText.last();
+    AppendUtf8(last, text);
+    last += '\n';
 }
 
 void TKeyOutput::Text(const QString& text)
 {
     if (FIsJson)
         return;
-    FText += text;
+    QByteArray& last = FText.last();
+    AppendUtf8(last, text);
     if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
-        FText += QLatin1Char('\n');
+        last += '\n';
+}
+
+void TKeyOutput::Utf8Lines(const QByteArray& lines)
+{
+    if (FIsJson)
+        return;
+    FText << lines << QByteArray();
 }
 
 void TKeyOutput::JsonText(const QString& key, const QByteArray& text)
@@ -38,24 +47,40 @@ void TKeyOutput::AppendRaw(QByteArray& json, std::string_view bytes)
     std::memcpy(json.data() + at, bytes.data(), bytes.size());
 }
 
-void TKeyOutput::AppendJsonString(QByteArray& json, const QString& text)
+// Plain ASCII, as nearly every name is, is copied byte by byte into the space made for it, as
+// long as plain(c) holds for each of its characters; false, and bytes as it was, when not.
+template <typename Plain>
+bool TKeyOutput::AppendPlain(QByteArray& bytes, const QString& text, Plain plain)
 {
-    // Plain ASCII, as nearly every name is, is copied byte by byte into the space made for it;
-    // the rest is escaped from its UTF-8.
-    const qsizetype at = json.size();
-    json.resize(at + text.size() + 2);
-    char* out = json.data() + at;
-    *out++ = '"';
+    const qsizetype at = bytes.size();
+    bytes.resize(at + text.size());
+    char* out = bytes.data() + at;
     for (const QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() >= 0x80 || c == QLatin1Char('"') ||
-            c == QLatin1Char('\\')) {
-            json.truncate(at);
-            AppendEscaped(json, text);
-            return;
+        if (c.unicode() >= 0x80 || !plain(c.unicode())) {
+            bytes.truncate(at);
+            return false;
         }
         *out++ = char(c.unicode());
     }
-    *out = '"';
+    return true;
+}
+
+void TKeyOutput::AppendJsonString(QByteArray& json, const QString& text)
+{
+    const auto unescaped = [](char16_t c) { return c >= 0x20 && c != u'"' && c != u'\\'; };
+    json += '"';
+    if (!AppendPlain(json, text, unescaped)) {
+        json.chop(1);
+        AppendEscaped(json, text);
+        return;
+    }
+    json += '"';
+}
+
+void TKeyOutput::AppendUtf8(QByteArray& bytes, const QString& text)
+{
+    if (!AppendPlain(bytes, text, [](char16_t) { return true; }))
+        bytes += text.toUtf8();
 }
 
 void TKeyOutput::AppendEscaped(QByteArray& json, const QString& text)
@@ -101,7 +126,7 @@ QList<QByteArray> TKeyOutput::JsonPieces() const
 
 void TKeyOutput::Write(std::FILE* stream) const
 {
-    const QList<QByteArray> pieces = FIsJson ? JsonPieces() : QList<QByteArray>{FText.toUtf8()};
+    const QList<QByteArray> pieces = FIsJson ? JsonPieces() : FText;
     const bool written =
         std::all_of(pieces.begin(), pieces.end(),
                     [&](const QByteArray& piece) {

@@ -18,6 +18,12 @@ bool onlyBlank(const char* tail)
         ++tail;
     return !tail || !*tail;
 }
+
+QString text(sqlite3_value* value)
+{
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return QString::fromUtf8(bytes, sqlite3_value_bytes(value));
+}
 } // namespace
 
 TSqliteStatement::TSqliteStatement(sqlite3* db, const QString& sql) : FDb(db)
@@ -159,11 +165,9 @@ void TSqliteStatement::ReadValue(int column, QVariant& into) const
     case SQLITE_FLOAT:
         into.setValue(sqlite3_value_double(value));
         return;
-    case SQLITE_TEXT: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-        into.setValue(QString::fromUtf8(text, sqlite3_value_bytes(value)));
+    case SQLITE_TEXT:
+        into.setValue(text(value));
         return;
-    }
     case SQLITE_BLOB: {
         const auto* data = static_cast<const char*>(sqlite3_value_blob(value));
         into.setValue(QByteArray(data, sqlite3_value_bytes(value)));
@@ -185,6 +189,16 @@ bool TSqliteStatement::IntegerValue(int column, qint64& into) const
     if (sqlite3_value_type(value) != SQLITE_INTEGER)
         return false;
     into = sqlite3_value_int64(value);
+    return true;
+}
+
+bool TSqliteStatement::TextValue(int column, QString& into) const
+{
+    // The type is asked first: asking a number for its text would convert it in place.
+    sqlite3_value* value = sqlite3_column_value(FStmt, column);
+    if (sqlite3_value_type(value) != SQLITE_TEXT)
+        return false;
+    into = text(value);
     return true;
 }
 
