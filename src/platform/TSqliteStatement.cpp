@@ -1,6 +1,7 @@
 #include "TSqliteStatement.h"
 
 #include "TSqliteError.h"
+#include "TVectorRegisters.h"
 
 #include <sqlite3.h>
 
@@ -108,6 +109,9 @@ QString TSqliteStatement::ParameterName(int index) const
 
 bool TSqliteStatement::Step()
 {
+    // The records of a walk are read between its steps, by SSE code that a hash of a string
+    // anywhere before may have slowed down.
+    TVectorRegisters::ClearUpperHalves();
     const int rc = sqlite3_step(FStmt);
     if (rc == SQLITE_ROW)
         return true;
