@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -10,36 +10,55 @@ namespace {
 constexpr qsizetype cChunk = 64 * 1024;
 } // namespace
 
-char* TUtf8Buffer::Room(qsizetype bytes)
+void TUtf8Buffer::Grow(qsizetype bytes)
 {
-    if (FSize + bytes > FBytes.size())
-        FBytes.resize(std::max(FSize + bytes, 2 * FBytes.size()));
-    return FBytes.data() + FSize;
+    FBytes.resize(std::max(FSize + bytes, 2 * FBytes.size()));
+    FData = FBytes.data();
 }
 
-void TUtf8Buffer::Raw(std::string_view bytes)
+// Four UTF-16 units at a time, one in each 16-bit lane of a word. A lane is marked (its bit 7 or
+// a higher one set) when its unit is not ASCII, and for JSON also when it is a control character,
+// a quote or a backslash. A lane that is not ASCII may mark its neighbour by a carry, which costs
+// nothing: the word is marked anyway.
+template <bool Json> uint64_t specialUnits(uint64_t units)
 {
-    std::memcpy(Room(qsizetype(bytes.size())), bytes.data(), bytes.size());
-    FSize += qsizetype(bytes.size());
+    constexpr uint64_t cLanes = 0x0001000100010001;
+    constexpr uint64_t cBit7 = 0x80 * cLanes;
+    uint64_t special = units & (0xFF80 * cLanes);
+    if constexpr (Json) {
+        // Adding 0x60 carries into bit 7 from 0x20 up; adding 0x7F from 1 up, and the lanes
+        // equal to the quote or backslash are 0 after the XOR.
+        special |= ~(units + 0x60 * cLanes) & cBit7;
+        special |= ~((units ^ ('"' * cLanes)) + 0x7F * cLanes) & cBit7;
+        special |= ~((units ^ ('\\' * cLanes)) + 0x7F * cLanes) & cBit7;
+    }
+    return special;
 }
 
-// Plain ASCII, as nearly every name is, is copied unit by unit: every unit is written before it
-// is looked at, so that the copy needs no branch. False, with nothing written, when a unit is not
-// ASCII or, for a JSON string, needs an escape.
+// Plain ASCII, as nearly every name is, is narrowed to bytes four units at a time; false, with
+// nothing written, when a unit is not ASCII or, for a JSON string, needs an escape.
 template <bool Json> bool TUtf8Buffer::PlainAscii(const QString& text)
 {
     const qsizetype size = text.size();
     char* out = Room(size);
     const char16_t* in = QStringView(text).utf16();
-    bool special = false;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = in[i];
-        out[i] = char(c);
-        special |= c >= 0x80;
-        if constexpr (Json)
-            special |= (c < 0x20) | (c == u'"') | (c == u'\\');
+    uint64_t special = 0;
+    qsizetype i = 0;
+    for (; i + 4 <= size; i += 4) {
+        uint64_t units = 0;
+        std::memcpy(&units, in + i, sizeof units);
+        special |= specialUnits<Json>(units);
+        // The low bytes of the four lanes side by side; the high bytes are 0 in ASCII.
+        const uint64_t pairs = units | (units >> 8);
+        const auto bytes = uint32_t((pairs & 0xFFFF) | ((pairs >> 16) & 0xFFFF0000));
+        std::memcpy(out + i, &bytes, sizeof bytes);
     }
-    if (special)
+    for (; i < size; ++i) {
+        // One unit in the lowest lane; the empty lanes above it are ignored.
+        special |= specialUnits<Json>(in[i]) & 0xFFFF;
+        out[i] = char(in[i]);
+    }
+    if (special != 0)
         return false;
     FSize += size;
     return true;
@@ -101,5 +120,6 @@ QByteArray TUtf8Buffer::Take()
 {
     FBytes.truncate(FSize);
     FSize = 0;
+    FData = nullptr;
     return std::exchange(FBytes, QByteArray());
 }

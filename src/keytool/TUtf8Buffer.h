@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstring>
 #include <functional>
 #include <string_view>
 
@@ -16,7 +17,12 @@ public:
     TUtf8Buffer() = default;
     explicit TUtf8Buffer(TDrain drain) : FDrain(std::move(drain)) {}
 
-    void Raw(std::string_view bytes);
+    // Inline, so that the copy of a literal is a few moves.
+    void Raw(std::string_view bytes)
+    {
+        std::memcpy(Room(qsizetype(bytes.size())), bytes.data(), bytes.size());
+        FSize += qsizetype(bytes.size());
+    }
     void Text(const QString& text);
     // A JSON string literal: quotes and escapes included.
     void JsonString(const QString& text);
@@ -29,11 +35,18 @@ public:
     QByteArray Take();
 
 private:
-    char* Room(qsizetype bytes);
+    char* Room(qsizetype bytes)
+    {
+        if (FSize + bytes > FBytes.size())
+            Grow(bytes);
+        return FData + FSize;
+    }
+    void Grow(qsizetype bytes);
     template <bool Json> bool PlainAscii(const QString& text);
     void JsonEscaped(const QString& text);
 
     TDrain FDrain;
     QByteArray FBytes; // its size is the room made; FSize of it is written
+    char* FData = nullptr;
     qsizetype FSize = 0;
 };
