@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <utility>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 // Large enough that sending it on costs little per entry, small enough to stay in the cache.
 constexpr qsizetype cChunk = 64 * 1024;
@@ -35,7 +39,7 @@ template <bool Json> uint64_t specialUnits(uint64_t units)
     return special;
 }
 
-// Plain ASCII, as nearly every name is, is narrowed to bytes four units at a time; false, with
+// Plain ASCII, as nearly every name is, is narrowed to bytes several units at a time; false, with
 // nothing written, when a unit is not ASCII or, for a JSON string, needs an escape.
 template <bool Json> bool TUtf8Buffer::PlainAscii(const QString& text)
 {
@@ -44,6 +48,24 @@ template <bool Json> bool TUtf8Buffer::PlainAscii(const QString& text)
     const char16_t* in = QStringView(text).utf16();
     uint64_t special = 0;
     qsizetype i = 0;
+#ifdef __SSE2__
+    // Eight units at a time. A unit from 0x8000 up is negative to the signed compares, and so
+    // below 0x20 to them: marked with the rest that are not ASCII.
+    const __m128i below = _mm_set1_epi16(Json ? 0x20 : 0);
+    const __m128i above = _mm_set1_epi16(0x7F);
+    const __m128i quote = _mm_set1_epi16(Json ? '"' : -1);
+    const __m128i backslash = _mm_set1_epi16(Json ? '\\' : -1);
+    __m128i marked = _mm_setzero_si128();
+    for (; i + 8 <= size; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        marked = _mm_or_si128(marked, _mm_cmplt_epi16(units, below));
+        marked = _mm_or_si128(marked, _mm_cmpgt_epi16(units, above));
+        marked = _mm_or_si128(marked, _mm_cmpeq_epi16(units, quote));
+        marked = _mm_or_si128(marked, _mm_cmpeq_epi16(units, backslash));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(units, units));
+    }
+    special = uint64_t(_mm_movemask_epi8(marked));
+#endif
     for (; i + 4 <= size; i += 4) {
         uint64_t units = 0;
         std::memcpy(&units, in + i, sizeof units);
