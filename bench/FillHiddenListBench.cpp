@@ -8,10 +8,10 @@
 
 #include <cstdint>
 
-// The match recompute over the sample-data tool's synthetic species, loaded by the real
-// services with their names, so the items lie in memory as the program's do. The floor beside
-// it is one pass over the same items summing every number the match can look at: a match
-// cannot read less.
+// The load of the sample-data tool's synthetic species, and the match recompute over them,
+// loaded by the real services with their names, so the items lie in memory as the program's do.
+// The floor beside the match is one pass over the same items summing every number the match can
+// look at: a match cannot read less.
 namespace {
 
 class TMatchBench : public TBenchServices
@@ -72,8 +72,26 @@ void BM_MatchFloor(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The program's own load of every field of every species of the group, as a change of group
+// runs it. Argument: species count.
+void BM_ResetSelectSpecies(benchmark::State& state)
+{
+    TMatchBench& bench = gBenches.Of(int(state.range(0)));
+    bench.FIniFiler.DefaultSearch();
+    for (auto _ : state) {
+        bench.FDefnServer.ResetSelectSpecies();
+        benchmark::DoNotOptimize(bench.Lists().FSelectList->Count());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 } // namespace
 
+BENCHMARK(BM_ResetSelectSpecies)
+    ->ArgNames({"species"})
+    ->Arg(146)
+    ->Arg(65535)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillHiddenList)
     ->ArgNames({"species", "exact"})
     ->ArgsProduct({{146, 10000, 65535}, {0, 1}})

@@ -3,6 +3,13 @@
 #include "EVelloraError.h"
 #include "settings/TIniFiler.h"
 
+namespace {
+bool isSmallId(int32_t id)
+{
+    return id >= 0 && id <= 0xFFFF;
+}
+} // namespace
+
 void TSpeciesList::Initialise(TIniFiler* iniFiler, TDefn* defn)
 {
     FIniFiler = iniFiler;
@@ -11,16 +18,30 @@ void TSpeciesList::Initialise(TIniFiler* iniFiler, TDefn* defn)
 
 void TSpeciesList::ClearList()
 {
-    FById.clear();
+    FBySmallId.clear();
+    FByOtherId.clear();
     FItems.clear();
+}
+
+TSpeciesItem*& TSpeciesList::indexSlot(int32_t id)
+{
+    if (!isSmallId(id))
+        return FByOtherId[id];
+    if (size_t(id) >= FBySmallId.size())
+        FBySmallId.resize(size_t(id) + 1, nullptr);
+    return FBySmallId[size_t(id)];
 }
 
 bool TSpeciesList::Add(std::unique_ptr<TSpeciesItem> item)
 {
-    if (!item || FById.contains(item->FId))
+    if (!item)
         return false;
-    FById.insert(item->FId, item.get());
+    TSpeciesItem*& indexed = indexSlot(item->FId);
+    if (indexed)
+        return false;
+    TSpeciesItem* added = item.get();
     FItems.push_back(std::move(item));
+    indexed = added;
     return true;
 }
 
@@ -34,7 +55,9 @@ TSpeciesItem* TSpeciesList::Item(int index) const
 // Ids are unique, so the index answers what a scan from the start would find.
 TSpeciesItem* TSpeciesList::Find(int32_t id) const
 {
-    return FById.value(id, nullptr);
+    if (!isSmallId(id))
+        return FByOtherId.value(id, nullptr);
+    return size_t(id) < FBySmallId.size() ? FBySmallId[size_t(id)] : nullptr;
 }
 
 int32_t TSpeciesList::GetId(int index) const

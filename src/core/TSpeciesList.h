@@ -46,7 +46,14 @@ public:
 
 private:
     int32_t levelId(int index, TLevelType level, int32_t TSpeciesItem::*field) const;
+    // Where the item of an id is indexed, made (null) when it is not there yet.
+    TSpeciesItem*& indexSlot(int32_t id);
 
     std::vector<std::unique_ptr<TSpeciesItem>> FItems;
-    QHash<int32_t, TSpeciesItem*> FById;
+    // Species ids fit in 16 bits, so the items are indexed in a table by id, as long as the
+    // highest id: a load in id order fills it from front to back, where a hash would place
+    // every id at random. An id outside that range, which only a damaged table holds, is
+    // indexed in the hash.
+    std::vector<TSpeciesItem*> FBySmallId;
+    QHash<int32_t, TSpeciesItem*> FByOtherId;
 };

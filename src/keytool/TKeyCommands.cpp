@@ -12,6 +12,7 @@
 #include "TKeyTarget.h"
 #include "TKeyVocabulary.h"
 #include "TNameLookup.h"
+#include "TUtf8Buffer.h"
 #include "core/TDefn.h"
 #include "core/TFeatureRanking.h"
 #include "core/TSpeciesDifferences.h"
@@ -29,7 +30,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QStringBuilder>
 #include <QTextDocument>
 #include <bit>
 
@@ -42,11 +42,22 @@ QJsonObject speciesJson(const TSpeciesItem& item)
             {QStringLiteral("common"), item.FCommon}};
 }
 
+// Written as UTF-8 straight into the answer: a match may name tens of thousands of species.
+void writeSpeciesWords(TUtf8Buffer& text, const TSpeciesItem& item)
+{
+    text.Text(item.FLatin);
+    if (item.FCommon.isEmpty())
+        return;
+    text.Raw(" (");
+    text.Text(item.FCommon);
+    text.Raw(")");
+}
+
 QString speciesWords(const TSpeciesItem& item)
 {
-    // Built in one piece: the answer of a match may name tens of thousands of species.
-    return item.FCommon.isEmpty() ? item.FLatin
-                                  : item.FLatin % QLatin1String(" (") % item.FCommon % u')';
+    TUtf8Buffer text;
+    writeSpeciesWords(text, item);
+    return QString::fromUtf8(text.Take());
 }
 
 QString plural(int count, const char* one, const char* many)
@@ -123,30 +134,42 @@ void features(const TKeyContext& c, TKeyOutput& out)
 }
 
 // The species in play as a JSON array, written as text: every species may be in play.
-QByteArray matchJson(const TSpeciesList& list)
+void writeMatchJson(const TSpeciesList& list, TUtf8Buffer& json)
 {
-    // About the size of one entry with names of a usual length.
-    constexpr int cEntryBytes = 160;
-    QByteArray json = "[";
-    json.reserve(qsizetype(list.Count()) * cEntryBytes);
+    json.Raw("[");
     const char* separator = "\n";
-    for (int i = 0; i < list.Count(); ++i) {
-        const TSpeciesItem& item = *list.Item(i);
-        if (item.FHidden)
+    for (const std::unique_ptr<TSpeciesItem>& item : list.Items()) {
+        if (item->FHidden)
             continue;
-        TKeyOutput::AppendRaw(json, separator);
-        TKeyOutput::AppendRaw(json, "        {\n            \"common\": ");
-        TKeyOutput::AppendJsonString(json, item.FCommon);
-        TKeyOutput::AppendRaw(json, ",\n            \"id\": ");
-        TKeyOutput::AppendJsonNumber(json, item.FId);
-        TKeyOutput::AppendRaw(json, ",\n            \"latin\": ");
-        TKeyOutput::AppendJsonString(json, item.FLatin);
-        TKeyOutput::AppendRaw(json, ",\n            \"mismatches\": ");
-        TKeyOutput::AppendJsonNumber(json, item.FFailed);
-        TKeyOutput::AppendRaw(json, "\n        }");
+        json.Raw(separator);
+        json.Raw("        {\n            \"common\": ");
+        json.JsonString(item->FCommon);
+        json.Raw(",\n            \"id\": ");
+        json.Number(item->FId);
+        json.Raw(",\n            \"latin\": ");
+        json.JsonString(item->FLatin);
+        json.Raw(",\n            \"mismatches\": ");
+        json.Number(item->FFailed);
+        json.Raw("\n        }");
         separator = ",\n";
+        json.EntryDone();
     }
-    return json.append(json.size() > 1 ? "\n    ]" : "]");
+    json.Raw(separator[0] == ',' ? "\n    ]" : "]");
+}
+
+// The species in play, a line each, with the mismatches that a tolerance lets pass.
+void writeMatchText(const TSpeciesList& list, TUtf8Buffer& text)
+{
+    for (const std::unique_ptr<TSpeciesItem>& item : list.Items()) {
+        if (item->FHidden)
+            continue;
+        writeSpeciesWords(text, *item);
+        if (item->FFailed != 0)
+            text.Text(
+                QStringLiteral("  [%1]").arg(plural(item->FFailed, "mismatch", "mismatches")));
+        text.Raw("\n");
+        text.EntryDone();
+    }
 }
 
 void match(const TKeyContext& c, TKeyOutput& out)
@@ -155,18 +178,11 @@ void match(const TKeyContext& c, TKeyOutput& out)
     out.Line();
     const TSpeciesList& list = c.FData.Species();
     if (out.IsJson()) {
-        out.JsonText(QStringLiteral("species"), matchJson(list));
+        out.JsonText(QStringLiteral("species"),
+                     [&list](TUtf8Buffer& json) { writeMatchJson(list, json); });
         return;
     }
-    for (int i = 0; i < list.Count(); ++i) {
-        const TSpeciesItem& item = *list.Item(i);
-        if (item.FHidden)
-            continue;
-        out.Line(item.FFailed == 0 ? speciesWords(item)
-                                   : QStringLiteral("%1  [%2]")
-                                         .arg(speciesWords(item),
-                                              plural(item.FFailed, "mismatch", "mismatches")));
-    }
+    out.Lines([&list](TUtf8Buffer& text) { writeMatchText(list, text); });
 }
 
 void best(const TKeyContext& c, TKeyOutput& out)

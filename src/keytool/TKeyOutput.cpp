@@ -1,114 +1,92 @@
 #include "TKeyOutput.h"
 
+#include "TUtf8Buffer.h"
 #include "core/EVelloraError.h"
 
 #include <QJsonDocument>
 
-#include <algorithm>
-#include <charconv>
-#include <cstring>
-#include <iterator>
+namespace {
+std::string_view bytesOf(const QByteArray& bytes)
+{
+    return std::string_view(bytes.constData(), size_t(bytes.size()));
+}
+} // namespace
 
 void TKeyOutput::Line(const QString& text)
 {
     if (FIsJson)
         return;
-    FText += text;
-    FText += QLatin1Char('\n');
+    Text(text + QLatin1Char('\n'));
 }
 
 void TKeyOutput::Text(const QString& text)
 {
     if (FIsJson)
         return;
-    FText += text;
+    if (FText.back().Writer)
+        FText.emplace_back();
+    QByteArray& lines = FText.back().Lines;
+    lines += text.toUtf8();
     if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
-        FText += QLatin1Char('\n');
+        lines += '\n';
 }
 
-void TKeyOutput::JsonText(const QString& key, const QByteArray& text)
+void TKeyOutput::Lines(TWriter lines)
 {
-    FJsonText.append({key, text});
+    if (FIsJson)
+        return;
+    if (FText.back().Writer)
+        FText.emplace_back();
+    FText.back().Writer = std::move(lines);
 }
 
-void TKeyOutput::AppendRaw(QByteArray& json, std::string_view bytes)
+void TKeyOutput::JsonText(const QString& key, TWriter text)
 {
-    const qsizetype at = json.size();
-    json.resize(at + qsizetype(bytes.size()));
-    std::memcpy(json.data() + at, bytes.data(), bytes.size());
+    FJsonText.emplace_back(key, std::move(text));
 }
 
-void TKeyOutput::AppendJsonString(QByteArray& json, const QString& text)
+void TKeyOutput::WriteText(TUtf8Buffer& out) const
 {
-    // Plain ASCII, as nearly every name is, is copied byte by byte into the space made for it;
-    // the rest is escaped from its UTF-8.
-    const qsizetype at = json.size();
-    json.resize(at + text.size() + 2);
-    char* out = json.data() + at;
-    *out++ = '"';
-    for (const QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() >= 0x80 || c == QLatin1Char('"') ||
-            c == QLatin1Char('\\')) {
-            json.truncate(at);
-            AppendEscaped(json, text);
-            return;
-        }
-        *out++ = char(c.unicode());
+    for (const TPiece& piece : FText) {
+        out.Raw(bytesOf(piece.Lines));
+        if (piece.Writer)
+            piece.Writer(out);
     }
-    *out = '"';
 }
 
-void TKeyOutput::AppendEscaped(QByteArray& json, const QString& text)
-{
-    json += '"';
-    for (const char c : text.toUtf8()) {
-        if (c == '"' || c == '\\')
-            json += '\\';
-        if (uchar(c) < 0x20)
-            json += "\\u00" + QByteArray::number(uchar(c), 16).rightJustified(2, '0');
-        else
-            json += c;
-    }
-    json += '"';
-}
-
-void TKeyOutput::AppendJsonNumber(QByteArray& json, int number)
-{
-    char digits[16];
-    const auto end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
-    AppendRaw(json, std::string_view(digits, size_t(end - digits)));
-}
-
-// The object's members given as text follow those of Json(), indented as they are. The pieces
-// share the texts rather than copy them into one block.
-QList<QByteArray> TKeyOutput::JsonPieces() const
+// The object's members given as text follow those of Json(), indented as they are.
+void TKeyOutput::WriteJson(TUtf8Buffer& out) const
 {
     QByteArray head = QJsonDocument(FJson).toJson(QJsonDocument::Indented);
-    if (FJsonText.isEmpty())
-        return {head};
+    if (FJsonText.empty()) {
+        out.Raw(bytesOf(head));
+        return;
+    }
     head.chop(FJson.isEmpty() ? 2 : 3); // "}\n", and the last member's line feed
-    QList<QByteArray> pieces{head};
+    out.Raw(bytesOf(head));
     bool first = FJson.isEmpty();
     for (const auto& [key, text] : FJsonText) {
-        QByteArray name = first ? "    " : ",\n    ";
+        out.Raw(first ? "    " : ",\n    ");
         first = false;
-        AppendJsonString(name, key);
-        pieces << name + ": " << text;
+        out.JsonString(key);
+        out.Raw(": ");
+        text(out);
     }
-    pieces << "\n}\n";
-    return pieces;
+    out.Raw("\n}\n");
 }
 
 void TKeyOutput::Write(std::FILE* stream) const
 {
-    const QList<QByteArray> pieces = FIsJson ? JsonPieces() : QList<QByteArray>{FText.toUtf8()};
-    const bool written =
-        std::all_of(pieces.begin(), pieces.end(),
-                    [&](const QByteArray& piece) {
-                        return std::fwrite(piece.constData(), 1, size_t(piece.size()), stream) ==
-                               size_t(piece.size());
-                    }) &&
-        std::fflush(stream) == 0;
-    if (!written)
+    // After a failed write nothing more is sent.
+    bool written = true;
+    TUtf8Buffer out([&](std::string_view bytes) {
+        written = written && std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
+    });
+    if (FIsJson)
+        WriteJson(out);
+    else
+        WriteText(out);
+    out.Drain();
+    if (!written || std::fflush(stream) != 0)
         throw EVelloraError(QStringLiteral("the answer could not be written"));
 }

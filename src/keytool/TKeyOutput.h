@@ -2,44 +2,52 @@
 
 #include <QByteArray>
 #include <QJsonObject>
-#include <QList>
 #include <QString>
 #include <cstdio>
-#include <string_view>
+#include <functional>
 #include <utility>
+#include <vector>
+
+class TUtf8Buffer;
 
 // What a command answers, as readable lines or as a JSON object, whichever was asked for.
 // Commands fill both; the lines are dropped at once when JSON was asked for.
 class TKeyOutput
 {
 public:
+    // Writes a long part of the answer, such as a list of tens of thousands of species, straight
+    // into the text sent out, calling EntryDone after each entry. It runs when the answer is
+    // written, so whatever it reads must live until then.
+    using TWriter = std::function<void(TUtf8Buffer&)>;
+
     explicit TKeyOutput(bool json) : FIsJson(json) {}
 
     bool IsJson() const { return FIsJson; }
     void Line(const QString& text = QString());
     // Several lines; a text ending in a line feed adds no empty line.
     void Text(const QString& text);
+    // Lines, each ending in a line feed, written by lines.
+    void Lines(TWriter lines);
     QJsonObject& Json() { return FJson; }
-    // A member of the JSON answer given as finished JSON text, written after the members of
-    // Json(): a list of tens of thousands of entries costs many times more as a QJsonObject
-    // than as text.
-    void JsonText(const QString& key, const QByteArray& text);
-    // Appends finished JSON text. QByteArray::append goes the long way round through insert,
-    // which a list of tens of thousands of entries feels.
-    static void AppendRaw(QByteArray& json, std::string_view bytes);
-    // Appends a string as a JSON literal, quotes and escapes included.
-    static void AppendJsonString(QByteArray& json, const QString& text);
-    static void AppendJsonNumber(QByteArray& json, int number);
-
+    // A member of the JSON answer written as JSON text by text, after the members of Json(): a
+    // list of tens of thousands of entries costs many times more as a QJsonObject than as text.
+    void JsonText(const QString& key, TWriter text);
     // Raises EVelloraError when the stream cannot be written.
     void Write(std::FILE* stream) const;
 
 private:
-    static void AppendEscaped(QByteArray& json, const QString& text);
-    QList<QByteArray> JsonPieces() const;
+    // Lines given whole, then those a writer adds.
+    struct TPiece
+    {
+        QByteArray Lines;
+        TWriter Writer;
+    };
+
+    void WriteText(TUtf8Buffer& out) const;
+    void WriteJson(TUtf8Buffer& out) const;
 
     bool FIsJson;
-    QString FText;
+    std::vector<TPiece> FText{TPiece()};
     QJsonObject FJson;
-    QList<std::pair<QString, QByteArray>> FJsonText;
+    std::vector<std::pair<QString, TWriter>> FJsonText;
 };

@@ -340,10 +340,16 @@ bool TDataSet::ReadForward()
     if (!FForward->Step())
         return false;
     // The values are read from the statement when asked for; the one window row keeps those
-    // read, its variants reused from row to row.
-    FWindow.resize(1);
-    FWindow[0].resize(FLayout->Fields.size());
-    FForwardRead.fill(false, FLayout->Fields.size());
+    // read, its variants reused from row to row. A walk that reads its values straight from the
+    // statement marks none, and then its rows cost nothing here.
+    const qsizetype fields = FLayout->Fields.size();
+    if (std::as_const(FWindow).size() != 1 || std::as_const(FWindow)[0].size() != fields) {
+        FWindow.resize(1);
+        FWindow[0].resize(fields);
+        FForwardRead.fill(false, fields);
+    } else if (std::as_const(FForwardRead).contains(true)) {
+        FForwardRead.fill(false, fields);
+    }
     FForwardLive = true;
     return true;
 }

@@ -145,6 +145,11 @@ private:
     {
         return FForwardLive && FForward->IntegerValue(field, value);
     }
+    // The same for a value stored as text.
+    bool ReadText(int field, QString& value) const
+    {
+        return FForwardLive && FForward->TextValue(field, value);
+    }
     void SetValue(int field, const QVariant& value);
 
     const QString& TableSql() const { return FTableSql; }

@@ -122,6 +122,9 @@ int TField::AsInteger() const
 
 QString TField::AsString() const
 {
+    QString text;
+    if (FDataSet.ReadText(FIndex, text))
+        return text;
     return textOf(FDataSet.Value(FIndex));
 }
 

@@ -1,6 +1,7 @@
 #include "TSqliteStatement.h"
 
 #include "TSqliteError.h"
+#include "TVectorRegisters.h"
 
 #include <sqlite3.h>
 
@@ -17,6 +18,12 @@ bool onlyBlank(const char* tail)
            (*tail == ' ' || *tail == '\t' || *tail == '\r' || *tail == '\n' || *tail == ';'))
         ++tail;
     return !tail || !*tail;
+}
+
+QString text(sqlite3_value* value)
+{
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return QString::fromUtf8(bytes, sqlite3_value_bytes(value));
 }
 } // namespace
 
@@ -102,6 +109,9 @@ QString TSqliteStatement::ParameterName(int index) const
 
 bool TSqliteStatement::Step()
 {
+    // The records of a walk are read between its steps, by SSE code that a hash of a string
+    // anywhere before may have slowed down.
+    TVectorRegisters::ClearUpperHalves();
     const int rc = sqlite3_step(FStmt);
     if (rc == SQLITE_ROW)
         return true;
@@ -159,11 +169,9 @@ void TSqliteStatement::ReadValue(int column, QVariant& into) const
     case SQLITE_FLOAT:
         into.setValue(sqlite3_value_double(value));
         return;
-    case SQLITE_TEXT: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-        into.setValue(QString::fromUtf8(text, sqlite3_value_bytes(value)));
+    case SQLITE_TEXT:
+        into.setValue(text(value));
         return;
-    }
     case SQLITE_BLOB: {
         const auto* data = static_cast<const char*>(sqlite3_value_blob(value));
         into.setValue(QByteArray(data, sqlite3_value_bytes(value)));
@@ -185,6 +193,16 @@ bool TSqliteStatement::IntegerValue(int column, qint64& into) const
     if (sqlite3_value_type(value) != SQLITE_INTEGER)
         return false;
     into = sqlite3_value_int64(value);
+    return true;
+}
+
+bool TSqliteStatement::TextValue(int column, QString& into) const
+{
+    // The type is asked first: asking a number for its text would convert it in place.
+    sqlite3_value* value = sqlite3_column_value(FStmt, column);
+    if (sqlite3_value_type(value) != SQLITE_TEXT)
+        return false;
+    into = text(value);
     return true;
 }
 

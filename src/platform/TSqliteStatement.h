@@ -42,6 +42,8 @@ public:
     qint64 Int64(int column) const;
     // The column's value when it is stored as a whole number; false (into untouched) otherwise.
     bool IntegerValue(int column, qint64& into) const;
+    // The column's value when it is stored as text; false (into untouched) otherwise.
+    bool TextValue(int column, QString& into) const;
     bool ReadOnly() const;
 
 private:

@@ -6,6 +6,7 @@
 #include <bit>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -394,6 +395,31 @@ TEST_F(Matching, KeepsOneItemPerSpecies)
     EXPECT_EQ(FLists.FSelectList->Find(12), nullptr);
     addItem(12);
     EXPECT_EQ(FLists.FSelectList->Count(), 1);
+}
+
+// Ids outside 16 bits are kept apart from the others; each must still be found, refused a
+// second time and leave its neighbours unfound, in any order of adding.
+TEST_F(Matching, FindsEveryIdItKeeps)
+{
+    const int32_t lowest = std::numeric_limits<int32_t>::min();
+    const int32_t highest = std::numeric_limits<int32_t>::max();
+    const std::vector<int32_t> ids{40, 0, 65535, 7, 65536, -1, lowest, highest, 1000};
+    for (const int32_t id : ids)
+        addItem(id);
+    const TSpeciesList& list = *FLists.FSelectList;
+    ASSERT_EQ(list.Count(), int(ids.size()));
+    for (size_t i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(ids[i]);
+        EXPECT_EQ(list.Find(ids[i]), list.Item(int(i)));
+        EXPECT_FALSE(FLists.AddItem(newItem(ids[i])));
+    }
+    for (const int32_t absent : {1, 39, 41, 999, 65534, 65537, 70000, -2})
+        EXPECT_EQ(list.Find(absent), nullptr) << absent;
+    EXPECT_EQ(list.Count(), int(ids.size()));
+
+    FLists.ClearLists();
+    for (const int32_t id : ids)
+        EXPECT_EQ(list.Find(id), nullptr) << id;
 }
 
 TEST_F(Matching, NodeInSelectLooksAtTheIdPartOnly)

@@ -138,6 +138,40 @@ TEST_F(KeyUsage, AnAnswerThatCannotBeWrittenFails)
     EXPECT_TRUE(process.readAllStandardError().contains("could not be written"));
 }
 
+// A list too long to be held whole is sent out in pieces: it must arrive whole, every entry in
+// order, and a failure part of the way through must still fail the run.
+TEST_F(KeyUsage, ALongListArrivesWholeOrFails)
+{
+    constexpr int cSpecies = 3000;
+    QList<TRecord> rows;
+    for (int id = 5; id <= cSpecies; ++id)
+        rows << Species(id);
+    AddSpecies(rows);
+
+    const TKeyRun text = Run({"match"});
+    ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+    const QList<QByteArray> lines = text.out.split('\n');
+    ASSERT_EQ(lines.size(), 3 + cSpecies + 1); // the heading, a blank line, the list, ""
+    for (int id = 1; id <= cSpecies; ++id)
+        ASSERT_EQ(lines[2 + id], QStringLiteral("Species %1 (Common %1)").arg(id).toUtf8());
+    EXPECT_TRUE(lines.last().isEmpty());
+
+    const QJsonArray species = Run({"match", "--json"}).Json().value("species").toArray();
+    ASSERT_EQ(species.size(), cSpecies);
+    for (int id = 1; id <= cSpecies; ++id)
+        ASSERT_EQ(species[id - 1].toObject().value("latin"), QStringLiteral("Species %1").arg(id));
+
+    for (const QStringList& args : {QStringList{"match"}, QStringList{"match", "--json"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        QProcess process;
+        process.setStandardOutputFile("/dev/full");
+        process.start(KeyProgram(), QStringList{"--data", DataDir(), "--user", UserDir()} + args);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 1);
+        EXPECT_TRUE(process.readAllStandardError().contains("could not be written"));
+    }
+}
+
 // Help is asked for as other tools are asked: --help, -h or help, before or after a command;
 // a command's own help lists the options it takes and no others. None of it reads data.
 TEST_F(KeyUsage, HelpAndVersionNeedNoData)

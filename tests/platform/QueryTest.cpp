@@ -338,6 +338,62 @@ TEST_F(QueryTest, AForwardOnlyQueryRefusesToGoBackAndNeverStartsOver)
     EXPECT_EQ(Column(*FQuery, QStringLiteral("id")), ints({1, 2, 3, 4, 5}));
 }
 
+// Text is read straight from the statement of a forward walk; it must read as the snapshot
+// reads it, whatever the file stores: text in any script, numbers kept as text by a text field,
+// numbers and blobs in a field without a type, null and the empty text.
+TEST_F(QueryTest, AForwardWalkReadsTextAsTheSnapshotReadsIt)
+{
+    const struct Case
+    {
+        const char* name; // SQL literals
+        const char* raw;
+        const char* nameText; // nullptr: null
+        const char* rawText;
+    } cases[] = {
+        {"'Sorex araneus'", "NULL", "Sorex araneus", nullptr},
+        {"'Crocidura suaveolens (Gartenspitzmaus, ü)'", "'Ünïcödé'",
+         "Crocidura suaveolens (Gartenspitzmaus, ü)", "Ünïcödé"},
+        {"'トガリネズミ 🦔'", "x'F09FA694'", "トガリネズミ 🦔", "🦔"},
+        {"''", "''", "", ""},
+        {"42", "42", "42", "42"},
+        {"2.5", "2.5", "2.5", "2.5"},
+        {"'007'", "-7", "007", "-7"},
+        {"NULL", "1.0 / 3", nullptr, "0.333333333333333"},
+        {"' padded '", "9007199254740993", " padded ", "9007199254740993"},
+        {"'-'", "x''", "-", nullptr},
+    };
+    QString sql =
+        QStringLiteral("CREATE TABLE Texts (id INTEGER PRIMARY KEY, Name VARCHAR(60), Raw);");
+    for (const Case& c : cases)
+        sql += QStringLiteral("INSERT INTO Texts (Name, Raw) VALUES (%1, %2);")
+                   .arg(QString::fromUtf8(c.name), QString::fromUtf8(c.raw));
+    RawSql(DbDir() + QStringLiteral("/Texts.dat"), sql);
+
+    for (const bool forwardOnly : {false, true}) {
+        SCOPED_TRACE(forwardOnly ? "forward only" : "snapshot");
+        FQuery->SetUniDirectional(forwardOnly);
+        FQuery->SetSQL(QStringLiteral("SELECT Name, Raw FROM Texts ORDER BY id"));
+        FQuery->Open();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            ASSERT_FALSE(FQuery->Eof());
+            const QString name = FQuery->FieldByName(QStringLiteral("Name")).AsString();
+            const QString raw = FQuery->FieldByName(QStringLiteral("Raw")).AsString();
+            EXPECT_EQ(name, QString::fromUtf8(c.nameText));
+            EXPECT_EQ(name.isNull(), c.nameText == nullptr);
+            EXPECT_EQ(raw, QString::fromUtf8(c.rawText));
+            EXPECT_EQ(raw.isNull(), c.rawText == nullptr);
+            // A second read of the same record, and a read as bytes, still agree.
+            EXPECT_EQ(FQuery->FieldByName(QStringLiteral("Raw")).AsString(), raw);
+            EXPECT_EQ(FQuery->FieldByName(QStringLiteral("Name")).AsBytes(), name.toUtf8());
+            FQuery->Next();
+        }
+        EXPECT_TRUE(FQuery->Eof());
+        FQuery->Close();
+    }
+    FQuery->SetUniDirectional(false);
+}
+
 // The later pages of a large table are damaged: the walk reads what it can, fails with an error
 // naming the query, and then stays past its end rather than reading the first records again.
 TEST_F(QueryTest, AFailedStepEndsAForwardWalk)
