@@ -52,6 +52,8 @@ void TDefnServer::ResetSelectSpecies(const TSpeciesLoad& load)
     const bool userTable = !load.ReferenceTable && HasTable(cUserDataDb, cSpecies);
     TSpeciesLoad reference = load;
     reference.InPlayOnly = load.InPlayOnly && !userTable;
+    // The species read then are the species in play, named as they are read.
+    reference.Names = load.Names || reference.InPlayOnly;
     FServer->FillSelectQuery(cHierarchyDb, reference);
     if (!userTable)
         return;
@@ -64,6 +66,17 @@ void TDefnServer::ResetSelectSpecies(const TSpeciesLoad& load)
 void TDefnServer::ReadNamesInPlay()
 {
     FServer->FillNamesInPlay(cHierarchyDb);
+}
+
+void TDefnServer::WalkReferenceSpecies(const TSpeciesLoad& load,
+                                       const std::function<void(const TSpeciesItem&)>& each)
+{
+    FServer->WalkSpecies(cHierarchyDb, load, each);
+}
+
+int TDefnServer::ReferenceSpeciesCount()
+{
+    return FServer->SpeciesCount(cHierarchyDb);
 }
 
 void TDefnServer::ResetMatchSpecies()

@@ -6,11 +6,13 @@
 #include "settings/TSpecListService.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class TDefn;
 class TIniFiler;
 class TServer;
+class TSpeciesItem;
 class TTable;
 
 // The match and selection service: owns the definitions dictionary and the database server,
@@ -31,8 +33,14 @@ public:
     // as far as the load asks (the user's species always with their names); the match is left
     // to ResetMatchSpecies.
     void ResetSelectSpecies(const TSpeciesLoad& load = {});
-    // Reads the names of the species in play after a load without names.
+    // Reads the names of the species in play after a load without names; those a load for the
+    // species in play alone read already are not read again.
     void ReadNamesInPlay();
+    // Hands each reference species, read as far as the load asks, to each in id order, keeping
+    // none: for a list of every species that need not hold them all at once.
+    void WalkReferenceSpecies(const TSpeciesLoad& load,
+                              const std::function<void(const TSpeciesItem&)>& each);
+    int ReferenceSpeciesCount();
     // Recomputes the match; in Look mode a selected species that no longer matches is
     // deselected unless every species is shown.
     void ResetMatchSpecies();

@@ -174,12 +174,13 @@ void TServer::FillNamesInPlay(const QString& DataBaseName)
     const TSpeciesList& select = *FSpeciesLists->FSelectList;
     QByteArray ids = "[";
     for (const std::unique_ptr<TSpeciesItem>& item : select.Items()) {
-        if (item->FHidden)
+        if (item->FHidden || !item->FLatin.isEmpty() || !item->FCommon.isEmpty())
             continue;
         ids.append(QByteArray::number(item->FId)).append(',');
     }
-    if (ids.endsWith(','))
-        ids.chop(1);
+    if (!ids.endsWith(','))
+        return;
+    ids.chop(1);
     ids.append(']');
     const TQueryCleanUp cleanUp{*FQuery};
     openForward(DataBaseName, TSqlStatements::SelectSpeciesNames(QString::fromLatin1(ids)));
@@ -189,6 +190,23 @@ void TServer::FillNamesInPlay(const QString& DataBaseName)
     const TSpeciesRecordReader record(*FQuery, *FDefn, names);
     for (FQuery->First(); !FQuery->Eof(); FQuery->Next())
         record.ReadNames(*select.Find(record.Id()));
+}
+
+void TServer::WalkSpecies(const QString& DataBaseName, const TSpeciesLoad& load,
+                          const std::function<void(const TSpeciesItem&)>& each)
+{
+    const TQueryCleanUp cleanUp{*FQuery};
+    openForward(DataBaseName, selectSpecies(DataBaseName, load));
+    const TSpeciesRecordReader record(*FQuery, *FDefn, load);
+    for (FQuery->First(); !FQuery->Eof(); FQuery->Next())
+        each(*record.Read(FIniFiler, FDefn));
+}
+
+int TServer::SpeciesCount(const QString& DataBaseName)
+{
+    const TQueryCleanUp cleanUp{*FQuery};
+    openForward(DataBaseName, TSqlStatements::CountSpecies());
+    return FQuery->Fields(0).AsInteger();
 }
 
 std::unique_ptr<TSpeciesItem> TServer::createSpeciesItem(const TDataSet& query) const

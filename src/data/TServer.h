@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 
 class TDataSet;
@@ -41,8 +42,14 @@ public:
     // Appends the species of the group that the database holds and the list does not yet,
     // read as far as the load asks (of the species in play only, when it asks so).
     void FillSelectQuery(const QString& DataBaseName, const TSpeciesLoad& load = {});
-    // Reads the names of the species in play from the database's species table.
+    // Reads the names of the species in play that have none yet from the database's species
+    // table.
     void FillNamesInPlay(const QString& DataBaseName);
+    // Hands each species of the database's table, read as far as the load asks, to each in id
+    // order without keeping any: the item handed over lasts until each returns.
+    void WalkSpecies(const QString& DataBaseName, const TSpeciesLoad& load,
+                     const std::function<void(const TSpeciesItem&)>& each);
+    int SpeciesCount(const QString& DataBaseName);
     // A species item from the current record of a species table or query; the optional
     // variation fields read as 0 when the record has none.
     std::unique_ptr<TSpeciesItem> createSpeciesItem(const TDataSet& query) const;

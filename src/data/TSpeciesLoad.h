@@ -23,8 +23,9 @@ struct TSpeciesLoad
     // Every species of the reference table, whatever the group, and none of the user's table.
     bool ReferenceTable = false;
     // Only the species the match under the settings keeps in play; the store passes over the
-    // others. Holds for the reference table alone: a species of the user's table may share the
-    // id of a reference species passed over, which must still win.
+    // others, and those read are named whatever Names says. Holds for the reference table alone:
+    // a species of the user's table may share the id of a reference species passed over, which
+    // must still win.
     bool InPlayOnly = false;
 
     bool EveryField() const;

@@ -57,6 +57,11 @@ TSqlStatement TSqlStatements::SelectSpeciesIds()
     return TSqlStatement{QStringLiteral("SELECT id FROM species ORDER BY id"), {}};
 }
 
+TSqlStatement TSqlStatements::CountSpecies()
+{
+    return TSqlStatement{QStringLiteral("SELECT count(*) FROM species"), {}};
+}
+
 TSqlStatement TSqlStatements::SelectLevelName(const QString& nameField, const QString& levelTable,
                                               int id)
 {

@@ -23,6 +23,8 @@ public:
     static TSqlStatement SelectSpeciesNames(const QString& ids);
     // "HierarchyDb": the id of every reference species, in order.
     static TSqlStatement SelectSpeciesIds();
+    // "HierarchyDb": how many reference species there are.
+    static TSqlStatement CountSpecies();
     // "HierarchyDb": the name of a tree node. nameField is "Common" or "Latin", levelTable the
     // table of a level ("SubClass", "Order", "Family", "Species").
     static TSqlStatement SelectLevelName(const QString& nameField, const QString& levelTable,

@@ -87,10 +87,11 @@ void searchHeading(const TKeyContext& c, TKeyOutput& out)
         settings.FExactMatch == 0 ? QStringLiteral("fuzzy") : QStringLiteral("exact");
     json[QStringLiteral("tolerance")] = settings.FMismatches;
     json[QStringLiteral("criteria")] = criteria;
-    json[QStringLiteral("count")] = c.FData.DefnServer().GetMatchCount();
-    out.Line(QStringLiteral("Species group %1, %2 matching: %3 in play")
-                 .arg(c.FData.Group(), matchingWords(settings),
-                      plural(c.FData.DefnServer().GetMatchCount(), "species", "species")));
+    const int count = c.FData.InPlayCount();
+    json[QStringLiteral("count")] = count;
+    out.Line(
+        QStringLiteral("Species group %1, %2 matching: %3 in play")
+            .arg(c.FData.Group(), matchingWords(settings), plural(count, "species", "species")));
     const QStringList lines = TKeyCriteria::Lines(criteria);
     if (lines.isEmpty())
         out.Line(QStringLiteral("  no criteria set"));
@@ -134,55 +135,50 @@ void features(const TKeyContext& c, TKeyOutput& out)
 }
 
 // The species in play as a JSON array, written as text: every species may be in play.
-void writeMatchJson(const TSpeciesList& list, TUtf8Buffer& json)
+void writeMatchJson(TKeyData& data, TUtf8Buffer& json)
 {
     json.Raw("[");
     const char* separator = "\n";
-    for (const std::unique_ptr<TSpeciesItem>& item : list.Items()) {
-        if (item->FHidden)
-            continue;
+    data.ForEachInPlay([&](const TSpeciesItem& item) {
         json.Raw(separator);
         json.Raw("        {\n            \"common\": ");
-        json.JsonString(item->FCommon);
+        json.JsonString(item.FCommon);
         json.Raw(",\n            \"id\": ");
-        json.Number(item->FId);
+        json.Number(item.FId);
         json.Raw(",\n            \"latin\": ");
-        json.JsonString(item->FLatin);
+        json.JsonString(item.FLatin);
         json.Raw(",\n            \"mismatches\": ");
-        json.Number(item->FFailed);
+        json.Number(item.FFailed);
         json.Raw("\n        }");
         separator = ",\n";
         json.EntryDone();
-    }
+    });
     json.Raw(separator[0] == ',' ? "\n    ]" : "]");
 }
 
 // The species in play, a line each, with the mismatches that a tolerance lets pass.
-void writeMatchText(const TSpeciesList& list, TUtf8Buffer& text)
+void writeMatchText(TKeyData& data, TUtf8Buffer& text)
 {
-    for (const std::unique_ptr<TSpeciesItem>& item : list.Items()) {
-        if (item->FHidden)
-            continue;
-        writeSpeciesWords(text, *item);
-        if (item->FFailed != 0)
-            text.Text(
-                QStringLiteral("  [%1]").arg(plural(item->FFailed, "mismatch", "mismatches")));
+    data.ForEachInPlay([&text](const TSpeciesItem& item) {
+        writeSpeciesWords(text, item);
+        if (item.FFailed != 0)
+            text.Text(QStringLiteral("  [%1]").arg(plural(item.FFailed, "mismatch", "mismatches")));
         text.Raw("\n");
         text.EntryDone();
-    }
+    });
 }
 
 void match(const TKeyContext& c, TKeyOutput& out)
 {
     searchHeading(c, out);
     out.Line();
-    const TSpeciesList& list = c.FData.Species();
+    TKeyData& data = c.FData;
     if (out.IsJson()) {
         out.JsonText(QStringLiteral("species"),
-                     [&list](TUtf8Buffer& json) { writeMatchJson(list, json); });
+                     [&data](TUtf8Buffer& json) { writeMatchJson(data, json); });
         return;
     }
-    out.Lines([&list](TUtf8Buffer& text) { writeMatchText(list, text); });
+    out.Lines([&data](TUtf8Buffer& text) { writeMatchText(data, text); });
 }
 
 void best(const TKeyContext& c, TKeyOutput& out)

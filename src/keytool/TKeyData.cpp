@@ -176,6 +176,13 @@ void TKeyData::Match(bool listOnly)
     // The group of every species is the reference table as it is now, not a file another run
     // may have left behind.
     load.ReferenceTable = FGroup == cDefault;
+    // With no criterion every species of the table is in play, failing none: a list of them is
+    // read as it is written, rather than held whole first.
+    FWalkAll = listOnly && load.ReferenceTable && load.Features == 0 && FIniFiler.FMismatches >= 0;
+    if (FWalkAll) {
+        FWalkLoad = load;
+        return;
+    }
     FDefnServer.ResetSelectSpecies(load);
     if (load.ReferenceTable) {
         FIniFiler.FSpecIds.ClearList();
@@ -186,6 +193,22 @@ void TKeyData::Match(bool listOnly)
     FDefnServer.ResetMatchSpecies();
     if (!load.Names)
         FDefnServer.ReadNamesInPlay();
+}
+
+int TKeyData::InPlayCount()
+{
+    return FWalkAll ? FDefnServer.ReferenceSpeciesCount() : FDefnServer.GetMatchCount();
+}
+
+void TKeyData::ForEachInPlay(const std::function<void(const TSpeciesItem&)>& each)
+{
+    if (FWalkAll) {
+        FDefnServer.WalkReferenceSpecies(FWalkLoad, each);
+        return;
+    }
+    for (const std::unique_ptr<TSpeciesItem>& item : Species().Items())
+        if (!item->FHidden)
+            each(*item);
 }
 
 TSpeciesList& TKeyData::Species() const

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QTemporaryDir;
@@ -36,8 +37,13 @@ public:
     void UseGroup(const QString& name);
     // Loads the species of the group and matches them against the criteria set. With
     // listOnly, each species is read only as far as a list of the species in play needs: the
-    // fields of the criteria set, and the names of the species in play.
+    // fields of the criteria set, and the names of the species in play; when every species of
+    // the reference table is in play, none is loaded and ForEachInPlay reads them as it goes.
     void Match(bool listOnly);
+    // The species in play after Match, and each of them in id order (for a list, after Match
+    // with listOnly): the item handed over lasts until each returns.
+    int InPlayCount();
+    void ForEachInPlay(const std::function<void(const TSpeciesItem&)>& each);
     QString Group() const { return FGroup; }
     bool HasUserDir() const { return !FNoUserDir; }
 
@@ -71,4 +77,7 @@ private:
     QStringList FWarnings;
     QString FUserDirLookedFor;
     bool FOpened = false;
+    // Set by a Match for a list of every reference species, which nothing loaded.
+    bool FWalkAll = false;
+    TSpeciesLoad FWalkLoad;
 };
