@@ -7,6 +7,7 @@
 #include "TImagePanelList.h"
 #include "TMoveImageForm.h"
 #include "TTwainDefnServer.h"
+#include "core/EVelloraError.h"
 #include "measure/TCalibrationList.h"
 #include "measure/TMeasureText.h"
 #include "measureui/TCalibrateForm.h"
@@ -259,22 +260,37 @@ void TEditCapForm::SelectChanged(int action)
 }
 
 // The store's current image is the selected panel's.
+// What cannot be read is said in the field itself, with the reason in its tooltip: a box would
+// come back each time the image is chosen.
 void TEditCapForm::ShowMeasuring()
 {
-    CalibrationLabel->clear();
-    MeasuresLabel->clear();
+    for (QLabel* label : {CalibrationLabel, MeasuresLabel}) {
+        label->clear();
+        label->setToolTip(QString());
+    }
     if (!FImageList || !FImageList->Selected())
         return;
     TCalibration calibration;
+    if (readInto(*CalibrationLabel, [&] { calibration = FTwainDefnServer->CurrentCalibration(); }))
+        CalibrationLabel->setText(calibration.IsValid() ? TMeasureText::NameAndScale(calibration)
+                                                        : QStringLiteral("None"));
     QList<TMeasurement> measurements;
-    Guarded("ShowMeasuring", [&] {
-        calibration = FTwainDefnServer->CurrentCalibration();
-        measurements = FTwainDefnServer->CurrentMeasurements();
-    });
-    CalibrationLabel->setText(calibration.IsValid() ? TMeasureText::NameAndScale(calibration)
-                                                    : QStringLiteral("None"));
+    if (!readInto(*MeasuresLabel, [&] { measurements = FTwainDefnServer->CurrentMeasurements(); }))
+        return;
     const QStringList lines = TMeasureText::Lines(measurements, calibration.UmPerPixel);
     MeasuresLabel->setText(lines.isEmpty() ? QStringLiteral("None") : lines.join('\n'));
+}
+
+bool TEditCapForm::readInto(QLabel& label, const std::function<void()>& read)
+{
+    try {
+        read();
+        return true;
+    } catch (const EVelloraError& error) {
+        label.setText(tr("Cannot be read"));
+        label.setToolTip(error.message());
+        return false;
+    }
 }
 
 void TEditCapForm::CalibrateBnClick()

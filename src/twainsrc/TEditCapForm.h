@@ -81,6 +81,8 @@ private:
     // Calibrates on the selected image and gives it the calibration when the user says so.
     void CalibrateBnClick();
     void ShowMeasuring();
+    // Runs read; when it fails, the label says so and holds the reason. False then.
+    bool readInto(QLabel& label, const std::function<void()>& read);
     void SetSpinMaximum(int maximum);
     bool Guarded(const char* operation, const std::function<void()>& command);
 

@@ -1,11 +1,15 @@
 #include "TwainDialogFixture.h"
 
+#include "../measureui/KeepShot.h"
+#include "ModalScript.h"
 #include "WhenShown.h"
 
+#include "measure/TMeasureText.h"
 #include "twainsrc/TEditCapForm.h"
 #include "twainsrc/TFeatureRadioGroup.h"
 #include "twainsrc/TImagePanel.h"
 #include "twainsrc/TImagePanelList.h"
+#include "twainsrc/TJpegImage.h"
 #include "twainsrc/TMoveImageForm.h"
 
 #include <QCheckBox>
@@ -208,6 +212,39 @@ TEST_F(EditCapFormTest, NotesThatCannotBeWrittenAreNotLostSilently)
     form.OkBn->click();
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(Stored()[0].memo, "");
+}
+
+// Measurements kept with an image that cannot be read are said so in their field, with the
+// reason in the tooltip, each time the image is chosen, and never in a box; the image's
+// calibration still shows.
+TEST_F(EditCapFormTest, UnreadableMeasurementsAreSaidInTheirField)
+{
+    AddImages({Id(1, 2, dfXct)});
+    AddRecords(cUserDataDb, QStringLiteral("Twain"),
+               {{{"id", Id(1, 1, dfXct)},
+                 {"DiagFeature", int(dfXct)},
+                 {"Image", TJpegImage::FromImage(Picture(4, 4)).Data()},
+                 {"UmPerPixel", "0.5"},
+                 {"Measures", "[{\"kind\": "}}});
+    QStringList boxes;
+    ModalScript script([&boxes](QDialog* dialog) {
+        boxes << dialog->metaObject()->className();
+        dialog->accept();
+    });
+    TEditCapForm& form = Open(dfXct, 1, 1);
+    for (int chosen : {0, 1, 0}) {
+        SCOPED_TRACE(chosen);
+        Select(chosen);
+        const bool unreadable = chosen == 0;
+        EXPECT_EQ(form.CalibrationLabel->text(),
+                  unreadable ? TMeasureText::NameAndScale({"", 0.5}) : "None");
+        EXPECT_EQ(form.MeasuresLabel->text(), unreadable ? "Cannot be read" : "None");
+        EXPECT_EQ(form.MeasuresLabel->toolTip().contains("unterminated object"), unreadable)
+            << form.MeasuresLabel->toolTip().toStdString();
+    }
+    KeepShot(&form, "edit-image-unreadable-measurements");
+    QTest::qWait(100);
+    EXPECT_EQ(boxes, QStringList());
 }
 
 // Moving an image to another feature takes it out of the strip once the move dialog says OK.
