@@ -64,6 +64,11 @@ void TBaseDefnServer::initialise(TMainFormLink* MainForm, TIniFiler* iniFiler,
     }
 }
 
+int TBaseDefnServer::SpeciesCount() const
+{
+    return speciesOpen() ? FSpeciesTable->RecordCount() : 0;
+}
+
 TServer* TBaseDefnServer::GetServer() const
 {
     return FDefnServer->GetServer();

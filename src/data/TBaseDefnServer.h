@@ -77,6 +77,8 @@ public:
     // The names of the species in ids, in id order; with select only the selected species.
     void FillListBox(QList<TSpeciesName>& lb, const TIntList& ids, bool select);
     bool GetEmpty() const;
+    // How many reference species there are, as the species table counted them when it opened.
+    int SpeciesCount() const;
 
     TDefnServer* DefnServer() const { return FDefnServer; }
     TDefnStrings* DefnStrings() const { return FDefnStrings.get(); }

@@ -74,11 +74,6 @@ void TDefnServer::WalkReferenceSpecies(const TSpeciesLoad& load,
     FServer->WalkSpecies(cHierarchyDb, load, each);
 }
 
-int TDefnServer::ReferenceSpeciesCount()
-{
-    return FServer->SpeciesCount(cHierarchyDb);
-}
-
 void TDefnServer::ResetMatchSpecies()
 {
     TSpeciesLists& lists = *FServer->SpeciesLists();

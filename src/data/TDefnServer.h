@@ -40,7 +40,6 @@ public:
     // none: for a list of every species that need not hold them all at once.
     void WalkReferenceSpecies(const TSpeciesLoad& load,
                               const std::function<void(const TSpeciesItem&)>& each);
-    int ReferenceSpeciesCount();
     // Recomputes the match; in Look mode a selected species that no longer matches is
     // deselected unless every species is shown.
     void ResetMatchSpecies();

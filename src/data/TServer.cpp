@@ -202,13 +202,6 @@ void TServer::WalkSpecies(const QString& DataBaseName, const TSpeciesLoad& load,
         each(*record.Read(FIniFiler, FDefn));
 }
 
-int TServer::SpeciesCount(const QString& DataBaseName)
-{
-    const TQueryCleanUp cleanUp{*FQuery};
-    openForward(DataBaseName, TSqlStatements::CountSpecies());
-    return FQuery->Fields(0).AsInteger();
-}
-
 std::unique_ptr<TSpeciesItem> TServer::createSpeciesItem(const TDataSet& query) const
 {
     return TSpeciesRecordReader(query, *FDefn).Read(FIniFiler, FDefn);

@@ -49,7 +49,6 @@ public:
     // order without keeping any: the item handed over lasts until each returns.
     void WalkSpecies(const QString& DataBaseName, const TSpeciesLoad& load,
                      const std::function<void(const TSpeciesItem&)>& each);
-    int SpeciesCount(const QString& DataBaseName);
     // A species item from the current record of a species table or query; the optional
     // variation fields read as 0 when the record has none.
     std::unique_ptr<TSpeciesItem> createSpeciesItem(const TDataSet& query) const;

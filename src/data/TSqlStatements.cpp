@@ -25,11 +25,6 @@ bool oneOf(const QString& name, const QStringList& allowed)
 }
 } // namespace
 
-TSqlStatement TSqlStatements::SelectSpecies()
-{
-    return TSqlStatement{QStringLiteral("SELECT * FROM species ORDER BY id"), {}};
-}
-
 TSqlStatement TSqlStatements::SelectSpecies(const QStringList& fields,
                                             const TSqlStatement& condition)
 {
@@ -55,11 +50,6 @@ TSqlStatement TSqlStatements::SelectSpeciesNames(const QString& ids)
 TSqlStatement TSqlStatements::SelectSpeciesIds()
 {
     return TSqlStatement{QStringLiteral("SELECT id FROM species ORDER BY id"), {}};
-}
-
-TSqlStatement TSqlStatements::CountSpecies()
-{
-    return TSqlStatement{QStringLiteral("SELECT count(*) FROM species"), {}};
 }
 
 TSqlStatement TSqlStatements::SelectLevelName(const QString& nameField, const QString& levelTable,

@@ -14,17 +14,14 @@ class TSqlStatements
 {
 public:
     // "HierarchyDb", then "UserDataDb" when it has a table "species": filling the species list.
-    static TSqlStatement SelectSpecies();
-    // The same with only the fields named (every field when none is), which are the program's
-    // own field names, of the species for which the condition, when there is one, holds.
-    static TSqlStatement SelectSpecies(const QStringList& fields,
+    // Only the fields named (every field when none is), which are the program's own field names,
+    // of the species for which the condition, when there is one, holds.
+    static TSqlStatement SelectSpecies(const QStringList& fields = {},
                                        const TSqlStatement& condition = {});
     // "HierarchyDb": the names of the species whose ids the JSON array ids holds, in id order.
     static TSqlStatement SelectSpeciesNames(const QString& ids);
     // "HierarchyDb": the id of every reference species, in order.
     static TSqlStatement SelectSpeciesIds();
-    // "HierarchyDb": how many reference species there are.
-    static TSqlStatement CountSpecies();
     // "HierarchyDb": the name of a tree node. nameField is "Common" or "Latin", levelTable the
     // table of a level ("SubClass", "Order", "Family", "Species").
     static TSqlStatement SelectLevelName(const QString& nameField, const QString& levelTable,

@@ -195,9 +195,9 @@ void TKeyData::Match(bool listOnly)
         FDefnServer.ReadNamesInPlay();
 }
 
-int TKeyData::InPlayCount()
+int TKeyData::InPlayCount() const
 {
-    return FWalkAll ? FDefnServer.ReferenceSpeciesCount() : FDefnServer.GetMatchCount();
+    return FWalkAll ? FSearch.SpeciesCount() : FDefnServer.GetMatchCount();
 }
 
 void TKeyData::ForEachInPlay(const std::function<void(const TSpeciesItem&)>& each)

@@ -42,7 +42,7 @@ public:
     void Match(bool listOnly);
     // The species in play after Match, and each of them in id order (for a list, after Match
     // with listOnly): the item handed over lasts until each returns.
-    int InPlayCount();
+    int InPlayCount() const;
     void ForEachInPlay(const std::function<void(const TSpeciesItem&)>& each);
     QString Group() const { return FGroup; }
     bool HasUserDir() const { return !FNoUserDir; }
