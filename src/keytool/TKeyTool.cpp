@@ -8,6 +8,7 @@
 #include "TKeyOptions.h"
 #include "TKeyOutput.h"
 #include "TKeyVocabulary.h"
+#include "platform/TMappedReads.h"
 
 #include <cstdio>
 
@@ -101,6 +102,11 @@ int TKeyTool::run(const QStringList& args)
     const TKeyCommands::TCommand& command = TKeyCommands::Find(options.Command());
     checkArguments(command, options);
 
+    // The tool reads and never writes its tables, and a match reads most of the species table:
+    // mapped, its pages cost neither a system call nor a copy each.
+    TMappedReads::Enable(QByteArrayLiteral(
+        "vellora-key: a table file could not be read: it was cut short while it was read, or "
+        "the disk failed"));
     TKeyData data;
     data.Open(options.Value(QStringLiteral("user")), options.Value(QStringLiteral("data")));
     TKeyVocabulary vocabulary;
