@@ -86,6 +86,8 @@ QString TMeasureText::Calibration(const TCalibration& calibration)
 
 QString TMeasureText::NameAndScale(const TCalibration& calibration)
 {
-    return QStringLiteral("%1: %2 \u00b5m per pixel")
-        .arg(calibration.Name, QString::number(calibration.UmPerPixel, 'g', 4));
+    // The program always names a calibration; an image record written by hand may not.
+    const QString scale =
+        QStringLiteral("%1 \u00b5m per pixel").arg(QString::number(calibration.UmPerPixel, 'g', 4));
+    return calibration.Name.isEmpty() ? scale : calibration.Name + QStringLiteral(": ") + scale;
 }

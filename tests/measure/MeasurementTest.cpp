@@ -78,6 +78,7 @@ TEST(MeasureText, EveryKindIsWordedWithAndWithoutACalibration)
         EXPECT_EQ(TMeasureText::Line(c.measurement, c.umPerPixel), c.words)
             << c.words.toStdString();
     EXPECT_EQ(TMeasureText::Calibration({"40x", 0.25}), "Calibration 40x: 0.25 \u00b5m per pixel");
+    EXPECT_EQ(TMeasureText::Calibration({"", 0.5}), "Calibration 0.5 \u00b5m per pixel");
     EXPECT_EQ(TMeasureText::Calibration({}), "No calibration");
 }
 

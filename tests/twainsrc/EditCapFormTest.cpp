@@ -236,8 +236,7 @@ TEST_F(EditCapFormTest, UnreadableMeasurementsAreSaidInTheirField)
         SCOPED_TRACE(chosen);
         Select(chosen);
         const bool unreadable = chosen == 0;
-        EXPECT_EQ(form.CalibrationLabel->text(),
-                  unreadable ? TMeasureText::NameAndScale({"", 0.5}) : "None");
+        EXPECT_EQ(form.CalibrationLabel->text(), unreadable ? "0.5 \u00b5m per pixel" : "None");
         EXPECT_EQ(form.MeasuresLabel->text(), unreadable ? "Cannot be read" : "None");
         EXPECT_EQ(form.MeasuresLabel->toolTip().contains("unterminated object"), unreadable)
             << form.MeasuresLabel->toolTip().toStdString();
