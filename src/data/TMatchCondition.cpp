@@ -60,7 +60,7 @@ public:
             return QString();
         // With no mismatch allowed every test must pass, and the store stops at the first one
         // that fails.
-        if (tolerance <= 0)
+        if (tolerance == 0)
             return QStringLiteral("NOT (") + FTests.join(QStringLiteral(") AND NOT (")) +
                    QLatin1Char(')');
         return QLatin1Char('(') + FTests.join(QStringLiteral(") + (")) + QStringLiteral(") <= ") +
