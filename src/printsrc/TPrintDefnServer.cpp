@@ -94,8 +94,8 @@ void TPrintDefnServer::GetData(int id, QTextDocument& target, const TParts& part
     WriteImageMeasures(target);
 }
 
-// Without the reference notes, which carry their own heading, the species is named by a line
-// of its two names, the chosen kind first and the Latin one in italics.
+// The species is named by a line of its two names, the chosen kind first and the Latin one in
+// italics.
 void TPrintDefnServer::WriteNames(QTextDocument& target) const
 {
     const QString latin = FSpeciesTable->FieldByName(QStringLiteral("Latin")).AsString();
@@ -115,12 +115,20 @@ void TPrintDefnServer::WriteNames(QTextDocument& target) const
     cursor.insertBlock();
 }
 
-// The reference notes open with the species' heading; the characteristics go under it, before
-// the notes' text.
+// Notes that open with a heading naming the species keep it as the entry's heading, with the
+// characteristics under it, before the notes' text. Notes that do not (a species made by the
+// user may have any text, or none) follow the line of names, so every entry starts with them.
 void TPrintDefnServer::WriteNotes(QTextDocument& target, const TParts& parts)
 {
     GetNotes();
-    if ((!parts.hair && !parts.diagnosis) || FEdit.isEmpty()) {
+    if (!NotesOpenWithTheName()) {
+        WriteNames(target);
+        WriteCharacteristics(target, parts);
+        if (!FEdit.isEmpty())
+            AppendFragment(target, FEdit);
+        return;
+    }
+    if (!parts.hair && !parts.diagnosis) {
         AppendFragment(target, FEdit);
         return;
     }
@@ -134,6 +142,15 @@ void TPrintDefnServer::WriteNotes(QTextDocument& target, const TParts& parts)
     text.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     EndOnNewLine(target).insertFragment(text.selection());
     EndOnNewLine(target);
+}
+
+bool TPrintDefnServer::NotesOpenWithTheName() const
+{
+    const QString latin =
+        FSpeciesTable->FieldByName(QStringLiteral("Latin")).AsString().simplified();
+    if (FEdit.isEmpty() || latin.isEmpty())
+        return false;
+    return FEdit.firstBlock().text().simplified().contains(latin, Qt::CaseInsensitive);
 }
 
 void TPrintDefnServer::WriteCharacteristics(QTextDocument& target, const TParts& parts)

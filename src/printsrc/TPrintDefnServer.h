@@ -42,6 +42,7 @@ private:
     [[noreturn]] void NotFound(const char* operation, const char* what, int id) const;
     void WriteNames(QTextDocument& target) const;
     void WriteNotes(QTextDocument& target, const TParts& parts);
+    bool NotesOpenWithTheName() const;
     // The hair characteristics and what tells the species apart, as the parts ask.
     void WriteCharacteristics(QTextDocument& target, const TParts& parts);
     void WriteImageMeasures(QTextDocument& target);

@@ -14,12 +14,14 @@ namespace {
 QByteArray Rtf(const QString& heading, const QString& text)
 {
     TRtfWriter rtf;
-    rtf.AddHeading(heading);
+    if (!heading.isEmpty())
+        rtf.AddHeading(heading);
     rtf.AddParagraph(text);
     return rtf.ToRtf();
 }
 
-// Species 1 has reference notes and user notes, species 2 reference notes and an empty
+// Species 1 has reference notes under a heading that names it and user notes, species 2
+// reference notes without a heading (as a species made by the user may have) and an empty
 // user-notes record, species 3 no notes at all. Species 1 has a cross-section with a variation
 // and a diameter recorded, nothing else.
 class PrintDefnServerTest : public ServerFixture
@@ -33,8 +35,8 @@ protected:
                                 {"Diameter", 60}}),
                     Species(2), Species(3)});
         AddTable(TTableLayouts::Notes(),
-                 {{{"id", Packed(1)}, {"notes", Rtf("Koala", "Dense grey fur.")}},
-                  {{"id", Packed(2)}, {"notes", Rtf("Wombat", "Coarse hair.")}}});
+                 {{{"id", Packed(1)}, {"notes", Rtf("Koala (Species 1)", "Dense grey fur.")}},
+                  {{"id", Packed(2)}, {"notes", Rtf("", "Coarse hair.")}}});
         QTextDocument empty;
         AddTable(TTableLayouts::UserNotes(),
                  {{{"id", Packed(1)}, {"UserNotes", Rtf("Seen", "Found near Cairns.")}},
@@ -69,12 +71,12 @@ TEST_F(PrintDefnServerTest, TheOptionsChooseWhatIsWritten)
         int comName;
         QStringList lines;
     } cases[] = {
-        {1, true, false, 0, {"Koala", "Dense grey fur.", ""}},
+        {1, true, false, 0, {"Koala (Species 1)", "Dense grey fur.", ""}},
         {1,
          true,
          true,
          0,
-         {"Koala", "Dense grey fur.", " ", "Notes", "Seen", "Found near Cairns.", ""}},
+         {"Koala (Species 1)", "Dense grey fur.", " ", "Notes", "Seen", "Found near Cairns.", ""}},
         {1, false, false, 0, {"Species 1 (Common 1)", ""}},
         {1, false, false, 1, {"Common 1 (Species 1)", ""}},
         {1,
@@ -83,7 +85,7 @@ TEST_F(PrintDefnServerTest, TheOptionsChooseWhatIsWritten)
          1,
          {"Common 1 (Species 1)", " ", "Notes", "Seen", "Found near Cairns.", ""}},
         // An empty user-notes record and no record at all both give no "Notes" section.
-        {2, true, true, 0, {"Wombat", "Coarse hair.", ""}},
+        {2, true, true, 0, {"Species 2 (Common 2)", "Coarse hair.", ""}},
         {3, false, true, 0, {"Species 3 (Common 3)", ""}},
     };
     for (const auto& c : cases) {
@@ -109,11 +111,11 @@ TEST_F(PrintDefnServerTest, TheHairCharacteristicsFollowTheHeadingInTheLookSumma
         QStringList before;
         QStringList after;
     } cases[] = {
-        {true, false, {"Koala"}, {"Dense grey fur.", ""}},
+        {true, false, {"Koala (Species 1)"}, {"Dense grey fur.", ""}},
         {false, false, {"Species 1 (Common 1)"}, {""}},
         {true,
          true,
-         {"Koala"},
+         {"Koala (Species 1)"},
          {"Dense grey fur.", " ", "Notes", "Seen", "Found near Cairns.", ""}},
     };
     for (const auto& c : cases) {
@@ -131,9 +133,9 @@ TEST_F(PrintDefnServerTest, DescriptionsFollowOneAnotherEachOnItsOwnLines)
     FPrint.GetData(2, FTarget, Parts(true, false));
     FPrint.GetData(3, FTarget, Parts(false, false));
     FPrint.GetData(1, FTarget, Parts(true, true));
-    EXPECT_EQ(Lines(),
-              (QStringList{"Wombat", "Coarse hair.", "Species 3 (Common 3)", "Koala",
-                           "Dense grey fur.", " ", "Notes", "Seen", "Found near Cairns.", ""}));
+    EXPECT_EQ(Lines(), (QStringList{"Species 2 (Common 2)", "Coarse hair.", "Species 3 (Common 3)",
+                                    "Koala (Species 1)", "Dense grey fur.", " ", "Notes", "Seen",
+                                    "Found near Cairns.", ""}));
 }
 
 TEST_F(PrintDefnServerTest, TheNameLineSetsTheLatinNameInItalics)
