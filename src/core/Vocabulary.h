@@ -225,6 +225,20 @@ inline const QString cUserProfile = QStringLiteral("userprofile.ini");
 inline const QString cDefault = QStringLiteral("Default");
 inline const QString cVellora = QStringLiteral("Vellora");
 
+// The main window's caption: the program's name, then what is selected, if anything.
+inline QString ProgramCaption(const QString& subject)
+{
+    return subject.isEmpty() ? cVellora : cVellora + QStringLiteral(": ") + subject;
+}
+
+// What a caption made by ProgramCaption names, or the whole caption when it names nothing, so
+// that a window titled after the main one names the species, not the program.
+inline QString CaptionSubject(const QString& caption)
+{
+    const QString prefix = cVellora + QStringLiteral(": ");
+    return caption.startsWith(prefix) ? caption.mid(prefix.size()) : caption;
+}
+
 // Help topics (context numbers of the help documents).
 enum : int
 {

@@ -3,6 +3,7 @@
 #include "TLookDefnServer.h"
 #include "TLookHint.h"
 #include "TLookImage.h"
+#include "core/Vocabulary.h"
 #include "globalsrc/THintMenu.h"
 #include "globalsrc/TLegibleColours.h"
 #include "searchsrc/THwScrollBox.h"
@@ -157,7 +158,7 @@ void TLookImageList::OpenViewer(int slot)
         pictures.append({item->Picture(), item->Memo()->toPlainText()});
     }
     const QString title = FLookDefnserver->FeatureToLong(FDiagFeature) + QStringLiteral(" - ") +
-                          FScroll->window()->windowTitle();
+                          CaptionSubject(FScroll->window()->windowTitle());
     TPictureViewer::Open(FScroll, title, pictures, shown);
 }
 

@@ -2,6 +2,7 @@
 
 #include "TLookDefnServer.h"
 #include "TLookHint.h"
+#include "core/Vocabulary.h"
 #include "globalsrc/THintMenu.h"
 #include "platform/TField.h"
 #include "platform/TProgramPictures.h"
@@ -105,7 +106,8 @@ void TLookMapImage::OpenViewer()
     if (!FHasImage)
         return;
     const QString name = FLookDefnServer->FeatureToLong(dfLocation);
-    TPictureViewer::Open(this, name + QStringLiteral(" - ") + window()->windowTitle(),
+    TPictureViewer::Open(this,
+                         name + QStringLiteral(" - ") + CaptionSubject(window()->windowTitle()),
                          {{QPixmap::fromImage(FPicture), name}}, 0);
 }
 

@@ -164,7 +164,7 @@ void TReferenceCommands::DeleteSpeciesMuClick()
     const int id = SelectedSpecies();
     if (id == 0)
         return;
-    const QString name = FForm->FSearchTree->GetSelectedName();
+    const QString name = FForm->FSearchTree->SelectedNodeText();
     const auto answer = QMessageBox::question(
         FForm, cVellora,
         tr("Delete %1 from the reference data, with its pictures, map and notes?\n"
@@ -197,8 +197,11 @@ void TReferenceCommands::ShowChange(int levelId)
     // The group files changed under the settings: read the one in use again.
     settings.SetSpecFile(settings.FSpecFile);
     FForm->UpdateDisplay({cUpdateTree, cOptImport});
-    if (levelId == 0)
+    if (levelId == 0) {
+        // The caption may still name a species that is gone.
+        FForm->setWindowTitle(FForm->FSearchTree->GetSelectedName());
         return;
+    }
     FForm->FSearchTree->ChangeSelect(levelId);
     FForm->SelectChanged(levelId);
 }

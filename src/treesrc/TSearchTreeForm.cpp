@@ -96,11 +96,16 @@ void TSearchTreeForm::FocusTree()
 
 QString TSearchTreeForm::GetSelectedName() const
 {
+    return ProgramCaption(SelectedNodeText());
+}
+
+QString TSearchTreeForm::SelectedNodeText() const
+{
     const TMode mode = FIniFiler->FMode;
     const int node = FHwTreeView->SelectedNode();
     if ((mode != mdLook && mode != mdEdit) || node < 0)
-        return cVellora;
-    return cVellora + QStringLiteral(": ") + FHwTreeView->Model()->Node(node).Text;
+        return QString();
+    return FHwTreeView->Model()->Node(node).Text;
 }
 
 void TSearchTreeForm::RefreshDisplay()

@@ -29,6 +29,8 @@ public:
     void UpdateDisplay(const TByteSet& bs);
     // "Vellora: " and the selected node's name in Look mode, else "Vellora".
     QString GetSelectedName() const;
+    // The selected node's name in Look mode, else empty.
+    QString SelectedNodeText() const;
     void RefreshDisplay();
     void FocusTree();
     // The tree reports the node the user moved to.

@@ -282,10 +282,13 @@ TEST_F(LookImagesTest, AClickOpensThePagesPhotographsInTheViewer)
     Select(cMany);
     TLookImageList& crossSections = List(dfXct, {200, 160});
     Show(crossSections);
+    FHost.setWindowTitle("Vellora: Phascolarctos cinereus");
     QTest::mouseClick(crossSections.Item(3)->Image(), Qt::LeftButton);
     TPictureViewer* viewer = TPictureViewer::Find(&FHost);
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(viewer->isVisible());
+    EXPECT_TRUE(viewer->windowTitle().startsWith("Cross-section - Phascolarctos cinereus - "))
+        << viewer->windowTitle().toStdString();
     EXPECT_EQ(viewer->Count(), 6) << "slots 5 and 7 hold no readable picture";
     EXPECT_EQ(viewer->CaptionLbl->text(), "Slot 3");
     EXPECT_EQ(viewer->View->Picture().size(), QSize(101, 61));

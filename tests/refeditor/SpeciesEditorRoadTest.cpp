@@ -158,17 +158,24 @@ TEST_F(SpeciesEditorRoad, DeleteRemovesTheSpeciesEverywhere)
     const QString group = TGroupFiles::PathOf(*FForm->FIniFiler, "Mine");
     writeFile(group, QString("%1\n%2\n").arg(id).arg(SpeciesId(other)).toUtf8());
     Select(levelId);
+    const QString latin = TSpeciesReader(*FForm->FDefnServer).Load(id).Latin;
+    ASSERT_TRUE(FForm->windowTitle().contains(latin));
     for (const bool yes : {false, true}) {
         int asked = 0;
-        whenShown<QMessageBox>([&asked, yes](QMessageBox* box) {
+        QString question;
+        whenShown<QMessageBox>([&asked, &question, yes](QMessageBox* box) {
             ++asked;
+            question = box->text();
             box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
         });
         FForm->action("DeleteSpeciesMu")->trigger();
         Settle();
         EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(question.contains(latin)) << question.toStdString();
+        EXPECT_FALSE(question.contains("Vellora")) << question.toStdString();
         EXPECT_EQ(Rows("Hierarchy", "species", id), yes ? 0 : 1);
     }
+    EXPECT_FALSE(FForm->windowTitle().contains(latin)) << FForm->windowTitle().toStdString();
     EXPECT_FALSE(ShownIds().contains(id));
     EXPECT_TRUE(ShownIds().contains(SpeciesId(other)));
     for (const char* table : {"Notes", "xctImage", "LocationImage"})
