@@ -94,6 +94,23 @@ bool isPlainFileName(const QString& name)
     return !btrim(name).isEmpty() && CheckValidFileName(name);
 }
 
+// Whether the settings folder can be written, without making it: one that is not there yet is
+// made, when something is first written, under its nearest existing parent.
+bool CanWriteSettingsDir(const QString& dir)
+{
+    if (QFileInfo::exists(dir))
+        return IsWriteable(dir);
+    QString path = QDir::cleanPath(dir);
+    while (!QFileInfo::exists(path)) {
+        const QString parent = QFileInfo(path).absolutePath();
+        if (parent == path)
+            return false;
+        path = parent;
+    }
+    const QFileInfo existing(path);
+    return existing.isDir() && existing.isWritable();
+}
+
 // A directory given on the command line or in the environment, relative to where the program
 // was started.
 QString absoluteDir(const QString& dir)
@@ -107,9 +124,7 @@ void TIniFiler::initialise(TMainFormLink* mainForm)
     FMainForm = mainForm;
     FEditSettor.initialise();
     SetDefaults();
-    const QString windowsDir = GetWindowsDir();
-    QDir().mkpath(windowsDir);
-    FWriteToWindows = IsWriteable(windowsDir);
+    FWriteToWindows = CanWriteSettingsDir(GetWindowsDir());
 }
 
 void TIniFiler::SetDefaults()

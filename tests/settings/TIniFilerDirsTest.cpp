@@ -391,6 +391,29 @@ TEST_F(SettingsTest, MachineFileIsNotWrittenIntoAReadOnlyFolder)
     EXPECT_FALSE(fresh.FWriteToWindows);
 }
 
+// Reading the settings makes no folder; the first write does, where the folder above allows.
+TEST_F(SettingsTest, TheMachineFolderIsMadeOnlyWhenTheFileIsWritten)
+{
+    const QString dir = TIniFiler::GetWindowsDir();
+    QDir(dir).removeRecursively();
+    TIniFiler fresh;
+    fresh.initialise(&link);
+    EXPECT_FALSE(QFileInfo::exists(dir));
+    EXPECT_TRUE(fresh.FWriteToWindows);
+    fresh.FUserDir = "/somewhere";
+    fresh.WriteIniFile();
+    EXPECT_EQ(TIniFiler::ReadIniFile(TIniFiler::GetIniFilePath()), "/somewhere");
+
+    QDir(dir).removeRecursively();
+    ReadOnlyDir readOnly(QFileInfo(dir).absolutePath());
+    if (!readOnly.isReadOnly())
+        GTEST_SKIP() << "cannot make a folder read-only here";
+    TIniFiler locked;
+    locked.initialise(&link);
+    EXPECT_FALSE(locked.FWriteToWindows);
+    EXPECT_FALSE(QFileInfo::exists(dir));
+}
+
 // ---- Repair through the paths dialog ----
 
 class Repair : public SettingsTest

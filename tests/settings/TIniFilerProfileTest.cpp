@@ -139,7 +139,6 @@ TEST_F(SettingsTest, FirstStartWithoutProfileHasTheDefaults)
     EXPECT_FALSE(s.FStartup);
     EXPECT_EQ(s.FErrorType, etNone);
     EXPECT_TRUE(s.FWriteToWindows);
-    EXPECT_TRUE(QFileInfo(TIniFiler::GetWindowsDir()).isDir());
     EXPECT_TRUE(TIniFiler::GetWindowsDir().startsWith(xdg.config()));
 }
 
