@@ -25,9 +25,15 @@ QString TDiagnosisWords::Kind(const TDiagnosis& diagnosis)
 QString TDiagnosisWords::Inseparable(const TDiagnosis& diagnosis, const TAcceptedStates& states,
                                      int most)
 {
-    const int count = int(diagnosis.FInseparable.size());
-    if (count == 0)
+    if (diagnosis.FInseparable.empty())
         return {};
+    return QStringLiteral("Not told apart from: ") + NotToldApart(diagnosis, states, most);
+}
+
+QString TDiagnosisWords::NotToldApart(const TDiagnosis& diagnosis, const TAcceptedStates& states,
+                                      int most)
+{
+    const int count = int(diagnosis.FInseparable.size());
     QStringList names;
     for (int i = 0; i < std::min(count, most); ++i)
         names << TKeyWords::SpeciesName(states.Species(diagnosis.FInseparable[size_t(i)]));
@@ -37,25 +43,25 @@ QString TDiagnosisWords::Inseparable(const TDiagnosis& diagnosis, const TAccepte
     QString list = names.join(QStringLiteral(", "));
     if (!last.isEmpty())
         list += QStringLiteral(" and ") + last;
-    return QStringLiteral("It cannot be told from %1.").arg(list);
+    return list + QStringLiteral(" by any feature recorded.");
 }
 
-QString TDiagnosisWords::Caption()
-{
-    return QStringLiteral("Told apart by: ");
-}
-
-QString TDiagnosisWords::Text(const TDiagnosis& diagnosis, const TAcceptedStates& states,
-                              const TKeyWords& words)
+// The caption says from which species the features tell it, so that a list of species they do
+// not tell it from never contradicts it.
+TDiagnosisWords::TLine TDiagnosisWords::Line(const TDiagnosis& diagnosis,
+                                             const TAcceptedStates& states, const TKeyWords& words)
 {
     if (states.SpeciesCount() < 2)
-        return QStringLiteral("nothing; no other species is compared.");
-    const QString inseparable = Inseparable(diagnosis, states, cMostNamed);
+        return {QStringLiteral("Told apart by: "),
+                QStringLiteral("nothing; no other species is compared.")};
     if (diagnosis.FFeatures.empty())
-        return QStringLiteral("no feature. ") + inseparable;
-    QString line = Features(diagnosis, states, words).join(QStringLiteral("; ")) +
-                   QStringLiteral(". ") + Kind(diagnosis);
-    if (!inseparable.isEmpty())
-        line += QLatin1Char(' ') + inseparable;
-    return line;
+        return {QStringLiteral("Not told apart from: "),
+                NotToldApart(diagnosis, states, cMostNamed)};
+    const QString text = Features(diagnosis, states, words).join(QStringLiteral("; ")) +
+                         QStringLiteral(". ") + Kind(diagnosis);
+    const size_t left = diagnosis.FInseparable.size();
+    if (left == 0)
+        return {QStringLiteral("Told apart from every other species by: "), text};
+    return {QStringLiteral("Told apart from all but %1 other species by: ").arg(left),
+            text + QLatin1Char(' ') + Inseparable(diagnosis, states, cMostNamed)};
 }

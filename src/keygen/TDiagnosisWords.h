@@ -20,16 +20,27 @@ public:
     // Whether a smaller set may exist: "These are the fewest features that do." or "Chosen one
     // feature at a time; fewer may do."
     static QString Kind(const TDiagnosis& diagnosis);
-    // "It cannot be told from A, B." naming at most `most` species and counting the rest; empty
-    // when every other species can be ruled out.
+    // "Not told apart from: A, B by any feature recorded." naming at most `most` species and
+    // counting the rest; empty when every other species can be ruled out.
     static QString Inseparable(const TDiagnosis& diagnosis, const TAcceptedStates& states,
                                int most = std::numeric_limits<int>::max());
-    // The whole diagnosis on one line, as Look and the reports show it after Caption.
-    static QString Text(const TDiagnosis& diagnosis, const TAcceptedStates& states,
-                        const TKeyWords& words);
-    static QString Caption();
+
+    // The whole diagnosis on one line, as Look and the reports show it: a caption, set apart
+    // in bold where the text allows, and the text after it.
+    struct TLine
+    {
+        QString Caption;
+        QString Text;
+    };
+    static TLine Line(const TDiagnosis& diagnosis, const TAcceptedStates& states,
+                      const TKeyWords& words);
 
     // The species named on a line before the rest are only counted: a group of thousands may
     // hold hundreds that nothing tells apart.
     static constexpr int cMostNamed = 10;
+
+private:
+    // "A, B and 2 other species by any feature recorded."
+    static QString NotToldApart(const TDiagnosis& diagnosis, const TAcceptedStates& states,
+                                int most);
 };

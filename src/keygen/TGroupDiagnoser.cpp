@@ -53,7 +53,7 @@ const TKeyWords& TGroupDiagnoser::Words(bool stateMap)
     return FWords;
 }
 
-QString TGroupDiagnoser::Text(const TSpeciesList& group, int32_t id)
+TDiagnosisWords::TLine TGroupDiagnoser::Text(const TSpeciesList& group, int32_t id)
 {
     const TSpeciesItem* item = group.Find(id);
     if (!item)
@@ -62,21 +62,21 @@ QString TGroupDiagnoser::Text(const TSpeciesList& group, int32_t id)
     int index = 0;
     while (&states.Species(index) != item)
         ++index;
-    return TDiagnosisWords::Text(TDiagnoser::Diagnose(states, index), states,
+    return TDiagnosisWords::Line(TDiagnoser::Diagnose(states, index), states,
                                  Words(states.StateMap()));
 }
 
 QString TGroupDiagnoser::Line(const TSpeciesList& group, int32_t id)
 {
-    const QString text = Text(group, id);
-    return text.isEmpty() ? text : TDiagnosisWords::Caption() + text;
+    const TDiagnosisWords::TLine line = Text(group, id);
+    return line.Text.isEmpty() ? QString() : line.Caption + line.Text;
 }
 
 void TGroupDiagnoser::Write(QTextDocument& document, const TSpeciesList& group, int32_t id,
                             const QTextCharFormat& format)
 {
-    const QString text = Text(group, id);
-    if (text.isEmpty())
+    const TDiagnosisWords::TLine line = Text(group, id);
+    if (line.Text.isEmpty())
         return;
     QTextCursor cursor(&document);
     cursor.movePosition(QTextCursor::End);
@@ -84,7 +84,7 @@ void TGroupDiagnoser::Write(QTextDocument& document, const TSpeciesList& group, 
         cursor.insertBlock();
     QTextCharFormat caption = format;
     caption.setFontWeight(QFont::Bold);
-    cursor.insertText(TDiagnosisWords::Caption(), caption);
-    cursor.insertText(text, format);
+    cursor.insertText(line.Caption, caption);
+    cursor.insertText(line.Text, format);
     cursor.insertBlock(QTextBlockFormat(), format);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TAcceptedStates.h"
+#include "TDiagnosisWords.h"
 #include "TKeyWords.h"
 
 #include <QString>
@@ -23,9 +24,9 @@ class TGroupDiagnoser
 public:
     TGroupDiagnoser(TSession& session, TDefn& defn);
 
-    // What tells the species of the group with this id from the others, the words after
-    // TDiagnosisWords::Caption; empty when the group does not hold it.
-    QString Text(const TSpeciesList& group, int32_t id);
+    // What tells the species of the group with this id from the others; an empty text when the
+    // group does not hold it.
+    TDiagnosisWords::TLine Text(const TSpeciesList& group, int32_t id);
     // The caption and the text on one line.
     QString Line(const TSpeciesList& group, int32_t id);
     // The caption in bold and the text at the end of the document, in a paragraph of its own;

@@ -144,13 +144,18 @@ void TPrintDefnServer::WriteNotes(QTextDocument& target, const TParts& parts)
     EndOnNewLine(target);
 }
 
+// A heading names the species: it holds the Latin name, or it is the common name alone.
 bool TPrintDefnServer::NotesOpenWithTheName() const
 {
+    if (FEdit.isEmpty())
+        return false;
+    const QString first = FEdit.firstBlock().text().simplified();
     const QString latin =
         FSpeciesTable->FieldByName(QStringLiteral("Latin")).AsString().simplified();
-    if (FEdit.isEmpty() || latin.isEmpty())
-        return false;
-    return FEdit.firstBlock().text().simplified().contains(latin, Qt::CaseInsensitive);
+    const QString common =
+        FSpeciesTable->FieldByName(QStringLiteral("Common")).AsString().simplified();
+    return (!latin.isEmpty() && first.contains(latin, Qt::CaseInsensitive)) ||
+           (!common.isEmpty() && first.compare(common, Qt::CaseInsensitive) == 0);
 }
 
 void TPrintDefnServer::WriteCharacteristics(QTextDocument& target, const TParts& parts)

@@ -572,7 +572,8 @@ TEST_F(LookForm, TheSummaryDescribesTheSelectedSpecies)
 TEST_F(LookForm, TheToldApartLineFollowsTheSpeciesAndTheMatching)
 {
     const QString exact =
-        "Told apart by: Cross-section: Triangular. These are the fewest features that do.";
+        "Told apart from every other species by: Cross-section: Triangular. These are the "
+        "fewest features that do.";
     const auto line = [this] {
         Settle();
         return Look()->DiagnosisLbl->isVisible() ? Look()->DiagnosisLbl->text() : QString();
@@ -589,7 +590,7 @@ TEST_F(LookForm, TheToldApartLineFollowsTheSpeciesAndTheMatching)
                                .arg(shots)
                                .arg(FForm->devicePixelRatio()));
     Select(NthOf(ltSpecies));
-    EXPECT_TRUE(line().startsWith("Told apart by: "));
+    EXPECT_TRUE(line().contains(" apart ")) << line().toStdString();
     EXPECT_NE(line(), exact);
     Select(NthOf(ltFamily));
     EXPECT_EQ(line(), QString()) << "a family is not told apart";
@@ -599,7 +600,7 @@ TEST_F(LookForm, TheToldApartLineFollowsTheSpeciesAndTheMatching)
     Click("LookBn");
     Select(TIniFiler::PackLevelId(ltSpecies, 137));
     // Any cross-section named now holds the variations too.
-    EXPECT_TRUE(line().startsWith("Told apart by: ")) << line().toStdString();
+    EXPECT_TRUE(line().contains(" apart ")) << line().toStdString();
     EXPECT_FALSE(line().contains("Cross-section: Triangular.")) << line().toStdString();
 }
 

@@ -144,11 +144,12 @@ TEST_F(DifferencesFormTest, ThePrintedTableShowsTheSpeciesTheFeatureAndTheDrawin
     const QString text = Words(PdfLines(pdf)).join(' ').normalized(QString::NormalizationForm_KC);
     EXPECT_EQ(text, "Differences between 2 species Feature Vombatus ursinus Macropus rufus "
                     "Cross-section L3 L5 How to tell each from the rest of the group "
-                    "Vombatus ursinus Told apart by: Cross-section: L3. These are the fewest "
-                    "features that do. It cannot be told from Macropus giganteus (Eastern grey "
-                    "kangaroo). Macropus rufus Told apart by: Cross-section: L5. These are the "
-                    "fewest features that do. It cannot be told from Dasyurus viverrinus "
-                    "(Eastern quoll). Page 1");
+                    "Vombatus ursinus Told apart from all but 1 other species by: "
+                    "Cross-section: L3. These are the fewest features that do. Not told apart "
+                    "from: Macropus giganteus (Eastern grey kangaroo) by any feature recorded. "
+                    "Macropus rufus Told apart from all but 1 other species by: Cross-section: "
+                    "L5. These are the fewest features that do. Not told apart from: Dasyurus "
+                    "viverrinus (Eastern quoll) by any feature recorded. Page 1");
     EXPECT_EQ(PdfPages(pdf), 1);
     EXPECT_EQ(PdfImages(pdf), 2);
     EXPECT_TRUE(FForm->isVisible());
@@ -249,10 +250,14 @@ TEST_F(DifferencesFormTest, UnderTheTableEachSpeciesIsToldFromTheRestOfTheGroup)
     const QString fewest = ". These are the fewest features that do.";
     Compare({5, 1});
     const QString expected = "How to tell each from the rest of the group "
-                             "Ornithorhynchus anatinus Told apart by: Cross-section: L7" +
-                             fewest + " Vombatus ursinus Told apart by: Cross-section: L3" +
+                             "Ornithorhynchus anatinus Told apart from every other species by: "
+                             "Cross-section: L7" +
                              fewest +
-                             " It cannot be told from Macropus giganteus (Eastern grey kangaroo).";
+                             " Vombatus ursinus Told apart from all but 1 other species by: "
+                             "Cross-section: L3" +
+                             fewest +
+                             " Not told apart from: Macropus giganteus (Eastern grey kangaroo) by "
+                             "any feature recorded.";
     EXPECT_TRUE(Text(*FForm->TableView->document()).endsWith(expected))
         << Text(*FForm->TableView->document()).toStdString();
     FForm->CopyBn->click();
@@ -261,9 +266,10 @@ TEST_F(DifferencesFormTest, UnderTheTableEachSpeciesIsToldFromTheRestOfTheGroup)
     // One species ticked is told apart as well, and in fuzzy matching the same way here.
     FIniFiler.FExactMatch = 0;
     FForm->Tick(1, false);
-    EXPECT_TRUE(
-        Text(*FForm->TableView->document())
-            .endsWith("Ornithorhynchus anatinus Told apart by: Cross-section: L7" + fewest));
+    EXPECT_TRUE(Text(*FForm->TableView->document())
+                    .endsWith("Ornithorhynchus anatinus Told apart from every other species by: "
+                              "Cross-section: L7" +
+                              fewest));
 }
 
 // F1 wherever the keyboard is, as the program answers it, and Alt+H for the Help button open

@@ -243,10 +243,11 @@ TEST_F(ExpOptFormTest, TheHairCharacteristicsAreReportedOnlyWithTheirOption)
 TEST_F(ExpOptFormTest, HowToTellEachSpeciesApartIsReportedWithItsOption)
 {
     const QString pdf = FTemp.filePath("report.pdf");
-    const QString wombat = "Told apart by: Cross-section: L3. These are the fewest features that "
-                           "do. It cannot be told from Macropus giganteus (Eastern grey kangaroo).";
-    const QString platypus = "Told apart by: Cross-section: L7. These are the fewest features "
-                             "that do.";
+    const QString wombat = "Told apart from all but 1 other species by: Cross-section: L3. These "
+                           "are the fewest features that do. Not told apart from: Macropus "
+                           "giganteus (Eastern grey kangaroo) by any feature recorded.";
+    const QString platypus = "Told apart from every other species by: Cross-section: L7. These "
+                             "are the fewest features that do.";
     for (const bool told : {true, false}) {
         SCOPED_TRACE(told);
         OpenDialog();
@@ -267,7 +268,7 @@ TEST_F(ExpOptFormTest, HowToTellEachSpeciesApartIsReportedWithItsOption)
                 << text.toStdString();
             EXPECT_EQ(text.contains("not recorded " + platypus + " Hair of species 5."), told)
                 << text.toStdString();
-            EXPECT_EQ(text.contains("Told apart by:"), told);
+            EXPECT_EQ(text.contains("Told apart from"), told);
         }
     }
 }

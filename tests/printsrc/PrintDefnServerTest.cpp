@@ -21,9 +21,9 @@ QByteArray Rtf(const QString& heading, const QString& text)
 }
 
 // Species 1 has reference notes under a heading that names it and user notes, species 2
-// reference notes without a heading (as a species made by the user may have) and an empty
-// user-notes record, species 3 no notes at all. Species 1 has a cross-section with a variation
-// and a diameter recorded, nothing else.
+// reference notes that open with a paragraph naming it, not a heading (as a species made by the
+// user may have), and an empty user-notes record, species 3 no notes at all. Species 1 has a
+// cross-section with a variation and a diameter recorded, nothing else.
 class PrintDefnServerTest : public ServerFixture
 {
 protected:
@@ -36,7 +36,7 @@ protected:
                     Species(2), Species(3)});
         AddTable(TTableLayouts::Notes(),
                  {{{"id", Packed(1)}, {"notes", Rtf("Koala (Species 1)", "Dense grey fur.")}},
-                  {{"id", Packed(2)}, {"notes", Rtf("", "Coarse hair.")}}});
+                  {{"id", Packed(2)}, {"notes", Rtf("", "Common 2 has coarse hair.")}}});
         QTextDocument empty;
         AddTable(TTableLayouts::UserNotes(),
                  {{{"id", Packed(1)}, {"UserNotes", Rtf("Seen", "Found near Cairns.")}},
@@ -85,7 +85,7 @@ TEST_F(PrintDefnServerTest, TheOptionsChooseWhatIsWritten)
          1,
          {"Common 1 (Species 1)", " ", "Notes", "Seen", "Found near Cairns.", ""}},
         // An empty user-notes record and no record at all both give no "Notes" section.
-        {2, true, true, 0, {"Species 2 (Common 2)", "Coarse hair.", ""}},
+        {2, true, true, 0, {"Species 2 (Common 2)", "Common 2 has coarse hair.", ""}},
         {3, false, true, 0, {"Species 3 (Common 3)", ""}},
     };
     for (const auto& c : cases) {
@@ -133,9 +133,9 @@ TEST_F(PrintDefnServerTest, DescriptionsFollowOneAnotherEachOnItsOwnLines)
     FPrint.GetData(2, FTarget, Parts(true, false));
     FPrint.GetData(3, FTarget, Parts(false, false));
     FPrint.GetData(1, FTarget, Parts(true, true));
-    EXPECT_EQ(Lines(), (QStringList{"Species 2 (Common 2)", "Coarse hair.", "Species 3 (Common 3)",
-                                    "Koala (Species 1)", "Dense grey fur.", " ", "Notes", "Seen",
-                                    "Found near Cairns.", ""}));
+    EXPECT_EQ(Lines(), (QStringList{"Species 2 (Common 2)", "Common 2 has coarse hair.",
+                                    "Species 3 (Common 3)", "Koala (Species 1)", "Dense grey fur.",
+                                    " ", "Notes", "Seen", "Found near Cairns.", ""}));
 }
 
 TEST_F(PrintDefnServerTest, TheNameLineSetsTheLatinNameInItalics)
