@@ -47,12 +47,13 @@ TReferenceCommands::TReferenceCommands(TOndrelMainForm* form) : QObject(form), F
     QAction* exit = FForm->action("ExitMu");
     file->insertAction(exit, AddAction("NewSpeciesMu", tr("&New species..."), "Ctrl+Alt+N",
                                        &TReferenceCommands::NewSpeciesMuClick));
-    file->insertAction(exit, AddAction("ExportSpeciesMu", tr("Ex&port species..."), "Ctrl+Alt+X",
+    file->insertAction(exit, AddAction("ExportSpeciesMu", tr("Ex&port species..."), "Ctrl+Alt+P",
                                        &TReferenceCommands::ExportSpeciesMuClick));
     file->insertSeparator(exit);
     QAction* edit = AddAction("EditSpeciesMu", tr("&Edit species..."), "Ctrl+Alt+E",
                               &TReferenceCommands::EditSpeciesMuClick);
-    QAction* remove = AddAction("DeleteSpeciesMu", tr("Dele&te species..."), "Ctrl+Alt+D",
+    // No key of its own: with Ctrl+Alt a slip of one modifier would delete a recorded image.
+    QAction* remove = AddAction("DeleteSpeciesMu", tr("Dele&te species..."), "",
                                 &TReferenceCommands::DeleteSpeciesMuClick);
     edit->setIcon(TProgramPictures::Icon("EDIT"));
     remove->setIcon(TProgramPictures::Icon("DELETE"));
