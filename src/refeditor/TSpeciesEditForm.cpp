@@ -81,6 +81,7 @@ void TSpeciesEditForm::initialise(TIniFiler* iniFiler, TDefnServer* defnServer,
     AddPage(new TNotesPage(PageControl));
     for (TEditPage* page : std::as_const(FPages))
         page->Load(FRecord);
+    FShown = Described();
     AddButtons();
     PageControl->setCurrentIndex(0);
     // The user starts with the species' name.
@@ -121,11 +122,39 @@ bool TSpeciesEditForm::PickRecorded(TDiagFeature page, TRecordPicture& picture)
     return !picture.Jpeg.isEmpty();
 }
 
-void TSpeciesEditForm::OKBtnClick()
+TSpeciesRecord TSpeciesEditForm::Described() const
 {
     TSpeciesRecord record = FRecord;
     for (const TEditPage* page : std::as_const(FPages))
         page->Store(record);
+    return record;
+}
+
+void TSpeciesEditForm::reject()
+{
+    const TSpeciesRecord described = Described();
+    if (described == FShown || DiscardAgreed(described))
+        QDialog::reject();
+}
+
+// Keeping on is the default, so that Enter or a second Escape loses nothing.
+bool TSpeciesEditForm::DiscardAgreed(const TSpeciesRecord& described)
+{
+    const QString name = FRecord.Id != 0 ? FRecord.Latin : described.Latin.simplified();
+    const QString question = FRecord.Id != 0  ? tr("Discard the changes to %1?").arg(name)
+                             : name.isEmpty() ? tr("Discard the new species?")
+                                              : tr("Discard the new species %1?").arg(name);
+    QMessageBox ask(QMessageBox::Question, windowTitle(), question, QMessageBox::NoButton, this);
+    ask.setObjectName("DiscardQuestion");
+    QPushButton* discard = ask.addButton(tr("&Discard"), QMessageBox::DestructiveRole);
+    ask.setDefaultButton(ask.addButton(tr("&Keep editing"), QMessageBox::RejectRole));
+    ask.exec();
+    return ask.clickedButton() == discard;
+}
+
+void TSpeciesEditForm::OKBtnClick()
+{
+    TSpeciesRecord record = Described();
     try {
         const TOverrideCursor wait(Qt::WaitCursor);
         TSpeciesWriter(*FDefnServer, *FIniFiler).Save(record);

@@ -38,7 +38,13 @@ public:
     QPushButton* HelpBtn = nullptr;
     TEditPage* Page(const QString& name) const;
 
+    // Escape, Cancel and closing the window: what was typed goes only once the user agrees.
+    void reject() override;
+
 private:
+    // The species as the pages describe it now.
+    TSpeciesRecord Described() const;
+    bool DiscardAgreed(const TSpeciesRecord& described);
     void AddPage(TEditPage* page);
     void AddButtons();
     bool PickRecorded(TDiagFeature page, TRecordPicture& picture);
@@ -52,4 +58,6 @@ private:
     std::unique_ptr<TSpeciesReader> FReader;
     QList<TEditPage*> FPages;
     TSpeciesRecord FRecord;
+    // As the pages showed it when the editor opened, to tell whether anything changed.
+    TSpeciesRecord FShown;
 };

@@ -129,6 +129,18 @@ void RefEditorFixture::Describe(TSpeciesEditForm* form, const TDescription& spec
     QTest::keyClicks(notes, species.Notes);
 }
 
+void RefEditorFixture::CancelAndDiscard(TSpeciesEditForm* form)
+{
+    bool asked = false;
+    whenShown<QMessageBox>([&asked](QMessageBox* box) {
+        asked = box->objectName() == "DiscardQuestion";
+        QTest::keyClick(box, Qt::Key_D, Qt::AltModifier);
+    });
+    form->CancelBtn->click();
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(form->isVisible());
+}
+
 QString RefEditorFixture::ClickOk(TSpeciesEditForm* form)
 {
     QString message;

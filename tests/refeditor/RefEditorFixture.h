@@ -42,6 +42,8 @@ protected:
     static void ChooseState(TSpeciesEditForm* form, TDiagFeature feature, int state);
     // Clicks OK and gives the text of the message it brought up; empty when the editor closed.
     static QString ClickOk(TSpeciesEditForm* form);
+    // Clicks Cancel and agrees to discard what was typed.
+    static void CancelAndDiscard(TSpeciesEditForm* form);
     // The number of rows with this id in a reference table of the copy.
     int Rows(const QString& database, const QString& table, int id) const;
 

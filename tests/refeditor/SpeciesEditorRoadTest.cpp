@@ -238,7 +238,7 @@ TEST_F(SpeciesEditorRoad, BadInputKeepsTheEditorOpenOnTheFieldAtFault)
             QWidget* focus = form->focusWidget();
             ASSERT_NE(focus, nullptr);
             EXPECT_TRUE(c.atFault(form, focus)) << focus->objectName().toStdString();
-            form->CancelBtn->click();
+            CancelAndDiscard(form);
         });
     }
     EXPECT_EQ(FForm->FIniFiler->FSelectLevelId, 0);
@@ -267,7 +267,7 @@ TEST_F(SpeciesEditorRoad, BadInputKeepsTheEditorOpenOnTheFieldAtFault)
         EXPECT_FALSE(profile->AddRecordedBn->isEnabled());
         EXPECT_FALSE(profile->AddFile(FData.filePath("section.jpg")));
         EXPECT_EQ(profile->Pictures().size(), TSpeciesRecord::cMaxPictures);
-        form->CancelBtn->click();
+        CancelAndDiscard(form);
     });
 }
 
@@ -349,14 +349,91 @@ TEST_F(SpeciesEditorRoad, EveryPageByKeysAlone)
     const TSpeciesRecord saved = TSpeciesReader(*FForm->FDefnServer).Load(id);
     EXPECT_EQ(saved.Common, "Keyboard rat");
 
-    // Escape leaves a new species unsaved.
+    // Escape leaves a new species unsaved, once the user agrees.
     RunEditor("NewSpeciesMu", [&](TSpeciesEditForm* form) {
         auto* names = qobject_cast<TNamesPage*>(form->Page("NamesPage"));
         QTest::keyClicks(names->LatinEd, "Escapus unsavedii");
+        whenShown<QMessageBox>(
+            [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_D, Qt::AltModifier); });
         QTest::keyClick(names->LatinEd, Qt::Key_Escape);
         EXPECT_FALSE(form->isVisible());
     });
     EXPECT_EQ(FForm->FIniFiler->FSelectLevelId, levelId);
+}
+
+// Answers every question shown while it lives with its default button, and keeps their texts.
+class QuestionWatch
+{
+public:
+    QuestionWatch()
+    {
+        FPoll.setInterval(10);
+        QObject::connect(&FPoll, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isActiveWindow())
+                return;
+            FTexts << box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        FPoll.start();
+    }
+    QStringList FTexts;
+
+private:
+    QTimer FPoll;
+};
+
+// Escape, Cancel or the window's close box ask before what was typed is lost, naming the
+// species; the default answer keeps the editor open with the text in it. Nothing typed, nothing
+// asked.
+TEST_F(SpeciesEditorRoad, LeavingTheEditorAsksBeforeDiscardingWhatWasTyped)
+{
+    OpenOnCopy(mdLook);
+    const int32_t levelId = NthOf(ltSpecies, 0);
+    Select(levelId);
+    const TSpeciesRecord before = TSpeciesReader(*FForm->FDefnServer).Load(SpeciesId(levelId));
+    for (const char* command : {"EditSpeciesMu", "NewSpeciesMu"}) {
+        SCOPED_TRACE(command);
+        RunEditor(command, [&](TSpeciesEditForm* form) {
+            QuestionWatch watch;
+            QTest::keyClick(form->Page("NamesPage")->focusWidget(), Qt::Key_Escape);
+            EXPECT_FALSE(form->isVisible());
+            EXPECT_EQ(watch.FTexts, QStringList());
+        });
+    }
+
+    const struct
+    {
+        const char* command;
+        std::function<void(TSpeciesEditForm*)> leave;
+        QString question;
+    } cases[] = {
+        {"EditSpeciesMu",
+         [](TSpeciesEditForm* form) { QTest::keyClick(form->focusWidget(), Qt::Key_Escape); },
+         "Discard the changes to " + before.Latin + "?"},
+        {"EditSpeciesMu", [](TSpeciesEditForm* form) { form->CancelBtn->click(); },
+         "Discard the changes to " + before.Latin + "?"},
+        {"NewSpeciesMu", [](TSpeciesEditForm* form) { form->close(); },
+         "Discard the new species Testus changedii?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.question.toStdString());
+        RunEditor(c.command, [&](TSpeciesEditForm* form) {
+            auto* names = qobject_cast<TNamesPage*>(form->Page("NamesPage"));
+            names->LatinEd->setFocus();
+            names->LatinEd->selectAll();
+            QTest::keyClicks(names->LatinEd, "Testus changedii");
+            {
+                QuestionWatch watch;
+                c.leave(form);
+                EXPECT_EQ(watch.FTexts, QStringList{c.question});
+            }
+            EXPECT_TRUE(form->isVisible()) << "the default answer keeps editing";
+            EXPECT_EQ(names->LatinEd->text(), "Testus changedii");
+            CancelAndDiscard(form);
+        });
+    }
+    EXPECT_EQ(TSpeciesReader(*FForm->FDefnServer).Load(SpeciesId(levelId)), before);
 }
 
 } // namespace
