@@ -1,7 +1,7 @@
 #include "ImportFixture.h"
 #include "Mnemonics.h"
 #include "import/TImportSpeciesForm.h"
-#include "treesrc/TGroupFiles.h"
+#include "data/TGroupFiles.h"
 
 #include <QCheckBox>
 #include <QDir>
