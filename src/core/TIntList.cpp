@@ -1,8 +1,7 @@
 #include "TIntList.h"
 
-#include "AtomicWrite.h"
 #include "EVelloraError.h"
-#include "TListFileReader.h"
+#include "TGroupFile.h"
 
 #include <algorithm>
 #include <utility>
@@ -69,27 +68,23 @@ void TIntList::assign(const TIntList& list)
 
 bool TIntList::ReadFromFile(const QString& fName, bool* whole)
 {
-    TListFileReader reader("TIntList.ReadFromFile", fName);
-    if (!reader.exists())
+    TGroupFile file(fName);
+    if (!file.Read("TIntList.ReadFromFile"))
         return false;
-    reader.open();
-    FInts.clear();
-    QList<int32_t> numbers;
-    while (reader.nextLine(numbers, 1))
-        FInts.append(numbers.first());
+    FInts = file.Ids();
     if (FSorted)
         std::sort(FInts.begin(), FInts.end());
     if (whole)
-        *whole = reader.whole();
+        *whole = file.Bare();
     return true;
 }
 
-// The new contents go to a temporary file that replaces the old one only when complete, so a
-// failed write leaves the previous group file as it was.
+// Only the lines of ids that join or leave the list change: the user's other lines and notes
+// stay as they were, and the file is replaced in one step.
 void TIntList::WriteToFile(const QString& fName) const
 {
-    QByteArray text;
-    for (int32_t inte : FInts)
-        text += QByteArray::number(inte) + "\r\n";
-    WriteFileAtomic(fName, text, "TIntList.WriteToFile");
+    TGroupFile file(fName);
+    file.Read("TIntList.WriteToFile");
+    file.ListExactly(*this);
+    file.Write("TIntList.WriteToFile");
 }

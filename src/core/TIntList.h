@@ -35,9 +35,10 @@ public:
     void assign(const TIntList& list);
     bool equals(const TIntList& list) const { return FInts == list.FInts; }
 
-    // whole, when given, tells whether every line held just its number: a list read from a
-    // file that was not whole loses the rest of those lines when it is written back.
+    // The ids a group file lists (TGroupFile); false, with the list unchanged, when there is no
+    // file. whole, when given, tells whether every line held just its number.
     bool ReadFromFile(const QString& fName, bool* whole = nullptr);
+    // Makes the group file list exactly these ids, keeping every other line as it was.
     void WriteToFile(const QString& fName) const;
 
 private:

@@ -23,15 +23,14 @@ QList<QByteArray> splitLines(QByteArray text)
     return text.split('\n');
 }
 
-bool onlyBlanksFrom(const QByteArray& line, qsizetype pos)
+} // namespace
+
+TListFileReader::TListFileReader(const QString& owner, const QString& fName)
+    : FOwner(owner), FName(fName)
 {
-    while (pos < line.size() && isBlank(line[pos]))
-        ++pos;
-    return pos == line.size();
 }
 
-// A signed decimal number at pos after optional blanks; pos moves past it.
-bool readNumber(const QByteArray& line, qsizetype& pos, int32_t& number)
+bool TListFileReader::ReadNumber(const QByteArray& line, qsizetype& pos, int32_t& number)
 {
     while (pos < line.size() && isBlank(line[pos]))
         ++pos;
@@ -54,13 +53,6 @@ bool readNumber(const QByteArray& line, qsizetype& pos, int32_t& number)
     return true;
 }
 
-} // namespace
-
-TListFileReader::TListFileReader(const QString& owner, const QString& fName)
-    : FOwner(owner), FName(fName)
-{
-}
-
 bool TListFileReader::exists() const
 {
     return !FName.isEmpty() && QFileInfo(FName).isFile();
@@ -76,7 +68,6 @@ void TListFileReader::open()
         fail(QString("Cannot read %1\r\n%2").arg(FName, file.errorString()));
     FLines = splitLines(text);
     FLine = 0;
-    FWhole = true;
 }
 
 bool TListFileReader::nextLine(QList<int32_t>& numbers, int count)
@@ -88,7 +79,7 @@ bool TListFileReader::nextLine(QList<int32_t>& numbers, int count)
         numbers.clear();
         qsizetype pos = 0;
         int32_t number = 0;
-        while (numbers.size() < count && readNumber(line, pos, number))
+        while (numbers.size() < count && ReadNumber(line, pos, number))
             numbers.append(number);
         if (numbers.size() < count)
             fail(QString("Line %1 of %2 does not start with %3.\r\nPlease correct or remove "
@@ -96,7 +87,6 @@ bool TListFileReader::nextLine(QList<int32_t>& numbers, int count)
                      .arg(FLine + 1)
                      .arg(FName,
                           count == 1 ? QString("a number") : QString("%1 numbers").arg(count)));
-        FWhole = FWhole && onlyBlanksFrom(line, pos);
         ++FLine;
         return true;
     }

@@ -4,9 +4,9 @@
 #include "core/EVelloraError.h"
 #include "core/TIntList.h"
 #include "core/Vocabulary.h"
+#include "data/TGroupFiles.h"
 #include "platform/THelpViewer.h"
 #include "settings/TIniFiler.h"
-#include "treesrc/TGroupFiles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -239,15 +239,11 @@ void TImportSpeciesForm::ImportBnClick()
 
 void TImportSpeciesForm::UpdateGroups(const TIntList& ids)
 {
-    for (const QListWidgetItem* item : GroupLB->selectedItems()) {
-        const QString file = TGroupFiles::PathOf(*FIniFiler, item->text());
-        TIntList group;
-        group.SetSorted(true);
-        group.ReadFromFile(file);
-        for (int i = 0; i < ids.Count(); ++i)
-            group.AddInt(ids.GetInt(i));
-        group.WriteToFile(file);
-    }
+    QList<int32_t> added;
+    for (int i = 0; i < ids.Count(); ++i)
+        added << ids.GetInt(i);
+    for (const QListWidgetItem* item : GroupLB->selectedItems())
+        TGroupFiles::Add(*FIniFiler, item->text(), added, "TImportSpeciesForm.UpdateGroups");
 }
 
 void TImportSpeciesForm::OKBtnClick()

@@ -1,15 +1,23 @@
 #include "TSpeciesRemover.h"
 
 #include "TSpeciesTables.h"
+#include "core/AtomicWrite.h"
 #include "core/EVelloraError.h"
-#include "core/TIntList.h"
+#include "core/TGroupFile.h"
 #include "data/TDefnServer.h"
+#include "data/TGroupFiles.h"
 #include "data/TServer.h"
 #include "data/TTableLayouts.h"
 #include "platform/TJointTransaction.h"
 #include "platform/TTable.h"
 #include "settings/TIniFiler.h"
-#include "treesrc/TGroupFiles.h"
+
+#include <QFile>
+#include <QList>
+
+namespace {
+const QString cWho = QStringLiteral("TSpeciesRemover.Delete");
+}
 
 TSpeciesRemover::TSpeciesRemover(TDefnServer& defnServer, TIniFiler& iniFiler)
     : FDefnServer(defnServer), FIniFiler(iniFiler)
@@ -18,8 +26,42 @@ TSpeciesRemover::TSpeciesRemover(TDefnServer& defnServer, TIniFiler& iniFiler)
 
 void TSpeciesRemover::Delete(int id)
 {
-    DeleteRecords(id);
-    RemoveFromGroups(id);
+    FinishInterrupted();
+    if (!SpeciesExists(id))
+        throw EVelloraError(QStringLiteral("There is no species with id %1.").arg(id));
+    // Every group is read before anything changes: one that cannot be read stops the delete.
+    QList<TGroupFile> groups = GroupsListing(id);
+    WriteFileAtomic(JournalPath(), QByteArray::number(id) + "\r\n", cWho);
+    try {
+        DeleteRecords(id);
+    } catch (...) {
+        QFile::remove(JournalPath());
+        throw;
+    }
+    RemoveFromGroups(groups, id);
+    QFile::remove(JournalPath());
+}
+
+void TSpeciesRemover::FinishInterrupted()
+{
+    QFile journal(JournalPath());
+    if (!journal.exists())
+        return;
+    bool isId = false;
+    const int id = journal.open(QIODevice::ReadOnly) ? journal.readAll().trimmed().toInt(&isId) : 0;
+    journal.close();
+    if (isId && !SpeciesExists(id)) {
+        QList<TGroupFile> groups = GroupsListing(id);
+        RemoveFromGroups(groups, id);
+    }
+    journal.remove();
+}
+
+bool TSpeciesRemover::SpeciesExists(int id) const
+{
+    TTable species(FDefnServer.GetServer()->Session(), cHierarchyDb, TTableLayouts::Species().Name);
+    species.Open();
+    return species.FindKey({id});
 }
 
 void TSpeciesRemover::DeleteRecords(int id)
@@ -41,20 +83,29 @@ void TSpeciesRemover::DeleteRecords(int id)
     joint.Commit();
 }
 
-void TSpeciesRemover::RemoveFromGroups(int id) const
+QList<TGroupFile> TSpeciesRemover::GroupsListing(int id) const
 {
+    QList<TGroupFile> groups;
     for (const QString& name : TGroupFiles::Names(FIniFiler)) {
-        const QString file = TGroupFiles::PathOf(FIniFiler, name);
-        TIntList group;
-        group.SetSorted(true);
-        // A file that is not whole keeps the lines it could not read: it is left alone.
-        bool whole = false;
-        if (!group.ReadFromFile(file, &whole) || !whole)
-            continue;
-        const int index = group.InList(id);
-        if (index < 0)
-            continue;
-        group.RemoveIndex(index);
-        group.WriteToFile(file);
+        TGroupFile group(TGroupFiles::PathOf(FIniFiler, name));
+        if (group.Read(cWho) && group.Lists(id))
+            groups << group;
     }
+    return groups;
+}
+
+// Each group changes in one step, so a kill between two leaves nothing half written, and doing
+// a group again finds nothing more to remove.
+void TSpeciesRemover::RemoveFromGroups(QList<TGroupFile>& groups, int id)
+{
+    for (TGroupFile& group : groups) {
+        group.Remove(id);
+        group.Write(cWho);
+    }
+}
+
+// Beside the group files, hidden, so that it is never taken for a group.
+QString TSpeciesRemover::JournalPath() const
+{
+    return FIniFiler.GetSpecListDir() + QStringLiteral("/.species-being-deleted");
 }

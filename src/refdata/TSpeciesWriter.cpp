@@ -2,11 +2,13 @@
 
 #include "ERecordInvalid.h"
 #include "TSpeciesRecord.h"
+#include "TSpeciesRemover.h"
 #include "TSpeciesTables.h"
 #include "TSpeciesValidator.h"
 #include "core/EVelloraError.h"
 #include "core/TDefn.h"
 #include "data/TDefnServer.h"
+#include "data/TGroupFiles.h"
 #include "data/TServer.h"
 #include "data/TTableLayouts.h"
 #include "maps/TDistributionMap.h"
@@ -14,7 +16,6 @@
 #include "platform/TJointTransaction.h"
 #include "platform/TTable.h"
 #include "settings/TIniFiler.h"
-#include "treesrc/TGroupFiles.h"
 
 #include <QSet>
 
@@ -84,6 +85,10 @@ int TSpeciesWriter::Save(TSpeciesRecord& record)
     // The record changes only once the tables have: a failed save can be tried again.
     TSpeciesRecord saved = record;
     const bool isNew = saved.Id == 0;
+    // A delete cut off after its tables changed may still list its id in a group; the new
+    // species could take that id and join the group unasked.
+    if (isNew)
+        TSpeciesRemover(FDefnServer, FIniFiler).FinishInterrupted();
     if (saved.Map.isEmpty() && saved.Location != 0)
         saved.Map = TDistributionMap::Jpeg(saved.Location);
     TJointTransaction joint(FDefnServer.GetServer()->Session());

@@ -8,7 +8,7 @@
 #include "platform/THelpViewer.h"
 #include "refdata/TPackageWriter.h"
 #include "settings/TIniFiler.h"
-#include "treesrc/TGroupFiles.h"
+#include "data/TGroupFiles.h"
 
 #include <QApplication>
 #include <QComboBox>

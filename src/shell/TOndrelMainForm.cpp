@@ -30,6 +30,7 @@
 #include "platform/THelpViewer.h"
 #include "platform/TProgramPictures.h"
 #include "printsrc/TExpOptForm.h"
+#include "refdata/TSpeciesRemover.h"
 #include "searchsrc/TSearchForm.h"
 #include "settings/TEditPathsForm.h"
 #include "settings/TGlobalOptForm.h"
@@ -331,6 +332,7 @@ void TOndrelMainForm::initialise()
         FDefnServer = std::make_unique<TDefnServer>();
         FDefnServer->initialise(this, FIniFiler.get());
         FIniFiler->SetSpecListService(FDefnServer.get());
+        FinishInterruptedDelete();
         FIniFiler->UpdateSpecListFile(false);
         FDefnServer->CheckUserDataTables();
         FDefnServer->ResetSelectSpecies();
@@ -1030,6 +1032,15 @@ TOndrelMainForm::TUserDirAnswer TOndrelMainForm::OfferUserDir(const QString& err
     if (box.clickedButton() != choose || !ChooseUserDir())
         return udCancelled;
     return udChosen;
+}
+
+void TOndrelMainForm::FinishInterruptedDelete()
+{
+    try {
+        TSpeciesRemover(*FDefnServer, *FIniFiler).FinishInterrupted();
+    } catch (const std::exception& e) {
+        ErrorDlg(QString::fromUtf8(e.what()), 0);
+    }
 }
 
 // The databases open on the chosen directory; a directory that lacks the user's folders and

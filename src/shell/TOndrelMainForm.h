@@ -139,6 +139,9 @@ private:
     bool UserDirPresent() const;
     TUserDirAnswer OfferUserDir(const QString& error, bool closing);
     bool ChooseUserDir();
+    // Finishes a species delete that was cut off, before the groups are read; a group that
+    // cannot be changed is reported and the program goes on.
+    void FinishInterruptedDelete();
 
     void FormCreate();
     void buildToolBars();

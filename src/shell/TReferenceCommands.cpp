@@ -4,8 +4,8 @@
 #include "TOndrelMainForm.h"
 #include "core/EVelloraError.h"
 #include "core/ErrorDlg.h"
-#include "core/TIntList.h"
 #include "data/TDefnServer.h"
+#include "data/TGroupFiles.h"
 #include "data/TSearchDefnServer.h"
 #include "platform/TProgramPictures.h"
 #include "refdata/TSpeciesRemover.h"
@@ -13,7 +13,6 @@
 #include "refeditor/TPrivateDataCopy.h"
 #include "refeditor/TSpeciesEditForm.h"
 #include "settings/TIniFiler.h"
-#include "treesrc/TGroupFiles.h"
 #include "treesrc/TSearchTreeForm.h"
 
 #include <QAction>
@@ -147,16 +146,12 @@ void TReferenceCommands::AddToCurrentGroup(int id) const
     const TIniFiler& settings = *FForm->FIniFiler;
     if (TGroupFiles::IsDefault(settings.FSpecFile))
         return;
-    const QString file = TGroupFiles::PathOf(settings, settings.FSpecFile);
-    TIntList group;
-    group.SetSorted(true);
-    group.ReadFromFile(file);
-    group.AddInt(id);
     // The species is saved whatever becomes of the group: the views must still show it.
     try {
-        group.WriteToFile(file);
+        TGroupFiles::Add(settings, settings.FSpecFile, {id},
+                         "TReferenceCommands.AddToCurrentGroup");
     } catch (const std::exception& error) {
-        ErrorDlg(QString("TReferenceCommands.AddToCurrentGroup:\r\n%1").arg(error.what()), 0);
+        ErrorDlg(error.what(), 0);
     }
 }
 

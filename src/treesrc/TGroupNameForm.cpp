@@ -1,10 +1,10 @@
 #include "TGroupNameForm.h"
 
-#include "TGroupFiles.h"
 #include "core/Common.h"
 #include "core/ErrorDlg.h"
 #include "core/TEnterAccepts.h"
 #include "core/Vocabulary.h"
+#include "data/TGroupFiles.h"
 #include "platform/THelpViewer.h"
 #include "settings/TIniFiler.h"
 

@@ -1,6 +1,6 @@
 #include "TSelectForm.h"
 
-#include "TGroupFiles.h"
+#include "data/TGroupFiles.h"
 
 #include "core/TMainFormLink.h"
 #include "settings/TIniFiler.h"

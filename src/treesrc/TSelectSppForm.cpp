@@ -1,9 +1,10 @@
 #include "TSelectSppForm.h"
 
-#include "TGroupFiles.h"
 #include "TGroupNameForm.h"
 #include "core/EVelloraError.h"
 #include "core/ErrorDlg.h"
+#include "core/TGroupFile.h"
+#include "data/TGroupFiles.h"
 #include "data/TTreeDefnServer.h"
 #include "globalsrc/TListSelection.h"
 #include "settings/TIniFiler.h"
@@ -258,20 +259,26 @@ bool TSelectSppForm::CanClose()
     return false;
 }
 
-// A missing file is an empty group. A file that cannot be read gives what was read before the
-// fault, and the editor says what went wrong.
+// A missing file is an empty group. A file that cannot be read shows no species, and a line that
+// lists none is pointed out; the editor says which.
 void TSelectSppForm::readGroup()
 {
     FReadError.clear();
-    TIntList read;
+    FSpecIds.ClearList();
+    TGroupFile file(TGroupFiles::PathOf(*FIniFiler, FSpecFile));
     try {
-        read.ReadFromFile(TGroupFiles::PathOf(*FIniFiler, FSpecFile));
+        file.Read("TSelectSppForm.readGroup");
     } catch (const EVelloraError& e) {
         FReadError = e.message();
+        return;
     }
-    FSpecIds.ClearList();
-    for (int i = 0; i < read.Count(); ++i)
-        FSpecIds.AddInt(read.GetInt(i));
+    for (int32_t id : file.Ids())
+        FSpecIds.AddInt(id);
+    if (const int line = file.FirstForeignLine(); line > 0)
+        FReadError = QString("Line %1 of %2 does not list a species.\r\nSuch lines are kept as "
+                             "they are when the group is saved.")
+                         .arg(line)
+                         .arg(file.FileName());
 }
 
 void TSelectSppForm::FillDstList()
@@ -287,9 +294,7 @@ void TSelectSppForm::ShowNote()
         unknown += FNames.contains(FSpecIds.GetInt(i)) ? 0 : 1;
     QStringList notes;
     if (!FReadError.isEmpty())
-        notes << QString(FReadError).replace("\r\n", "\n") +
-                     "\nThe species read before the fault are shown; saving changes to this "
-                     "group keeps only the species shown.";
+        notes << QString(FReadError).replace("\r\n", "\n");
     if (unknown > 0)
         notes << QStringLiteral("%1 species of the group %2 %3 no longer in the reference data "
                                 "and not shown; saving changes to the group leaves them out.")

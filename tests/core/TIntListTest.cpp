@@ -141,15 +141,15 @@ TEST_F(ListFile, ReadsOneNumberPerLineAsItComes)
     }
 }
 
-// Text after a number is passed over, but the file is then not whole: written back, the list
-// would lose it.
-TEST_F(ListFile, SkipsBlanksBeforeAndTextAfterTheNumber)
+// A blank after a number starts the user's note on it; the file is then not whole. A number run
+// straight into other text is no species id.
+TEST_F(ListFile, SkipsBlanksBeforeAndNotesAfterTheNumber)
 {
     const QString path = write("g.ids", "  42 first\r\n\t-3\n\n+8;x\r\n   \r\n2147483647");
     TIntList list;
     bool whole = true;
     ASSERT_TRUE(list.ReadFromFile(path, &whole));
-    EXPECT_EQ(entries(list), (std::vector<int32_t>{42, -3, 8, 2147483647}));
+    EXPECT_EQ(entries(list), (std::vector<int32_t>{42, -3, 2147483647}));
     EXPECT_FALSE(whole);
 }
 
@@ -193,19 +193,17 @@ TEST_F(ListFile, MissingFileKeepsTheList)
     EXPECT_EQ(entries(list), (std::vector<int32_t>{1, 2}));
 }
 
-TEST_F(ListFile, ALineWithoutANumberRaisesAndKeepsWhatWasRead)
+// A line that lists no species is the user's own text: reading passes over it and goes on.
+TEST_F(ListFile, ALineThatListsNoSpeciesIsPassedOver)
 {
-    for (const QByteArray& bad : {QByteArray("abc"), QByteArray("- 5"), QByteArray("2147483648")}) {
+    for (const QByteArray& other : {QByteArray("abc"), QByteArray("- 5"), QByteArray("2147483648"),
+                                    QByteArray("1.5e3"), QByteArray("12;")}) {
         TIntList list = listOf({99}, true);
-        const QString path = write("bad.ids", "3\r\n17\r\n" + bad + "\r\n120\r\n");
-        try {
-            list.ReadFromFile(path);
-            ADD_FAILURE() << "no error for " << bad.constData();
-        } catch (const EVelloraError& e) {
-            EXPECT_TRUE(e.message().startsWith("TIntList.ReadFromFile: ")) << e.what();
-            EXPECT_TRUE(e.message().contains("Line 3")) << e.what();
-        }
-        EXPECT_EQ(entries(list), (std::vector<int32_t>{3, 17})) << bad.constData();
+        bool whole = true;
+        const QString path = write("other.ids", "3\r\n17\r\n" + other + "\r\n120\r\n");
+        ASSERT_TRUE(list.ReadFromFile(path, &whole)) << other.constData();
+        EXPECT_EQ(entries(list), (std::vector<int32_t>{3, 17, 120})) << other.constData();
+        EXPECT_FALSE(whole) << other.constData();
     }
 }
 

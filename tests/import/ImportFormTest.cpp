@@ -1,7 +1,8 @@
 #include "ImportFixture.h"
 #include "Mnemonics.h"
+#include "TestFiles.h"
+#include "data/TGroupFiles.h"
 #include "import/TImportSpeciesForm.h"
-#include "treesrc/TGroupFiles.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -95,6 +96,19 @@ TEST_F(ImportFormTest, ImportAddsTheNewSpeciesToTheChosenGroupsOnly)
     EXPECT_EQ(Ints(Group(FIniFiler, "Other")), (QList<int>{1}));
     EXPECT_EQ(FForm->CloseButton()->text(), "&Done");
     EXPECT_EQ(FForm->Gauge()->value(), 100);
+}
+
+// A group the user wrote by hand gains a line per new species and keeps every line it had.
+TEST_F(ImportFormTest, ImportKeepsTheLinesTheUserWroteInAGroup)
+{
+    const QString mine = TGroupFiles::PathOf(FIniFiler, "Mine");
+    const QByteArray written = "1 my field note\r\n\r\n1.5e3\n\xff end";
+    writeFile(mine, written);
+    GroupItem("Mine")->setSelected(true);
+    FForm->SetImportName(Package({1, 4, 2}));
+    QTest::mouseClick(FForm->ImportButton(), Qt::LeftButton);
+    ASSERT_TRUE(FForm->Messages()->toPlainText().endsWith("Import finished successfully."));
+    EXPECT_EQ(readFile(mine), written + "\r\n2\r\n4\r\n");
 }
 
 TEST_F(ImportFormTest, CancelDuringImportLeavesTheGroupsAndShowsOnlyTheCancel)

@@ -12,7 +12,7 @@
 #include "platform/TTable.h"
 #include "platform/TTableFiles.h"
 #include "refdata/TSpeciesTables.h"
-#include "treesrc/TGroupFiles.h"
+#include "data/TGroupFiles.h"
 
 #include <QDataStream>
 #include <QDir>

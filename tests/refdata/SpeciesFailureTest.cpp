@@ -5,6 +5,7 @@
 #include "RefDataFixture.h"
 #include "TestFiles.h"
 #include "core/EVelloraError.h"
+#include "data/TGroupFiles.h"
 #include "refdata/TSpeciesRemover.h"
 #include "refdata/TSpeciesWriter.h"
 
@@ -75,6 +76,7 @@ protected:
     }
 
     TSpeciesWriter Writer() const { return {FServices->FDefnServer, FServices->FIniFiler}; }
+    TSpeciesRemover Remover() const { return {FServices->FDefnServer, FServices->FIniFiler}; }
 };
 } // namespace
 
@@ -130,6 +132,75 @@ TEST_F(SpeciesFailureTest, AFullDiskDuringASaveLeavesEveryTableAsItWas)
     // With room again the same record saves whole.
     EXPECT_GT(Writer().Save(record), 0);
     EXPECT_NE(FServices->Contents(), before);
+}
+
+// The delete of the species with the highest id, whose id the next new species takes: killed at
+// any moment, the species keeps its tables and its line in the user's group (note and all), or
+// loses both, once the next start of the program, delete or new species has finished what the
+// kill cut off; the new species never finds itself in that group.
+TEST_F(SpeciesFailureTest, AKilledDeleteTakesTheSpeciesAndItsGroupLinesOrNeither)
+{
+    FServices->CloseDataSets();
+    TSpeciesRecord made = NewRecord();
+    const int id = Writer().Save(made);
+    const QString mineFile = GroupFile(QStringLiteral("Mine"));
+    const QByteArray mine = "1\r\n" + QByteArray::number(id) + " my field note\r\n1.5e3\r\n";
+    const QByteArray mineWithout = "1\r\n1.5e3\r\n";
+    writeFile(mineFile, mine);
+    const QString kept = FTemp.filePath(QStringLiteral("kept"));
+    Keep(kept);
+    const QByteArray before = FServices->Contents();
+    const QByteArray defaultBefore = readFile(GroupFile(cDefault));
+    const auto restore = [&] { Restore(kept); };
+    const auto remove = [&] { Remover().Delete(id); };
+    const qint64 wholeUs = TimeWholeRunInChild(restore, remove);
+    ASSERT_GE(wholeUs, 0);
+    const QByteArray after = FServices->Contents();
+    ASSERT_NE(after, before);
+    const QByteArray defaultAfter = readFile(GroupFile(cDefault));
+    ASSERT_EQ(readFile(mineFile), mineWithout);
+
+    // The next species joins the family the first one made.
+    TSpeciesRecord sibling = NewRecord();
+    sibling.SubClass = made.SubClass;
+    sibling.Order = made.Order;
+    sibling.Family = made.Family;
+    sibling.Latin = QStringLiteral("Testus secundus");
+    sibling.Common = QStringLiteral("Second test beast");
+    int trial = 0;
+    int stayed = 0;
+    int deleted = 0;
+    int finishedLater = 0;
+    KillAtRandomMoments(
+        64, 53, wholeUs, restore, remove,
+        [&](qint64 delay) {
+            const std::string when = "killed after " + std::to_string(delay) + " of " +
+                                     std::to_string(wholeUs) + " microseconds";
+            finishedLater += FServices->Contents() == after && readFile(mineFile) == mine;
+            // Every other time the program starts before the next species is made.
+            if (++trial % 2) {
+                Remover().FinishInterrupted();
+                const QByteArray now = FServices->Contents();
+                EXPECT_TRUE(now == before || now == after) << when;
+                EXPECT_EQ(readFile(mineFile), now == before ? mine : mineWithout) << when;
+                EXPECT_EQ(readFile(GroupFile(cDefault)),
+                          now == before ? defaultBefore : defaultAfter)
+                    << when;
+            }
+            TSpeciesRecord next = sibling;
+            const int nextId = Writer().Save(next);
+            const bool reused = nextId == id;
+            EXPECT_TRUE(reused || nextId == id + 1) << when;
+            EXPECT_EQ(readFile(mineFile), reused ? mineWithout : mine) << when;
+            stayed += !reused;
+            deleted += reused;
+        });
+    EXPECT_GT(stayed, 0);
+    EXPECT_GT(deleted, 0);
+    std::cout << "whole delete " << wholeUs / 1000 << " ms; " << stayed
+              << " kills left the species and its group line, " << deleted
+              << " left neither, of which " << finishedLater
+              << " had the line taken out by the next run\n";
 }
 
 // The store goes by the permissions even for the superuser, so a folder without write

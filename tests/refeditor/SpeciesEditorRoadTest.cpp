@@ -29,7 +29,7 @@
 #include "searchsrc/TImageMapForm.h"
 #include "searchsrc/TImagePanel.h"
 #include "settings/TIniFiler.h"
-#include "treesrc/TGroupFiles.h"
+#include "data/TGroupFiles.h"
 #include "twainsrc/TLookTwainTabForm.h"
 
 #include <QAction>

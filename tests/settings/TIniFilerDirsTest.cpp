@@ -652,8 +652,8 @@ TEST_F(SettingsTest, ExistingGroupIsKeptAndTheDefaultGroupChecked)
     EXPECT_EQ(ini->FSpecIds.Count(), 0);
 }
 
-// One bad line keeps what was read before it for this run, and text after a number is passed
-// over, but such a file is never written back: the rest of the group, or the text, would be lost.
+// A line that lists no species, and a note after a number, are passed over when the group is
+// read, and writing the profile leaves the group file byte for byte.
 TEST_F(SettingsTest, AGroupFileNotReadWholeIsNeverWrittenBack)
 {
     ini->FUserDir = makeUserDir(path("User"));
@@ -667,10 +667,8 @@ TEST_F(SettingsTest, AGroupFileNotReadWholeIsNeverWrittenBack)
     for (const auto& read : reads) {
         writeFile(group, badLine);
         ini->FSpecFile = "Possums";
-        const QString message = errorOf(read);
-        EXPECT_TRUE(message.contains("Line 42") && message.contains(group))
-            << message.toStdString();
-        EXPECT_EQ(ini->FSpecIds.Count(), 41);
+        EXPECT_EQ(errorOf(read), "<no error>");
+        EXPECT_EQ(ini->FSpecIds.Count(), 99);
         ini->WriteUserProfile();
         EXPECT_EQ(readFile(group), badLine);
 
@@ -682,12 +680,12 @@ TEST_F(SettingsTest, AGroupFileNotReadWholeIsNeverWrittenBack)
         ini->WriteUserProfile();
         EXPECT_EQ(readFile(group), noted);
     }
-    // A group read whole is written again as usual, whatever its line ends were.
+    // A group read whole gains a line for an id added to it; its own lines keep their ends.
     writeFile(group, "5\r3\r9\r");
     ini->SetSpecFile("Possums");
     ini->FSpecIds.AddInt(2);
     ini->WriteUserProfile();
-    EXPECT_EQ(readFile(group), QByteArray("2\r\n3\r\n5\r\n9\r\n"));
+    EXPECT_EQ(readFile(group), QByteArray("2\r\n5\r3\r9\r"));
 }
 
 // ---- Window placement ----

@@ -383,14 +383,15 @@ struct Damaged
     QByteArray file;
     QStringList shown;
     const char* note;
+    QByteArray saved; // after Species 1 joins
 };
 
 class DamagedGroups : public Groups, public ::testing::WithParamInterface<Damaged>
 {
 };
 
-// What can be read is shown and the editor says what is missing; the file stays as it was
-// until the user changes the group.
+// What can be read is shown and the editor says what it passed over; the file stays as it was
+// until the user changes the group, and then loses only the species taken out of it.
 TEST_P(DamagedGroups, LoadWhatTheyCanAndSaySo)
 {
     const Damaged& c = GetParam();
@@ -411,22 +412,26 @@ TEST_P(DamagedGroups, LoadWhatTheyCanAndSaySo)
     Click(form.IncludeBtn);
     Click(form.SaveBn);
     EXPECT_FALSE(form.NoteLabel->isVisible());
-    EXPECT_EQ(GroupFile("Damaged"),
-              IdsText(c.shown.size() == 2 ? QList<int>{1, 2, 4} : QList<int>{1, 2}));
+    EXPECT_EQ(GroupFile("Damaged"), c.saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     , DamagedGroups,
-    ::testing::Values(
-        Damaged{"bad_line", "2\r\n4\r\nwombat\r\n5\r\n", {"Species 2", "Species 4"}, "Line 3 of"},
-        Damaged{"one_unknown_id",
-                "2\r\n4\r\n77\r\n",
-                {"Species 2", "Species 4"},
-                "1 species of the group Damaged is no longer in the reference data"},
-        Damaged{"unknown_ids",
-                "2\r\n77\r\n99\r\n",
-                {"Species 2"},
-                "2 species of the group Damaged are no longer in the reference data"}),
+    ::testing::Values(Damaged{"foreign_line",
+                              "2\r\n4\r\nwombat\r\n5\r\n",
+                              {"Species 2", "Species 4", "Species 5"},
+                              "Line 3 of",
+                              "1\r\n2\r\n4\r\nwombat\r\n5\r\n"},
+                      Damaged{"one_unknown_id",
+                              "2\r\n4\r\n77\r\n",
+                              {"Species 2", "Species 4"},
+                              "1 species of the group Damaged is no longer in the reference data",
+                              "1\r\n2\r\n4\r\n"},
+                      Damaged{"unknown_ids",
+                              "2\r\n77\r\n99\r\n",
+                              {"Species 2"},
+                              "2 species of the group Damaged are no longer in the reference data",
+                              "1\r\n2\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A group that cannot be written keeps its old file, says so, and keeps the user's changes

@@ -2,6 +2,7 @@
 
 #include "core/Common.h"
 #include "core/EVelloraError.h"
+#include "core/TGroupFile.h"
 #include "settings/TIniFiler.h"
 
 #include <QDir>
@@ -58,6 +59,15 @@ QString TGroupFiles::NameProblem(const QString& name)
         return refused +
                QString("A group name may have at most %1 characters.").arg(cMaxNameLength);
     return {};
+}
+
+void TGroupFiles::Add(const TIniFiler& iniFiler, const QString& name, const QList<int32_t>& ids,
+                      const QString& who)
+{
+    TGroupFile file(PathOf(iniFiler, name));
+    file.Read(who);
+    file.Add(ids);
+    file.Write(who);
 }
 
 // rename(2) rather than QFile::rename: it replaces the target in one step, so the user's answer

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 
 class TIniFiler;
 
@@ -27,6 +29,11 @@ public:
     // under another name, or not at all; a control character or a name too long for a file
     // name would only fail when the group is saved. Empty when the name can be used.
     static QString NameProblem(const QString& name);
+    // Adds the ids the group does not list yet, each on a line of its own; every line already in
+    // the file stays as it is. A group without a file gets one. Raises naming `who` when the
+    // file cannot be read or written, which then stays as it was.
+    static void Add(const TIniFiler& iniFiler, const QString& name, const QList<int32_t>& ids,
+                    const QString& who);
     // Gives the group's file the new name, replacing a group of that name. A group never saved
     // has no file and needs nothing done. Raises with the system's reason when it fails.
     static void Rename(const TIniFiler& iniFiler, const QString& from, const QString& to);
