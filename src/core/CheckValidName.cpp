@@ -3,8 +3,9 @@
 
 bool CheckValidName(const QString& name)
 {
-    if (!name.isEmpty() && CheckValidFileName(name))
+    const QString controlProblem = ControlCharProblem(QStringLiteral("name"), name);
+    if (!name.isEmpty() && CheckValidFileName(name) && controlProblem.isEmpty())
         return true;
-    ErrorDlg(InvalidNameMessage(name));
+    ErrorDlg(controlProblem.isEmpty() ? InvalidNameMessage(name) : controlProblem);
     return false;
 }

@@ -89,6 +89,53 @@ bool CheckValidFileName(const QString& name)
     return true;
 }
 
+namespace {
+qsizetype FindControlChar(const QString& text, qsizetype from, bool keepLineFeeds)
+{
+    for (qsizetype i = from; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (IsControlChar(c) && !(keepLineFeeds && c == u'\n'))
+            return i;
+    }
+    return -1;
+}
+} // namespace
+
+QString ControlCharProblem(const QString& field, const QString& name)
+{
+    const qsizetype at = FindControlChar(name, 0, false);
+    if (at < 0)
+        return QString();
+    return QStringLiteral("The %1 \"%2\" holds a control character (%3 at character %4), which "
+                          "no name may hold; remove it.")
+        .arg(field, ShowControlChars(name),
+             QString::fromLatin1(ControlCharEscape(name[at].unicode())))
+        .arg(at + 1);
+}
+
+QByteArray ControlCharEscape(char16_t c)
+{
+    static const char hex[] = "0123456789abcdef";
+    const char escape[] = {'\\', 'u', '0', '0', hex[(c >> 4) & 0xF], hex[c & 0xF]};
+    return QByteArray(escape, sizeof escape);
+}
+
+QString ShowControlChars(const QString& text, bool keepLineFeeds)
+{
+    qsizetype at = FindControlChar(text, 0, keepLineFeeds);
+    if (at < 0)
+        return text;
+    QString shown;
+    qsizetype from = 0;
+    for (; at >= 0; at = FindControlChar(text, from, keepLineFeeds)) {
+        shown += QStringView(text).mid(from, at - from);
+        shown += QLatin1String(ControlCharEscape(text[at].unicode()));
+        from = at + 1;
+    }
+    shown += QStringView(text).mid(from);
+    return shown;
+}
+
 // An absolute path keeps its leading "/"; the components follow, separated by "/".
 bool CheckValidPath(QString& path, bool update, bool (*validName)(const QString&))
 {

@@ -22,12 +22,28 @@ QString FoldForFind(const QString& text);
 // The nine characters no file or directory name may hold.
 inline const QString cForbiddenNameChars = QStringLiteral("\\/:*?\"<>|");
 
-// Not empty and free of forbidden characters; otherwise shows InvalidNameMessage in the error
-// box. Talks to the user, so it is built with the widgets.
+// Not empty and free of forbidden and control characters; otherwise shows InvalidNameMessage (or
+// ControlCharProblem) in the error box. Talks to the user, so it is built with the widgets.
 bool CheckValidName(const QString& name);
 QString InvalidNameMessage(const QString& name);
 // Free of forbidden characters; the empty name passes.
 bool CheckValidFileName(const QString& name);
+
+// A C0 or C1 control character or DEL (U+0000-U+001F, U+007F-U+009F): a name may not hold one,
+// and a terminal sent one would obey it rather than show it.
+constexpr bool IsControlChar(char16_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+// Why a name given for field ("Latin name") cannot be kept because of a control character in it;
+// empty when it holds none.
+QString ControlCharProblem(const QString& field, const QString& name);
+// The escape that shows a control character: "\u001b", the form JSON uses.
+QByteArray ControlCharEscape(char16_t c);
+// The text with each control character written as its escape, so that a terminal shows it; with
+// keepLineFeeds the line feeds that split the text into lines stay. A text without any is
+// returned as it is, without a copy.
+QString ShowControlChars(const QString& text, bool keepLineFeeds = false);
 // Every component of the path passes validName (by default CheckValidFileName). With update the
 // path is replaced by the same path with each component trimmed of spaces, when it is valid.
 bool CheckValidPath(QString& path, bool update,

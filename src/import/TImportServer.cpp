@@ -1,5 +1,6 @@
 #include "TImportServer.h"
 
+#include "core/Common.h"
 #include "core/EVelloraError.h"
 #include "core/TDefn.h"
 #include "core/TIntList.h"
@@ -189,22 +190,40 @@ void TImportServer::CheckPackage(const QList<TStep>& steps)
         if (table.IsEmpty() && (step.Species || step.Notes || target.Name == "LocationImage"))
             throw EVelloraError("The package's table \"" + target.Name + "\" is empty.");
     }
-    CheckSpeciesIds();
+    for (const TStep& step : steps) {
+        if (step.Merge.Required.contains(QLatin1String("Latin")))
+            CheckRecords(step);
+    }
 }
 
-void TImportServer::CheckSpeciesIds()
+// Every record of a table of names, whether or not it is merged: a name the import reports must
+// be one it could keep.
+void TImportServer::CheckRecords(const TStep& step)
 {
-    TTable species(FDefnServer->GetServer()->Session(), cImportDataDb,
-                   TTableLayouts::Species().Name);
-    species.Open();
-    const TField& id = species.FieldByName("id");
-    for (species.First(); !species.Eof(); species.Next()) {
+    const QString& name = step.Merge.Target.Name;
+    if (TTableFiles::FindTableFile(FIniFiler->GetWorkDir(), name).isEmpty())
+        return;
+    TTable table(FDefnServer->GetServer()->Session(), cImportDataDb, name);
+    table.Open();
+    const TField& id = table.FieldByName("id");
+    const TField& latin = table.FieldByName("Latin");
+    const TField& common = table.FieldByName("Common");
+    for (table.First(); !table.Eof(); table.Next()) {
         const int value = id.AsInteger();
-        if (value < 1 || value > cMaxSpeciesId)
+        if (step.Species && (value < 1 || value > cMaxSpeciesId))
             throw EVelloraError(
                 QStringLiteral("The package holds species id %1; species ids run from 1 to %2.")
                     .arg(value)
                     .arg(cMaxSpeciesId));
+        for (const auto& [field, word] :
+             {std::pair{&latin, "Latin name"}, std::pair{&common, "common name"}}) {
+            const QString problem = ControlCharProblem(QLatin1String(word), field->AsString());
+            if (!problem.isEmpty())
+                throw EVelloraError(QStringLiteral("The package's table \"%1\", id %2: %3")
+                                        .arg(name)
+                                        .arg(value)
+                                        .arg(problem));
+        }
     }
 }
 

@@ -66,7 +66,8 @@ private:
     void CheckWorkDir() const;
     void Expand(const QString& path, const QStringList& wanted);
     void CheckPackage(const QList<TStep>& steps);
-    void CheckSpeciesIds();
+    // Raises EVelloraError for a species id out of range or a name with a control character.
+    void CheckRecords(const TStep& step);
     bool Merge(const QList<TStep>& steps, TIntList& list);
     bool RunStep(const TStep& step, TIntList& list, TJointTransaction& joint);
     bool MergeTable(TTable& source, TTable& target, const TMerge& merge, int gaugeFrom, int share,

@@ -2,6 +2,7 @@
 
 #include "TAcceptedStates.h"
 #include "TKeyWords.h"
+#include "core/Common.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ QString TKeyTextWriter::LeafWords(const TAcceptedStates& states, const std::vect
 {
     QStringList names;
     for (int s : species)
-        names << TKeyWords::SpeciesName(states.Species(s));
+        names << ShowControlChars(TKeyWords::SpeciesName(states.Species(s)));
     QString text = names.join(QStringLiteral(", "));
     if (species.size() > 1)
         text += QLatin1Char(' ') + LeafNote();

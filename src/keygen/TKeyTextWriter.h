@@ -21,7 +21,8 @@ public:
     // What a lead asks: the feature and its states ("Cross-section: Oval or Circular").
     static QString Question(const TKeyWords& words, const TAcceptedStates& states,
                             const TKeyCouplet& couplet, int lead);
-    // The species at a leaf, with a note when there is more than one.
+    // The species at a leaf, with a note when there is more than one; a control character an
+    // older table holds in a name is written as its escape.
     static QString LeafWords(const TAcceptedStates& states, const std::vector<int>& species);
     // "45 species, 38 couplets, 5.2 couplets read on average and at most 9."
     static QString Summary(const TDichotomousKey& key, const TAcceptedStates& states);

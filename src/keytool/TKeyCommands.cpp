@@ -342,7 +342,7 @@ void describe(const TKeyContext& c, TKeyOutput& out)
     out.Json()[QStringLiteral("notes")] = text;
     if (!text.isEmpty()) {
         out.Line();
-        out.Line(text);
+        out.Text(text);
     }
 }
 

@@ -101,7 +101,7 @@ void TKeyImageCommand::Describe(const TKeyContext& c, TKeyOutput& out)
     const QString noteText = notes.join(QLatin1Char('\n')).trimmed();
     if (!noteText.isEmpty()) {
         out.Line();
-        out.Line(noteText);
+        out.Text(noteText);
     }
     QJsonArray measured;
     for (const TMeasurement& measurement : measurements) {

@@ -1,6 +1,7 @@
 #include "TKeyOutput.h"
 
 #include "TUtf8Buffer.h"
+#include "core/Common.h"
 #include "core/EVelloraError.h"
 
 #include <QJsonDocument>
@@ -12,11 +13,12 @@ std::string_view bytesOf(const QByteArray& bytes)
 }
 } // namespace
 
+// A line holds no line feed of its own: one in a name would start a false line.
 void TKeyOutput::Line(const QString& text)
 {
     if (FIsJson)
         return;
-    Text(text + QLatin1Char('\n'));
+    Text(ShowControlChars(text) + QLatin1Char('\n'));
 }
 
 void TKeyOutput::Text(const QString& text)
@@ -26,7 +28,7 @@ void TKeyOutput::Text(const QString& text)
     if (FText.back().Writer)
         FText.emplace_back();
     QByteArray& lines = FText.back().Lines;
-    lines += text.toUtf8();
+    lines += ShowControlChars(text, true).toUtf8();
     if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
         lines += '\n';
 }
@@ -54,10 +56,32 @@ void TKeyOutput::WriteText(TUtf8Buffer& out) const
     }
 }
 
+// DEL and the C1 controls, which the JSON writer leaves as they are, as escapes; outside strings
+// a JSON text is ASCII, so they can only be inside strings.
+QByteArray escapedJson(const QByteArray& json)
+{
+    QByteArray escaped;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        const auto c = uchar(json[i]);
+        const bool c1 = c == 0xC2 && i + 1 < json.size() && uchar(json[i + 1]) <= 0x9F &&
+                        uchar(json[i + 1]) >= 0x80;
+        if (c != 0x7F && !c1)
+            continue;
+        escaped += QByteArrayView(json).sliced(from, i - from);
+        escaped += ControlCharEscape(c1 ? char16_t(uchar(json[++i])) : char16_t(c));
+        from = i + 1;
+    }
+    if (from == 0)
+        return json;
+    escaped += QByteArrayView(json).sliced(from);
+    return escaped;
+}
+
 // The object's members given as text follow those of Json(), indented as they are.
 void TKeyOutput::WriteJson(TUtf8Buffer& out) const
 {
-    QByteArray head = QJsonDocument(FJson).toJson(QJsonDocument::Indented);
+    QByteArray head = escapedJson(QJsonDocument(FJson).toJson(QJsonDocument::Indented));
     if (FJsonText.empty()) {
         out.Raw(bytesOf(head));
         return;

@@ -23,8 +23,11 @@ public:
     explicit TKeyOutput(bool json) : FIsJson(json) {}
 
     bool IsJson() const { return FIsJson; }
+    // Control characters in the text, line feeds among them, are written as escapes ("\\u001b"),
+    // so that a name from an older table can neither steer the terminal nor fake a line.
     void Line(const QString& text = QString());
-    // Several lines; a text ending in a line feed adds no empty line.
+    // Several lines, split by line feeds; other control characters are written as escapes. A text
+    // ending in a line feed adds no empty line.
     void Text(const QString& text);
     // Lines, each ending in a line feed, written by lines.
     void Lines(TWriter lines);

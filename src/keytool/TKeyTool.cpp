@@ -8,6 +8,7 @@
 #include "TKeyOptions.h"
 #include "TKeyOutput.h"
 #include "TKeyVocabulary.h"
+#include "core/Common.h"
 #include "platform/TMappedReads.h"
 
 #include <cstdio>
@@ -16,13 +17,14 @@ namespace {
 const char* const cProgram = "vellora-key";
 
 // Every line carries the program's name, so that a script sorting the error stream by it
-// keeps the lines of a message together.
+// keeps the lines of a message together; a control character in a name it quotes is shown.
 void printError(const QString& message)
 {
     QString text = message.trimmed();
     for (const QString& line :
          text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(QLatin1Char('\n')))
-        std::fprintf(stderr, "%s: %s\n", cProgram, line.toLocal8Bit().constData());
+        std::fprintf(stderr, "%s: %s\n", cProgram,
+                     ShowControlChars(line).toLocal8Bit().constData());
 }
 
 void checkArguments(const TKeyCommands::TCommand& command, const TKeyOptions& options)

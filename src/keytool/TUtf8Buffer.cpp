@@ -1,5 +1,7 @@
 #include "TUtf8Buffer.h"
 
+#include "core/Common.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -21,26 +23,28 @@ void TUtf8Buffer::Grow(qsizetype bytes)
 }
 
 // Four UTF-16 units at a time, one in each 16-bit lane of a word. A lane is marked (its bit 7 or
-// a higher one set) when its unit is not ASCII, and for JSON also when it is a control character,
-// a quote or a backslash. A lane that is not ASCII may mark its neighbour by a carry, which costs
-// nothing: the word is marked anyway.
+// a higher one set) when its unit is not printable ASCII: a control character, DEL or beyond
+// ASCII; for JSON also when it is a quote or a backslash. A lane from 0xFF80 up may mark its
+// neighbour by a carry, which costs nothing: the word is marked anyway.
 template <bool Json> uint64_t specialUnits(uint64_t units)
 {
     constexpr uint64_t cLanes = 0x0001000100010001;
     constexpr uint64_t cBit7 = 0x80 * cLanes;
     uint64_t special = units & (0xFF80 * cLanes);
+    // Adding 1 carries into bit 7 from DEL; adding 0x60 carries into bit 7 from 0x20 up.
+    special |= (units + cLanes) & cBit7;
+    special |= ~(units + 0x60 * cLanes) & cBit7;
     if constexpr (Json) {
-        // Adding 0x60 carries into bit 7 from 0x20 up; adding 0x7F from 1 up, and the lanes
-        // equal to the quote or backslash are 0 after the XOR.
-        special |= ~(units + 0x60 * cLanes) & cBit7;
+        // Adding 0x7F carries into bit 7 from 1 up, and the lanes equal to the quote or
+        // backslash are 0 after the XOR.
         special |= ~((units ^ ('"' * cLanes)) + 0x7F * cLanes) & cBit7;
         special |= ~((units ^ ('\\' * cLanes)) + 0x7F * cLanes) & cBit7;
     }
     return special;
 }
 
-// Plain ASCII, as nearly every name is, is narrowed to bytes several units at a time; false, with
-// nothing written, when a unit is not ASCII or, for a JSON string, needs an escape.
+// Printable ASCII, as nearly every name is, is narrowed to bytes several units at a time; false,
+// with nothing written, when a unit is not, or for a JSON string needs an escape.
 template <bool Json> bool TUtf8Buffer::PlainAscii(const QString& text)
 {
     const qsizetype size = text.size();
@@ -50,9 +54,9 @@ template <bool Json> bool TUtf8Buffer::PlainAscii(const QString& text)
     qsizetype i = 0;
 #ifdef __SSE2__
     // Eight units at a time. A unit from 0x8000 up is negative to the signed compares, and so
-    // below 0x20 to them: marked with the rest that are not ASCII.
-    const __m128i below = _mm_set1_epi16(Json ? 0x20 : 0);
-    const __m128i above = _mm_set1_epi16(0x7F);
+    // below 0x20 to them: marked with the control characters.
+    const __m128i below = _mm_set1_epi16(0x20);
+    const __m128i above = _mm_set1_epi16(0x7E);
     const __m128i quote = _mm_set1_epi16(Json ? '"' : -1);
     const __m128i backslash = _mm_set1_epi16(Json ? '\\' : -1);
     __m128i marked = _mm_setzero_si128();
@@ -86,12 +90,13 @@ template <bool Json> bool TUtf8Buffer::PlainAscii(const QString& text)
     return true;
 }
 
+// A control character that an older table holds is shown as its escape, never sent to the
+// terminal as it is.
 void TUtf8Buffer::Text(const QString& text)
 {
     if (PlainAscii<false>(text))
         return;
-    const QByteArray utf8 = text.toUtf8();
-    Raw(std::string_view(utf8.constData(), size_t(utf8.size())));
+    Utf8(ShowControlChars(text));
 }
 
 void TUtf8Buffer::JsonString(const QString& text)
@@ -102,19 +107,28 @@ void TUtf8Buffer::JsonString(const QString& text)
     Raw("\"");
 }
 
+void TUtf8Buffer::Utf8(QStringView text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    Raw(std::string_view(utf8.constData(), size_t(utf8.size())));
+}
+
+// C1 controls and DEL are escaped too, though JSON allows them as they are: an answer shown on a
+// terminal must not steer it.
 void TUtf8Buffer::JsonEscaped(const QString& text)
 {
-    for (const char c : text.toUtf8()) {
-        if (c == '"' || c == '\\')
-            Raw("\\");
-        if (uchar(c) >= 0x20) {
-            Raw(std::string_view(&c, 1));
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const bool control = IsControlChar(c);
+        if (!control && c != u'"' && c != u'\\')
             continue;
-        }
-        const char hex[] = "0123456789abcdef";
-        const char escaped[] = {'\\', 'u', '0', '0', hex[uchar(c) >> 4], hex[uchar(c) & 0xF]};
-        Raw(std::string_view(escaped, sizeof escaped));
+        Utf8(QStringView(text).mid(from, i - from));
+        const QByteArray escaped = control ? ControlCharEscape(c) : QByteArray(1, '\\') + char(c);
+        Raw(std::string_view(escaped.constData(), size_t(escaped.size())));
+        from = i + 1;
     }
+    Utf8(QStringView(text).mid(from));
 }
 
 void TUtf8Buffer::Number(int number)

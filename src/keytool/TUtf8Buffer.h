@@ -23,8 +23,9 @@ public:
         std::memcpy(Room(qsizetype(bytes.size())), bytes.data(), bytes.size());
         FSize += qsizetype(bytes.size());
     }
+    // Control characters are written as escapes ("\\u001b").
     void Text(const QString& text);
-    // A JSON string literal: quotes and escapes included.
+    // A JSON string literal: quotes and escapes included, control characters among them.
     void JsonString(const QString& text);
     void Number(int number);
     // Marks the end of an entry of a list: with a drain, a chunk's worth of text is sent on.
@@ -43,6 +44,7 @@ private:
     }
     void Grow(qsizetype bytes);
     template <bool Json> bool PlainAscii(const QString& text);
+    void Utf8(QStringView text);
     void JsonEscaped(const QString& text);
 
     TDrain FDrain;

@@ -23,5 +23,21 @@ TCalibration TCalibration::FromLine(const QString& name, QPointF from, QPointF t
     if (!(lengthUm > 0) || !std::isfinite(lengthUm))
         throw EVelloraError(
             QStringLiteral("TCalibration.FromLine: the known length must be more than 0 µm"));
-    return TCalibration{trimmed, lengthUm / pixels};
+    const TCalibration calibration{trimmed, lengthUm / pixels};
+    if (!calibration.IsValid())
+        throw EVelloraError(QStringLiteral("TCalibration.FromLine: the scale of %1 µm per pixel %2")
+                                .arg(calibration.UmPerPixel)
+                                .arg(ScaleProblem(calibration.UmPerPixel)));
+    return calibration;
+}
+
+QString TCalibration::ScaleProblem(double umPerPixel)
+{
+    if (!std::isfinite(umPerPixel))
+        return QStringLiteral("is not a finite number");
+    if (umPerPixel >= cMinUmPerPixel && umPerPixel <= cMaxUmPerPixel)
+        return QString();
+    return QStringLiteral("is outside %1 to %2 µm per pixel")
+        .arg(cMinUmPerPixel)
+        .arg(cMaxUmPerPixel);
 }

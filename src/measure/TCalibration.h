@@ -6,6 +6,10 @@
 // A named scale of images taken through one optical set-up: how many micrometres one pixel spans.
 struct TCalibration
 {
+    // The scales a set-up that images hairs can have: a nanometre to a centimetre per pixel.
+    static constexpr double cMinUmPerPixel = 0.001;
+    static constexpr double cMaxUmPerPixel = 10000;
+
     QString Name;
     double UmPerPixel = 0;
 
@@ -14,6 +18,9 @@ struct TCalibration
     // length that is not positive, or an empty name.
     static TCalibration FromLine(const QString& name, QPointF from, QPointF to, double lengthUm);
 
-    bool IsValid() const { return UmPerPixel > 0; }
+    // A scale within the range; 0 (no scale), a negative, infinite or NaN one is not.
+    bool IsValid() const { return ScaleProblem(UmPerPixel).isEmpty(); }
+    // Why a scale cannot be used, in words; empty when it is within the range.
+    static QString ScaleProblem(double umPerPixel);
     bool operator==(const TCalibration&) const = default;
 };

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 namespace {
 const QString cFileName = QStringLiteral("calibrations.json");
@@ -102,6 +103,8 @@ void TCalibrationList::Fail(const char* operation, const QString& detail) const
         QStringLiteral("TCalibrationList.%1: %2").arg(QLatin1String(operation), detail));
 }
 
+// A file of another shape (written by another version, or by hand) is refused whole: read as
+// far as it could be, the next change would write the list back without what was not read.
 void TCalibrationList::Load()
 {
     QFile file(FFileName);
@@ -115,19 +118,61 @@ void TCalibrationList::Load()
         Fail("Load", QStringLiteral("%1 is not a list of calibrations (%2)")
                          .arg(FFileName, error.errorString()));
     const QJsonObject root = document.object();
+    const QString shape = ShapeProblem(root);
+    if (!shape.isEmpty())
+        Fail("Load", QStringLiteral("%1 is not a list of calibrations as this version keeps "
+                                    "them (%2); it is left as it is")
+                         .arg(FFileName, shape));
+    // The names seen, folded as IndexOf compares them, so that each is looked up once.
+    QSet<QString> seen;
     for (const QJsonValue& value : root.value(cListKey).toArray()) {
         const QJsonObject item = value.toObject();
         const TCalibration calibration{item.value(cNameKey).toString().trimmed(),
                                        item.value(cScaleKey).toDouble()};
-        if (calibration.Name.isEmpty() || !calibration.IsValid() || IndexOf(calibration.Name) >= 0)
-            Fail("Load", QStringLiteral("%1 holds a calibration without a name, without a scale "
-                                        "or twice")
-                             .arg(FFileName));
+        if (calibration.Name.isEmpty() || !calibration.IsValid())
+            Fail("Load", QStringLiteral("%1 holds a calibration without a name or without a "
+                                        "scale from %2 to %3 µm per pixel")
+                             .arg(FFileName)
+                             .arg(TCalibration::cMinUmPerPixel)
+                             .arg(TCalibration::cMaxUmPerPixel));
+        const QString folded = calibration.Name.toCaseFolded();
+        if (seen.contains(folded))
+            Fail("Load", QStringLiteral("%1 holds the calibration \"%2\" twice")
+                             .arg(FFileName, calibration.Name));
+        seen.insert(folded);
         FItems << calibration;
     }
     const QString current = root.value(cCurrentKey).toString();
     const int index = IndexOf(current);
     FCurrent = index < 0 ? QString() : FItems[index].Name;
+}
+
+// What this version writes: an object of the current name and the list, each calibration an
+// object of a name and a scale, and nothing else.
+QString TCalibrationList::ShapeProblem(const QJsonObject& root)
+{
+    const auto unknownKey = [](const QJsonObject& object, const QStringList& known) {
+        for (const QString& key : object.keys())
+            if (!known.contains(key))
+                return key;
+        return QString();
+    };
+    const QString rootKey = unknownKey(root, {cCurrentKey, cListKey});
+    if (!rootKey.isEmpty())
+        return QStringLiteral("it has \"%1\"").arg(rootKey);
+    if (!root.value(cListKey).isArray())
+        return QStringLiteral("\"%1\" is not a list").arg(cListKey);
+    if (root.contains(cCurrentKey) && !root.value(cCurrentKey).isString())
+        return QStringLiteral("\"%1\" is not a name").arg(cCurrentKey);
+    const QJsonArray list = root.value(cListKey).toArray();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QJsonObject item = list[i].toObject();
+        const QString itemKey = unknownKey(item, {cNameKey, cScaleKey});
+        if (!list[i].isObject() || !item.value(cNameKey).isString() ||
+            !item.value(cScaleKey).isDouble() || !itemKey.isEmpty())
+            return QStringLiteral("calibration %1 is not a name and a scale").arg(i + 1);
+    }
+    return QString();
 }
 
 void TCalibrationList::Save(const char* operation, const QList<TCalibration>& items,

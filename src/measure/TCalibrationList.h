@@ -2,6 +2,7 @@
 
 #include "TCalibration.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -12,7 +13,8 @@ class TCalibrationList
 {
 public:
     // The list kept in fileName; an absent file is an empty list. A file that cannot be read as
-    // a list raises EVelloraError naming it, and is left untouched.
+    // a list, or is not of the shape this version writes, raises EVelloraError naming it and is
+    // left untouched; the caller goes on without calibrations.
     explicit TCalibrationList(const QString& fileName);
 
     static QString DefaultFileName(const QString& userDir);
@@ -34,6 +36,8 @@ private:
     int Existing(const char* operation, const QString& name) const;
     [[noreturn]] void Fail(const char* operation, const QString& detail) const;
     void Load();
+    // Why the file's object is not of the shape Save writes; empty when it is.
+    static QString ShapeProblem(const QJsonObject& root);
     // Writes the list; on failure the list in memory is put back as it was on disk.
     void Save(const char* operation, const QList<TCalibration>& items, const QString& current);
 

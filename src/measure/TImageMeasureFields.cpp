@@ -31,11 +31,18 @@ QString text(const TDataSet& record, const QString& name)
 
 TCalibration TImageMeasureFields::ReadCalibration(const TDataSet& record)
 {
-    bool ok = false;
-    const double scale = text(record, cScaleField).toDouble(&ok);
-    if (!ok || !(scale > 0))
+    const QString stored = text(record, cScaleField).trimmed();
+    if (stored.isEmpty())
         return TCalibration{};
-    return TCalibration{text(record, cNameField), scale};
+    bool ok = false;
+    const TCalibration calibration{text(record, cNameField), stored.toDouble(&ok)};
+    const QString problem =
+        ok ? TCalibration::ScaleProblem(calibration.UmPerPixel) : QStringLiteral("is not a number");
+    if (!problem.isEmpty())
+        throw EVelloraError(QStringLiteral("TImageMeasureFields: the image's scale \"%1\" cannot "
+                                           "be read: it %2")
+                                .arg(stored, problem));
+    return calibration;
 }
 
 QList<TMeasurement> TImageMeasureFields::ReadMeasurements(const TDataSet& record)

@@ -13,7 +13,8 @@ class TDataSet;
 class TImageMeasureFields
 {
 public:
-    // Of the current record; an image without a calibration gives an invalid one.
+    // Of the current record; an image without a calibration gives an invalid one. A scale kept
+    // that is not a number within the range raises EVelloraError with the reason.
     static TCalibration ReadCalibration(const TDataSet& record);
     static QList<TMeasurement> ReadMeasurements(const TDataSet& record);
 

@@ -1,10 +1,13 @@
 #include "TMeasurement.h"
 
+#include "TCalibration.h"
 #include "TScaleCounter.h"
 #include "core/EVelloraError.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <cmath>
+#include <limits>
 
 namespace {
 const char* const cKindNames[] = {"length", "width", "medulla", "scales"};
@@ -14,12 +17,57 @@ QJsonArray point(QPointF p)
     return QJsonArray{p.x(), p.y()};
 }
 
-QPointF toPoint(const QJsonValue& value)
+[[noreturn]] void fail(const QString& problem)
+{
+    throw EVelloraError(QStringLiteral("TMeasurement.FromJson: ") + problem);
+}
+
+// A number from min to max; a text, an absent value or one out of the range is refused with
+// the reason, never read as 0.
+double toNumber(const QJsonValue& value, const QString& what, double min, double max)
+{
+    if (!value.isDouble())
+        fail(QStringLiteral("the %1 is not a number").arg(what));
+    const double number = value.toDouble();
+    if (!std::isfinite(number))
+        fail(QStringLiteral("the %1 is not a finite number").arg(what));
+    if (number < min || number > max)
+        fail(QStringLiteral("the %1 %2 is outside %3 to %4")
+                 .arg(what)
+                 .arg(number)
+                 .arg(min)
+                 .arg(max));
+    return number;
+}
+
+double toPosition(const QJsonValue& value, const QString& what)
+{
+    return toNumber(value, what, -TMeasurement::cMaxPixels, TMeasurement::cMaxPixels);
+}
+
+QPointF toPoint(const QJsonValue& value, const char* end)
 {
     const QJsonArray xy = value.toArray();
-    if (xy.size() != 2 || !xy[0].isDouble() || !xy[1].isDouble())
-        throw EVelloraError(QStringLiteral("TMeasurement.FromJson: a point is not two numbers"));
-    return QPointF(xy[0].toDouble(), xy[1].toDouble());
+    if (xy.size() != 2)
+        fail(QStringLiteral("a point is not two numbers"));
+    const QString what = QStringLiteral("line's %1").arg(QLatin1String(end));
+    return QPointF(toPosition(xy[0], what), toPosition(xy[1], what));
+}
+
+// The largest value a measurement of the kind can have: its pixels at the coarsest scale, one
+// scale margin a pixel at the finest, a medulla as wide as the hair.
+double maxValue(TMeasureKind kind)
+{
+    switch (kind) {
+    case mkLength:
+    case mkHairWidth:
+        return TMeasurement::cMaxPixels * TCalibration::cMaxUmPerPixel;
+    case mkMedulla:
+        return 1;
+    case mkScales:
+        break;
+    }
+    return 100 / TCalibration::cMinUmPerPixel;
 }
 
 TMeasureKind toKind(const QString& name)
@@ -68,12 +116,18 @@ TMeasurement TMeasurement::FromJson(const QJsonObject& object)
 {
     TMeasurement measurement;
     measurement.Kind = toKind(object.value(QStringLiteral("kind")).toString());
-    measurement.From = toPoint(object.value(QStringLiteral("from")));
-    measurement.To = toPoint(object.value(QStringLiteral("to")));
-    for (const QJsonValue& edge : object.value(QStringLiteral("edges")).toArray())
-        measurement.Edges << edge.toDouble();
-    measurement.Pixels = object.value(QStringLiteral("pixels")).toDouble();
-    measurement.Value = object.value(QStringLiteral("value")).toDouble();
+    measurement.From = toPoint(object.value(QStringLiteral("from")), "start");
+    measurement.To = toPoint(object.value(QStringLiteral("to")), "end");
+    const QJsonValue edges = object.value(QStringLiteral("edges"));
+    if (!edges.isUndefined() && !edges.isArray())
+        fail(QStringLiteral("the edges are not a list"));
+    for (const QJsonValue& edge : edges.toArray())
+        measurement.Edges << toPosition(edge, QStringLiteral("edge"));
+    measurement.Pixels =
+        toNumber(object.value(QStringLiteral("pixels")), QStringLiteral("size in pixels"),
+                 std::numeric_limits<double>::min(), cMaxPixels);
+    measurement.Value = toNumber(object.value(QStringLiteral("value")), QStringLiteral("value"), 0,
+                                 maxValue(measurement.Kind));
     return measurement;
 }
 

@@ -18,6 +18,9 @@ enum TMeasureKind
 // pixels from From.
 struct TMeasurement
 {
+    // No picture the program measures is this many pixels across.
+    static constexpr double cMaxPixels = 1e6;
+
     TMeasureKind Kind = mkLength;
     QPointF From;
     QPointF To;
@@ -38,7 +41,9 @@ struct TMeasurement
     TMeasurement Rescaled(double umPerPixel) const;
 
     QJsonObject ToJson() const;
-    // Raises EVelloraError for an object that is not a measurement.
+    // Raises EVelloraError, with the reason, for an object that is not a measurement: a value
+    // that is not a finite number within its range (a size in pixels above 0, a value from 0)
+    // is never read.
     static TMeasurement FromJson(const QJsonObject& object);
     // The list as the text kept in the image's record, and back; an empty text is no list.
     static QString ListToText(const QList<TMeasurement>& list);

@@ -2,6 +2,7 @@
 
 #include "TSpeciesReader.h"
 #include "TSpeciesRecord.h"
+#include "core/Common.h"
 #include "core/FeatureCode.h"
 #include "core/TDefn.h"
 #include "data/TDefnServer.h"
@@ -87,7 +88,11 @@ void TSpeciesValidator::CheckNames(const TSpeciesRecord& record, TRecordProblems
     for (const TName& name : names) {
         const QString word = QLatin1String(name.Word);
         const int size = SizeOf(layout, name.Field == rfLatin ? "Latin" : "Common");
-        if (name.Text.isEmpty())
+        const QString control = ControlCharProblem(
+            word + QStringLiteral(" name"), name.Field == rfLatin ? record.Latin : record.Common);
+        if (!control.isEmpty())
+            problems << TRecordProblem{name.Field, dfNone, -1, control};
+        else if (name.Text.isEmpty())
             problems << TRecordProblem{name.Field, dfNone, -1,
                                        QStringLiteral("Enter the species' %1 name.").arg(word)};
         else if (name.Text.size() > size)
@@ -105,7 +110,7 @@ void TSpeciesValidator::CheckNames(const TSpeciesRecord& record, TRecordProblems
                                    QStringLiteral("The Latin name \"%1\" must be two words, the "
                                                   "genus and the species, as in \"Vombatus "
                                                   "ursinus\".")
-                                       .arg(latin)};
+                                       .arg(ShowControlChars(latin))};
     TTable species(FDefnServer.GetServer()->Session(), cHierarchyDb, layout.Name);
     species.Open();
     for (species.First(); !species.Eof(); species.Next()) {
@@ -148,6 +153,13 @@ void TSpeciesValidator::CheckTaxa(const TSpeciesRecord& record, TRecordProblems&
             continue;
         }
         const QString latin = taxon->Latin.trimmed();
+        for (const auto& [kind, text] :
+             {std::pair{"Latin", &taxon->Latin}, {"common", &taxon->Common}}) {
+            const QString control = ControlCharProblem(
+                QStringLiteral("new %1's %2 name").arg(word, QLatin1String(kind)), *text);
+            if (!control.isEmpty())
+                problem(control);
+        }
         const int size = SizeOf(TTableLayouts::Level(level), QStringLiteral("Latin"));
         if (latin.isEmpty())
             problem(QStringLiteral("Choose a %1, or name a new one.").arg(word));

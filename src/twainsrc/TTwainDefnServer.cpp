@@ -333,10 +333,16 @@ void TTwainDefnServer::ToStrings(QString& s, QStringList& ss)
         s += QStringLiteral("\r\n") + line;
 }
 
-// Measurements that cannot be read are said so; the image and its other words still show.
+// A calibration or measurements that cannot be read are said so, and measurements are not shown
+// without the scale they were made at; the image and its other words still show.
 QStringList TTwainDefnServer::MeasureLines(const TDataSet& record)
 {
-    const TCalibration calibration = TImageMeasureFields::ReadCalibration(record);
+    TCalibration calibration;
+    try {
+        calibration = TImageMeasureFields::ReadCalibration(record);
+    } catch (const EVelloraError& error) {
+        return {error.message()};
+    }
     QList<TMeasurement> measurements;
     try {
         measurements = TImageMeasureFields::ReadMeasurements(record);

@@ -43,6 +43,16 @@ TEST(CheckValidName, RefusesEmptyAndForbiddenNamesWithTheErrorBox)
     }
 }
 
+TEST(CheckValidName, RefusesAControlCharacterNamingIt)
+{
+    const QString name = QStringLiteral("My group\x1b[31m");
+    QList<ShownBox> shown;
+    EXPECT_FALSE(checkAndRecord(name, shown));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text, ControlCharProblem(QStringLiteral("name"), name));
+    EXPECT_TRUE(shown[0].text.contains(QLatin1String("\\u001b"))) << shown[0].text.toStdString();
+}
+
 TEST(CheckValidName, AcceptsAGoodNameSilently)
 {
     QList<ShownBox> shown;

@@ -114,6 +114,39 @@ TEST(Names, ForbiddenCharactersMakeANameInvalid)
               "The characters: \\ / : * ? \" < > | are not allowed.");
 }
 
+// Every C0 and C1 control character and DEL is refused in a name, with the field and the place
+// named; the characters just outside those ranges pass.
+TEST(Names, ControlCharactersAreRefusedAndShownAsEscapes)
+{
+    for (int c = 0; c <= 0xA0; ++c) {
+        const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+        const QString name = QStringLiteral("Vombatus") + QChar(c) + QStringLiteral("ursinus");
+        const QString problem = ControlCharProblem(QStringLiteral("Latin name"), name);
+        EXPECT_EQ(IsControlChar(char16_t(c)), control) << c;
+        EXPECT_EQ(problem.isEmpty(), !control) << c;
+        EXPECT_EQ(ShowControlChars(name) == name, !control) << c;
+    }
+    EXPECT_EQ(ControlCharProblem("Latin name", QStringLiteral("Vombatus\x1b[2Jursinus")),
+              "The Latin name \"Vombatus\\u001b[2Jursinus\" holds a control character (\\u001b at "
+              "character 9), which no name may hold; remove it.");
+    const struct
+    {
+        QString text;
+        bool keepLineFeeds;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("plain \u00e9t\u00e9 name"), false,
+         QStringLiteral("plain \u00e9t\u00e9 name")},
+        {QStringLiteral("a") + QChar(0) + QStringLiteral("b\tc\r\nd\x7f\u0085\u009b"), false,
+         QStringLiteral("a\\u0000b\\u0009c\\u000d\\u000ad\\u007f\\u0085\\u009b")},
+        {QStringLiteral("line one\nline\x1b two\n"), true,
+         QStringLiteral("line one\nline\\u001b two\n")},
+        {QStringLiteral("\n"), false, QStringLiteral("\\u000a")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShowControlChars(c.text, c.keepLineFeeds), c.shown) << c.text.toStdString();
+}
+
 TEST(Names, CheckValidPathTrimsEachComponent)
 {
     const struct

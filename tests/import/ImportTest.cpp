@@ -130,6 +130,28 @@ TEST_F(ImportFixture, RefusesCraftedPackagesWithoutChangingAnything)
          speciesWith({{"id", 65537}}),
          {},
          "species id 65537; species ids run from 1 to 65535"},
+        {"an escape in a Latin name",
+         speciesWith({{"id", 5}, {"Latin", "Imported\x1b[2J 5"}, {"Common", "New 5"}}),
+         {},
+         "table \"species\", id 5: The Latin name \"Imported\\u001b[2J 5\" holds a control "
+         "character (\\u001b at character 9)"},
+        {"a line break in a common name",
+         speciesWith({{"id", 5}, {"Latin", "Imported 5"}, {"Common", "New 5\nfake line"}}),
+         {},
+         "id 5: The common name \"New 5\\u000afake line\" holds a control character"},
+        {"a C1 control in a common name",
+         speciesWith(
+             {{"id", 5}, {"Latin", "Imported 5"}, {"Common", QStringLiteral("New\u009b5")}}),
+         {},
+         "(\\u009b at character 4)"},
+        {"a NUL in a family's name",
+         [](PackageBuilder& b) {
+             AddStandardTables(b, {5}, {"Family"});
+             b.AddTable(TTableLayouts::Level(ltFamily),
+                        {{{"id", 2}, {"Latin", QStringLiteral("New") + QChar(0) + "level"}}});
+         },
+         {},
+         "table \"Family\", id 2: The Latin name \"New\\u0000level\""},
         {"name too long",
          [](PackageBuilder& b) {
              AddStandardTables(b, {5}, {"species"});

@@ -1,4 +1,6 @@
 #include "KeyFixture.h"
+#include "data/TTableLayouts.h"
+#include "settings/TIniFiler.h"
 
 #include <QJsonArray>
 #include <gtest/gtest.h>
@@ -190,6 +192,136 @@ TEST_F(KeyFixtureAwkwardNames, SpeciesAreFoundByNameWithoutRegardToCaseWhateverT
     }
     const TKeyRun unknown = Run({"why", "Wallaby e"});
     EXPECT_EQ(unknown.exitCode, 2);
+}
+
+} // namespace
+
+namespace {
+
+// Names an older table may hold, from before names with control characters were refused: a
+// line feed that would fake a line, terminal escapes (C0 and C1), DEL and a NUL, at places that
+// the writer's wide and narrow paths each see.
+class KeyFixtureControlNames : public KeyFixture
+{
+protected:
+    // describe names the species' place in the taxonomy and reads its notes.
+    void SetUp() override
+    {
+        KeyFixture::SetUp();
+        for (TLevelType level : {ltSubClass, ltOrder, ltFamily})
+            AddTable(TTableLayouts::Level(level), {{{"id", 0}, {"Latin", "Levelidae"}}});
+        QList<TRecord> notes;
+        for (int id = 1; id <= 4; ++id)
+            notes << TRecord{{"id", TIniFiler::PackLevelId(ltSpecies, id)},
+                             {"notes", QByteArray("{\\rtf1\\ansi Notes of one\\par and "
+                                                  "\\'1b[31m two lines\\par}")}};
+        AddTable(TTableLayouts::Notes(), notes);
+    }
+
+    TRecord Extra(int id) const override
+    {
+        switch (id) {
+        case 1:
+            return {{"Latin", QStringLiteral("Fakeline\nSpecies 9 (Common 9)")}};
+        case 2:
+            return {{"Latin", QStringLiteral("Sp\x1b]0;owned\x07 two")}};
+        case 3:
+            return {{"Latin", QStringLiteral("Short\x7f")},
+                    {"Common", QStringLiteral("C1 \u009b31m")}};
+        case 4:
+            return {{"Latin", QStringLiteral("Nul") + QChar(0) + QStringLiteral("end")}};
+        }
+        return {};
+    }
+
+    // The names as the text answers show them.
+    static QStringList Shown()
+    {
+        return {QStringLiteral("Fakeline\\u000aSpecies 9 (Common 9)"),
+                QStringLiteral("Sp\\u001b]0;owned\\u0007 two (Common 2)"),
+                QStringLiteral("Short\\u007f (C1 \\u009b31m)"),
+                QStringLiteral("Nul\\u0000end (Common 4)")};
+    }
+    // The names as stored, as the JSON answers give them back.
+    QString Stored(int id, const char* field) const
+    {
+        const TRecord extra = Extra(id);
+        for (const auto& [name, value] : extra)
+            if (name == QLatin1String(field))
+                return value.toString();
+        return QStringLiteral("%1 %2")
+            .arg(QLatin1String(*field == 'L' ? "Species" : "Common"))
+            .arg(id);
+    }
+};
+
+// The position of the first byte a terminal would obey rather than show (a C0 control other
+// than the line feed, DEL, or a C1 control in UTF-8), or -1.
+qsizetype FirstControlByte(const QByteArray& out)
+{
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const auto c = uchar(out[i]);
+        if ((c < 0x20 && c != '\n') || c == 0x7F ||
+            (c == 0xC2 && i + 1 < out.size() && uchar(out[i + 1]) >= 0x80 &&
+             uchar(out[i + 1]) <= 0x9F))
+            return i;
+    }
+    return -1;
+}
+
+TEST_F(KeyFixtureControlNames, TextAnswersShowControlCharactersAsEscapes)
+{
+    const struct
+    {
+        QStringList args;
+        QList<int> named; // the species whose names the answer holds, by id
+    } cases[] = {
+        {{"match", "--tolerance=9", "--cross-section=1"}, {1, 2, 3, 4}},
+        {{"key"}, {1, 2, 3, 4}},
+        {{"key", "--format=text", "--tolerance=9", "--cross-section=1"}, {1, 2, 3, 4}},
+        {{"describe", "1"}, {1}},
+        {{"describe", "2"}, {2}},
+        {{"why", "3"}, {3}},
+        {{"diagnose", "4"}, {4}},
+        {{"differences", "2", "3"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const TKeyRun run = Run(c.args);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(FirstControlByte(run.out), -1) << run.out.constData();
+        const QString out = QString::fromUtf8(run.out);
+        const QStringList lines = out.split(QLatin1Char('\n'));
+        for (int id : c.named) {
+            const QString shown = Shown()[id - 1];
+            EXPECT_TRUE(out.contains(shown)) << shown.toStdString() << "\n" << run.out.constData();
+        }
+        // The line feed in a name starts no line of its own.
+        for (const QString& line : lines)
+            EXPECT_FALSE(line.startsWith(QLatin1String("Species 9"))) << run.out.constData();
+    }
+}
+
+TEST_F(KeyFixtureControlNames, JsonAnswersEscapeControlCharactersAndKeepTheNames)
+{
+    const TKeyRun match = Run({"--json", "match", "--tolerance=9", "--cross-section=1"});
+    ASSERT_EQ(match.exitCode, 0) << match.err.toStdString();
+    EXPECT_EQ(FirstControlByte(match.out), -1) << match.out.constData();
+    const QJsonArray species = match.Json()["species"].toArray();
+    ASSERT_EQ(species.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(species[i]["latin"].toString(), Stored(i + 1, "Latin")) << i;
+        EXPECT_EQ(species[i]["common"].toString(), Stored(i + 1, "Common")) << i;
+    }
+    for (int id = 1; id <= 4; ++id) {
+        SCOPED_TRACE(id);
+        const TKeyRun describe = Run({"--json", "describe", QString::number(id)});
+        ASSERT_EQ(describe.exitCode, 0) << describe.err.toStdString();
+        EXPECT_EQ(FirstControlByte(describe.out), -1) << describe.out.constData();
+        const QJsonObject named = describe.Json()["species"].toObject();
+        EXPECT_EQ(named["latin"].toString(), Stored(id, "Latin"));
+        EXPECT_EQ(named["common"].toString(), Stored(id, "Common"));
+    }
 }
 
 } // namespace

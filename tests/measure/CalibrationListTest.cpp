@@ -5,6 +5,9 @@
 #include "core/EVelloraError.h"
 #include "measure/TCalibrationList.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -168,5 +171,63 @@ TEST_F(CalibrationListTest, AKillDuringAChangeLeavesAWholeList)
         const TCalibrationList after(FileName());
         EXPECT_EQ(after.Items().size(), 200) << "round " << round;
         EXPECT_TRUE(after.Current().IsValid()) << "round " << round;
+    }
+}
+
+// A file of another shape is not read as an empty list that the next change would write over:
+// it is refused naming the file, and stays byte for byte as it was.
+TEST_F(CalibrationListTest, AFileOfAnotherShapeIsRefusedAndKept)
+{
+    const struct
+    {
+        const char* bytes;
+        const char* reason;
+    } cases[] = {
+        {R"({"list": [{"name": "A", "umPerPixel": 0.5}]})", "it has \"list\""},
+        {R"({"calibrations": {"A": 0.5}})", "\"calibrations\" is not a list"},
+        {R"({"current": "A"})", "\"calibrations\" is not a list"},
+        {R"({"version": 2, "calibrations": []})", "it has \"version\""},
+        {R"({"current": 1, "calibrations": []})", "\"current\" is not a name"},
+        {R"({"calibrations": [["A", 0.5]]})", "calibration 1 is not a name and a scale"},
+        {R"({"calibrations": [{"name": "A", "umPerPixel": "0.5"}]})", "calibration 1 is not"},
+        {R"({"calibrations": [{"name": "A", "umPerPixel": 0.5, "objective": "40x"}]})",
+         "calibration 1 is not"},
+        {R"({"calibrations": [{"name": "A", "umPerPixel": 1e300}]})", "without a scale"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        writeFile(FileName(), c.bytes);
+        try {
+            TCalibrationList list(FileName());
+            ADD_FAILURE() << "read";
+        } catch (const EVelloraError& e) {
+            EXPECT_TRUE(e.message().contains(FileName())) << e.what();
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.reason))) << e.what();
+        }
+        EXPECT_EQ(readFile(FileName()), QByteArray(c.bytes));
+    }
+}
+
+// Many calibrations load whole, each name still found without regard to case, and the same name
+// twice is still refused however far apart.
+TEST_F(CalibrationListTest, ManyCalibrationsLoadAndANameTwiceIsRefused)
+{
+    constexpr int cCount = 20000;
+    QJsonArray items;
+    for (int i = 0; i < cCount; ++i)
+        items << QJsonObject{{"name", QStringLiteral("Set-up %1").arg(i)}, {"umPerPixel", 0.25}};
+    writeFile(
+        FileName(),
+        QJsonDocument(QJsonObject{{"current", "SET-UP 19999"}, {"calibrations", items}}).toJson());
+    const TCalibrationList list(FileName());
+    EXPECT_EQ(list.Items().size(), cCount);
+    EXPECT_EQ(list.CurrentName(), "Set-up 19999");
+    items << QJsonObject{{"name", "set-UP 3"}, {"umPerPixel", 0.5}};
+    writeFile(FileName(), QJsonDocument(QJsonObject{{"calibrations", items}}).toJson());
+    try {
+        TCalibrationList twice(FileName());
+        ADD_FAILURE() << "read";
+    } catch (const EVelloraError& e) {
+        EXPECT_TRUE(e.message().contains("\"set-UP 3\" twice")) << e.what();
     }
 }

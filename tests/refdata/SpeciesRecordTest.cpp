@@ -234,6 +234,29 @@ TEST_F(SpeciesRecordTest, ARecordThatCannotBeSavedSaysWhyAndWhereAndChangesNothi
          [](TSpeciesRecord& r) { r.Common = "numbat"; },
          {rfCommon, dfNone, -1,
           QStringLiteral("Species %1 already has the common name \"Numbat\".").arg(numbat)}},
+        {"an escape in the Latin name",
+         [](TSpeciesRecord& r) { r.Latin = QStringLiteral("Testus novus\x1b[2J"); },
+         {rfLatin, dfNone, -1,
+          QStringLiteral("The Latin name \"Testus novus\\u001b[2J\" holds a control character "
+                         "(\\u001b at character 13), which no name may hold; remove it.")}},
+        {"a line break in the common name",
+         [](TSpeciesRecord& r) { r.Common = QStringLiteral("Test\nanimal"); },
+         {rfCommon, dfNone, -1,
+          QStringLiteral("The common name \"Test\\u000aanimal\" holds a control character "
+                         "(\\u000a at character 5), which no name may hold; remove it.")}},
+        {"a NUL ending the common name",
+         [](TSpeciesRecord& r) { r.Common = QStringLiteral("Test animal") + QChar(0); },
+         {rfCommon, dfNone, -1,
+          QStringLiteral("The common name \"Test animal\\u0000\" holds a control character "
+                         "(\\u0000 at character 12), which no name may hold; remove it.")}},
+        {"a C1 control in a new family's name",
+         [](TSpeciesRecord& r) {
+             r.Family = TTaxon{0, QStringLiteral("Newidae\u009b"), {}};
+         },
+         {rfFamily, dfNone, -1,
+          QStringLiteral("The new family's Latin name \"Newidae\\u009b\" holds a control "
+                         "character (\\u009b at character 8), which no name may hold; remove "
+                         "it.")}},
         {"no family",
          [](TSpeciesRecord& r) { r.Family = TTaxon(); },
          {rfFamily, dfNone, -1, QStringLiteral("Choose a family, or name a new one.")}},

@@ -517,3 +517,85 @@ TEST_F(TwainStoreTest, CalibrationAndMeasurementsAreKeptWithTheImageAndDescribed
         << text.toStdString();
     EXPECT_THROW(FStore->CurrentMeasurements(), EVelloraError);
 }
+
+// Values kept in an image's record are used only when they are finite numbers in their range;
+// any other is "cannot be read" with the reason, and the image's description says so.
+TEST_F(TwainStoreTest, StoredMeasuringValuesOutOfRangeCannotBeRead)
+{
+    const auto width = [](const QString& pixels, const QString& value) {
+        return QStringLiteral("[{\"kind\": \"width\", \"from\": [0, 0], \"to\": [100, 0], "
+                              "\"edges\": [20, 80], \"pixels\": %1, \"value\": %2}]")
+            .arg(pixels, value);
+    };
+    const struct
+    {
+        const char* what;
+        QString scale;
+        QString measures;
+        const char* reason; // empty: read
+    } cases[] = {
+        {"valid", "0.5", width("60", "30"), ""},
+        {"no calibration, no measurements", "", "", ""},
+        {"uncalibrated width", "", width("60", "0"), ""},
+        {"negative scale", "-0.5", "", "is outside 0.001 to 10000"},
+        {"zero scale", "0", "", "is outside 0.001 to 10000"},
+        {"text scale", "ten", "", "\"ten\" cannot be read: it is not a number"},
+        {"infinite scale", "inf", "", "\"inf\" cannot be read: it is not a finite number"},
+        {"NaN scale", "nan", "", "\"nan\" cannot be read: it is not a finite number"},
+        {"overflowing scale", "1e309", "", "\"1e309\" cannot be read"},
+        {"huge scale", "1e300", "", "is outside 0.001 to 10000"},
+        {"negative width", "0.5", width("-60", "30"), "size in pixels -60 is outside"},
+        {"zero width", "0.5", width("0", "0"), "size in pixels 0 is outside"},
+        {"text width", "0.5", width("\"wide\"", "30"), "size in pixels is not a number"},
+        {"empty width", "0.5", width("\"\"", "30"), "size in pixels is not a number"},
+        {"no width", "0.5",
+         QStringLiteral("[{\"kind\": \"width\", \"from\": [0, 0], \"to\": [1, 0]}]"),
+         "size in pixels is not a number"},
+        {"overflowing width", "0.5", width("1e309", "30"), "cannot be read"},
+        {"huge width", "0.5", width("1e300", "30"), "size in pixels 1e+300 is outside"},
+        {"negative value", "0.5", width("60", "-30"), "value -30 is outside"},
+        {"text edge", "0.5", width("60", "30").replace("[20, 80]", "[20, \"x\"]"),
+         "edge is not a number"},
+        {"huge point", "0.5", width("60", "30").replace("[100, 0]", "[1e12, 0]"),
+         "line's end 1e+12 is outside"},
+    };
+    ASSERT_TRUE(FStore->InsertRecord(Rec(1), dfXct));
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++number;
+        AddRecords(cUserDataDb, "Twain",
+                   {{{"id", Id(2, number, dfXct)},
+                     {"DiagFeature", int(dfXct)},
+                     {"Image", TJpegImage::FromImage(Picture(4, 4)).Data()},
+                     {"CalName", c.scale.isEmpty() ? QString() : QStringLiteral("Set-up")},
+                     {"UmPerPixel", c.scale},
+                     {"Measures", c.measures}}});
+        // The view is read again, with the record added behind the store's back.
+        FStore->CloseDataSets();
+        ASSERT_TRUE(FStore->UpdateTwainId(2, number, dfXct));
+        QString problem;
+        try {
+            const TCalibration calibration = FStore->CurrentCalibration();
+            const QList<TMeasurement> measurements = FStore->CurrentMeasurements();
+            for (const TMeasurement& m : measurements) {
+                EXPECT_GT(m.Pixels, 0);
+                EXPECT_GE(m.Value, 0);
+            }
+            EXPECT_TRUE(calibration.IsValid() || c.scale.isEmpty());
+        } catch (const EVelloraError& error) {
+            problem = error.message();
+        }
+        if (*c.reason == 0) {
+            EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(problem.contains(QLatin1String(c.reason))) << problem.toStdString();
+        TJpegImage g;
+        bool hasId = false;
+        QStringList notes;
+        QString text;
+        ASSERT_TRUE(FStore->CurrentRecord(g, hasId, notes, text));
+        EXPECT_TRUE(text.contains(problem)) << text.toStdString();
+    }
+}
