@@ -4,6 +4,7 @@
 #include "TSpeciesRecord.h"
 #include "core/Common.h"
 #include "core/FeatureCode.h"
+#include "core/PictureWords.h"
 #include "core/TDefn.h"
 #include "data/TDefnServer.h"
 #include "data/TServer.h"
@@ -209,9 +210,9 @@ void TSpeciesValidator::CheckPictures(const TSpeciesRecord& record, TRecordProbl
             if (!IsJpeg(pictures[i].Jpeg))
                 problems << TRecordProblem{
                     rfPicture, page, i,
-                    QStringLiteral("Picture %1 of the %2 page is not a JPEG image.")
-                        .arg(i + 1)
-                        .arg(PageWord(page))};
+                    NotAPicture(
+                        QStringLiteral("Picture %1 of the %2 page").arg(i + 1).arg(PageWord(page)),
+                        QStringLiteral("it is not a JPEG"))};
             if (pictures[i].Caption.size() > captionSize)
                 problems << TRecordProblem{
                     rfCaption, page, i,

@@ -1,6 +1,7 @@
 #include "TPictureList.h"
 
 #include "core/ErrorDlg.h"
+#include "core/PictureWords.h"
 #include "maps/TDistributionMap.h"
 
 #include <QBuffer>
@@ -103,7 +104,7 @@ bool TPictureList::AddFile(const QString& path)
     const QByteArray format = reader.format();
     const QImage image = reader.read();
     if (image.isNull()) {
-        ErrorDlg(tr("%1 is not a picture Vellora can read.").arg(QFileInfo(path).fileName()), 0);
+        ErrorDlg(NotAPicture('"' + QFileInfo(path).fileName() + '"', reader.errorString()), 0);
         return false;
     }
     const QByteArray jpeg = format == "jpeg" ? bytes : TDistributionMap::JpegOf(image);

@@ -317,15 +317,21 @@ void TCaptureForm::CaptureFile()
 void TCaptureForm::AddFiles(const QStringList& files)
 {
     QStringList notices;
+    int added = 0;
     try {
         for (const QString& file : files) {
             QString notice;
             FImageList->AddImage(file, BatchSpin->value(), dfNone, &notice);
+            ++added;
             if (!notice.isEmpty())
                 notices << notice;
         }
     } catch (const EVelloraError& error) {
-        report("CaptureFile", error.message());
+        // A file that is not a picture is the user's choice, not a fault: its own words say it.
+        ErrorDlg(error.message() + (added > 0
+                                        ? QStringLiteral(" The pictures before it were added.")
+                                        : QString()),
+                 0);
     }
     showAdded();
     tell(notices);

@@ -1,6 +1,7 @@
 #include "TJpegImage.h"
 
 #include "core/EVelloraError.h"
+#include "core/PictureWords.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -19,9 +20,7 @@ constexpr int cScaledReads = 6;
 
 [[noreturn]] void failLoad(const QString& fileName, const QString& reason)
 {
-    throw EVelloraError(QStringLiteral("TJpegImage.LoadFromFile: \"%1\" is not a readable image "
-                                       "(%2).")
-                            .arg(QFileInfo(fileName).fileName(), reason));
+    throw EVelloraError(NotAPicture('"' + QFileInfo(fileName).fileName() + '"', reason));
 }
 
 bool IsLarger(QSize size, qint64 pixels)

@@ -287,11 +287,13 @@ TEST_F(SpeciesRecordTest, ARecordThatCannotBeSavedSaysWhyAndWhereAndChangesNothi
         {"a picture that is no image",
          [](TSpeciesRecord& r) { r.PicturesOf(dfCuticle)[1].Jpeg = "not a picture"; },
          {rfPicture, dfCuticle, 1,
-          QStringLiteral("Picture 2 of the cuticle page is not a JPEG image.")}},
+          QStringLiteral("Picture 2 of the cuticle page is not a picture Vellora can read (it is "
+                         "not a JPEG).")}},
         {"a picture that is no JPEG",
          [](TSpeciesRecord& r) { r.PicturesOf(dfXct)[0].Jpeg = PngBytes(); },
          {rfPicture, dfXct, 0,
-          QStringLiteral("Picture 1 of the cross-section page is not a JPEG image.")}},
+          QStringLiteral("Picture 1 of the cross-section page is not a picture Vellora can read "
+                         "(it is not a JPEG).")}},
         {"more pictures than the table holds",
          [](TSpeciesRecord& r) {
              while (r.PicturesOf(dfMedulla).size() <= TSpeciesRecord::cMaxPictures)

@@ -158,7 +158,9 @@ TEST_F(CaptureFormTest, AFileThatIsNoPictureIsRefusedByNameAndStopsTheRest)
     Answer(QMessageBox::Ok);
     form.AddFiles({PictureFile("a.jpg", 40, 30), bad, PictureFile("b.jpg", 40, 30)});
     ASSERT_EQ(FMessages.size(), 1);
-    EXPECT_TRUE(FMessages.first().contains("\"notes.jpg\" is not a readable image"))
+    EXPECT_TRUE(FMessages.first().startsWith("\"notes.jpg\" is not a picture Vellora can read ("))
+        << FMessages.first().toStdString();
+    EXPECT_TRUE(FMessages.first().endsWith("). The pictures before it were added."))
         << FMessages.first().toStdString();
     EXPECT_EQ(Strip().Count(), 1);
     EXPECT_TRUE(Stored().isEmpty());
