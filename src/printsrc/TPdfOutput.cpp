@@ -2,11 +2,11 @@
 
 #include "core/AtomicWrite.h"
 #include "core/EVelloraError.h"
+#include "platform/TWorkFolder.h"
 
 #include <QFile>
 #include <QPaintEngine>
 #include <QPrinter>
-#include <QTemporaryDir>
 
 namespace {
 const QString cLeftAsItWas = QStringLiteral("\r\nThe file on disk was left as it was.");
@@ -48,32 +48,39 @@ void TPdfOutput::Print(QPrinter& printer, const TPages& pages, const QString& wh
         return EVelloraError(who + QStringLiteral(": Cannot save ") + fileName +
                              QStringLiteral(": ") + reason + cLeftAsItWas);
     };
-    QTemporaryDir scratch;
+    // Beside the file, on its file system: the rename at the end is one step, and a full
+    // temporary folder elsewhere does not matter. A scratch folder that a killed print left here
+    // goes now.
+    const TWorkFolder scratch(fileName, QStringLiteral("pdf"));
     if (!scratch.isValid())
-        throw failed(QStringLiteral("no scratch folder to print into: ") + scratch.errorString());
-    QByteArray bytes;
+        throw failed(QStringLiteral("no scratch folder to print into beside it: ") +
+                     scratch.errorString());
+    const QString printed = scratch.filePath(QStringLiteral("print.pdf"));
     try {
-        bytes = PrintedWhole(printer, pages, scratch.filePath(QStringLiteral("print.pdf")));
+        PrintInto(printer, pages, printed);
     } catch (const EVelloraError& error) {
         throw failed(error.message());
     }
-    if (bytes.isEmpty())
-        throw failed(QStringLiteral("the pages could not all be written to the scratch folder "
-                                    "%1 (is its disk full?)")
-                         .arg(scratch.path()));
-    WriteFileAtomic(fileName, bytes, who);
+    if (!EndsWhole(printed))
+        throw failed(QStringLiteral("the pages could not all be written (is the disk full?)"));
+    QString reason = SyncToDisk(printed);
+    if (reason.isEmpty())
+        reason = scratch.MoveToPlace(QStringLiteral("print.pdf"), fileName);
+    if (!reason.isEmpty())
+        throw failed(reason);
 }
 
-// The PDF printed into the scratch file; empty when it was cut short.
-QByteArray TPdfOutput::PrintedWhole(QPrinter& printer, const TPages& pages,
-                                    const QString& scratchFile)
+void TPdfOutput::PrintInto(QPrinter& printer, const TPages& pages, const QString& scratchFile)
 {
-    {
-        const TFileNameKept kept(printer);
-        printer.setOutputFileName(scratchFile);
-        pages(printer);
-    }
+    const TFileNameKept kept(printer);
+    printer.setOutputFileName(scratchFile);
+    pages(printer);
+}
+
+bool TPdfOutput::EndsWhole(const QString& scratchFile)
+{
     QFile printed(scratchFile);
-    const QByteArray bytes = printed.open(QIODevice::ReadOnly) ? printed.readAll() : QByteArray();
-    return bytes.trimmed().endsWith("%%EOF") ? bytes : QByteArray();
+    if (!printed.open(QIODevice::ReadOnly) || !printed.seek(qMax<qint64>(0, printed.size() - 64)))
+        return false;
+    return printed.readAll().trimmed().endsWith("%%EOF");
 }

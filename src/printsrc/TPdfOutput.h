@@ -6,8 +6,9 @@
 class QPrinter;
 
 // Prints to a PDF file without harm to the file there before. Qt's PDF writer does not report
-// a write that failed, so the pages go to a scratch file first; only a file that is whole (it
-// ends with the PDF trailer) then takes the place of the printer's file, in one step.
+// a write that failed, so the pages go to a scratch file in a work folder beside the file
+// first; only a file that is whole (it ends with the PDF trailer) then takes the place of the
+// printer's file, in one step.
 class TPdfOutput
 {
 public:
@@ -22,6 +23,6 @@ public:
     static void Print(QPrinter& printer, const TPages& pages, const QString& who);
 
 private:
-    static QByteArray PrintedWhole(QPrinter& printer, const TPages& pages,
-                                   const QString& scratchFile);
+    static void PrintInto(QPrinter& printer, const TPages& pages, const QString& scratchFile);
+    static bool EndsWhole(const QString& scratchFile);
 };

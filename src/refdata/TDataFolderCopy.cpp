@@ -2,9 +2,9 @@
 
 #include "TTaskProgress.h"
 #include "core/EVelloraError.h"
-#include "core/TWorkFolder.h"
 #include "platform/TSqliteConnection.h"
 #include "platform/TTableFiles.h"
+#include "platform/TWorkFolder.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -65,6 +65,8 @@ QStringList FilesBelow(const QString& folder, qint64& total)
 // databases' folders.
 void MakeFolders(const QString& from, const QString& to)
 {
+    if (!QDir().mkpath(to))
+        Fail(to, QStringLiteral("the folder cannot be made"));
     const QDir root(from);
     QDirIterator it(from, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
@@ -137,10 +139,10 @@ bool TDataFolderCopy::Copy(const QString& from, const QString& to, TTaskProgress
         Fail(parent, QStringLiteral("the folder cannot be made"));
     // Beside the new folder, so that the rename at the end stays on one file system; the folder
     // of a copy killed before goes first.
-    TWorkFolder partial(parent + QLatin1Char('/') + QFileInfo(to).fileName() +
-                        QStringLiteral(".partialXXXXXX"));
-    if (!partial.isValid())
-        Fail(parent, partial.errorString());
+    const TWorkFolder work(to, QStringLiteral("partial"));
+    if (!work.isValid())
+        Fail(parent, work.errorString());
+    const QString partial = work.filePath(QFileInfo(to).fileName());
     qint64 total = 0;
     const QStringList files = FilesBelow(from, total);
     qint64 done = 0;
@@ -150,14 +152,13 @@ bool TDataFolderCopy::Copy(const QString& from, const QString& to, TTaskProgress
         progress.Report(total > 0 ? int(done * 100 / total) : 100);
         return !progress.Cancelled();
     };
-    MakeFolders(from, partial.path());
+    MakeFolders(from, partial);
     for (const QString& file : files)
-        if (!CopyFile(QDir(from).filePath(file), QDir(partial.path()).filePath(file), step))
+        if (!CopyFile(QDir(from).filePath(file), QDir(partial).filePath(file), step))
             return false;
-    const QString reason = partial.MoveToPlace(QString(), to);
+    const QString reason = work.MoveToPlace(QFileInfo(to).fileName(), to);
     if (!reason.isEmpty())
         Fail(to, reason);
-    partial.setAutoRemove(false);
     progress.Report(100);
     return true;
 }

@@ -4,7 +4,6 @@
 #include "TTaskProgress.h"
 #include "core/EVelloraError.h"
 #include "core/TDefn.h"
-#include "core/TWorkFolder.h"
 #include "data/TDefnServer.h"
 #include "data/TServer.h"
 #include "data/TTableLayouts.h"
@@ -13,6 +12,7 @@
 #include "platform/TSession.h"
 #include "platform/TTable.h"
 #include "platform/TTableFiles.h"
+#include "platform/TWorkFolder.h"
 #include "platform/TZipWriter.h"
 #include "settings/TIniFiler.h"
 
@@ -65,8 +65,7 @@ bool TPackageWriter::Write(const QString& path, const QList<int>& ids, TTaskProg
     // Beside the package: the user's folders stay untouched, and there is room where the
     // package goes. An export killed before left its own folder there, which goes now.
     const QFileInfo target(path);
-    TWorkFolder work(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                     QStringLiteral(".tablesXXXXXX"));
+    TWorkFolder work(path, QStringLiteral("tables"));
     if (!work.isValid())
         throw EVelloraError(
             QStringLiteral("TPackageWriter: cannot write a package into %1: %2")

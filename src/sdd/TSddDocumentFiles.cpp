@@ -2,7 +2,8 @@
 
 #include "core/AtomicWrite.h"
 #include "core/EVelloraError.h"
-#include "core/TWorkFolder.h"
+#include "platform/TFolderMark.h"
+#include "platform/TWorkFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,27 +17,12 @@
 #include <unistd.h>
 
 namespace {
-const QString cPictureSuffix = QStringLiteral("jpg");
+const char cSetMark[] = ".vellora-pictures";
+const QString cDocument = QStringLiteral("document.xml");
 
 QString systemReason()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-// rename(2) itself: it moves a folder onto an empty one in one step, where QDir::rename refuses
-// any name that exists.
-bool moveOnto(const QString& from, const QString& to)
-{
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
-// A folder made beside path for the pictures on their way in or out, hidden and named after it;
-// one left there by an export that was killed goes first.
-std::unique_ptr<TWorkFolder> folderBeside(const QString& path)
-{
-    const QFileInfo info(path);
-    return std::make_unique<TWorkFolder>(info.absolutePath() + QStringLiteral("/.") +
-                                         info.fileName() + QStringLiteral("-XXXXXX"));
 }
 } // namespace
 
@@ -62,8 +48,8 @@ void TSddDocumentFiles::fail(const QString& operation, const QString& reason) co
                             .arg(operation, FDocument, reason));
 }
 
-// The folder is replaced as a whole, so it may hold only what an export writes there.
-void TSddDocumentFiles::checkReplaceable() const
+// The sets go inside the folder of pictures, so it must be a folder, not a link to one.
+void TSddDocumentFiles::checkPlace() const
 {
     const QFileInfo folder(FMediaFolder);
     if (!folder.exists() && !folder.isSymLink())
@@ -73,86 +59,104 @@ void TSddDocumentFiles::checkReplaceable() const
              QStringLiteral("%1 is in the way of the folder of its pictures; move it or name "
                             "another file")
                  .arg(FMediaFolder));
-    const QFileInfoList entries =
-        QDir(FMediaFolder)
-            .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo& entry : entries) {
-        if (entry.isSymLink() || !entry.isFile() || entry.suffix() != cPictureSuffix)
-            fail(QStringLiteral("Begin"),
-                 QStringLiteral("the folder of its pictures %1 holds %2, which is not a picture "
-                                "of an export; move it or name another file")
-                     .arg(FMediaFolder, entry.fileName()));
-    }
 }
 
 void TSddDocumentFiles::Begin()
 {
-    checkReplaceable();
-    FNewMedia = folderBeside(FMediaFolder);
-    if (!FNewMedia->isValid())
-        fail(QStringLiteral("Begin"), FNewMedia->errorString());
+    checkPlace();
+    FWork = std::make_unique<TWorkFolder>(FMediaFolder, QStringLiteral("new"));
+    if (!FWork->isValid())
+        fail(QStringLiteral("Begin"), FWork->errorString());
+    FSet = std::make_unique<TFolderMark>(FWork->folderFd(), QStringLiteral("pictures"), cSetMark);
+    if (!FSet->isValid())
+        fail(QStringLiteral("Begin"), FSet->errorString());
     FPictures = 0;
+}
+
+QString TSddDocumentFiles::setPath() const
+{
+    return FWork->filePath(FSet->name());
 }
 
 QString TSddDocumentFiles::AddPicture(const QString& fileName, const QByteArray& bytes)
 {
-    QFile file(FNewMedia->filePath(fileName));
+    writeNew(setPath() + QLatin1Char('/') + fileName, bytes, QStringLiteral("AddPicture"),
+             QStringLiteral("the picture %1").arg(fileName));
+    ++FPictures;
+    return QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(FMediaFolder).fileName()) + '/' +
+                               QUrl::toPercentEncoding(FSet->name()) + '/' +
+                               QUrl::toPercentEncoding(fileName));
+}
+
+void TSddDocumentFiles::writeNew(const QString& path, const QByteArray& bytes,
+                                 const QString& operation, const QString& what) const
+{
+    QFile file(path);
     const QString reason = file.open(QIODevice::WriteOnly | QIODevice::NewOnly)
                                ? WriteAllTo(file.handle(), bytes)
                                : file.errorString();
     if (!reason.isEmpty())
-        fail(QStringLiteral("AddPicture"),
-             QStringLiteral("the picture %1 cannot be written: %2").arg(fileName, reason));
-    ++FPictures;
-    return QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(FMediaFolder).fileName()) + '/' +
-                               QUrl::toPercentEncoding(fileName));
+        fail(operation, QStringLiteral("%1 cannot be written: %2").arg(what, reason));
 }
 
-// One call makes sure every picture written reached the disk, where a call per file would cost
-// a disk flush per picture.
-void TSddDocumentFiles::syncNewMedia() const
+// One call makes sure every picture and the document reached the disk, where a call per file
+// would cost a disk flush per picture.
+void TSddDocumentFiles::syncSet() const
 {
-    const int fd = ::open(QFile::encodeName(FNewMedia->path()).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool synced = fd >= 0 && ::syncfs(fd) == 0;
-    const QString reason = systemReason();
-    if (fd >= 0)
-        ::close(fd);
-    if (!synced)
-        fail(QStringLiteral("Commit"), QStringLiteral("the pictures cannot be saved: ") + reason);
+    if (::syncfs(FSet->folderFd()) != 0)
+        fail(QStringLiteral("Commit"),
+             QStringLiteral("the pictures cannot be saved: ") + systemReason());
 }
 
+void TSddDocumentFiles::putSetInPlace()
+{
+    if (!QFileInfo::exists(FMediaFolder)) {
+        if (!QDir().mkdir(FMediaFolder))
+            fail(QStringLiteral("Commit"),
+                 QStringLiteral("the folder of its pictures %1 cannot be made").arg(FMediaFolder));
+        FMadeMediaFolder = true;
+    }
+    const QString reason =
+        FWork->MoveToPlace(FSet->name(), FMediaFolder + QLatin1Char('/') + FSet->name());
+    if (reason.isEmpty())
+        return;
+    takeSetBack();
+    fail(QStringLiteral("Commit"),
+         QStringLiteral("the pictures cannot be put in place: ") + reason);
+}
+
+// The set goes back into the work folder, to be removed with it, and a folder of pictures made
+// for it goes too.
+void TSddDocumentFiles::takeSetBack() const
+{
+    std::rename(QFile::encodeName(FMediaFolder + QLatin1Char('/') + FSet->name()).constData(),
+                QFile::encodeName(setPath()).constData());
+    if (FMadeMediaFolder)
+        QDir().rmdir(FMediaFolder);
+}
+
+void TSddDocumentFiles::removeOldSets() const
+{
+    const int fd = ::open(QFile::encodeName(FMediaFolder).constData(),
+                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    TFolderMark::RemoveUnheld(fd, cSetMark, FSet->name());
+    ::close(fd);
+}
+
+// The document's rename is the one step that changes the export from old to new.
 void TSddDocumentFiles::Commit(const QByteArray& document)
 {
-    syncNewMedia();
-    const QString newMedia = FNewMedia->path();
-    // The old pictures are moved onto an empty folder made for them, which goes with them.
-    std::unique_ptr<TWorkFolder> oldMedia;
-    if (QFileInfo::exists(FMediaFolder)) {
-        oldMedia = folderBeside(FMediaFolder);
-        if (!oldMedia->isValid())
-            fail(QStringLiteral("Commit"), oldMedia->errorString());
-        if (!moveOnto(FMediaFolder, oldMedia->path()))
-            fail(QStringLiteral("Commit"),
-                 QStringLiteral("the old pictures cannot be moved aside: ") + systemReason());
-    }
-    const auto restoreOld = [&] {
-        if (oldMedia)
-            moveOnto(oldMedia->path(), FMediaFolder);
-    };
-    if (!moveOnto(newMedia, FMediaFolder)) {
-        const QString reason = systemReason();
-        restoreOld();
+    writeNew(FWork->filePath(cDocument), document, QStringLiteral("Commit"),
+             QStringLiteral("the document"));
+    syncSet();
+    putSetInPlace();
+    const QString reason = FWork->MoveToPlace(cDocument, FDocument);
+    if (!reason.isEmpty()) {
+        takeSetBack();
         fail(QStringLiteral("Commit"),
-             QStringLiteral("the pictures cannot be put in place: ") + reason);
+             QStringLiteral("the document cannot be put in place: ") + reason);
     }
-    try {
-        WriteFileAtomic(FDocument, document, QStringLiteral("TSddDocumentFiles.Commit"));
-    } catch (const EVelloraError&) {
-        // The new pictures go back where they were made, to be removed with that folder.
-        moveOnto(FMediaFolder, newMedia);
-        restoreOld();
-        throw;
-    }
-    FNewMedia->setAutoRemove(false);
+    removeOldSets();
 }

@@ -11,6 +11,7 @@
 #include "sdd/TSddExport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -29,6 +30,17 @@ QByteArray Timeless(QByteArray document)
     return QString::fromUtf8(document)
         .remove(QRegularExpression(QStringLiteral(" created=\"[^\"]*\"")))
         .toUtf8();
+}
+
+// The pictures in the folder of an export's pictures, whichever set of it holds them.
+int PicturesIn(const QString& media)
+{
+    int pictures = 0;
+    for (QDirIterator it(media, {QStringLiteral("*.jpg")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext(); it.next())
+        ++pictures;
+    return pictures;
 }
 
 class KeySdd : public ::testing::Test
@@ -56,7 +68,7 @@ TEST_F(KeySdd, WritesTheProgramsExportOfEverySpecies)
     EXPECT_EQ(answer["species"].toInt(), all.size());
     const QString media = QFileInfo(FFile).path() + "/key.sdd.media";
     EXPECT_EQ(answer["media"].toString(), media);
-    EXPECT_EQ(answer["pictures"].toInt(), QDir(media).entryList(QDir::Files).size());
+    EXPECT_EQ(answer["pictures"].toInt(), PicturesIn(media));
 
     SddDocument document;
     ASSERT_TRUE(document.Parse(readFile(FFile))) << document.Error.toStdString();
@@ -89,7 +101,7 @@ TEST_F(KeySdd, WritesTheSpeciesOfTheGroupNamed)
     const TKeyRun run = Run({"export-sdd", "--group=Two", FFile});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QString media = QFileInfo(FFile).path() + "/key.sdd.media";
-    const int pictures = int(QDir(media).entryList(QDir::Files).size());
+    const int pictures = PicturesIn(media);
     EXPECT_GT(pictures, 2);
     EXPECT_EQ(QString::fromUtf8(run.out),
               QStringLiteral("Wrote 2 species of group Two to %1 and %2 pictures to %3\n")

@@ -18,6 +18,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -80,6 +81,31 @@ struct StrayFile
     ~StrayFile() { QFile::remove(FPath); }
     QString FPath;
 };
+
+// The pictures of the export in its folder of pictures, by their paths inside it.
+QStringList PicturesIn(const QString& media)
+{
+    QStringList found;
+    QDirIterator it(media, {QStringLiteral("*.jpg")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << QDir(media).relativeFilePath(it.next());
+    return found;
+}
+
+// A digest of every picture in the folder by its name and contents, whichever set of the
+// folder holds it: exports of the same data differ only in the names of their sets.
+QByteArray PicturesDigest(const QString& media)
+{
+    QStringList pictures = PicturesIn(media);
+    for (QString& picture : pictures)
+        picture = picture.section(QLatin1Char('/'), -1) + QLatin1Char('\n') +
+                  QString::fromLatin1(
+                      QCryptographicHash::hash(readFile(media + QLatin1Char('/') + picture),
+                                               QCryptographicHash::Sha1)
+                          .toHex());
+    pictures.sort();
+    return pictures.join(QLatin1Char('\n')).toUtf8();
+}
 
 QString characterId(TDiagFeature df)
 {
@@ -330,7 +356,7 @@ TEST_F(SddExportTest, PicturesAreWrittenBesideTheDocumentAndReferencedFromTheirO
         FFile = QFileInfo(FFile).path() + QLatin1Char('/') + name;
         Export();
         const QString media = FFile.chopped(4) + QStringLiteral(".media");
-        EXPECT_EQ(QDir(media).entryList(QDir::Files | QDir::Hidden).size(), pictures);
+        EXPECT_EQ(PicturesIn(media).size(), pictures);
         EXPECT_EQ(FDocument.MediaReferences, pictures) << "each picture is shown once";
         // The owner of a state's picture is named by its character and state number.
         QHash<QString, QString> stateOwner;
@@ -343,7 +369,8 @@ TEST_F(SddExportTest, PicturesAreWrittenBesideTheDocumentAndReferencedFromTheirO
             const QUrl href(source, QUrl::StrictMode);
             ASSERT_TRUE(href.isValid() && href.isRelative()) << source.toStdString();
             const QString file = QUrl::fromLocalFile(FFile).resolved(href).toLocalFile();
-            EXPECT_EQ(QFileInfo(file).absolutePath(), QFileInfo(media).absoluteFilePath());
+            EXPECT_EQ(QFileInfo(QFileInfo(file).absolutePath()).absolutePath(),
+                      QFileInfo(media).absoluteFilePath());
             const QByteArray bytes = readFile(file);
             EXPECT_FALSE(QImage::fromData(bytes, "JPEG").isNull()) << file.toStdString();
             const QString owner = FDocument.MediaOwner.value(id);
@@ -427,11 +454,10 @@ TEST_F(SddExportTest, AFailedSaveKeepsTheOldExportAndSaysWhy)
     const QByteArray old = readFile(FFile);
     const QByteArray oldMedia = TreeDigest(media);
     qint64 largestPicture = 0;
-    for (const QFileInfo& picture : QDir(media).entryInfoList(QDir::Files))
-        largestPicture = std::max(largestPicture, picture.size());
+    for (const QString& picture : PicturesIn(media))
+        largestPicture = std::max(largestPicture, QFileInfo(media + '/' + picture).size());
     ASSERT_GT(old.size(), largestPicture + 1) << "the document is written after the pictures";
 
-    const QString stray = media + QStringLiteral("/notes.txt");
     const struct
     {
         const char* what;
@@ -448,8 +474,6 @@ TEST_F(SddExportTest, AFailedSaveKeepsTheOldExportAndSaysWhy)
          [] { return std::make_shared<FileSizeLimit>(64); }},
         {"disk full at the document, the pictures already in place", "File too large",
          [&] { return std::make_shared<FileSizeLimit>(largestPicture + 1); }},
-        {"a file of the user's in the picture folder", "notes.txt",
-         [&] { return std::make_shared<StrayFile>(stray); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -486,10 +510,13 @@ TEST_F(SddExportTest, AFailedSaveKeepsTheOldExportAndSaysWhy)
     EXPECT_FALSE(QFileInfo::exists(blocked));
     QFile::remove(dir + QStringLiteral("/blocked.media"));
 
-    // The old export replaced whole, with no folder left beside it.
+    // The old export replaced whole, with no folder left beside it; a file of the user's in the
+    // folder of pictures stays as it was.
+    const StrayFile notes(media + QStringLiteral("/notes.txt"));
     Export();
     EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), both);
-    EXPECT_EQ(QDir(media).entryList(QDir::Files | QDir::Hidden).size(), FDocument.Sources.size());
+    EXPECT_EQ(PicturesIn(media).size(), FDocument.Sources.size());
+    EXPECT_EQ(readFile(notes.FPath), "mine");
 }
 
 // A kill at any moment of an export leaves the old export or the new one; the next export into
@@ -509,10 +536,11 @@ TEST_F(SddExportTest, AKilledExportLeavesNothingBehindTheNextOne)
     // One export differs from the next only in the date it was made.
     const auto undated = [&] {
         static const QRegularExpression date(QStringLiteral("\\d{4}-\\d\\d-\\d\\dT[0-9:]{8}"));
-        return QString::fromUtf8(readFile(FFile)).replace(date, QString());
+        static const QRegularExpression set(QStringLiteral("pictures-[a-z0-9]{16}"));
+        return QString::fromUtf8(readFile(FFile)).replace(date, QString()).replace(set, QString());
     };
     const QString document = undated();
-    const QByteArray pictures = TreeDigest(media);
+    const QByteArray pictures = PicturesDigest(media);
     KillAtRandomMoments(
         6, 5, wholeUs, [] {}, write,
         [&](qint64 delay) {
@@ -521,7 +549,7 @@ TEST_F(SddExportTest, AKilledExportLeavesNothingBehindTheNextOne)
                       both)
                 << "killed after " << delay << " of " << wholeUs << " microseconds";
             EXPECT_TRUE(undated() == document);
-            EXPECT_EQ(TreeDigest(media), pictures);
+            EXPECT_EQ(PicturesDigest(media), pictures);
         },
         0.5);
 }
