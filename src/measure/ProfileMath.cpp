@@ -57,3 +57,39 @@ QVector<double> Convolved(const QVector<double>& values, const QVector<double>& 
     }
     return result;
 }
+
+TReadings Summarised(const QVector<double>& values)
+{
+    TReadings readings;
+    readings.Count = int(values.size());
+    if (values.isEmpty())
+        return readings;
+    for (double value : values)
+        readings.Mean += value;
+    readings.Mean /= readings.Count;
+    if (readings.Count < 2)
+        return readings;
+    double squares = 0;
+    for (double value : values)
+        squares += (value - readings.Mean) * (value - readings.Mean);
+    readings.Deviation = std::sqrt(squares / (readings.Count - 1));
+    return readings;
+}
+
+QVector<bool> WithTheBulk(const QVector<double>& values, double tolerance)
+{
+    // The median distance from the median is 0.6745 deviations of normal readings; three
+    // deviations, or the tolerance when the readings agree closely, count as the bulk.
+    constexpr double cMedianDistanceToDeviation = 1.4826;
+    constexpr double cDeviations = 3.0;
+    const double middle = Median(values);
+    QVector<double> distances(values.size());
+    std::transform(values.begin(), values.end(), distances.begin(),
+                   [middle](double value) { return std::abs(value - middle); });
+    const double reach =
+        std::max(tolerance, cDeviations * cMedianDistanceToDeviation * Median(distances));
+    QVector<bool> kept(values.size());
+    std::transform(distances.begin(), distances.end(), kept.begin(),
+                   [reach](double distance) { return distance <= reach; });
+    return kept;
+}

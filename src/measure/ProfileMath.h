@@ -14,3 +14,16 @@ QVector<double> GaussianKernel(double sigma);
 // The values convolved with an odd-sized kernel centred on each sample; past either end the
 // end value is repeated.
 QVector<double> Convolved(const QVector<double>& values, const QVector<double>& kernel);
+
+// The mean of readings, how far they stray from it (their standard deviation) and how many
+// there are.
+struct TReadings
+{
+    double Mean = 0;
+    double Deviation = 0;
+    int Count = 0;
+};
+TReadings Summarised(const QVector<double>& values);
+// Whether each value lies with the bulk: within a few deviations of the median, the deviation
+// judged from the median distance to it, so that a few wild values do not widen it.
+QVector<bool> WithTheBulk(const QVector<double>& values, double tolerance);

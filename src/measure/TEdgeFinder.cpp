@@ -17,6 +17,9 @@ constexpr double cNoiseFactor = 4.0;
 constexpr double cQuarterOfNormal = 0.3186;
 // How far, in smoothing widths, an inner edge must lie from the outer ones.
 constexpr double cInnerMargin = 3.0;
+// An outer edge this many times wider inward than outward has merged with an inner one; a lone
+// blurred edge is as wide on both sides.
+constexpr double cWidenedRatio = 1.3;
 
 // Weights that give the slope of the profile smoothed by a Gaussian of width sigma: a straight
 // ramp of slope 1 gives 1.
@@ -84,7 +87,8 @@ std::optional<TEdgePair> TEdgeFinder::Outer() const
     return std::nullopt;
 }
 
-std::optional<TEdgePair> TEdgeFinder::Inner(const TEdgePair& outer) const
+std::pair<const TEdgeFinder::TPeak*, const TEdgeFinder::TPeak*>
+TEdgeFinder::InnerPeaks(const TEdgePair& outer) const
 {
     const double margin = cInnerMargin * FSmoothing;
     const TPeak* rise = nullptr;
@@ -96,8 +100,44 @@ std::optional<TEdgePair> TEdgeFinder::Inner(const TEdgePair& outer) const
         if (!best || std::abs(peak.Strength) > std::abs(best->Strength))
             best = &peak;
     }
+    return {rise, fall};
+}
+
+std::optional<TEdgePair> TEdgeFinder::Inner(const TEdgePair& outer) const
+{
+    const auto [rise, fall] = InnerPeaks(outer);
     if (!rise || !fall)
         return std::nullopt;
     return TEdgePair{std::min(rise->Position, fall->Position),
                      std::max(rise->Position, fall->Position)};
+}
+
+bool TEdgeFinder::LoneInnerEdge(const TEdgePair& outer) const
+{
+    const auto [rise, fall] = InnerPeaks(outer);
+    const TPeak* lone = rise ? rise : fall;
+    return bool(rise) != bool(fall) && std::abs(lone->Strength) >= cOuterShare * FStrongest;
+}
+
+double TEdgeFinder::HalfWidth(int index, int direction) const
+{
+    const double half = FSlope[index] / 2;
+    for (int i = index + direction; i >= 0 && i < FSlope.size(); i += direction) {
+        if (std::abs(FSlope[i]) <= std::abs(half) || (FSlope[i] > 0) != (half > 0)) {
+            const double before = FSlope[i - direction];
+            return std::abs(i - index) - (half - FSlope[i]) / (before - FSlope[i]);
+        }
+    }
+    return FSlope.size();
+}
+
+bool TEdgeFinder::WidenedInward(const TEdgePair& outer) const
+{
+    auto widened = [this](double position, int inward) {
+        const int index = int(std::lround(position));
+        if (index <= 0 || index + 1 >= FSlope.size())
+            return false;
+        return HalfWidth(index, inward) >= cWidenedRatio * HalfWidth(index, -inward);
+    };
+    return widened(outer.First, 1) || widened(outer.Second, -1);
 }

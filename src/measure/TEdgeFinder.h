@@ -25,6 +25,13 @@ public:
     std::optional<TEdgePair> Outer() const;
     // The strongest rise and the strongest fall well inside the outer pair: the medulla.
     std::optional<TEdgePair> Inner(const TEdgePair& outer) const;
+    // An edge as strong as a side's well inside the outer pair, without a partner of the other
+    // direction: a medulla whose other side runs into the hair's.
+    bool LoneInnerEdge(const TEdgePair& outer) const;
+    // Whether the slope of either outer edge reaches well further inward than outward at half
+    // its height: a medulla's side that runs into the hair's, changing the same way, merges
+    // with it into one lopsided edge.
+    bool WidenedInward(const TEdgePair& outer) const;
 
     const QVector<double>& Slope() const { return FSlope; }
 
@@ -37,6 +44,11 @@ private:
     };
 
     void FindPeaks();
+    // Samples from the slope's peak at index to where it falls to half the peak, stepping by
+    // direction (+1 or -1), a fraction included.
+    double HalfWidth(int index, int direction) const;
+    // The strongest rise and the strongest fall well inside the outer pair, either null.
+    std::pair<const TPeak*, const TPeak*> InnerPeaks(const TEdgePair& outer) const;
 
     double FSmoothing;
     QVector<double> FSlope;

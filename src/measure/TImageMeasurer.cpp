@@ -1,5 +1,6 @@
 #include "TImageMeasurer.h"
 
+#include "TAcrossReadings.h"
 #include "TEdgeFinder.h"
 #include "TScaleCounter.h"
 #include "core/EVelloraError.h"
@@ -13,6 +14,10 @@ namespace {
 constexpr int cStripHalfWidth = 3;
 // How far to either side of the line the edges are found again to tell the hair's slant.
 constexpr double cSlantOffset = 15.0;
+// A width is read on this many profiles parallel to the line, this many pixels apart along the
+// hair: on a noisy picture one profile alone strays by a pixel or more.
+constexpr int cProfiles = 25;
+constexpr double cProfileSpacing = 2.0;
 
 // Pixels between two samples of the profile along the line.
 double sampleStep(QPointF from, QPointF to)
@@ -55,35 +60,35 @@ TMeasurement TImageMeasurer::Medulla(QPointF from, QPointF to) const
 
 TMeasurement TImageMeasurer::Across(TMeasureKind kind, QPointF from, QPointF to) const
 {
-    const double step = sampleStep(from, to);
-    const TEdgeFinder finder(FProfile.Along(from, to, cStripHalfWidth));
-    const std::optional<TEdgePair> hair = finder.Outer();
+    const std::optional<TEdgePair> hair =
+        TEdgeFinder(FProfile.Along(from, to, cStripHalfWidth)).Outer();
     if (!hair)
         throw EVelloraError(QStringLiteral("TImageMeasurer.HairWidth: no hair edges were found "
                                            "along the line; draw it across the hair, from "
                                            "background on one side to background on the other"));
-    const double square = SquareShare(from, to, *hair);
+    const double slant = Slant(from, to, *hair);
+    const QLineF line(from, to);
+    const QPointF unit = line.length() > 0 ? (to - from) / line.length() : QPointF();
+    const QPointF side(-unit.y(), unit.x());
+    TAcrossReadings readings;
+    for (int k = 0; k < cProfiles; ++k) {
+        // Each profile is moved along itself as far as the hair's edges move, so that they lie
+        // where they lie on the line drawn.
+        const double offset = (k - (cProfiles - 1) / 2.0) * cProfileSpacing;
+        const QPointF shift = side * offset + unit * (offset * slant);
+        readings.Read(TEdgeFinder(FProfile.Along(from + shift, to + shift, cStripHalfWidth)));
+    }
     TMeasurement measurement = Started(kind, from, to);
-    measurement.Edges = {hair->First * step, hair->Second * step};
-    measurement.Pixels = hair->Width() * step * square;
-    measurement.Value = measurement.Pixels * FUmPerPixel;
-    if (kind != mkMedulla)
-        return measurement;
-    const std::optional<TEdgePair> medulla = finder.Inner(*hair);
-    if (!medulla)
-        throw EVelloraError(QStringLiteral("TImageMeasurer.Medulla: no medulla was found inside "
-                                           "the hair along the line"));
-    measurement.Edges << medulla->First * step << medulla->Second * step;
-    measurement.Value = medulla->Width() / hair->Width();
-    measurement.Pixels = medulla->Width() * step * square;
+    readings.Measure(measurement, sampleStep(from, to), 1 / std::sqrt(1 + slant * slant),
+                     FUmPerPixel);
     return measurement;
 }
 
-double TImageMeasurer::SquareShare(QPointF from, QPointF to, const TEdgePair& hair) const
+double TImageMeasurer::Slant(QPointF from, QPointF to, const TEdgePair& hair) const
 {
     const QLineF line(from, to);
     if (line.length() <= 0)
-        return 1;
+        return 0;
     // Moved sideways, a line that crosses the hair aslant meets its edges further along or
     // further back, by the tangent of the slant for each pixel moved. The lines beside are made
     // longer at both ends, so that the edges do not slip off them.
@@ -101,10 +106,9 @@ double TImageMeasurer::SquareShare(QPointF from, QPointF to, const TEdgePair& ha
     // Where the hair ends or bends beside the line, the width is taken along the line.
     if (!left || !right || std::abs(left->Width() * step - width) > cSlantOffset ||
         std::abs(right->Width() * step - width) > cSlantOffset)
-        return 1;
+        return 0;
     const double shift = (left->First - right->First + left->Second - right->Second) / 2 * step;
-    const double slant = shift / (2 * cSlantOffset);
-    return 1 / std::sqrt(1 + slant * slant);
+    return shift / (2 * cSlantOffset);
 }
 
 TMeasurement TImageMeasurer::Scales(QPointF from, QPointF to) const

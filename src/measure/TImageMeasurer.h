@@ -19,8 +19,12 @@ public:
     TMeasurement Length(QPointF from, QPointF to) const;
     // The line runs across the hair, from background to background, square to it or aslant: the
     // width is the hair's own, square to its axis; the edges are where the line crosses them.
+    // It is read on profiles parallel to the line over a stretch of the hair centred on it and
+    // given as their mean, with their spread and their number.
     TMeasurement HairWidth(QPointF from, QPointF to) const;
-    // The line runs across the hair through its medulla; gives the medullary index.
+    // The line runs across the hair through its medulla; gives the medullary index, read on the
+    // same profiles. A medulla whose sides cannot be told from the hair's is an error that says
+    // so, not a hair without one.
     TMeasurement Medulla(QPointF from, QPointF to) const;
     // The line runs along the hair; the scale margins are found from the profile...
     TMeasurement Scales(QPointF from, QPointF to) const;
@@ -31,9 +35,10 @@ private:
     TMeasurement Started(TMeasureKind kind, QPointF from, QPointF to) const;
     // The hair's edges along the line and, for the medulla, the medulla's inside them.
     TMeasurement Across(TMeasureKind kind, QPointF from, QPointF to) const;
-    // The cosine of the angle between the line and the square across the hair, which turns a
-    // width along the line into the hair's own.
-    double SquareShare(QPointF from, QPointF to, const TEdgePair& hair) const;
+    // How far along the line the hair's edges move for each pixel the line is moved sideways
+    // (the tangent of the angle between the line and the square across the hair); 0 where it
+    // cannot be told.
+    double Slant(QPointF from, QPointF to, const TEdgePair& hair) const;
     TMeasurement Counted(TMeasurement measurement, const QVector<double>& margins) const;
 
     TIntensityProfile FProfile;

@@ -1,27 +1,67 @@
 #include "TMeasureText.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
+// The finest places a size (µm or pixels) and the medullary index are given to.
+constexpr int cSizeDecimals = 1;
+constexpr int cIndexDecimals = 2;
+
 QString number(double value, int decimals)
 {
     return QString::number(value, 'f', decimals);
 }
 
-QString pixels(double value)
+// A mean and its spread to the place of the spread's first digit, no finer than `finest`; a
+// spread that rounds to nothing there is given as one unit of that place. A single reading is
+// given to `finest` places alone.
+QString reading(double mean, double spread, int profiles, int finest)
 {
-    return number(value, 1) + QStringLiteral(" px");
+    if (profiles < 2)
+        return number(mean, finest);
+    int decimals = finest;
+    if (spread > 0) {
+        int place = int(std::floor(std::log10(spread)));
+        // 0.96 rounds to 1, whose first digit is a place further up.
+        if (std::round(spread / std::pow(10, place)) >= 10)
+            ++place;
+        decimals = std::clamp(-place, 0, finest);
+    }
+    const double unit = std::pow(10, -decimals);
+    const double shown = std::max(unit, std::round(spread / unit) * unit);
+    return number(mean, decimals) + QStringLiteral(" \u00b1 ") + number(shown, decimals);
 }
 
-QString micrometres(double value)
+QString pixels(double value, double spread = 0, int profiles = 1)
 {
-    return number(value, 1) + QStringLiteral(" \u00b5m");
+    return reading(value, spread, profiles, cSizeDecimals) + QStringLiteral(" px");
 }
 
-// A size in µm with its pixels beside it, or the pixels alone without a calibration.
-QString size(double px, double umPerPixel)
+QString micrometres(double value, double spread = 0, int profiles = 1)
+{
+    return reading(value, spread, profiles, cSizeDecimals) + QStringLiteral(" \u00b5m");
+}
+
+// A size in µm with its pixels beside it, or the pixels alone without a calibration; the mean
+// of several profiles with their spread.
+QString size(double px, double umPerPixel, double spread = 0, int profiles = 1)
 {
     if (umPerPixel <= 0)
-        return pixels(px);
-    return micrometres(px * umPerPixel) + QStringLiteral(" (") + pixels(px) + QLatin1Char(')');
+        return pixels(px, spread, profiles);
+    return micrometres(px * umPerPixel, spread * umPerPixel, profiles) + QStringLiteral(" (") +
+           pixels(px, spread, profiles) + QLatin1Char(')');
+}
+
+QString measuredSize(const TMeasurement& measurement, double umPerPixel)
+{
+    return size(measurement.Pixels, umPerPixel, measurement.PixelSpread, measurement.Profiles);
+}
+
+QString profileCount(const TMeasurement& measurement)
+{
+    return measurement.Profiles < 2 ? QString()
+                                    : QStringLiteral(", %1 profiles").arg(measurement.Profiles);
 }
 
 QString scales(const TMeasurement& measurement, double umPerPixel)
@@ -30,7 +70,8 @@ QString scales(const TMeasurement& measurement, double umPerPixel)
     QString text =
         QStringLiteral("%1 over %2").arg(counted).arg(size(measurement.Pixels, umPerPixel));
     if (umPerPixel > 0)
-        text += QStringLiteral(": %1 per 100 \u00b5m").arg(number(measurement.Value, 1));
+        text +=
+            QStringLiteral(": %1 per 100 \u00b5m").arg(number(measurement.Value, cSizeDecimals));
     return text;
 }
 } // namespace
@@ -55,12 +96,16 @@ QString TMeasureText::Line(const TMeasurement& measurement, double umPerPixel)
     QString value;
     switch (measurement.Kind) {
     case mkLength:
-    case mkHairWidth:
         value = size(measurement.Pixels, umPerPixel);
         break;
+    case mkHairWidth:
+        value = measuredSize(measurement, umPerPixel) + profileCount(measurement);
+        break;
     case mkMedulla:
-        value = size(measurement.Pixels, umPerPixel) + QStringLiteral(" wide, medullary index ") +
-                number(measurement.Value, 2);
+        value = measuredSize(measurement, umPerPixel) + QStringLiteral(" wide, medullary index ") +
+                reading(measurement.Value, measurement.ValueSpread, measurement.Profiles,
+                        cIndexDecimals) +
+                profileCount(measurement);
         break;
     case mkScales:
         value = scales(measurement, umPerPixel);

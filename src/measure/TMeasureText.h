@@ -8,12 +8,14 @@
 #include <QStringList>
 
 // Measurements and calibrations in the words every window, report and the key tool show them in.
-// Micrometres are given to a tenth, pixels to a tenth, the medullary index to two places.
+// Micrometres are given to a tenth, pixels to a tenth, the medullary index to two places; a
+// mean of several profiles is given with its spread, to no finer a place than the spread's
+// first digit.
 class TMeasureText
 {
 public:
-    // "Hair width 52.3 µm (209.2 px)"; a measurement of an image without a calibration is
-    // given in pixels alone.
+    // "Hair width 52.3 µm (209.2 px)", "Hair width 16.2 ± 0.4 µm (81 ± 2 px), 25 profiles"; a
+    // measurement of an image without a calibration is given in pixels alone.
     static QString Line(const TMeasurement& measurement, double umPerPixel);
     static QStringList Lines(const QList<TMeasurement>& measurements, double umPerPixel);
     // "Calibration 40× objective, camera A: 0.25 µm per pixel", or "No calibration".

@@ -89,6 +89,7 @@ TMeasurement TMeasurement::Rescaled(double umPerPixel) const
     case mkLength:
     case mkHairWidth:
         rescaled.Value = Pixels * scale;
+        rescaled.ValueSpread = PixelSpread * scale;
         break;
     case mkMedulla: // a ratio of two widths on the one image
         break;
@@ -104,12 +105,19 @@ QJsonObject TMeasurement::ToJson() const
     QJsonArray edges;
     for (double edge : Edges)
         edges << edge;
-    return QJsonObject{{QStringLiteral("kind"), QLatin1String(cKindNames[Kind])},
+    QJsonObject object{{QStringLiteral("kind"), QLatin1String(cKindNames[Kind])},
                        {QStringLiteral("from"), point(From)},
                        {QStringLiteral("to"), point(To)},
                        {QStringLiteral("edges"), edges},
                        {QStringLiteral("pixels"), Pixels},
                        {QStringLiteral("value"), Value}};
+    // Keys of their own, which earlier versions pass over: they read the mean alone.
+    if (Profiles > 1) {
+        object.insert(QStringLiteral("profiles"), Profiles);
+        object.insert(QStringLiteral("pixelSpread"), PixelSpread);
+        object.insert(QStringLiteral("valueSpread"), ValueSpread);
+    }
+    return object;
 }
 
 TMeasurement TMeasurement::FromJson(const QJsonObject& object)
@@ -128,6 +136,18 @@ TMeasurement TMeasurement::FromJson(const QJsonObject& object)
                  std::numeric_limits<double>::min(), cMaxPixels);
     measurement.Value = toNumber(object.value(QStringLiteral("value")), QStringLiteral("value"), 0,
                                  maxValue(measurement.Kind));
+    const QJsonValue profiles = object.value(QStringLiteral("profiles"));
+    if (profiles.isUndefined())
+        return measurement;
+    const double count = toNumber(profiles, QStringLiteral("number of profiles"), 1, cMaxProfiles);
+    if (count != std::floor(count))
+        fail(QStringLiteral("the number of profiles %1 is not a whole number").arg(count));
+    measurement.Profiles = int(count);
+    measurement.PixelSpread = toNumber(object.value(QStringLiteral("pixelSpread")),
+                                       QStringLiteral("spread in pixels"), 0, cMaxPixels);
+    measurement.ValueSpread =
+        toNumber(object.value(QStringLiteral("valueSpread")), QStringLiteral("spread of the value"),
+                 0, maxValue(measurement.Kind));
     return measurement;
 }
 

@@ -87,6 +87,7 @@ TMeasureBar::TMeasureBar(QWidget* parent, TPictureView* view)
     LengthBn =
         pushButton(tr("Use as len&gth"), tr("Search for species whose hair is at least this long"),
                    "LengthBn", this);
+    CriterionLbl = wrappedLabel("CriterionLbl", this);
     CalibrateBn = pushButton(tr("Cali&brate..."),
                              tr("Give this image a calibration: how many micrometres one pixel "
                                 "spans"),
@@ -132,7 +133,8 @@ void TMeasureBar::BuildLayout()
     layout->addWidget(ResultLbl);
     layout->addWidget(UnreadableLbl);
     layout->addWidget(MeasuresList, 1);
-    for (QWidget* control : {DeleteBn, DiameterBn, LengthBn, CalibrateBn})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{DeleteBn, DiameterBn, LengthBn, CriterionLbl, CalibrateBn})
         layout->addWidget(control);
     setFixedWidth(fontMetrics().averageCharWidth() * 32);
     const QList<QWidget*> order = {MoveToolBn,   LengthToolBn, WidthToolBn, MedullaToolBn,
@@ -153,6 +155,7 @@ void TMeasureBar::SetTarget(const TMeasureTarget& target)
                               "shown, and no others can be kept with it."));
     UnreadableLbl->setToolTip(target.Unreadable);
     UnreadableLbl->setVisible(!target.Unreadable.isEmpty());
+    CriterionLbl->clear();
     ShowKept();
     FLayer->SetTool(CheckedTool());
     ShowResult();
@@ -287,7 +290,10 @@ void TMeasureBar::UseAs(TDiagFeature df)
                            .arg(um / 1000, 0, 'f', 3));
         return;
     }
-    FTarget.UseAsCriterion(df, value);
+    if (!FTarget.UseAsCriterion(df, value))
+        return;
+    CriterionLbl->setText(df == dfDiameter ? tr("Diameter criterion set to %1 \u00b5m").arg(value)
+                                           : tr("Length criterion set to %1 mm").arg(value));
 }
 
 void TMeasureBar::CalibrateBnClick()

@@ -48,6 +48,8 @@ public:
     QPushButton* DeleteBn = nullptr;
     QPushButton* DiameterBn = nullptr;
     QPushButton* LengthBn = nullptr;
+    // What the last of the two buttons above made the criterion.
+    QLabel* CriterionLbl = nullptr;
     QPushButton* CalibrateBn = nullptr;
 
 protected:

@@ -21,8 +21,9 @@ struct TMeasureTarget
     QString Unreadable;
     // Keeps the image's measurements; false, with the user told, when they could not be kept.
     std::function<bool(const QList<TMeasurement>&)> Save;
-    // Makes a value measured on the image a Search criterion (diameter in µm, length in mm).
-    std::function<void(TDiagFeature, int)> UseAsCriterion;
+    // Makes a value measured on the image a Search criterion (diameter in µm, length in mm);
+    // false, with the user told, when it could not be set.
+    std::function<bool(TDiagFeature, int)> UseAsCriterion;
     // Lets the user calibrate; the image's calibration afterwards.
     std::function<TCalibration()> Calibrate;
 };

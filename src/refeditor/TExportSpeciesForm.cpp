@@ -5,16 +5,17 @@
 #include "core/HelpContexts.h"
 #include "core/TIntList.h"
 #include "data/TBaseDefnServer.h"
+#include "data/TGroupFiles.h"
 #include "platform/THelpViewer.h"
 #include "refdata/TPackageWriter.h"
 #include "settings/TIniFiler.h"
-#include "data/TGroupFiles.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -155,8 +156,16 @@ void TExportSpeciesForm::ExportBnClick()
     if (!path.endsWith(".vpk", Qt::CaseInsensitive))
         path += ".vpk";
     FileEd->setText(path);
-    if (Export(path, ids))
-        accept();
+    if (!Export(path, ids))
+        return;
+    QMessageBox done(QMessageBox::Information, windowTitle(),
+                     tr("Exported %n species to %1.\nImport reads the file on another computer.",
+                        nullptr, int(ids.size()))
+                         .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())),
+                     QMessageBox::Ok, this);
+    done.setObjectName("ExportedBox");
+    done.exec();
+    accept();
 }
 
 bool TExportSpeciesForm::Export(const QString& path, const QList<int>& ids)

@@ -303,7 +303,7 @@ void TEditCapForm::CalibrateBnClick()
         dialog.initialise(
             TCalibrationList::DefaultFileName(FIniFiler->FUserDir), panel->GetGraphic().Image(),
             QStringLiteral("image %1 of sample %2").arg(panel->FNumber).arg(panel->FBatch),
-            FTwainDefnServer->CurrentCalibration().IsValid());
+            FTwainDefnServer->CurrentCalibrated());
         if (dialog.exec() == QDialog::Accepted && dialog.GiveToImage())
             FTwainDefnServer->SetCurrentCalibration(dialog.Chosen());
     });

@@ -517,6 +517,15 @@ TCalibration TTwainDefnServer::CurrentCalibration()
     return TImageMeasureFields::ReadCalibration(*FTwain);
 }
 
+bool TTwainDefnServer::CurrentCalibrated()
+{
+    try {
+        return CurrentCalibration().IsValid();
+    } catch (const EVelloraError&) {
+        return false;
+    }
+}
+
 QList<TMeasurement> TTwainDefnServer::CurrentMeasurements()
 {
     if (OpenQuery() == 0 || GetTwainId() == 0)

@@ -83,6 +83,9 @@ public:
     // The calibration and measurements of the current image; none without a current image.
     TCalibration CurrentCalibration();
     QList<TMeasurement> CurrentMeasurements();
+    // Whether the current image has a calibration that can be read: one that cannot is to be
+    // given anew like a missing one.
+    bool CurrentCalibrated();
     // Write them into the current image; false when there is none. A new calibration gives the
     // image's measurements their values at its scale. A table of an earlier version that could
     // not gain their fields raises an error and is left as it was.

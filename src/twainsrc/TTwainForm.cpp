@@ -535,8 +535,7 @@ TMeasureTarget TTwainForm::MeasureTarget()
         return readable && panel && panel->SaveMeasurements(id, measurements);
     };
     target.UseAsCriterion = [panel, name = target.ImageName](TDiagFeature df, int value) {
-        if (panel)
-            panel->UseAsCriterion(name, df, value);
+        return panel && panel->UseAsCriterion(name, df, value);
     };
     target.Calibrate = [panel, calibration = target.Calibration] {
         return panel ? panel->Calibrate() : calibration;
@@ -558,12 +557,12 @@ bool TTwainForm::SaveMeasurements(int twainId, const QList<TMeasurement>& measur
     return saved;
 }
 
-void TTwainForm::UseAsCriterion(const QString& imageName, TDiagFeature df, int value)
+bool TTwainForm::UseAsCriterion(const QString& imageName, TDiagFeature df, int value)
 {
     TMeasuredOn& measured =
         df == dfDiameter ? FIniFiler->FDiameterMeasured : FIniFiler->FLengthMeasured;
     measured = {value, imageName};
-    Guarded("UseAsCriterion", [&] { FTwainDefnServer->SetMatchAsInt(df, value); });
+    return Guarded("UseAsCriterion", [&] { FTwainDefnServer->SetMatchAsInt(df, value); });
 }
 
 TCalibration TTwainForm::Calibrate()
@@ -571,10 +570,12 @@ TCalibration TTwainForm::Calibrate()
     const int id = FTwainDefnServer->GetTwainId();
     TCalibration calibration;
     Guarded("Calibrate", [&] {
-        calibration = FTwainDefnServer->CurrentCalibration();
+        const bool calibrated = FTwainDefnServer->CurrentCalibrated();
+        if (calibrated)
+            calibration = FTwainDefnServer->CurrentCalibration();
         TCalibrateForm dialog(window());
         dialog.initialise(TCalibrationList::DefaultFileName(FIniFiler->FUserDir), FImage,
-                          ImageName(), calibration.IsValid());
+                          ImageName(), calibrated);
         if (dialog.exec() != QDialog::Accepted || !dialog.GiveToImage() ||
             FTwainDefnServer->GetTwainId() != id)
             return;

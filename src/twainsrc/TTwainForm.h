@@ -107,7 +107,8 @@ private:
     TMeasureTarget MeasureTarget();
     QString ImageName() const;
     bool SaveMeasurements(int twainId, const QList<TMeasurement>& measurements);
-    void UseAsCriterion(const QString& imageName, TDiagFeature df, int value);
+    // False, with the user told, when the criterion could not be set.
+    bool UseAsCriterion(const QString& imageName, TDiagFeature df, int value);
     // Lets the user calibrate on the image shown: its calibration afterwards.
     TCalibration Calibrate();
     bool Scaled() const;

@@ -1,6 +1,9 @@
 #include "SyntheticHair.h"
 #include "core/EVelloraError.h"
 #include "measure/TImageMeasurer.h"
+#include "measure/TMeasureText.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -171,4 +174,97 @@ TEST(HairWidth, LengthIsCalibrated)
     const TMeasurement uncalibrated = TImageMeasurer(image, 0).Length({1, 1}, {4, 5});
     EXPECT_DOUBLE_EQ(uncalibrated.Pixels, 5);
     EXPECT_EQ(uncalibrated.Value, 0);
+}
+
+namespace {
+// Each "mean ± spread" in the text gives the mean to the place of the spread's one digit.
+void expectDigitsFollowTheSpread(const QString& text)
+{
+    static const QRegularExpression pair(QStringLiteral("(\\d+(?:\\.(\\d+))?) \u00b1 "
+                                                        "(\\d+(?:\\.(\\d+))?)"));
+    int pairs = 0;
+    for (auto it = pair.globalMatch(text); it.hasNext(); ++pairs) {
+        const QRegularExpressionMatch match = it.next();
+        EXPECT_EQ(match.captured(2).size(), match.captured(4).size()) << text.toStdString();
+        const QString digits = QString(match.captured(3)).remove(QLatin1Char('.'));
+        EXPECT_EQ(QString(digits).remove(QRegularExpression(QStringLiteral("^0+"))).size(), 1)
+            << "the spread has one digit: " << text.toStdString();
+    }
+    EXPECT_GE(pairs, 2) << text.toStdString();
+}
+} // namespace
+
+// On a noisy micrograph a width is the mean of many profiles along the hair: each line's spread
+// covers the true width, the lines agree far better than that spread, and the text gives no
+// more digits than the spread supports.
+TEST(HairWidth, NoisyHairIsTheMeanOfManyProfilesWithItsSpread)
+{
+    constexpr double cUmPerPixel = 0.2;
+    for (const double blur : {1.5, 2.5}) {
+        for (const unsigned seed : {1u, 2u, 3u}) {
+            std::mt19937 random(seed);
+            SyntheticHair hair;
+            hair.Angle = 0.5 + seed;
+            hair.Width = 80;
+            hair.Blur = blur;
+            hair.Noise = 10.7;
+            const TImageMeasurer measurer(hair.Render(random), cUmPerPixel);
+            for (const double along : {-20.0, 0.0, 20.0}) {
+                SCOPED_TRACE(testing::Message()
+                             << "blur " << blur << ", seed " << seed << ", along " << along);
+                const TMeasurement width =
+                    measurer.HairWidth(hair.At(along, -60), hair.At(along, 65));
+                EXPECT_GE(width.Profiles, 20);
+                EXPECT_GT(width.PixelSpread, 0);
+                EXPECT_LE(std::abs(width.Pixels - hair.Width), width.PixelSpread);
+                EXPECT_NEAR(width.Value, width.Pixels * cUmPerPixel, 1e-9);
+                EXPECT_NEAR(width.ValueSpread, width.PixelSpread * cUmPerPixel, 1e-9);
+                const QString text = TMeasureText::Line(width, cUmPerPixel);
+                EXPECT_TRUE(text.endsWith(QStringLiteral(", %1 profiles").arg(width.Profiles)))
+                    << text.toStdString();
+                expectDigitsFollowTheSpread(text);
+            }
+        }
+    }
+}
+
+// A medulla whose sides lie 4 to 5 pixels inside the hair's, at moderate blur, merges with them:
+// it is measured, or said to lie too close to the edge; it is never "not found".
+TEST(HairWidth, AMedullaNearTheEdgeIsMeasuredOrSaidToBeTooClose)
+{
+    int measured = 0;
+    int tooClose = 0;
+    for (const double width : {40.0, 80.0, 120.0}) {
+        for (const double cortex : {4.0, 4.5, 5.0}) {
+            for (const double blur : {1.2, 1.6, 2.0}) {
+                for (const double level : {50.0, 205.0}) { // darker, lighter than the cortex
+                    for (const unsigned seed : {1u, 2u}) {
+                        std::mt19937 random(seed);
+                        SyntheticHair hair;
+                        hair.Angle = 0.4 + seed;
+                        hair.Width = width;
+                        hair.MedullaWidth = width - 2 * cortex;
+                        hair.Blur = blur;
+                        hair.Noise = 4;
+                        hair.Medulla = level;
+                        SCOPED_TRACE(testing::Message()
+                                     << "width " << width << ", cortex " << cortex << ", blur "
+                                     << blur << ", medulla " << level << ", seed " << seed);
+                        const TImageMeasurer measurer(hair.Render(random), 0.5);
+                        try {
+                            const TMeasurement medulla = measurer.Medulla(
+                                hair.At(3, -width / 2 - 20), hair.At(3, width / 2 + 20));
+                            EXPECT_NEAR(medulla.Pixels, hair.MedullaWidth, 2.0);
+                            ++measured;
+                        } catch (const EVelloraError& e) {
+                            EXPECT_TRUE(e.message().contains(QLatin1String("too close")))
+                                << e.what();
+                            ++tooClose;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    std::printf("near-edge medullae: %d measured, %d said to be too close\n", measured, tooClose);
 }

@@ -3,6 +3,9 @@
 #include "measure/TMeasureText.h"
 #include "measure/TMeasurement.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 #include <gtest/gtest.h>
 
 // The measurements kept with an image read back exactly as they were made.
@@ -103,4 +106,89 @@ TEST(Measurement, RescaledValuesFollowTheNewScale)
         EXPECT_DOUBLE_EQ(rescaled.Value, c.value) << c.measurement.Kind;
         EXPECT_EQ(rescaled.Pixels, c.measurement.Pixels);
     }
+}
+
+// The mean of several profiles is worded with its spread to the place of the spread's first
+// digit, no finer than a single reading; its pixels are rounded on their own.
+TEST(MeasureText, AMeanOfProfilesShowsItsSpreadAndNoMoreDigits)
+{
+    auto width = [](double px, double spread, int profiles) {
+        TMeasurement m{mkHairWidth, {}, {}, {20, 100}, px, px * 0.2};
+        m.PixelSpread = spread;
+        m.ValueSpread = spread * 0.2;
+        m.Profiles = profiles;
+        return m;
+    };
+    TMeasurement medulla{mkMedulla, {}, {}, {20, 100, 40, 80}, 40.3, 0.503};
+    medulla.PixelSpread = 1.2;
+    medulla.ValueSpread = 0.012;
+    medulla.Profiles = 24;
+    const struct
+    {
+        TMeasurement measurement;
+        double umPerPixel;
+        QString words;
+    } cases[] = {
+        {width(81.2, 2.1, 25), 0.2,
+         "Hair width 16.2 \u00b1 0.4 \u00b5m (81 \u00b1 2 px), 25 profiles"},
+        {width(81.2, 2.1, 25), 0, "Hair width 81 \u00b1 2 px, 25 profiles"},
+        {width(80.46, 0.96, 25), 0, "Hair width 80 \u00b1 1 px, 25 profiles"},
+        {width(80.04, 0.3, 25), 0, "Hair width 80.0 \u00b1 0.3 px, 25 profiles"},
+        {width(80.04, 0.004, 25), 0, "Hair width 80.0 \u00b1 0.1 px, 25 profiles"},
+        {width(80.04, 0, 25), 0, "Hair width 80.0 \u00b1 0.1 px, 25 profiles"},
+        {width(80.04, 2.1, 1), 0, "Hair width 80.0 px"},
+        {medulla, 0.5,
+         "Medulla 20.1 \u00b1 0.6 \u00b5m (40 \u00b1 1 px) wide, medullary index 0.50 \u00b1 0.01, "
+         "24 profiles"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TMeasureText::Line(c.measurement, c.umPerPixel), c.words)
+            << c.words.toStdString();
+}
+
+// The spread and the number of profiles are kept with the mean and read back; older readers
+// find the mean where they always did, and a measurement kept without them is one reading.
+TEST(Measurement, SpreadIsKeptWhereOlderReadersPassItOver)
+{
+    TMeasurement width{mkHairWidth, {0, 0}, {100, 0}, {20.125, 80.5}, 60.375, 30.1875};
+    width.PixelSpread = 1.25;
+    width.ValueSpread = 0.625;
+    width.Profiles = 25;
+    const QString text = TMeasurement::ListToText({width});
+    EXPECT_EQ(TMeasurement::ListFromText(text), QList<TMeasurement>{width});
+    const QJsonObject stored = QJsonDocument::fromJson(text.toUtf8()).array().first().toObject();
+    EXPECT_EQ(stored.value("pixels").toDouble(), 60.375);
+    EXPECT_EQ(stored.value("value").toDouble(), 30.1875);
+
+    const QList<TMeasurement> older = TMeasurement::ListFromText(
+        R"([{"kind":"width","from":[0,0],"to":[100,0],"edges":[20,80],"pixels":60,"value":30}])");
+    ASSERT_EQ(older.size(), 1);
+    EXPECT_EQ(older.first().Profiles, 1);
+    EXPECT_EQ(older.first().PixelSpread, 0);
+    EXPECT_EQ(TMeasureText::Line(older.first(), 0.5), "Hair width 30.0 \u00b5m (60.0 px)");
+
+    for (const char* spread : {R"("profiles":0,"pixelSpread":1,"valueSpread":0.5)",
+                               R"("profiles":2.5,"pixelSpread":1,"valueSpread":0.5)",
+                               R"("profiles":"25","pixelSpread":1,"valueSpread":0.5)",
+                               R"("profiles":25,"pixelSpread":-1,"valueSpread":0.5)",
+                               R"("profiles":25,"valueSpread":0.5)"}) {
+        const QString bad = QStringLiteral(R"([{"kind":"width","from":[0,0],"to":[100,0],)"
+                                           R"("edges":[20,80],"pixels":60,"value":30,%1}])")
+                                .arg(QLatin1String(spread));
+        EXPECT_THROW(TMeasurement::ListFromText(bad), EVelloraError) << spread;
+    }
+}
+
+// A new scale makes a width's spread in µm again from its pixels; an index's spread stays.
+TEST(Measurement, RescalingCarriesTheSpread)
+{
+    TMeasurement width{mkHairWidth, {}, {}, {20, 80}, 60, 30};
+    width.PixelSpread = 2;
+    width.ValueSpread = 1;
+    width.Profiles = 25;
+    EXPECT_DOUBLE_EQ(width.Rescaled(2).ValueSpread, 4);
+    TMeasurement medulla{mkMedulla, {}, {}, {20, 80, 38, 62}, 24, 0.4};
+    medulla.ValueSpread = 0.02;
+    medulla.Profiles = 25;
+    EXPECT_DOUBLE_EQ(medulla.Rescaled(2).ValueSpread, 0.02);
 }

@@ -64,7 +64,10 @@ protected:
             FSaved << list;
             return FSaving;
         };
-        target.UseAsCriterion = [this](TDiagFeature df, int value) { FCriteria << df << value; };
+        target.UseAsCriterion = [this](TDiagFeature df, int value) {
+            FCriteria << df << value;
+            return FCriterionSet;
+        };
         target.Calibrate = [] { return TCalibration{"10x objective", 2.0}; };
         FViewer->SetMeasuring(target);
         ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == FViewer; }));
@@ -108,6 +111,7 @@ protected:
     QList<QList<TMeasurement>> FSaved;
     bool FSaving = true;
     QList<int> FCriteria;
+    bool FCriterionSet = true;
 };
 } // namespace
 
@@ -260,8 +264,18 @@ TEST_F(MeasureToolsTest, KeptMeasurementsAreDeletedUsedAsCriteriaOrNotLost)
     EXPECT_EQ(Bar()->MeasuresList->item(1)->text(), "Length 100.0 \u00b5m (200.0 px)");
 
     Bar()->MeasuresList->setCurrentRow(0);
+    EXPECT_TRUE(Bar()->CriterionLbl->text().isEmpty());
     Bar()->DiameterBn->click();
     EXPECT_EQ(FCriteria, (QList<int>{dfDiameter, 30}));
+    EXPECT_EQ(Bar()->CriterionLbl->text(), "Diameter criterion set to 30 \u00b5m");
+    KeepShot(FViewer, "measure-criterion");
+    FCriterionSet = false;
+    Bar()->CriterionLbl->clear();
+    Bar()->DiameterBn->click();
+    EXPECT_TRUE(Bar()->CriterionLbl->text().isEmpty()) << "a criterion that was not set";
+    FCriterionSet = true;
+    FCriteria.clear();
+    Bar()->DiameterBn->click();
 
     QStringList boxes;
     {

@@ -8,8 +8,10 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <sqlite3.h>
 
 namespace {
@@ -26,12 +28,17 @@ TEST_F(ExportRoad, ExportWritesTheSelectedSpeciesToAPackage)
     const QString package = FData.filePath("Out/chosen.vpk");
     ASSERT_TRUE(QDir().mkpath(FData.filePath("Out")));
     bool shown = false;
+    QString told;
     whenShown<TExportSpeciesForm>([&](TExportSpeciesForm* form) {
         shown = true;
         EXPECT_TRUE(form->SelectedRb->isChecked());
         EXPECT_EQ(form->ChosenIds(), QList<int>{TPackedInt::fromInt(levelId).low});
         ExpectHelpOnKey(form->FileEd, Qt::Key_F1, cHelpExportSpecies);
         form->FileEd->setText(FData.filePath("Out/chosen"));
+        whenShown<QMessageBox>([&](QMessageBox* box) {
+            told = box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
         form->ExportBn->click();
         EXPECT_FALSE(form->isVisible());
         if (form->isVisible())
@@ -40,6 +47,9 @@ TEST_F(ExportRoad, ExportWritesTheSelectedSpeciesToAPackage)
     FForm->action("ExportSpeciesMu")->trigger();
     ASSERT_TRUE(shown);
     ASSERT_TRUE(QFileInfo::exists(package));
+    EXPECT_EQ(told, QString("Exported 1 species to %1.\nImport reads the file on another "
+                            "computer.")
+                        .arg(QDir::toNativeSeparators(package)));
 
     const QString unpacked = FData.filePath("Unpacked");
     ASSERT_TRUE(QDir().mkpath(unpacked));

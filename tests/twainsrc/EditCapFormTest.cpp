@@ -4,6 +4,7 @@
 #include "ModalScript.h"
 #include "WhenShown.h"
 
+#include "core/EVelloraError.h"
 #include "measure/TMeasureText.h"
 #include "twainsrc/TEditCapForm.h"
 #include "twainsrc/TFeatureRadioGroup.h"
@@ -244,6 +245,28 @@ TEST_F(EditCapFormTest, UnreadableMeasurementsAreSaidInTheirField)
     KeepShot(&form, "edit-image-unreadable-measurements");
     QTest::qWait(100);
     EXPECT_EQ(boxes, QStringList());
+}
+
+// A stored scale that cannot be read is no bar to calibrating: Calibrate opens the calibration
+// dialog, and giving it up leaves the stored value as it was.
+TEST_F(EditCapFormTest, AnUnreadableScaleCanBeCalibratedAnew)
+{
+    AddRecords(cUserDataDb, QStringLiteral("Twain"),
+               {{{"id", Id(1, 1, dfXct)},
+                 {"DiagFeature", int(dfXct)},
+                 {"Image", TJpegImage::FromImage(Picture(40, 40)).Data()},
+                 {"UmPerPixel", "half a micron"}}});
+    QStringList boxes;
+    ModalScript script([&boxes](QDialog* dialog) {
+        boxes << dialog->metaObject()->className();
+        dialog->reject();
+    });
+    TEditCapForm& form = Open(dfXct, 1, 1);
+    EXPECT_EQ(form.CalibrationLabel->text(), "Cannot be read");
+    form.CalibrateBn->click();
+    EXPECT_EQ(boxes, QStringList{"TCalibrateForm"});
+    EXPECT_EQ(form.CalibrationLabel->text(), "Cannot be read");
+    EXPECT_THROW(FStore->CurrentCalibration(), EVelloraError);
 }
 
 // Moving an image to another feature takes it out of the strip once the move dialog says OK.
