@@ -84,10 +84,10 @@ QVector<TAcrossReadings::TProfile> TAcrossReadings::WithMedulla() const
     if (2 * found.size() >= FProfiles.size())
         return found;
     if (2 * (found.size() + merged) >= FProfiles.size())
-        throw EVelloraError(QStringLiteral("TImageMeasurer.Medulla: the medulla lies too close "
+        throw EVelloraError(QStringLiteral("The medulla lies too close "
                                            "to the hair's edge to be measured along this line; "
                                            "try where the cortex beside it is wider"));
-    throw EVelloraError(QStringLiteral("TImageMeasurer.Medulla: no medulla was found inside the "
+    throw EVelloraError(QStringLiteral("No medulla was found inside the "
                                        "hair along the line"));
 }
 

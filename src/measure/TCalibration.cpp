@@ -14,18 +14,18 @@ TCalibration TCalibration::FromLine(const QString& name, QPointF from, QPointF t
 {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
-        throw EVelloraError(QStringLiteral("TCalibration.FromLine: the calibration has no name"));
+        throw EVelloraError(QStringLiteral("The calibration has no name"));
     const double pixels = QLineF(from, to).length();
     if (!(pixels >= cMinLinePixels))
         throw EVelloraError(
-            QStringLiteral("TCalibration.FromLine: the line is too short to measure (%1 pixels)")
+            QStringLiteral("The line is too short to measure (%1 pixels)")
                 .arg(pixels, 0, 'f', 1));
     if (!(lengthUm > 0) || !std::isfinite(lengthUm))
         throw EVelloraError(
-            QStringLiteral("TCalibration.FromLine: the known length must be more than 0 µm"));
+            QStringLiteral("The known length must be more than 0 µm"));
     const TCalibration calibration{trimmed, lengthUm / pixels};
     if (!calibration.IsValid())
-        throw EVelloraError(QStringLiteral("TCalibration.FromLine: the scale of %1 µm per pixel %2")
+        throw EVelloraError(QStringLiteral("A scale of %1 µm per pixel %2")
                                 .arg(calibration.UmPerPixel)
                                 .arg(ScaleProblem(calibration.UmPerPixel)));
     return calibration;

@@ -63,7 +63,7 @@ TMeasurement TImageMeasurer::Across(TMeasureKind kind, QPointF from, QPointF to)
     const std::optional<TEdgePair> hair =
         TEdgeFinder(FProfile.Along(from, to, cStripHalfWidth)).Outer();
     if (!hair)
-        throw EVelloraError(QStringLiteral("TImageMeasurer.HairWidth: no hair edges were found "
+        throw EVelloraError(QStringLiteral("No hair edges were found "
                                            "along the line; draw it across the hair, from "
                                            "background on one side to background on the other"));
     const double slant = Slant(from, to, *hair);
@@ -123,7 +123,7 @@ TMeasurement TImageMeasurer::MarkedScales(QPointF from, QPointF to,
 {
     const QLineF line(from, to);
     if (line.length() <= 0)
-        throw EVelloraError(QStringLiteral("TImageMeasurer.MarkedScales: the line has no length"));
+        throw EVelloraError(QStringLiteral("The line has no length"));
     const QPointF unit = (to - from) / line.length();
     QVector<double> margins;
     for (const QPointF& mark : marks)

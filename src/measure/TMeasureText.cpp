@@ -129,6 +129,11 @@ QString TMeasureText::Calibration(const TCalibration& calibration)
     return QStringLiteral("Calibration ") + NameAndScale(calibration);
 }
 
+QString TMeasureText::CalibrationValue(const TCalibration& calibration)
+{
+    return calibration.IsValid() ? NameAndScale(calibration) : QStringLiteral("None");
+}
+
 QString TMeasureText::NameAndScale(const TCalibration& calibration)
 {
     // The program always names a calibration; an image record written by hand may not.

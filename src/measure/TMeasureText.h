@@ -22,6 +22,8 @@ public:
     static QString Calibration(const TCalibration& calibration);
     // "40× objective, camera A: 0.25 µm per pixel", as a list of calibrations shows it.
     static QString NameAndScale(const TCalibration& calibration);
+    // The same after a "Calibration:" caption of its own: NameAndScale, or "None".
+    static QString CalibrationValue(const TCalibration& calibration);
     // The kind's name as a heading or a tool's name: "Length", "Hair width" ...
     static QString KindName(TMeasureKind kind);
 };

@@ -17,7 +17,7 @@ constexpr double cDepthShare = 0.3;
 TScaleCount TScaleCount::FromMargins(QVector<double> margins, double umPerPixel)
 {
     if (margins.size() < 2)
-        throw EVelloraError(QStringLiteral("TScaleCount: %1 scale margins found; at least two "
+        throw EVelloraError(QStringLiteral("%1 scale margins were found; at least two "
                                            "are needed to measure the spacing")
                                 .arg(margins.size()));
     std::sort(margins.begin(), margins.end());
@@ -25,7 +25,7 @@ TScaleCount TScaleCount::FromMargins(QVector<double> margins, double umPerPixel)
     count.Margins = margins;
     count.SpanPx = margins.last() - margins.first();
     if (!(count.SpanPx > 0))
-        throw EVelloraError(QStringLiteral("TScaleCount: the scale margins are all in one place"));
+        throw EVelloraError(QStringLiteral("The scale margins are all in one place"));
     if (umPerPixel > 0)
         count.PerHundredUm = count.Scales() * 100.0 / (count.SpanPx * umPerPixel);
     return count;

@@ -272,8 +272,7 @@ void TEditCapForm::ShowMeasuring()
         return;
     TCalibration calibration;
     if (readInto(*CalibrationLabel, [&] { calibration = FTwainDefnServer->CurrentCalibration(); }))
-        CalibrationLabel->setText(calibration.IsValid() ? TMeasureText::NameAndScale(calibration)
-                                                        : QStringLiteral("None"));
+        CalibrationLabel->setText(TMeasureText::CalibrationValue(calibration));
     QList<TMeasurement> measurements;
     if (!readInto(*MeasuresLabel, [&] { measurements = FTwainDefnServer->CurrentMeasurements(); }))
         return;

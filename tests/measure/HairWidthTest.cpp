@@ -146,11 +146,11 @@ TEST(HairWidth, NothingToFindIsAnError)
         bool medulla;
         const char* message;
     } cases[] = {
-        {"background only", {20, 50}, {120, 50}, false, "no hair edges"},
-        {"inside the hair only", {185, 50}, {215, 50}, false, "no hair edges"},
-        {"one edge only", {120, 50}, {200, 50}, false, "no hair edges"},
-        {"no medulla", {130, 50}, {270, 50}, true, "no medulla"},
-        {"a point, not a line", {50, 50}, {50, 50}, false, "no hair edges"},
+        {"background only", {20, 50}, {120, 50}, false, "No hair edges were found"},
+        {"inside the hair only", {185, 50}, {215, 50}, false, "No hair edges were found"},
+        {"one edge only", {120, 50}, {200, 50}, false, "No hair edges were found"},
+        {"no medulla", {130, 50}, {270, 50}, true, "No medulla was found"},
+        {"a point, not a line", {50, 50}, {50, 50}, false, "No hair edges were found"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -161,7 +161,8 @@ TEST(HairWidth, NothingToFindIsAnError)
                 measurer.HairWidth(c.from, c.to);
             ADD_FAILURE() << "no error";
         } catch (const EVelloraError& e) {
-            EXPECT_TRUE(e.message().contains(QLatin1String(c.message))) << e.what();
+            // The user reads it beside the line: plain words, no name from the code.
+            EXPECT_TRUE(e.message().startsWith(QLatin1String(c.message))) << e.what();
         }
     }
 }
