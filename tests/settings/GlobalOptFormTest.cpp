@@ -372,26 +372,20 @@ TEST_F(GlobalOptions, CancelLeavesTheGroupFileAndTheSettings)
     EXPECT_TRUE(Changed().isEmpty());
 }
 
-// A group whose file cannot be read in full cannot become the current group: OK says why and
-// the dialog stays open on the group page.
-TEST_F(GlobalOptions, ADamagedGroupKeepsTheDialogOpen)
+// A group whose file holds a line the user wrote that lists no species can become the current
+// group: the line is passed over, and the file stays as the user wrote it.
+TEST_F(GlobalOptions, AGroupWithALineOfTheUsersOwnCanBeChosenAndKeepsIt)
 {
-    WriteGroup("Damaged", "2\r\nwombat\r\n");
+    WriteGroup("Noted", "2\r\nwombat\r\n");
     TGlobalOptForm& form = Open();
     TSelectSppForm* groups = form.FSelectSppForm;
-    const int index = groups->SpecListCB->findText("Damaged");
+    const int index = groups->SpecListCB->findText("Noted");
     groups->SpecListCB->setCurrentIndex(index);
     emit groups->SpecListCB->activated(index);
-    QString message;
-    whenShown<QMessageBox>([&](QMessageBox* box) {
-        message = box->text();
-        box->accept();
-    });
-    EXPECT_FALSE(Ok());
-    EXPECT_TRUE(message.contains("Line 2 of")) << message.toStdString();
-    EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(form.PrefPgCtrl->currentWidget(), form.SelectSppTab);
-    EXPECT_TRUE(Changed().isEmpty());
+    ASSERT_TRUE(Ok());
+    EXPECT_EQ(FIniFiler.FSpecFile, "Noted");
+    EXPECT_EQ(FIniFiler.FSpecIds.Count(), 1);
+    EXPECT_EQ(GroupFile("Noted"), QByteArray("2\r\nwombat\r\n"));
 }
 
 // The focus chain of each page, from the page tabs to the last button.

@@ -222,9 +222,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedName{".hidden", "may not contain a full stop"},
                       RefusedName{"kangaroos.old", "may not contain a full stop"},
                       RefusedName{"a\\b", "are not allowed."},
-                      RefusedName{"two\nlines", "may not contain line breaks"},
-                      RefusedName{"tab\there", "may not contain line breaks"},
-                      RefusedName{"bell\a", "may not contain line breaks"},
+                      RefusedName{"two\nlines", "holds a control character"},
+                      RefusedName{"tab\there", "holds a control character"},
+                      RefusedName{"bell\a", "holds a control character"},
                       RefusedName{"Kangaroos and wallabies of the arid zone, seen from the "
                                   "road north",
                                   "at most 60 characters"}));
