@@ -332,7 +332,8 @@ void describe(const TKeyContext& c, TKeyOutput& out)
         c.FData.HasUserDir() && server.HasTable(cUserDataDb, QStringLiteral("UserNotes"));
     QTextDocument notes;
     try {
-        print.GetData(item.FId, notes, {.notes = true, .userNotes = userNotes, .hair = false});
+        print.GetData(item.FId, notes,
+                      {.notes = true, .userNotes = userNotes, .hair = false, .names = false});
     } catch (const EVelloraError& error) {
         throw EVelloraError(QStringLiteral("the notes of %1 cannot be read: %2")
                                 .arg(speciesWords(item), error.message().simplified()));

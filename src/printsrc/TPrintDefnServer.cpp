@@ -122,7 +122,8 @@ void TPrintDefnServer::WriteNotes(QTextDocument& target, const TParts& parts)
 {
     GetNotes();
     if (!NotesOpenWithTheName()) {
-        WriteNames(target);
+        if (parts.names)
+            WriteNames(target);
         WriteCharacteristics(target, parts);
         if (!FEdit.isEmpty())
             AppendFragment(target, FEdit);

@@ -28,6 +28,9 @@ public:
         bool hair = true;
         // What tells the species from the others of the group.
         bool diagnosis = false;
+        // The line of the species' names before notes that do not open with them; a caller
+        // that names the species itself leaves it out.
+        bool names = true;
     };
 
     // Appends the description of species id at the end of target. Raises EVelloraError when

@@ -258,7 +258,7 @@ void TCaptureForm::ShowCalibration()
     } catch (const EVelloraError& error) {
         report("ShowCalibration", error.message());
     }
-    CalibrationLabel->setText(TMeasureText::Calibration(FCalibration));
+    CalibrationLabel->setText(TMeasureText::CalibrationValue(FCalibration));
 }
 
 void TCaptureForm::CalibrateBnClick()
@@ -446,7 +446,9 @@ void TCaptureForm::SelectChanged(int action)
 void TCaptureForm::prepare(TImagePanel* panel, int df)
 {
     panel->FDiagFeature = TDiagFeature(df);
-    panel->FCapDate = TTwainDefnServer::NowText();
+    // The date kept is the one shown beside the image: when it was added to the strip.
+    if (panel->FCapDate.isEmpty())
+        panel->FCapDate = TTwainDefnServer::NowText();
     panel->FStrings = LabelMemo->toPlainText().split(QLatin1Char('\n'));
     panel->FBatch = BatchSpin->value();
     panel->FCalibration = FCalibration;

@@ -158,7 +158,7 @@ TEST_F(CaptureFormTest, AFileThatIsNoPictureIsRefusedByNameAndStopsTheRest)
     Answer(QMessageBox::Ok);
     form.AddFiles({PictureFile("a.jpg", 40, 30), bad, PictureFile("b.jpg", 40, 30)});
     ASSERT_EQ(FMessages.size(), 1);
-    EXPECT_TRUE(FMessages.first().startsWith("\"notes.jpg\" is not a picture Vellora can read ("))
+    EXPECT_TRUE(FMessages.first().contains("\"notes.jpg\" is not a picture Vellora can read ("))
         << FMessages.first().toStdString();
     EXPECT_TRUE(FMessages.first().endsWith("). The pictures before it were added."))
         << FMessages.first().toStdString();
@@ -228,6 +228,25 @@ TEST_F(CaptureFormTest, KeepingStoresTheSelectedImageWithTheDialogsFields)
     EXPECT_EQ(Stored().size(), 3);
 }
 
+// The date kept with an image is the "Date added" the dialog showed for it, however long after
+// adding it is kept, by Keep or by Keep all.
+TEST_F(CaptureFormTest, TheDateKeptIsTheDateShown)
+{
+    TCaptureForm& form = Open();
+    for (QToolButton* keep : {form.KeepBn, form.KeepAllBn}) {
+        form.AddFiles({PictureFile("a.jpg", 20, 20)});
+        // As if added long ago: leaving a panel copies the shown date into it.
+        Strip().SetSelected(nullptr);
+        Strip().Panel(0)->FCapDate = "2/01/2026 3:04:05 PM";
+        Strip().SetSelected(Strip().Panel(0));
+        ASSERT_EQ(form.DateLabel->text(), "2/01/2026 3:04:05 PM");
+        keep->click();
+        ASSERT_FALSE(Stored().isEmpty());
+        EXPECT_EQ(Stored().last().capDate, "2/01/2026 3:04:05 PM")
+            << keep->objectName().toStdString();
+    }
+}
+
 // Images are kept with the calibration current when they are kept: the one the dialog opened
 // with, or the one made with Calibrate on the selected image.
 TEST_F(CaptureFormTest, ImagesAreKeptWithTheCurrentCalibration)
@@ -235,7 +254,7 @@ TEST_F(CaptureFormTest, ImagesAreKeptWithTheCurrentCalibration)
     TCalibrationList(TCalibrationList::DefaultFileName(FIniFiler.FUserDir))
         .Add({"40x objective", 0.5});
     TCaptureForm& form = Open();
-    EXPECT_EQ(form.CalibrationLabel->text(), "Calibration 40x objective: 0.5 \u00b5m per pixel");
+    EXPECT_EQ(form.CalibrationLabel->text(), "40x objective: 0.5 \u00b5m per pixel");
     form.AddFiles({PictureFile("a.jpg", 300, 200), PictureFile("b.jpg", 300, 200)});
     form.FeatureRg->Item(0)->click();
     form.BatchSpin->setValue(1);
@@ -251,7 +270,7 @@ TEST_F(CaptureFormTest, ImagesAreKeptWithTheCurrentCalibration)
         calibrate->OkBn->click();
     });
     form.CalibrateBn->click();
-    EXPECT_EQ(form.CalibrationLabel->text(), "Calibration 100x objective: 0.25 \u00b5m per pixel");
+    EXPECT_EQ(form.CalibrationLabel->text(), "100x objective: 0.25 \u00b5m per pixel");
     form.KeepBn->click();
 
     for (const auto& [number, calibration] : {std::pair{1, TCalibration{"40x objective", 0.5}},

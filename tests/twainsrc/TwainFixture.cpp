@@ -70,7 +70,8 @@ QList<TwainFixture::TStored> TwainFixture::Stored() const
         stored << TStored{table.FieldByName(QStringLiteral("id")).AsInteger(),
                           table.FieldByName(QStringLiteral("Memo")).AsString(),
                           table.FieldByName(QStringLiteral("Image")).AsBytes(),
-                          measures ? measures->AsString() : QString()};
+                          measures ? measures->AsString() : QString(),
+                          table.FieldByName(QStringLiteral("CapDate")).AsString()};
     return stored;
 }
 

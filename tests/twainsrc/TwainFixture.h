@@ -38,6 +38,7 @@ protected:
         QString memo;
         QByteArray image;
         QString measures;
+        QString capDate;
     };
     QList<TStored> Stored() const;
     QList<int> Ids() const;
