@@ -3,6 +3,7 @@
 #include "EAbort.h"
 #include "EDstInvalid.h"
 #include "SetupCommon.h"
+#include "TInstallJournal.h"
 #include "TInstallManifest.h"
 #include "TShortcuts.h"
 #include "core/Vocabulary.h"
@@ -17,6 +18,21 @@ TInstallation::TInstallation() : FFileTree(FLog) {}
 void TInstallation::Initialise(const QString& installerDir)
 {
     FFileTree.Init(installerDir);
+    RecoverLastInstallation();
+}
+
+// The installation recorded last is put right before anything else, wherever the user then
+// chooses to install: the user folder, and the folder of the program around it.
+void TInstallation::RecoverLastInstallation()
+{
+    const QString user =
+        TIniFile(TIniFiler::GetIniFilePath())
+            .ReadString(QStringLiteral("PATHS"), QStringLiteral("User"), QString());
+    if (user.isEmpty() || !QDir::isAbsolutePath(user))
+        return;
+    for (const QString& folder : {user, QFileInfo(QDir::cleanPath(user)).absolutePath()})
+        for (const QString& line : TInstallJournal::Recover(folder))
+            FLog.Log(line);
 }
 
 void TInstallation::Install(const QString& destination, bool toHardDrive,
@@ -30,6 +46,7 @@ void TInstallation::Install(const QString& destination, bool toHardDrive,
         const QString oldLog = FFileTree.Dest() + "/" + TInstallLog::cLogFileName;
         if (QFileInfo::exists(oldLog))
             FFileTree.SetAside(oldLog);
+        FFileTree.RecordNewFile(oldLog);
         FLog.OpenLog(FFileTree.Dest());
         if (beforeCopy)
             beforeCopy();
