@@ -189,7 +189,9 @@ void TFileTree::CopyFileOver(QString src, QString dst, qint64 size)
     clearIfOtherKind(dstPath, false);
     const QFileInfo dest(dstPath);
     QString line;
-    if (!dest.exists()) {
+    if (FHeld.contains(dstPath)) {
+        line = dstPath + "    keep " + fileDate(dest) + " merge " + fileDate(source);
+    } else if (!dest.exists()) {
         RecordNewFile(dstPath);
         copyFile(srcPath, dstPath);
         line = dstPath + "    copy " + fileDate(source);
@@ -279,6 +281,29 @@ void TFileTree::RecordNewFile(const QString& path)
     FNewFiles << path;
 }
 
+void TFileTree::Hold(const QStringList& paths)
+{
+    FHeld << paths;
+}
+
+void TFileTree::PutInPlace(const QString& made, const QString& path)
+{
+    if (QFileInfo::exists(path))
+        KeepOld(path);
+    else
+        RecordNewFile(path);
+    const QString failure = moveEntry(made, path);
+    if (!failure.isEmpty())
+        throw EVelloraError(cClassName + ".PutInPlace.  Unable to replace " + path + ": " +
+                            failure);
+    FWrittenFiles << path;
+}
+
+QString TFileTree::WorkFolder() const
+{
+    return FJournal.Folder() + "/work";
+}
+
 void TFileTree::Commit()
 {
     FJournal.Commit();
@@ -298,6 +323,7 @@ void TFileTree::RollBack()
 void TFileTree::forget()
 {
     FClearedFolder.clear();
+    FHeld.clear();
     FNewFiles.clear();
     FWrittenFiles.clear();
     FMadeDirs.clear();

@@ -47,6 +47,13 @@ public:
     void KeepOld(const QString& path);
     // Writes down a file that the run is about to make outside the copy, such as its log.
     void RecordNewFile(const QString& path);
+    // Files of the destination that the copy leaves as they are, for another step to replace.
+    void Hold(const QStringList& paths);
+    // Moves a file made in WorkFolder to path, keeping what was there until the run ends.
+    void PutInPlace(const QString& made, const QString& path);
+    // A folder of the run's own in the destination, for files made before they take their
+    // place; it goes when the run ends, however it ends.
+    QString WorkFolder() const;
     // Ends a run that succeeded: what was kept aside goes.
     void Commit();
     // Takes the run back: removes the files and folders it made and puts back what it replaced
@@ -87,6 +94,7 @@ private:
     // The user folder, relative to the destination; empty when the destination is that folder.
     QString FUserPart;
     QString FClearedFolder;
+    QStringList FHeld;
     TInstallJournal FJournal;
     QStringList FWrittenFiles;
     QStringList FNewFiles;

@@ -3,6 +3,7 @@
 #include "EAbort.h"
 #include "EDstInvalid.h"
 #include "SetupCommon.h"
+#include "TDataUpgrade.h"
 #include "TInstallJournal.h"
 #include "TInstallManifest.h"
 #include "TShortcuts.h"
@@ -50,7 +51,11 @@ void TInstallation::Install(const QString& destination, bool toHardDrive,
         FLog.OpenLog(FFileTree.Dest());
         if (beforeCopy)
             beforeCopy();
+        TDataUpgrade data(FFileTree, FLog);
+        if (toHardDrive)
+            data.Prepare(DataFolder(), FFileTree.SourceRoot() + "/Data");
         FFileTree.CopyAll();
+        data.Finish();
         UpdateUserProfile();
         WriteWindowsIni();
         CheckComCtl();
