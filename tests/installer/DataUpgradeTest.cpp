@@ -1,5 +1,6 @@
 // An installation over one whose reference data the user changed, with the real sample data on
 // the medium and species written as the program's editor writes them.
+#include "ChildProcess.h"
 #include "InstallFixture.h"
 #include "RefDataFixture.h"
 #include "TestFiles.h"
@@ -9,6 +10,9 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QProcess>
+
+#include <iostream>
 
 namespace {
 
@@ -42,6 +46,31 @@ protected:
         while (it.hasNext())
             setDate(it.next(), date);
     }
+    // The user's own species, saved by the editor's writer into the installed data.
+    TSpeciesRecord addUsersSpecies() const
+    {
+        TSpeciesRecord mine = SampleRecords::NewRecord();
+        const auto user = services(dest() + "/Data", "user");
+        TSpeciesWriter(user->FDefnServer, user->FIniFiler).Save(mine);
+        user->CloseDataSets();
+        return mine;
+    }
+    // Release B on the medium, made after the user's change: a new species and a changed one.
+    TSpeciesRecord makeReleaseB() const
+    {
+        const auto release = services(sourceRoot() + "/Data", "release");
+        TSpeciesWriter writer(release->FDefnServer, release->FIniFiler);
+        TSpeciesRecord fresh = SampleRecords::NewRecord();
+        fresh.Latin = "Releasia nova";
+        fresh.Family = TTaxon{0, "Releasidae", "Release beasts"};
+        writer.Save(fresh);
+        TSpeciesRecord changed = TSpeciesReader(release->FDefnServer).Load(2);
+        changed.Common = "Short-beaked echidna (revised)";
+        writer.Save(changed);
+        release->CloseDataSets();
+        dateAll(sourceRoot(), QDateTime::currentDateTime().addDays(1));
+        return changed;
+    }
     // Services on a data folder, with a user folder of their own.
     std::unique_ptr<TDataServices> services(const QString& data, const QString& name) const
     {
@@ -59,29 +88,9 @@ TEST_F(DataUpgradeTest, AnUpgradeKeepsTheUsersSpeciesAndBringsTheReleasesOnes)
 {
     putSampleData(mediumDate());
     installAgain(dest(), true);
-    TSpeciesRecord mine = SampleRecords::NewRecord();
-    {
-        const auto user = services(dest() + "/Data", "user");
-        TSpeciesWriter(user->FDefnServer, user->FIniFiler).Save(mine);
-        user->CloseDataSets();
-    }
+    const TSpeciesRecord mine = addUsersSpecies();
     ASSERT_EQ(mine.Id, 147);
-
-    TSpeciesRecord changed;
-    {
-        const auto release = services(sourceRoot() + "/Data", "release");
-        TSpeciesWriter writer(release->FDefnServer, release->FIniFiler);
-        TSpeciesRecord fresh = SampleRecords::NewRecord();
-        fresh.Latin = "Releasia nova";
-        fresh.Family = TTaxon{0, "Releasidae", "Release beasts"};
-        writer.Save(fresh);
-        changed = TSpeciesReader(release->FDefnServer).Load(2);
-        changed.Common = "Short-beaked echidna (revised)";
-        writer.Save(changed);
-        release->CloseDataSets();
-    }
-    // Release B is made after the user's change, as a later release is.
-    dateAll(sourceRoot(), QDateTime::currentDateTime().addDays(1));
+    const TSpeciesRecord changed = makeReleaseB();
     installAgain(dest(), true);
 
     const auto after = services(dest() + "/Data", "check");
@@ -99,6 +108,54 @@ TEST_F(DataUpgradeTest, AnUpgradeKeepsTheUsersSpeciesAndBringsTheReleasesOnes)
     EXPECT_TRUE(log.contains("Updated the reference species Tachyglossus aculeatus (id 2)"));
     EXPECT_EQ(QDir(dest()).entryList({".vellsetup-*"}, QDir::AllEntries | QDir::Hidden),
               QStringList());
+}
+
+// An upgrade over the user's changed data killed at any moment, the merge included, is taken back
+// by the next start of the installer: the installation is then exactly as it was or exactly
+// upgraded, and the user's species is whole either way.
+TEST_F(DataUpgradeTest, AKilledUpgradeKeepsTheUsersSpecies)
+{
+    putSampleData(mediumDate());
+    installAgain(dest(), true);
+    const TSpeciesRecord mine = addUsersSpecies();
+    const QString kept = temp() + "/kept";
+    ASSERT_EQ(QProcess::execute("cp", {"-a", dest(), kept}), 0);
+    const auto restore = [&] {
+        QDir(dest()).removeRecursively();
+        ASSERT_EQ(QProcess::execute("cp", {"-a", kept, dest()}), 0);
+    };
+    const auto oldState = treeState(dest());
+    makeReleaseB();
+    const auto upgrade = [&] {
+        TInstallation installation;
+        installation.Initialise(installerDir());
+        installation.Install(dest(), true);
+    };
+    const qint64 wholeUs = TimeWholeRunInChild(restore, upgrade);
+    ASSERT_GT(wholeUs, 0);
+    const auto newState = treeState(dest());
+    ASSERT_NE(newState, oldState);
+
+    int asOld = 0;
+    int asNew = 0;
+    KillAtRandomMoments(
+        26, 1147, wholeUs, restore, upgrade,
+        [&](qint64 delay) {
+            SCOPED_TRACE("killed after " + std::to_string(delay) + " us");
+            FInstallation = std::make_unique<TInstallation>();
+            FInstallation->Initialise(installerDir());
+            const auto now = treeState(dest());
+            EXPECT_TRUE(now == oldState || now == newState);
+            EXPECT_TRUE(backups(dest()).isEmpty());
+            asOld += now == oldState;
+            asNew += now == newState;
+            const auto check = services(dest() + "/Data", "check");
+            EXPECT_EQ(TSpeciesReader(check->FDefnServer).Load(mine.Id), mine);
+        },
+        0.5);
+    EXPECT_GT(asOld, 0);
+    std::cout << "whole upgrade " << wholeUs / 1000 << " ms; 26 kills: " << asOld
+              << " left the installation as it was, " << asNew << " upgraded\n";
 }
 
 } // namespace

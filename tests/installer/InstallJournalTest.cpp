@@ -3,7 +3,6 @@
 #include "TestFiles.h"
 #include "installer/TInstallJournal.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -34,33 +33,8 @@ protected:
         }
     }
 
-    // Every entry below dest with a digest of its bytes; the log of a run is told by its name
-    // only, since it carries the time of the run.
-    std::map<QString, QByteArray> state() const
-    {
-        std::map<QString, QByteArray> entries;
-        QDirIterator it(dest(),
-                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QFileInfo entry = it.nextFileInfo();
-            const QString name = QDir(dest()).relativeFilePath(entry.filePath());
-            if (entry.isDir())
-                entries[name] = "(folder)";
-            else if (name == "install.log")
-                entries[name] = "(log)";
-            else
-                entries[name] =
-                    QCryptographicHash::hash(readFile(entry.filePath()), QCryptographicHash::Sha1)
-                        .toHex();
-        }
-        return entries;
-    }
-
-    QStringList backups() const
-    {
-        return QDir(dest()).entryList({".vellsetup-*"}, QDir::AllEntries | QDir::Hidden);
-    }
+    std::map<QString, QByteArray> state() const { return treeState(dest()); }
+    QStringList backups() const { return InstallFixture::backups(dest()); }
 
     // The older release installed whole, then the newer one on the medium.
     void installOldRelease()
