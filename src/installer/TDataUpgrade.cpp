@@ -8,9 +8,11 @@
 #include "refdata/TReferenceMerge.h"
 #include "refdata/TSpeciesTables.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 TDataUpgrade::TDataUpgrade(TFileTree& tree, TInstallLog& log) : FTree(tree), FLog(log) {}
 
@@ -41,7 +43,9 @@ void TDataUpgrade::Prepare(const QString& installedData, const QString& mediumDa
             .isEmpty())
         return;
     try {
-        FMerge = !TReferenceMerge(installedData, mediumData).Untouched();
+        FMerge = QFileInfo::exists(installedData + u'/' + TReferenceRecord::cFileName)
+                     ? !TReferenceMerge(installedData, mediumData).Untouched()
+                     : !UnchangedSinceLogged(installedData);
     } catch (const EVelloraError& error) {
         FLog.Log("The reference species in " + installedData + " cannot be compared with the " +
                  "new release's (" + error.message() + "); the tables are replaced.");
@@ -57,6 +61,31 @@ void TDataUpgrade::Prepare(const QString& installedData, const QString& mediumDa
     for (const QString& file : TableFiles(installedData))
         held << installedData + u'/' + file;
     FTree.Hold(held);
+}
+
+// An installation made before records of species were kept logged the date of each file it
+// copied or kept: tables whose dates are still those were not changed since.
+bool TDataUpgrade::UnchangedSinceLogged(const QString& installedData)
+{
+    QFile log(QFileInfo(installedData).absolutePath() + u'/' + TInstallLog::cLogFileName);
+    if (!log.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QHash<QString, QString> dates;
+    for (const QString& line : QString::fromUtf8(log.readAll()).split(u'\n')) {
+        const QString path = line.section(QStringLiteral("    "), 0, 0);
+        const QStringList words = line.section(QStringLiteral("    "), 1).split(u' ');
+        // "copy <date> <time>", "keep <date> <time> skip ...", "overwrite ... with <date> <time>"
+        if (words.size() >= 3 && (words[0] == "copy" || words[0] == "keep"))
+            dates.insert(path, words[1] + u' ' + words[2]);
+        else if (words.size() >= 6 && words[0] == "overwrite")
+            dates.insert(path, words[4] + u' ' + words[5]);
+    }
+    const QStringList files = TableFiles(installedData);
+    return !files.isEmpty() && std::all_of(files.begin(), files.end(), [&](const QString& file) {
+        const QString path = installedData + u'/' + file;
+        return dates.value(path) ==
+               QFileInfo(path).lastModified().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+    });
 }
 
 void TDataUpgrade::Finish()

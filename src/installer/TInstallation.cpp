@@ -43,7 +43,11 @@ void TInstallation::Install(const QString& destination, bool toHardDrive,
     FInstalled = false;
     FFileTree.Prepare(destination, toHardDrive);
     try {
-        // The log of the installation that was there comes back if this one does not finish.
+        // The data is looked at while the log of the installation that was there is in place.
+        TDataUpgrade data(FFileTree, FLog);
+        if (toHardDrive)
+            data.Prepare(DataFolder(), FFileTree.SourceRoot() + "/Data");
+        // That log comes back if this installation does not finish.
         const QString oldLog = FFileTree.Dest() + "/" + TInstallLog::cLogFileName;
         if (QFileInfo::exists(oldLog))
             FFileTree.SetAside(oldLog);
@@ -51,9 +55,6 @@ void TInstallation::Install(const QString& destination, bool toHardDrive,
         FLog.OpenLog(FFileTree.Dest());
         if (beforeCopy)
             beforeCopy();
-        TDataUpgrade data(FFileTree, FLog);
-        if (toHardDrive)
-            data.Prepare(DataFolder(), FFileTree.SourceRoot() + "/Data");
         FFileTree.CopyAll();
         data.Finish();
         UpdateUserProfile();

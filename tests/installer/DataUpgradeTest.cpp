@@ -110,6 +110,41 @@ TEST_F(DataUpgradeTest, AnUpgradeKeepsTheUsersSpeciesAndBringsTheReleasesOnes)
               QStringList());
 }
 
+// An installation made before records of species were kept: its tables count as unchanged when
+// their dates are still those its log gave them. Unchanged, they are replaced by the release's
+// (its changed species arrive); changed by the user, they are merged and the user's species stays.
+TEST_F(DataUpgradeTest, WithoutARecordTheDatesOfTheLogTell)
+{
+    for (const bool userAdds : {false, true}) {
+        SCOPED_TRACE(userAdds ? "the user added a species" : "unchanged");
+        QDir(dest()).removeRecursively();
+        putSampleData(mediumDate());
+        installAgain(dest(), true);
+        ASSERT_TRUE(QFile::remove(dest() + "/Data/ReferenceSpecies.lst"));
+        TSpeciesRecord mine;
+        if (userAdds)
+            mine = addUsersSpecies();
+        const TSpeciesRecord changed = makeReleaseB();
+        installAgain(dest(), true);
+
+        const auto after = services(dest() + "/Data", "check");
+        const TSpeciesReader reader(after->FDefnServer);
+        EXPECT_EQ(after->Rows(cHierarchyDb, "species").size(), userAdds ? 148 : 147)
+            << readFile(dest() + "/install.log").toStdString();
+        // Without a record, a species the release changed cannot be told from one the user
+        // changed, and the user's version stays.
+        EXPECT_EQ(reader.Load(2).Common.toStdString(),
+                  userAdds ? "Short-beaked echidna" : changed.Common.toStdString());
+        if (userAdds) {
+            EXPECT_EQ(reader.Load(147), mine);
+            EXPECT_EQ(reader.Load(148).Latin, "Releasia nova");
+        } else {
+            EXPECT_EQ(reader.Load(147).Latin, "Releasia nova");
+        }
+        after->CloseDataSets();
+    }
+}
+
 // An upgrade over the user's changed data killed at any moment, the merge included, is taken back
 // by the next start of the installer: the installation is then exactly as it was or exactly
 // upgraded, and the user's species is whole either way.
