@@ -270,7 +270,8 @@ QString TReferenceMerge::TLine::Text() const
     case moUpdated:
         return QStringLiteral("Updated the reference species %1 to the new release.").arg(species);
     case moKeptChanged:
-        return QStringLiteral("Kept your changes to %1; the release's version was not taken.")
+        return QStringLiteral("Kept your version of %1; the new release's differs and was not "
+                              "taken.")
             .arg(species);
     case moKeptOwn:
         return QStringLiteral("Kept %1, which the new release does not have.").arg(species);
