@@ -1,5 +1,6 @@
 #include "TPrivateDataMerge.h"
 
+#include "TPrivateDataCopy.h"
 #include "core/Common.h"
 #include "core/EVelloraError.h"
 #include "core/ErrorDlg.h"
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QScopeGuard>
 
 QString TPrivateDataMerge::Question(int count, const QString& package, const QString& copy)
@@ -73,12 +73,8 @@ bool TPrivateDataMerge::OfferFrom(QWidget* parent, const QString& package, const
         const int count = merge.Pending();
         if (count == 0)
             return false;
-        QMessageBox ask(QMessageBox::Question, cVellora, Question(count, package, copy),
-                        QMessageBox::Yes | QMessageBox::No, parent);
-        ask.setObjectName("PrivateMergeQuestion");
-        ask.setProperty("helpContext", cHelpPrivateCopy);
-        ask.setDefaultButton(QMessageBox::Yes);
-        if (ask.exec() != QMessageBox::Yes)
+        if (!TPrivateDataCopy::AskYes(parent, Question(count, package, copy),
+                                      "PrivateMergeQuestion"))
             return false;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
