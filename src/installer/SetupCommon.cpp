@@ -6,8 +6,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStorageInfo>
+
+#include <filesystem>
+#include <unistd.h>
 
 namespace Setup {
 
@@ -92,35 +94,46 @@ void EmptyFolder(const QString& folder)
     }
 }
 
+QString PartName(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.path() + "/." + info.fileName() + ".vellsetup-part";
+}
+
 bool CopyFileAtomic(const QString& src, const QString& dst, const std::function<bool()>& goOn,
                     QString* error)
 {
     constexpr qint64 chunkSize = 1 << 20;
     QFile in(src);
-    QSaveFile out(dst);
-    bool ok = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly);
+    QFile out(PartName(dst));
+    bool ok = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly | QIODevice::Truncate);
     while (ok && !in.atEnd()) {
         const QByteArray chunk = in.read(chunkSize);
         ok = !chunk.isEmpty() && out.write(chunk) == chunk.size() && (!goOn || goOn());
     }
-    // The reason is taken before cancelling, which puts its own in its place.
-    const QString reason =
-        in.error() != QFileDevice::NoError ? in.errorString() : out.errorString();
-    if (!ok)
-        out.cancelWriting();
-    if (!ok || !out.commit()) {
-        if (error)
-            *error = ok ? out.errorString() : reason;
-        return false;
+    ok = ok && out.flush();
+    QString reason = in.error() != QFileDevice::NoError ? in.errorString() : out.errorString();
+    out.close();
+    if (ok) {
+        const QFileInfo source(src);
+        out.setPermissions(source.permissions() | QFileDevice::WriteOwner);
+        if (out.open(QIODevice::ReadWrite)) {
+            out.setFileTime(source.lastModified(), QFileDevice::FileModificationTime);
+            out.close();
+        }
+        std::error_code renamed;
+        std::filesystem::rename(QFile::encodeName(out.fileName()).toStdString(),
+                                QFile::encodeName(dst).toStdString(), renamed);
+        ok = !renamed;
+        if (renamed)
+            reason = QString::fromStdString(renamed.message());
     }
-    const QFileInfo source(src);
-    QFile copy(dst);
-    copy.setPermissions(source.permissions() | QFileDevice::WriteOwner);
-    if (copy.open(QIODevice::ReadWrite)) {
-        copy.setFileTime(source.lastModified(), QFileDevice::FileModificationTime);
-        copy.close();
-    }
-    return true;
+    if (ok)
+        return true;
+    out.remove();
+    if (error)
+        *error = reason;
+    return false;
 }
 
 bool SetProfileDataPath(const QString& userFolder, const QString& dataFolder)

@@ -37,10 +37,14 @@ qint64 FreeSpace(const QString& path);
 // Removes every file and folder inside folder, keeping the folder.
 void EmptyFolder(const QString& folder);
 
-// Copies src over dst through a new file renamed into place, so dst is either the old file or a
-// whole copy. The copy gets the source's date and permissions, always writable by its owner.
-// goOn is asked between blocks of a long file; false abandons the copy. A failed copy answers
-// false with the reason in error (such as "No space left on device").
+// The name a file is copied under before it is renamed into place: beside it, hidden, and always
+// the same, so that what a killed copy left is found again.
+QString PartName(const QString& path);
+
+// Copies src over dst through a new file (PartName) renamed into place, so dst is either the old
+// file or a whole copy. The copy gets the source's date and permissions, always writable by its
+// owner. goOn is asked between blocks of a long file; false abandons the copy. A failed copy
+// answers false with the reason in error (such as "No space left on device").
 bool CopyFileAtomic(const QString& src, const QString& dst, const std::function<bool()>& goOn = {},
                     QString* error = nullptr);
 

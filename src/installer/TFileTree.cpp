@@ -113,14 +113,22 @@ void TFileTree::Prepare(const QString& destination, bool toHardDrive)
         throw EDstInvalid("Not enough room in directory " + FDest + "." + "\r\n" +
                           "Installation requires " + Setup::MegabytesText(FTotalSize / 1e6) + "." +
                           "\r\n" + "Please select another destination.");
-    if (QFileInfo(FDest).isDir())
-        return;
-    if (!makeDir(FDest)) {
-        RollBack();
-        throw EDstInvalid("Unable to create directory " + FDest + "\r\n" +
-                          "You do not seem to have privileges to do this.");
+    if (!QFileInfo(FDest).isDir()) {
+        if (!makeDir(FDest)) {
+            RollBack();
+            throw EDstInvalid("Unable to create directory " + FDest + "\r\n" +
+                              "You do not seem to have privileges to do this.");
+        }
+        FLog.Log("Installation directory created " + FDest);
     }
-    FLog.Log("Installation directory created " + FDest);
+    for (const QString& line : TInstallJournal::Recover(FDest))
+        FLog.Log(line);
+    try {
+        FJournal.Begin(FDest);
+    } catch (...) {
+        RollBack();
+        throw;
+    }
 }
 
 void TFileTree::CopyAll()
@@ -181,9 +189,11 @@ void TFileTree::CopyFileOver(QString src, QString dst, qint64 size)
     clearIfOtherKind(dstPath, false);
     const QFileInfo dest(dstPath);
     QString line;
-    if (!dest.exists()) {
+    if (FHeld.contains(dstPath)) {
+        line = dstPath + "    keep " + fileDate(dest) + " merge " + fileDate(source);
+    } else if (!dest.exists()) {
+        RecordNewFile(dstPath);
         copyFile(srcPath, dstPath);
-        FNewFiles << dstPath;
         line = dstPath + "    copy " + fileDate(source);
     } else if (isCleared(dstPath)) {
         // A page of the emptied folder is replaced whatever its date, as if it had gone first.
@@ -242,11 +252,11 @@ bool TFileTree::DeleteTree(const QString& folder)
 void TFileTree::SetAside(const QString& path)
 {
     const QString backup = backupPath(path);
+    FJournal.RecordKept(path);
     const QString failure = moveEntry(path, backup);
     if (!failure.isEmpty())
         throw EVelloraError(cClassName + ".SetAside.  Unable to move " + path +
                             " aside: " + failure);
-    FKept.append({path, backup});
 }
 
 void TFileTree::KeepOld(const QString& path)
@@ -254,49 +264,66 @@ void TFileTree::KeepOld(const QString& path)
     if (FNewFiles.contains(path))
         return;
     const QString backup = backupPath(path);
+    // Kept once, as it was before the run changed it.
+    if (QFileInfo::exists(backup))
+        return;
+    FJournal.RecordKept(path);
     // A second name for the file costs nothing, and the file under it survives the atomic
     // replacement of the first; a copy serves where the file system has no such names.
     if (::link(QFile::encodeName(path).constData(), QFile::encodeName(backup).constData()) != 0 &&
         !Setup::CopyFileAtomic(path, backup))
         throw EVelloraError(cClassName + ".KeepOld.  Unable to keep a copy of " + path);
-    FKept.append({path, backup});
+}
+
+void TFileTree::RecordNewFile(const QString& path)
+{
+    FJournal.RecordNewFile(path);
+    FNewFiles << path;
+}
+
+void TFileTree::Hold(const QStringList& paths)
+{
+    FHeld << paths;
+}
+
+void TFileTree::PutInPlace(const QString& made, const QString& path)
+{
+    if (QFileInfo::exists(path))
+        KeepOld(path);
+    else
+        RecordNewFile(path);
+    const QString failure = moveEntry(made, path);
+    if (!failure.isEmpty())
+        throw EVelloraError(cClassName + ".PutInPlace.  Unable to replace " + path + ": " +
+                            failure);
+    FWrittenFiles << path;
+}
+
+QString TFileTree::WorkFolder() const
+{
+    return FJournal.Folder() + "/work";
 }
 
 void TFileTree::Commit()
 {
-    if (!FBackupDir.isEmpty())
-        QDir(FBackupDir).removeRecursively();
-    FBackupDir.clear();
-    FKept.clear();
+    FJournal.Commit();
 }
 
-// What was kept goes back last, once the folders made in its place are gone again. Anything
-// that cannot go back stays where it was kept, and the log says where.
+// The record takes back what the copy did; the folders made for the destination before it began
+// go last. Anything that cannot go back stays where it was kept, and the log says where.
 void TFileTree::RollBack()
 {
-    for (const QString& file : std::as_const(FNewFiles))
-        QFile::remove(file);
+    for (const QString& line : FJournal.RollBack())
+        FLog.Log(line);
     for (const QString& dir : std::ranges::reverse_view(FMadeDirs))
         QDir().rmdir(dir);
-    bool whole = true;
-    for (const TKept& kept : std::ranges::reverse_view(FKept)) {
-        const QString failure = moveEntry(kept.backup, kept.original);
-        if (failure.isEmpty())
-            continue;
-        whole = false;
-        FLog.Log("Unable to put back " + kept.original + ": " + failure + ".  It is kept as " +
-                 kept.backup);
-    }
-    if (whole && !FBackupDir.isEmpty())
-        QDir(FBackupDir).removeRecursively();
     forget();
 }
 
 void TFileTree::forget()
 {
     FClearedFolder.clear();
-    FBackupDir.clear();
-    FKept.clear();
+    FHeld.clear();
     FNewFiles.clear();
     FWrittenFiles.clear();
     FMadeDirs.clear();
@@ -310,6 +337,7 @@ bool TFileTree::makeDir(const QString& folder, QString* reason)
          dir = QFileInfo(dir).absolutePath())
         missing.prepend(dir);
     for (const QString& dir : std::as_const(missing)) {
+        FJournal.RecordMadeDir(dir);
         std::error_code error;
         std::filesystem::create_directory(fsPath(dir), error);
         if (error) {
@@ -369,19 +397,11 @@ void TFileTree::clearIfOtherKind(const QString& dstPath, bool folder)
         SetAside(dstPath);
 }
 
-// The old entries are kept in a folder of the destination, so keeping one never copies it to
-// another disk. A run killed before it ended may have left its own: that one stays untouched.
-QString TFileTree::backupPath(const QString& path)
+// The old entries are kept in the run's backup folder in the destination, so keeping one never
+// copies it to another disk.
+QString TFileTree::backupPath(const QString& path) const
 {
-    if (FBackupDir.isEmpty()) {
-        QString dir = FDest + "/.vellsetup-backup";
-        for (int n = 2; QFileInfo::exists(dir); ++n)
-            dir = FDest + "/.vellsetup-backup-" + QString::number(n);
-        if (!QDir().mkdir(dir))
-            throw EVelloraError(cClassName + ".KeepOld.  Unable to create directory " + dir);
-        FBackupDir = dir;
-    }
-    const QString backup = FBackupDir + "/" + QDir(FDest).relativeFilePath(path);
+    const QString backup = FJournal.BackupOf(path);
     QDir().mkpath(QFileInfo(backup).absolutePath());
     return backup;
 }

@@ -3,6 +3,8 @@
 #include "EAbort.h"
 #include "EDstInvalid.h"
 #include "SetupCommon.h"
+#include "TDataUpgrade.h"
+#include "TInstallJournal.h"
 #include "TInstallManifest.h"
 #include "TShortcuts.h"
 #include "core/Vocabulary.h"
@@ -17,6 +19,21 @@ TInstallation::TInstallation() : FFileTree(FLog) {}
 void TInstallation::Initialise(const QString& installerDir)
 {
     FFileTree.Init(installerDir);
+    RecoverLastInstallation();
+}
+
+// The installation recorded last is put right before anything else, wherever the user then
+// chooses to install: the user folder, and the folder of the program around it.
+void TInstallation::RecoverLastInstallation()
+{
+    const QString user =
+        TIniFile(TIniFiler::GetIniFilePath())
+            .ReadString(QStringLiteral("PATHS"), QStringLiteral("User"), QString());
+    if (user.isEmpty() || !QDir::isAbsolutePath(user))
+        return;
+    for (const QString& folder : {user, QFileInfo(QDir::cleanPath(user)).absolutePath()})
+        for (const QString& line : TInstallJournal::Recover(folder))
+            FLog.Log(line);
 }
 
 void TInstallation::Install(const QString& destination, bool toHardDrive,
@@ -26,14 +43,20 @@ void TInstallation::Install(const QString& destination, bool toHardDrive,
     FInstalled = false;
     FFileTree.Prepare(destination, toHardDrive);
     try {
-        // The log of the installation that was there comes back if this one does not finish.
+        // The data is looked at while the log of the installation that was there is in place.
+        TDataUpgrade data(FFileTree, FLog);
+        if (toHardDrive)
+            data.Prepare(DataFolder(), FFileTree.SourceRoot() + "/Data");
+        // That log comes back if this installation does not finish.
         const QString oldLog = FFileTree.Dest() + "/" + TInstallLog::cLogFileName;
         if (QFileInfo::exists(oldLog))
             FFileTree.SetAside(oldLog);
+        FFileTree.RecordNewFile(oldLog);
         FLog.OpenLog(FFileTree.Dest());
         if (beforeCopy)
             beforeCopy();
         FFileTree.CopyAll();
+        data.Finish();
         UpdateUserProfile();
         WriteWindowsIni();
         CheckComCtl();

@@ -25,7 +25,8 @@ public:
     TInstallLog& Log() { return FLog; }
     TFileTree& FileTree() { return FFileTree; }
 
-    // Raises ESrcInvalid when there is no medium beside the installer.
+    // Raises ESrcInvalid when there is no medium beside the installer. Takes back an earlier run
+    // into the installation recorded last that was killed before it ended.
     void Initialise(const QString& installerDir);
     // Copies and sets up; beforeCopy runs once the destination is prepared and the log open.
     // Raises EDstInvalid (another destination may do), ESrcInvalid, EAbort or EVelloraError.
@@ -49,6 +50,8 @@ public:
     QString TargetFolder() const;
 
 private:
+    void RecoverLastInstallation();
+
     TInstallLog FLog;
     TFileTree FFileTree;
     bool FToHardDrive = true;

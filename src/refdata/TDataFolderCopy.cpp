@@ -1,5 +1,6 @@
 #include "TDataFolderCopy.h"
 
+#include "TReferenceMerge.h"
 #include "TTaskProgress.h"
 #include "core/EVelloraError.h"
 #include "platform/TSqliteConnection.h"
@@ -101,6 +102,17 @@ bool CopyFile(const QString& from, const QString& to, const std::function<bool(q
         Fail(to, SystemReason());
     return true;
 }
+// The copy keeps the record of the reference species it started with, so that a newer package's
+// species can later be merged into it without taking the user's changes for older versions.
+// Data whose species cannot be read is copied all the same, without a record.
+void RecordSpecies(const QString& copy)
+{
+    try {
+        TReferenceMerge::RecordRelease(copy);
+    } catch (const EVelloraError&) {
+        QFile::remove(QDir(copy).filePath(TReferenceRecord::cFileName));
+    }
+}
 } // namespace
 
 bool TDataFolderCopy::CanChange(const QString& dataDir)
@@ -156,6 +168,7 @@ bool TDataFolderCopy::Copy(const QString& from, const QString& to, TTaskProgress
     for (const QString& file : files)
         if (!CopyFile(QDir(from).filePath(file), QDir(partial).filePath(file), step))
             return false;
+    RecordSpecies(partial);
     const QString reason = work.MoveToPlace(QFileInfo(to).fileName(), to);
     if (!reason.isEmpty())
         Fail(to, reason);

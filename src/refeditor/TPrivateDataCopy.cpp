@@ -21,18 +21,23 @@ QString TPrivateDataCopy::Question(const QString& folder, const QString& copy)
         .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(copy));
 }
 
+bool TPrivateDataCopy::AskYes(QWidget* parent, const QString& text, const char* name)
+{
+    QMessageBox ask(QMessageBox::Question, cVellora, text, QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    ask.setObjectName(name);
+    ask.setProperty("helpContext", cHelpPrivateCopy);
+    ask.setDefaultButton(QMessageBox::Yes);
+    return ask.exec() == QMessageBox::Yes;
+}
+
 TPrivateDataCopy::TOutcome TPrivateDataCopy::MakeChangeable(QWidget* parent, TIniFiler& iniFiler)
 {
     const QString folder = iniFiler.FDataDir;
     if (IsFixedWriteableDrive(folder) && TDataFolderCopy::CanChange(folder))
         return pcChangeable;
     const QString copy = TDataFolderCopy::PrivatePlace();
-    QMessageBox ask(QMessageBox::Question, cVellora, Question(folder, copy),
-                    QMessageBox::Yes | QMessageBox::No, parent);
-    ask.setObjectName("PrivateCopyQuestion");
-    ask.setProperty("helpContext", cHelpPrivateCopy);
-    ask.setDefaultButton(QMessageBox::Yes);
-    if (ask.exec() != QMessageBox::Yes)
+    if (!AskYes(parent, Question(folder, copy), "PrivateCopyQuestion"))
         return pcCancelled;
     // An earlier copy may hold species of the user's own: it is never written over.
     if (QFileInfo::exists(copy)) {

@@ -22,6 +22,8 @@ public:
     static TOutcome MakeChangeable(QWidget* parent, TIniFiler& iniFiler);
 
     static QString Question(const QString& folder, const QString& copy);
+    // A question of the private-copy road, Yes by default; true on Yes.
+    static bool AskYes(QWidget* parent, const QString& text, const char* name);
 
 private:
     static bool CopyWithProgress(QWidget* parent, const QString& from, const QString& to);

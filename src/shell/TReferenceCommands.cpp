@@ -11,6 +11,7 @@
 #include "refdata/TSpeciesRemover.h"
 #include "refeditor/TExportSpeciesForm.h"
 #include "refeditor/TPrivateDataCopy.h"
+#include "refeditor/TPrivateDataMerge.h"
 #include "refeditor/TSpeciesEditForm.h"
 #include "settings/TIniFiler.h"
 #include "treesrc/TSearchTreeForm.h"
@@ -90,6 +91,8 @@ bool TReferenceCommands::MakeDataChangeable()
     const TTablesSetAside aside(*FForm);
     switch (TPrivateDataCopy::MakeChangeable(FForm, *FForm->FIniFiler)) {
     case TPrivateDataCopy::pcChangeable:
+        if (TPrivateDataMerge::Offer(FForm, *FForm->FIniFiler))
+            FForm->UpdateDisplay({cUpdatePaths, cOptDataDir});
         return true;
     case TPrivateDataCopy::pcCopied:
         FForm->UpdateDisplay({cUpdatePaths, cOptDataDir});

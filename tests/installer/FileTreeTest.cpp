@@ -189,6 +189,10 @@ TEST_F(FileTreeTest, CancelInsideALongFileAbandonsIt)
     tree.SetCancelCheck([&] { return ++asked >= 2; });
     tree.Prepare(dest(), true);
     EXPECT_THROW(tree.CopyAll(), EAbort);
+    // Only the run's record is left until the run is taken back.
+    EXPECT_EQ(QDir(dest()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{".vellsetup-backup"});
+    tree.RollBack();
     EXPECT_TRUE(
         QDir(dest()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }

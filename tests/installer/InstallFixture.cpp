@@ -4,6 +4,7 @@
 #include "installer/TShortcuts.h"
 #include "settings/TIniFiler.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -85,6 +86,31 @@ std::string InstallFixture::snapshot(const QString& folder)
     }
     entries.sort();
     return entries.join('\n').toStdString();
+}
+
+std::map<QString, QByteArray> InstallFixture::treeState(const QString& folder)
+{
+    std::map<QString, QByteArray> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry = it.nextFileInfo();
+        const QString name = QDir(folder).relativeFilePath(entry.filePath());
+        if (entry.isDir())
+            entries[name] = "(folder)";
+        else if (name == "install.log")
+            entries[name] = "(log)";
+        else
+            entries[name] =
+                QCryptographicHash::hash(readFile(entry.filePath()), QCryptographicHash::Sha1)
+                    .toHex();
+    }
+    return entries;
+}
+
+QStringList InstallFixture::backups(const QString& folder)
+{
+    return QDir(folder).entryList({".vellsetup-*"}, QDir::AllEntries | QDir::Hidden);
 }
 
 void InstallFixture::updateMedium()

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 // A medium with a small program tree beside the installer's folder, an empty place for the
@@ -37,6 +38,11 @@ protected:
     // Every file (with its bytes) and folder below folder, hidden ones included, one a line;
     // empty when the folder does not exist.
     static std::string snapshot(const QString& folder);
+    // Every entry below folder with a digest of its bytes; the log of a run is told by its name
+    // only, since it carries the time of the run.
+    static std::map<QString, QByteArray> treeState(const QString& folder);
+    // The backup folders of the installer in folder.
+    static QStringList backups(const QString& folder);
     // A later release on the medium: every file rewritten with new contents and a later date.
     void updateMedium();
     // Installs into destination in a run of its own, as a user would by starting the installer

@@ -7,6 +7,7 @@
 #include "TestFiles.h"
 #include "core/EVelloraError.h"
 #include "refdata/TDataFolderCopy.h"
+#include "refdata/TReferenceRecord.h"
 #include "refdata/TSpeciesWriter.h"
 #include "refdata/TTaskProgress.h"
 
@@ -69,7 +70,10 @@ TEST_F(DataFolderCopyTest, TheCopyIsWholeAndCanBeChangedWhereTheOriginalCannot)
     TTaskProgress progress([&](int percent) { percents << percent; });
     ASSERT_TRUE(TDataFolderCopy::Copy(DataDir(), FTo, progress));
     SetMode(DataDir() + QStringLiteral("/Hierarchy"), 0755);
-    EXPECT_EQ(Entries(FTo), Entries(DataDir()));
+    // The copy also keeps the record of the reference species it started with.
+    QMap<QString, QByteArray> copied = Entries(FTo);
+    EXPECT_EQ(copied.remove(TReferenceRecord::cFileName), 1);
+    EXPECT_EQ(copied, Entries(DataDir()));
     EXPECT_EQ(Beside(), QStringList{QStringLiteral("Data")});
     EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
     EXPECT_EQ(percents.last(), 100);
@@ -147,8 +151,11 @@ TEST_F(DataFolderCopyTest, AKillDuringTheCopyLeavesNoDataFolderOrAWholeOne)
     };
     const qint64 wholeUs = TimeWholeRunInChild([] {}, copy, 1);
     ASSERT_GE(wholeUs, 0);
-    const auto whole = Entries(DataDir());
-    ASSERT_EQ(Entries(FTo), whole);
+    // The data and the record of its reference species.
+    const auto whole = Entries(FTo);
+    auto data = whole;
+    ASSERT_EQ(data.remove(TReferenceRecord::cFileName), 1);
+    ASSERT_EQ(data, Entries(DataDir()));
     int none = 0;
     const auto removeCopy = [&] { ASSERT_TRUE(QDir(FPlace).removeRecursively()); };
     KillAtRandomMoments(8, 11, wholeUs, removeCopy, copy, [&](qint64 delay) {

@@ -4,6 +4,7 @@
 #include "PrivateMounts.h"
 #include "TestFiles.h"
 #include "refdata/TDataFolderCopy.h"
+#include "refdata/TReferenceRecord.h"
 #include "refeditor/TPrivateDataCopy.h"
 #include "settings/TIniFiler.h"
 
@@ -15,7 +16,8 @@
 
 namespace {
 
-// Whether both folders hold the same files with the same contents.
+// Whether both folders hold the same files with the same contents, apart from the record of the
+// reference species that a copy starts with.
 bool SameFiles(const QString& one, const QString& other)
 {
     const auto files = [](const QString& dir) {
@@ -23,6 +25,7 @@ bool SameFiles(const QString& one, const QString& other)
         QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext())
             names << QDir(dir).relativeFilePath(it.next());
+        names.removeAll(TReferenceRecord::cFileName);
         names.sort();
         return names;
     };
