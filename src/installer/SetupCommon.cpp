@@ -2,6 +2,7 @@
 
 #include "core/Common.h"
 #include "core/Vocabulary.h"
+#include "platform/TTreeRemoval.h"
 #include "settings/TIniFile.h"
 
 #include <QDir>
@@ -88,7 +89,7 @@ void EmptyFolder(const QString& folder)
                                                              QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
         if (entry.isDir() && !entry.isSymLink())
-            QDir(entry.absoluteFilePath()).removeRecursively();
+            TTreeRemoval::RemoveTree(entry.absoluteFilePath());
         else
             QFile::remove(entry.absoluteFilePath());
     }

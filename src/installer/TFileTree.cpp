@@ -6,6 +6,7 @@
 #include "SetupCommon.h"
 #include "TInstallLog.h"
 #include "core/Common.h"
+#include "platform/TTreeRemoval.h"
 #include "settings/TIniFiler.h"
 
 #include <QCoreApplication>
@@ -246,7 +247,7 @@ void TFileTree::ClearFolder(const QString& folder)
 
 bool TFileTree::DeleteTree(const QString& folder)
 {
-    return QDir(folder).removeRecursively();
+    return TTreeRemoval::RemoveTree(folder);
 }
 
 void TFileTree::SetAside(const QString& path)

@@ -2,6 +2,7 @@
 
 #include "SetupCommon.h"
 #include "core/EVelloraError.h"
+#include "platform/TTreeRemoval.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -129,7 +130,7 @@ QStringList TInstallJournal::Recover(const QString& dest)
         } else {
             lines << "Removed " + folder + ", left by an earlier installation.";
         }
-        QDir(folder).removeRecursively();
+        TTreeRemoval::RemoveTree(folder);
     }
     return lines;
 }
@@ -178,7 +179,7 @@ void TInstallJournal::Commit()
     // Without its record the folder only holds what a finished run no longer needs.
     FFile.remove();
     close();
-    QDir(FFolder).removeRecursively();
+    TTreeRemoval::RemoveTree(FFolder);
 }
 
 QStringList TInstallJournal::RollBack()
@@ -191,7 +192,7 @@ QStringList TInstallJournal::RollBack()
         failures = Undo(FDest, FFolder, Entries(journal));
     close();
     if (failures.isEmpty())
-        QDir(FFolder).removeRecursively();
+        TTreeRemoval::RemoveTree(FFolder);
     return failures;
 }
 

@@ -1,5 +1,7 @@
 #include "TTreeRemoval.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QList>
 
 #include <cerrno>
@@ -66,4 +68,16 @@ bool TTreeRemoval::RemoveEntry(int parentFd, const QByteArray& name)
     if (!emptied)
         return false;
     return ::unlinkat(parentFd, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT;
+}
+
+bool TTreeRemoval::RemoveTree(const QString& path)
+{
+    const QFileInfo entry(path);
+    const int parentFd = ::open(QFile::encodeName(entry.absolutePath()).constData(),
+                                O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parentFd < 0)
+        return errno == ENOENT;
+    const bool removed = RemoveEntry(parentFd, QFile::encodeName(entry.fileName()));
+    ::close(parentFd);
+    return removed;
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 
 // Removes a folder tree through descriptors of its folders, never through a path that is looked
 // up again, as hardened "rm -rf" does: each folder is opened relative to its parent without
@@ -18,6 +19,8 @@ public:
     // folder. False when something could not be removed; an entry that is gone already counts as
     // removed.
     static bool RemoveEntry(int parentFd, const QByteArray& name);
+    // RemoveEntry for the last part of a path, the folder above it opened once.
+    static bool RemoveTree(const QString& path);
     // The names in the folder open as folderFd, but "." and "..", read whole before anything is
     // removed so that removing does not disturb the reading. False when it cannot be read.
     static bool ReadNames(int folderFd, QList<QByteArray>& names);
