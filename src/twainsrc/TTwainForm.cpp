@@ -318,10 +318,16 @@ void TTwainForm::EnableButtons()
         chooser->setEnabled(choose);
     const QSignalBlocker sampleBlock(SampleCombo);
     const QSignalBlocker numberBlock(ImgNoCombo);
-    SampleCombo->setCurrentIndex(choose ? SampleCombo->findText(FTwainDefnServer->TwainSampleStr())
-                                        : -1);
-    ImgNoCombo->setCurrentIndex(choose ? ImgNoCombo->findText(FTwainDefnServer->TwainNumberStr())
-                                       : -1);
+    // Greyed while every sample is walked, the choosers, which then offer nothing, still name the
+    // image shown.
+    if (any && allSamples) {
+        fill(SampleCombo, {FTwainDefnServer->TwainSampleStr()}, 0);
+        fill(ImgNoCombo, {FTwainDefnServer->TwainNumberStr()}, 0);
+    }
+    SampleCombo->setCurrentIndex(any ? SampleCombo->findText(FTwainDefnServer->TwainSampleStr())
+                                     : -1);
+    ImgNoCombo->setCurrentIndex(any ? ImgNoCombo->findText(FTwainDefnServer->TwainNumberStr())
+                                    : -1);
     if (identify) {
         FIdTwainBn->setIcon(TProgramPictures::Icon(FHasId ? "IDTWAIN" : "REVERSE"));
         FIdTwainBn->setToolTip(FHasId ? "Reverse the identification of this image"

@@ -179,8 +179,8 @@ TEST_F(TwainFormTest, CommandsFollowTheModeTheCompareOptionAndTheSelection)
     }
 }
 
-// With "All samples" the choosers stand empty and Prev and Next walk every image of the feature
-// in sample and number order; unticking it offers the samples again.
+// With "All samples" the choosers are greyed but name the image shown, and Prev and Next walk
+// every image of the feature in sample and number order; unticking it offers the samples again.
 TEST_F(TwainFormTest, AllSamplesWalksEveryImageOfTheFeatureInOrder)
 {
     AddImages({Id(1, 1, dfXct), Id(1, 2, dfXct), Id(2, 1, dfMedulla), Id(3, 1, dfXct)});
@@ -189,11 +189,16 @@ TEST_F(TwainFormTest, AllSamplesWalksEveryImageOfTheFeatureInOrder)
     EXPECT_TRUE(form.AllSamplesCb->isChecked());
     EXPECT_FALSE(form.SampleCombo->isEnabled());
     EXPECT_FALSE(form.ImgNoCombo->isEnabled());
-    EXPECT_EQ(form.SampleCombo->currentIndex(), -1);
+    const auto named = [&form] {
+        return Image(form.SampleCombo->currentText().toInt(),
+                     form.ImgNoCombo->currentText().toInt());
+    };
     QStringList walked{Shown()};
+    EXPECT_EQ(named(), Shown());
     while (Bn(cNextBn)->isEnabled() && walked.size() < 5) {
         Bn(cNextBn)->trigger();
         walked << Shown();
+        EXPECT_EQ(named(), Shown());
     }
     EXPECT_EQ(walked, (QStringList{Image(1, 1), Image(1, 2), Image(3, 1)}));
     Bn(cPrevBn)->trigger();
