@@ -8,6 +8,7 @@
 #include "core/HelpContexts.h"
 #include "core/TIntList.h"
 #include "data/TDefnServer.h"
+#include "data/TGroupFiles.h"
 #include "looksrc/TLookForm.h"
 #include "looksrc/TLookImage.h"
 #include "looksrc/TLookImageList.h"
@@ -29,7 +30,6 @@
 #include "searchsrc/TImageMapForm.h"
 #include "searchsrc/TImagePanel.h"
 #include "settings/TIniFiler.h"
-#include "data/TGroupFiles.h"
 #include "twainsrc/TLookTwainTabForm.h"
 
 #include <QAction>
@@ -267,6 +267,84 @@ TEST_F(SpeciesEditorRoad, BadInputKeepsTheEditorOpenOnTheFieldAtFault)
         EXPECT_FALSE(profile->AddRecordedBn->isEnabled());
         EXPECT_FALSE(profile->AddFile(FData.filePath("section.jpg")));
         EXPECT_EQ(profile->Pictures().size(), TSpeciesRecord::cMaxPictures);
+        CancelAndDiscard(form);
+    });
+}
+
+// The order list holds the orders of the chosen sub-class, the family list the families of the
+// chosen order; a parent changed lets go of a child that lies elsewhere, and a new order goes
+// under the chosen sub-class, where the next species finds it.
+TEST_F(SpeciesEditorRoad, TheNamesPageOffersOnlyTheChildrenOfTheChosenParent)
+{
+    OpenOnCopy(mdLook);
+    const TSpeciesReader reader(*FForm->FDefnServer);
+    const TTaxonPlaces places = reader.Places(0);
+    const auto listed = [](TTaxonChooser* chooser) {
+        QStringList texts;
+        for (int i = 0; i < chooser->Box()->count(); ++i)
+            texts << chooser->Box()->itemText(i).section(" (", 0, 0);
+        return texts;
+    };
+    const auto idOf = [&](TLevelType level, const QString& latin) {
+        for (const TTaxon& taxon : reader.Taxa(level))
+            if (taxon.Latin == latin)
+                return taxon.Id;
+        return 0;
+    };
+    int newOrder = 0;
+    RunEditor("NewSpeciesMu", [&](TSpeciesEditForm* form) {
+        auto* names = qobject_cast<TNamesPage*>(form->Page("NamesPage"));
+        QStringList everyOrder;
+        for (int s = 0; s < names->SubClass->Box()->count(); ++s) {
+            names->SubClass->Box()->setCurrentIndex(s);
+            const int subClass = names->SubClass->Taxon().Id;
+            const QStringList orders = listed(names->Order);
+            EXPECT_FALSE(orders.isEmpty()) << s;
+            everyOrder << orders;
+            for (const QString& order : orders) {
+                SCOPED_TRACE(order.toStdString());
+                EXPECT_EQ(places.ParentOf(ltOrder, idOf(ltOrder, order)), subClass);
+                names->Order->Box()->setCurrentIndex(int(orders.indexOf(order)));
+                const int orderId = names->Order->Taxon().Id;
+                for (const QString& family : listed(names->Family))
+                    EXPECT_EQ(places.ParentOf(ltFamily, idOf(ltFamily, family)), orderId)
+                        << family.toStdString();
+            }
+        }
+        EXPECT_EQ(everyOrder.size(), reader.Taxa(ltOrder).size());
+
+        // Monotremata, then another sub-class: the order goes, the family list follows.
+        names->SubClass->Box()->setCurrentIndex(0);
+        names->Order->Box()->setCurrentIndex(0);
+        const QString monotremes = names->Order->Taxon().Latin;
+        ASSERT_FALSE(listed(names->Family).isEmpty());
+        names->SubClass->Box()->setCurrentIndex(names->SubClass->Box()->count() - 1);
+        EXPECT_FALSE(listed(names->Order).contains(monotremes));
+        EXPECT_EQ(names->Order->Box()->currentText(), QString());
+        EXPECT_EQ(names->Family->Box()->count(), reader.Taxa(ltFamily).size())
+            << "no order chosen, every family";
+
+        // A new order under the last sub-class: no listed family lies in it.
+        names->Order->Box()->setEditText("Testiformes");
+        EXPECT_EQ(listed(names->Family), QStringList());
+        QTest::keyClicks(names->LatinEd, "Vellorus testii");
+        QTest::keyClicks(names->CommonEd, "Test hair rat");
+        names->Family->Box()->setEditText("Novidae");
+        for (int i = 0; i < THairPage::PictureFeatures().size(); ++i)
+            ChooseState(form, THairPage::PictureFeatures().at(i), 1);
+        const QString refused = ClickOk(form);
+        EXPECT_EQ(refused, QString());
+        if (!refused.isEmpty())
+            CancelAndDiscard(form);
+        newOrder = idOf(ltOrder, "Testiformes");
+    });
+    ASSERT_GT(newOrder, 0);
+    RunEditor("NewSpeciesMu", [&](TSpeciesEditForm* form) {
+        auto* names = qobject_cast<TNamesPage*>(form->Page("NamesPage"));
+        names->SubClass->Box()->setCurrentIndex(names->SubClass->Box()->count() - 1);
+        EXPECT_TRUE(listed(names->Order).contains("Testiformes"));
+        names->SubClass->Box()->setCurrentIndex(0);
+        EXPECT_FALSE(listed(names->Order).contains("Testiformes"));
         CancelAndDiscard(form);
     });
 }
