@@ -9,6 +9,7 @@
 #include "core/TIntList.h"
 #include "data/TDefnServer.h"
 #include "data/TGroupFiles.h"
+#include "data/TSearchDefnServer.h"
 #include "looksrc/TLookForm.h"
 #include "looksrc/TLookImage.h"
 #include "looksrc/TLookImageList.h"
@@ -40,11 +41,13 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <array>
 
 namespace {
 
@@ -347,6 +350,89 @@ TEST_F(SpeciesEditorRoad, TheNamesPageOffersOnlyTheChildrenOfTheChosenParent)
         EXPECT_FALSE(listed(names->Order).contains("Testiformes"));
         CancelAndDiscard(form);
     });
+}
+
+// Places as the Where page takes them: ticking a region ticks the states it lies in, shown on the
+// state list; the whole country is kept by a search for any single place. Exact Search then
+// keeps or leaves out each species by state and by region; fuzzy Search keeps them all.
+TEST_F(SpeciesEditorRoad, SpeciesGivenByRegionStateOrTheWholeCountryAreFoundByStateAndRegion)
+{
+    OpenOnCopy(mdSearch);
+    const struct
+    {
+        const char* latin;
+        bool whole;
+        QList<TLocation> regions;
+        QList<TLocation> states;
+        // Found in exact Search by WA, NSW, the South west and the North east coast.
+        std::array<bool, 4> found;
+    } cases[] = {
+        {"Regionus solus", false, {lsSWXCoast}, {}, {true, false, true, false}},
+        {"Statius solus", false, {}, {lsWA}, {true, false, false, false}},
+        {"Ubique omnis", true, {}, {}, {true, true, true, true}},
+    };
+    const QList<QPair<bool, TLocation>> searches{
+        {true, lsWA}, {true, lsNSW}, {false, lsSWXCoast}, {false, lsNECoast}};
+    const auto tick = [](TWherePage* where, const QList<TLocation>& places) {
+        for (int row = 0; row < where->PlacesLb->count(); ++row) {
+            QListWidgetItem* item = where->PlacesLb->item(row);
+            if (places.contains(TLocation(item->data(Qt::UserRole).toInt())))
+                item->setCheckState(Qt::Checked);
+        }
+    };
+    const auto ticked = [](TWherePage* where) {
+        QList<TLocation> places;
+        for (int row = 0; row < where->PlacesLb->count(); ++row)
+            if (where->PlacesLb->item(row)->checkState() == Qt::Checked)
+                places << TLocation(where->PlacesLb->item(row)->data(Qt::UserRole).toInt());
+        return places;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.latin);
+        TDescription species = Sample();
+        species.Latin = c.latin;
+        species.Common = QString(c.latin) + " beast";
+        species.Places.clear();
+        species.PictureFile.clear();
+        RunEditor("NewSpeciesMu", [&](TSpeciesEditForm* form) {
+            Describe(form, species);
+            auto* where = qobject_cast<TWherePage*>(form->Page("WherePage"));
+            form->PageControl->setCurrentWidget(where);
+            where->WholeCb->setChecked(c.whole);
+            where->RegionsRb->click();
+            tick(where, c.regions);
+            where->StatesRb->click();
+            if (!c.regions.isEmpty()) {
+                // The South west lies in Western Australia, reaching South Australia on the map.
+                const QList<TLocation> states = ticked(where);
+                EXPECT_TRUE(states.contains(lsWA));
+                for (TLocation far : {lsNSW, lsVic, lsNT, lsQLD, lsTAS})
+                    EXPECT_FALSE(states.contains(far)) << far;
+            }
+            tick(where, c.states);
+            EXPECT_EQ(ClickOk(form), QString());
+        });
+    }
+    Click("SearchBn");
+    const TSpeciesReader reader(*FForm->FDefnServer);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.latin);
+        int id = 0;
+        for (int candidate = 1; reader.Exists(candidate); ++candidate)
+            if (reader.Load(candidate).Latin == c.latin)
+                id = candidate;
+        ASSERT_GT(id, 0);
+        for (const bool exact : {true, false}) {
+            for (qsizetype s = 0; s < searches.size(); ++s) {
+                SCOPED_TRACE(testing::Message() << (exact ? "exact " : "fuzzy ") << s);
+                FForm->FIniFiler->FExactMatch = exact ? 1 : 0;
+                FForm->FIniFiler->FLocStateMap = searches[s].first;
+                FForm->FSearchDefnServer->SetMatchAsInt(dfLocation, searches[s].second);
+                Settle();
+                EXPECT_EQ(ShownIds().contains(id), !exact || c.found[size_t(s)]);
+            }
+        }
+    }
 }
 
 // Every page by keys alone: Tab walks the names, the buttons and the page tabs; the arrow keys
