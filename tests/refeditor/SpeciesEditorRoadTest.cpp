@@ -409,6 +409,14 @@ TEST_F(SpeciesEditorRoad, SpeciesGivenByRegionStateOrTheWholeCountryAreFoundBySt
                 for (TLocation far : {lsNSW, lsVic, lsNT, lsQLD, lsTAS})
                     EXPECT_FALSE(states.contains(far)) << far;
             }
+            // With VELLORA_SHOTS set to a folder, the two pages are saved there as pictures.
+            if (const QString shots = qEnvironmentVariable("VELLORA_SHOTS"); !shots.isEmpty())
+                for (const char* page : {"WherePage", "NamesPage"}) {
+                    form->PageControl->setCurrentWidget(form->Page(page));
+                    form->grab().save(QStringLiteral("%1/editor-%2-%3.png")
+                                          .arg(shots, QLatin1String(page))
+                                          .arg(c.regions.size()));
+                }
             tick(where, c.states);
             EXPECT_EQ(ClickOk(form), QString());
         });
