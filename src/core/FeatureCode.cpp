@@ -86,6 +86,21 @@ int32_t LocationRegionPart(int32_t coded)
     return coded == 1 ? 1 : int32_t(uint32_t(coded) & 0xFFFF0000u);
 }
 
+int32_t LocationEverywhere()
+{
+    int32_t coded = stateBit(lsAust);
+    for (int place = lsNSW; place <= lsTAS; ++place)
+        coded |= stateBit(place);
+    for (int place = lsNECoast; place <= lsXTas; ++place)
+        coded |= stateBit(place);
+    return coded;
+}
+
+int32_t StoredLocation(int32_t coded)
+{
+    return (coded & stateBit(lsAust)) != 0 ? LocationEverywhere() : coded;
+}
+
 int EncodeTypeSet(const TLevelTypeSet& set)
 {
     return (set.contains(ltOrder) ? 4 : 0) | (set.contains(ltFamily) ? 8 : 0);

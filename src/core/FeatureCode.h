@@ -24,6 +24,12 @@ int32_t EncodeFeatureInt(TDiagFeature df, int value);
 // The whole country (1 alone) stands on both maps, so both halves are then 1.
 int32_t LocationStatePart(int32_t coded);
 int32_t LocationRegionPart(int32_t coded);
+// A species found throughout the country: the whole-country bit with every state and every
+// region, so that a search by any single place keeps it.
+int32_t LocationEverywhere();
+// The location as it is stored: one holding the whole-country bit becomes LocationEverywhere,
+// any other stays as it is.
+int32_t StoredLocation(int32_t coded);
 
 int EncodeTypeSet(const TLevelTypeSet& set);
 TLevelTypeSet DecodeTypeSet(int value);

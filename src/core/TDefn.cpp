@@ -218,7 +218,8 @@ QString TDefn::LocationSetToString(int32_t value) const
 {
     if (value == 0)
         return LocationToName(lsNone);
-    if (value == 1)
+    // Found throughout the country, whether stored as the one bit or with every place.
+    if (value == 1 || value == LocationEverywhere())
         return LocationToName(lsAust);
     const TByteSet set = DecodeFeatureSet(dfLocation, value);
     return stateMap() ? joinLocations(set, 0, 15) : joinLocations(set, 16, 31);

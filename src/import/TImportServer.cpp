@@ -2,11 +2,13 @@
 
 #include "core/Common.h"
 #include "core/EVelloraError.h"
+#include "core/FeatureCode.h"
 #include "core/TDefn.h"
 #include "core/TIntList.h"
 #include "data/TDefnServer.h"
 #include "data/TServer.h"
 #include "data/TTableLayouts.h"
+#include "data/TTaxonPlaces.h"
 #include "platform/TDatabase.h"
 #include "platform/TField.h"
 #include "platform/TJointTransaction.h"
@@ -18,6 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <optional>
 
 namespace {
 QString Dat(const QString& table)
@@ -194,6 +197,72 @@ void TImportServer::CheckPackage(const QList<TStep>& steps)
         if (step.Merge.Required.contains(QLatin1String("Latin")))
             CheckRecords(step);
     }
+    CheckPlaces();
+}
+
+// The species as the merge leaves them, those of the package checked against those kept and
+// against each other: the tree would file a species whose order lies in another sub-class, or
+// whose family lies in another order, under that other taxon.
+void TImportServer::CheckPlaces() const
+{
+    TSession& session = FDefnServer->GetServer()->Session();
+    const QString name = TTableLayouts::Species().Name;
+    TTable package(session, cImportDataDb, name);
+    package.Open();
+    TTable target(session, cHierarchyDb, name);
+    target.Open();
+    QSet<int> incoming;
+    const TField& packageId = package.FieldByName("id");
+    for (package.First(); !package.Eof(); package.Next())
+        incoming.insert(packageId.AsInteger());
+    QHash<int, QString> latin;
+    TTaxonPlaces places;
+    for (target.First(); !target.Eof(); target.Next()) {
+        const TPlacement placement = TTaxonPlaces::PlacementOf(target);
+        if (FOverwrite && incoming.contains(placement.Species))
+            continue;
+        places.Add(placement);
+        latin.insert(placement.Species, target.FieldByName("Latin").AsString().trimmed());
+    }
+    const auto namer = [&](TLevelType level, int id) {
+        return level == ltSpecies ? latin.value(id) : TaxonName(level, id);
+    };
+    for (package.First(); !package.Eof(); package.Next()) {
+        const TPlacement placement = TTaxonPlaces::PlacementOf(package);
+        if (!FOverwrite && latin.contains(placement.Species))
+            continue;
+        latin.insert(placement.Species, package.FieldByName("Latin").AsString().trimmed());
+        const QString problem = places.Problem(placement, namer);
+        if (!problem.isEmpty())
+            throw EVelloraError(QStringLiteral("The package's species \"%1\" (id %2) does not fit "
+                                               "the hierarchy: %3")
+                                    .arg(latin.value(placement.Species))
+                                    .arg(placement.Species)
+                                    .arg(problem));
+        places.Add(placement);
+    }
+}
+
+// A taxon's name as the merge leaves it: the package's where it replaces or adds the record.
+QString TImportServer::TaxonName(TLevelType level, int id) const
+{
+    TSession& session = FDefnServer->GetServer()->Session();
+    const QString table = TTableLayouts::Level(level).Name;
+    const auto find = [&](const QString& database) -> std::optional<QString> {
+        if (database == cImportDataDb &&
+            TTableFiles::FindTableFile(FIniFiler->GetWorkDir(), table).isEmpty())
+            return std::nullopt;
+        TTable taxa(session, database, table);
+        taxa.Open();
+        if (!taxa.FindKey({id}))
+            return std::nullopt;
+        return taxa.FieldByName("Latin").AsString().trimmed();
+    };
+    const std::optional<QString> fromPackage = find(cImportDataDb);
+    const std::optional<QString> kept = find(cHierarchyDb);
+    if (fromPackage && (FOverwrite || !kept))
+        return *fromPackage;
+    return kept ? *kept : QStringLiteral("id %1").arg(id);
 }
 
 // Every record of a table of names, whether or not it is merged: a name the import reports must
@@ -246,6 +315,7 @@ bool TImportServer::Merge(const QList<TStep>& steps, TIntList& list)
     }
     if (FCancel)
         return false;
+    StoreEverywhere(list, joint);
     FillMissingRecords(filled, joint);
     joint.Commit();
     return true;
@@ -397,6 +467,28 @@ bool TImportServer::MergeTable(TTable& source, TTable& target, const TMerge& mer
                             .arg(merge.Target.Name, name);
     }
     return true;
+}
+
+// A species found throughout the country is stored with every place, as the editor saves it, so
+// that a search by one state or region keeps it.
+void TImportServer::StoreEverywhere(const TIntList& list, TJointTransaction& joint) const
+{
+    TTable species(FDefnServer->GetServer()->Session(), cHierarchyDb, QStringLiteral("species"));
+    species.SetJoint(&joint);
+    species.Open();
+    const QString field = TDefn::Words().FeatureToName(dfLocation);
+    if (!species.FindField(field))
+        return;
+    for (int i = 0; i < list.Count(); ++i) {
+        if (!species.FindKey({list.GetInt(i)}))
+            continue;
+        const int32_t location = species.FieldByName(field).AsInteger();
+        if (StoredLocation(location) == location)
+            continue;
+        species.Edit();
+        species.FieldByName(field).SetAsInteger(StoredLocation(location));
+        species.Post();
+    }
 }
 
 void TImportServer::FillMissingRecords(const QStringList& tables, TJointTransaction& joint)

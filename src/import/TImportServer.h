@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Vocabulary.h"
 #include "data/TTableLayout.h"
 
 #include <QString>
@@ -68,10 +69,14 @@ private:
     void CheckPackage(const QList<TStep>& steps);
     // Raises EVelloraError for a species id out of range or a name with a control character.
     void CheckRecords(const TStep& step);
+    // Raises EVelloraError for a package species whose order or family lies elsewhere.
+    void CheckPlaces() const;
+    QString TaxonName(TLevelType level, int id) const;
     bool Merge(const QList<TStep>& steps, TIntList& list);
     bool RunStep(const TStep& step, TIntList& list, TJointTransaction& joint);
     bool MergeTable(TTable& source, TTable& target, const TMerge& merge, int gaugeFrom, int share,
                     const std::function<void(TTable&)>& perRecord);
+    void StoreEverywhere(const TIntList& list, TJointTransaction& joint) const;
     void FillMissingRecords(const QStringList& tables, TJointTransaction& joint);
     void CleanUp();
     void Report(const QString& line) const;

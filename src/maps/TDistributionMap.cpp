@@ -10,9 +10,10 @@
 namespace {
 // 72 dots per inch.
 constexpr int cDotsPerMeter = 2835;
+} // namespace
 
 // The outlines are read once, from the program's resources.
-const TGeoOutline& BuiltInOutline()
+const TGeoOutline& TDistributionMap::BuiltInOutline()
 {
     static const TGeoOutline outline = [] {
         TGeoOutline loaded;
@@ -21,7 +22,6 @@ const TGeoOutline& BuiltInOutline()
     }();
     return outline;
 }
-} // namespace
 
 QImage TDistributionMap::Picture(int32_t codedLocation)
 {

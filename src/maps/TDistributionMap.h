@@ -4,6 +4,8 @@
 #include <QImage>
 #include <cstdint>
 
+class TGeoOutline;
+
 // The distribution map of a species as the reference tables hold it, drawn from its coded
 // location by the map painter over the outlines built into the program.
 class TDistributionMap
@@ -16,4 +18,6 @@ public:
     static QByteArray Jpeg(int32_t codedLocation);
     // The JPEG bytes of a picture, at the quality of the reference pictures.
     static QByteArray JpegOf(const QImage& image);
+    // The outlines of the states and regions built into the program.
+    static const TGeoOutline& BuiltInOutline();
 };

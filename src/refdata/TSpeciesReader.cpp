@@ -83,6 +83,13 @@ QList<TTaxon> TSpeciesReader::Taxa(TLevelType level) const
     return taxa;
 }
 
+TTaxonPlaces TSpeciesReader::Places(int except) const
+{
+    TTable species(Session(), cHierarchyDb, TTableLayouts::Species().Name);
+    species.Open();
+    return TTaxonPlaces::Read(species, except);
+}
+
 void TSpeciesReader::LoadHairData(int id, TSpeciesRecord& record) const
 {
     const int packed = TIniFiler::PackLevelId(ltSpecies, id);

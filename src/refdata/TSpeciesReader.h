@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TSpeciesRecord.h"
+#include "data/TTaxonPlaces.h"
 
 #include <QList>
 
@@ -20,6 +21,8 @@ public:
     bool Exists(int id) const;
     // The sub-classes, orders or families, by id.
     QList<TTaxon> Taxa(TLevelType level) const;
+    // Where the species but `except` place the orders and families.
+    TTaxonPlaces Places(int except) const;
 
 private:
     TSession& Session() const;

@@ -9,6 +9,7 @@
 #include "data/TDefnServer.h"
 #include "data/TServer.h"
 #include "data/TTableLayouts.h"
+#include "data/TTaxonPlaces.h"
 #include "platform/TField.h"
 #include "platform/TTable.h"
 
@@ -57,6 +58,12 @@ bool IsJpeg(const QByteArray& bytes)
     return reader.format() == "jpeg" && !reader.read().isNull();
 }
 
+// A taxon named in place has no id yet: it stands in a placement as minus its level.
+int PlacedId(TLevelType level, const TTaxon& taxon)
+{
+    return taxon.IsNew() ? -int(level) : taxon.Id;
+}
+
 QString PageWord(TDiagFeature page)
 {
     return Lower(TDefn::Words().FeatureToLong(page));
@@ -70,6 +77,7 @@ TRecordProblems TSpeciesValidator::Problems(const TSpeciesRecord& record) const
     TRecordProblems problems;
     CheckNames(record, problems);
     CheckTaxa(record, problems);
+    CheckPlace(record, problems);
     CheckHair(record, problems);
     CheckPictures(record, problems);
     return problems;
@@ -104,13 +112,15 @@ void TSpeciesValidator::CheckNames(const TSpeciesRecord& record, TRecordProblems
                     .arg(name.Text.size())
                     .arg(size)};
     }
-    static const QRegularExpression twoWords(QStringLiteral("^\\S+ \\S+$"));
+    // A genus and a species, and a subspecies where the species has them.
+    static const QRegularExpression latinWords(QStringLiteral("^\\S+ \\S+( \\S+)?$"));
     const QString latin = record.Latin.trimmed();
-    if (!latin.isEmpty() && !twoWords.match(latin).hasMatch())
+    if (!latin.isEmpty() && !latinWords.match(latin).hasMatch())
         problems << TRecordProblem{rfLatin, dfNone, -1,
-                                   QStringLiteral("The Latin name \"%1\" must be two words, the "
-                                                  "genus and the species, as in \"Vombatus "
-                                                  "ursinus\".")
+                                   QStringLiteral("The Latin name \"%1\" must be the genus and "
+                                                  "the species, then the subspecies if there is "
+                                                  "one, as in \"Vombatus ursinus\" or "
+                                                  "\"Petrogale lateralis hacketti\".")
                                        .arg(ShowControlChars(latin))};
     TTable species(FDefnServer.GetServer()->Session(), cHierarchyDb, layout.Name);
     species.Open();
@@ -172,6 +182,46 @@ void TSpeciesValidator::CheckTaxa(const TSpeciesRecord& record, TRecordProblems&
                                        "list.")
                             .arg(word, other.Latin));
     }
+}
+
+// A chosen order must lie in the chosen sub-class and a chosen family in the chosen order, as
+// the other species place them; a taxon named in place lies where the record puts it.
+void TSpeciesValidator::CheckPlace(const TSpeciesRecord& record, TRecordProblems& problems) const
+{
+    TTable species(FDefnServer.GetServer()->Session(), cHierarchyDb, TTableLayouts::Species().Name);
+    species.Open();
+    const TTaxonPlaces places = TTaxonPlaces::Read(species, record.Id);
+    const TPlacement placement{record.Id, PlacedId(ltSubClass, record.SubClass),
+                               PlacedId(ltOrder, record.Order), PlacedId(ltFamily, record.Family)};
+    const TSpeciesReader reader(FDefnServer);
+    const auto name = [&](TLevelType level, int id) -> QString {
+        if (level == ltSpecies)
+            return species.FindKey({id})
+                       ? species.FieldByName(QStringLiteral("Latin")).AsString().trimmed()
+                       : QStringLiteral("species %1").arg(id);
+        const TTaxon& own = level == ltSubClass ? record.SubClass
+                            : level == ltOrder  ? record.Order
+                                                : record.Family;
+        if (id == PlacedId(level, own) && !own.Latin.isEmpty())
+            return own.Latin.trimmed();
+        for (const TTaxon& taxon : reader.Taxa(level))
+            if (taxon.Id == id)
+                return taxon.Latin;
+        return QStringLiteral("id %1").arg(id);
+    };
+    TLevelType level = ltNone;
+    const QString problem = places.Problem(placement, name, &level);
+    if (problem.isEmpty())
+        return;
+    const bool order = level == ltOrder;
+    problems << TRecordProblem{
+        LevelField(level), dfNone, -1,
+        problem + QStringLiteral(" Choose %1 of the %2 %3, or name a new "
+                                 "one.")
+                      .arg(order ? QStringLiteral("an order") : QStringLiteral("a family"),
+                           LevelWord(order ? ltSubClass : ltOrder),
+                           name(order ? ltSubClass : ltOrder,
+                                order ? placement.SubClass : placement.Order))};
 }
 
 void TSpeciesValidator::CheckHair(const TSpeciesRecord& record, TRecordProblems& problems) const

@@ -6,9 +6,10 @@ class TDefnServer;
 class TSpeciesRecord;
 
 // Decides whether a species record can be saved: both names given, unique among the other
-// species and of the size the tables hold, the Latin name two words, every taxon chosen or
-// named, a usual state chosen for every feature ("Unknown" counts as a choice), every picture
-// a JPEG image and no page with more pictures than the tables hold.
+// species and of the size the tables hold, the Latin name a genus and a species with an optional
+// subspecies, every taxon chosen or named, the order in the sub-class and the family in the
+// order where the other species have them, a usual state chosen for every feature ("Unknown" counts
+// as a choice), every picture a JPEG image and no page with more pictures than the tables hold.
 class TSpeciesValidator
 {
 public:
@@ -20,6 +21,7 @@ public:
 private:
     void CheckNames(const TSpeciesRecord& record, TRecordProblems& problems) const;
     void CheckTaxa(const TSpeciesRecord& record, TRecordProblems& problems) const;
+    void CheckPlace(const TSpeciesRecord& record, TRecordProblems& problems) const;
     void CheckHair(const TSpeciesRecord& record, TRecordProblems& problems) const;
     void CheckPictures(const TSpeciesRecord& record, TRecordProblems& problems) const;
 

@@ -6,6 +6,7 @@
 #include "TSpeciesTables.h"
 #include "TSpeciesValidator.h"
 #include "core/EVelloraError.h"
+#include "core/FeatureCode.h"
 #include "core/TDefn.h"
 #include "data/TDefnServer.h"
 #include "data/TGroupFiles.h"
@@ -89,6 +90,7 @@ int TSpeciesWriter::Save(TSpeciesRecord& record)
     // species could take that id and join the group unasked.
     if (isNew)
         TSpeciesRemover(FDefnServer, FIniFiler).FinishInterrupted();
+    saved.Location = StoredLocation(saved.Location);
     if (saved.Map.isEmpty() && saved.Location != 0)
         saved.Map = TDistributionMap::Jpeg(saved.Location);
     TJointTransaction joint(FDefnServer.GetServer()->Session());

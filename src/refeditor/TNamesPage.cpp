@@ -8,13 +8,16 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
-TNamesPage::TNamesPage(const TSpeciesReader& reader, QWidget* parent) : TEditPage(parent)
+TNamesPage::TNamesPage(const TSpeciesReader& reader, QWidget* parent)
+    : TEditPage(parent), FReader(reader), FPlaces(reader.Places(0)), FOrders(reader.Taxa(ltOrder)),
+      FFamilies(reader.Taxa(ltFamily))
 {
     setObjectName("NamesPage");
     LatinEd = new QLineEdit(this);
     LatinEd->setObjectName("LatinEd");
-    LatinEd->setPlaceholderText(tr("Genus species"));
+    LatinEd->setPlaceholderText(tr("Genus species (subspecies)"));
     CommonEd = new QLineEdit(this);
     CommonEd->setObjectName("CommonEd");
     setFocusProxy(LatinEd);
@@ -22,8 +25,9 @@ TNamesPage::TNamesPage(const TSpeciesReader& reader, QWidget* parent) : TEditPag
     Order = new TTaxonChooser("Order", true, this);
     Family = new TTaxonChooser("Family", true, this);
     SubClass->SetTaxa(reader.Taxa(ltSubClass));
-    Order->SetTaxa(reader.Taxa(ltOrder));
-    Family->SetTaxa(reader.Taxa(ltFamily));
+    connect(SubClass, &TTaxonChooser::Changed, this, &TNamesPage::OfferOrders);
+    connect(Order, &TTaxonChooser::Changed, this, &TNamesPage::OfferFamilies);
+    OfferOrders();
 
     auto* form = new QFormLayout(this);
     const auto addRow = [this, form](const QString& caption, QWidget* field, QWidget* buddy) {
@@ -36,8 +40,9 @@ TNamesPage::TNamesPage(const TSpeciesReader& reader, QWidget* parent) : TEditPag
     addRow(tr("&Sub-class:"), SubClass, SubClass->Box());
     addRow(tr("O&rder:"), Order, Order->Box());
     addRow(tr("&Family:"), Family, Family->Box());
-    auto* note = new QLabel(tr("Type the Latin name of an order or family the list does not hold "
-                               "to add it, with its common name beside."),
+    auto* note = new QLabel(tr("The lists hold the orders of the sub-class chosen and the families "
+                               "of the order chosen. Type the Latin name of one they do not hold "
+                               "to add it there, with its common name beside."),
                             this);
     note->setWordWrap(true);
     form->addRow(note);
@@ -47,9 +52,43 @@ void TNamesPage::Load(const TSpeciesRecord& record)
 {
     LatinEd->setText(record.Latin);
     CommonEd->setText(record.Common);
+    // The species' own taxa go where it takes them.
+    FPlaces = FReader.Places(record.Id);
+    const QSignalBlocker subClassBlocker(SubClass);
+    const QSignalBlocker orderBlocker(Order);
     SubClass->SetTaxon(record.SubClass);
+    Order->SetTaxa(Fitting(ltOrder, record.SubClass, record.Order));
     Order->SetTaxon(record.Order);
+    Family->SetTaxa(Fitting(ltFamily, record.Order, record.Family));
     Family->SetTaxon(record.Family);
+}
+
+// A species saved before its taxa were checked may hold one under another parent: it stays
+// listed, so that what was saved shows, and saving names the mismatch.
+QList<TTaxon> TNamesPage::Fitting(TLevelType level, const TTaxon& parent, const TTaxon& keep) const
+{
+    const QList<TTaxon>& all = level == ltOrder ? FOrders : FFamilies;
+    // Before a parent is chosen any child may be, and choosing the parent then sorts them.
+    if (parent.IsNew() && parent.Latin.isEmpty())
+        return all;
+    QList<TTaxon> fitting;
+    for (const TTaxon& taxon : all) {
+        const int placed = FPlaces.ParentOf(level, taxon.Id);
+        if (placed == 0 || (placed == parent.Id && !parent.IsNew()) ||
+            (taxon.Id == keep.Id && !keep.IsNew()))
+            fitting << taxon;
+    }
+    return fitting;
+}
+
+void TNamesPage::OfferOrders()
+{
+    Order->Offer(Fitting(ltOrder, SubClass->Taxon()));
+}
+
+void TNamesPage::OfferFamilies()
+{
+    Family->Offer(Fitting(ltFamily, Order->Taxon()));
 }
 
 void TNamesPage::Store(TSpeciesRecord& record) const

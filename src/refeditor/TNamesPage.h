@@ -1,13 +1,17 @@
 #pragma once
 
 #include "TEditPage.h"
+#include "data/TTaxonPlaces.h"
+#include "refdata/TSpeciesRecord.h"
 
 class QLineEdit;
 class TSpeciesReader;
 class TTaxonChooser;
 
 // The species' Latin and common names and its place in the hierarchy: the sub-class chosen
-// from those there are, the order and family chosen or named in place.
+// from those there are, the order and family chosen or named in place. Only the orders of the
+// chosen sub-class and the families of the chosen order are offered, with those no species
+// places yet; one named in place goes under the chosen parent.
 class TNamesPage : public TEditPage
 {
     Q_OBJECT
@@ -24,4 +28,15 @@ public:
     TTaxonChooser* SubClass = nullptr;
     TTaxonChooser* Order = nullptr;
     TTaxonChooser* Family = nullptr;
+
+private:
+    // The taxa of the level that fit under the parent chosen; keep is listed whatever its place.
+    QList<TTaxon> Fitting(TLevelType level, const TTaxon& parent, const TTaxon& keep = {}) const;
+    void OfferOrders();
+    void OfferFamilies();
+
+    const TSpeciesReader& FReader;
+    TTaxonPlaces FPlaces;
+    QList<TTaxon> FOrders;
+    QList<TTaxon> FFamilies;
 };

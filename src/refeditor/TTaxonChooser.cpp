@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 TTaxonChooser::TTaxonChooser(const QString& name, bool allowNew, QWidget* parent) : QWidget(parent)
 {
@@ -17,6 +18,7 @@ TTaxonChooser::TTaxonChooser(const QString& name, bool allowNew, QWidget* parent
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(FBox, 2);
+    connect(FBox, &QComboBox::currentIndexChanged, this, &TTaxonChooser::Changed);
     if (!allowNew)
         return;
     TEnterAccepts::Install(FBox);
@@ -26,6 +28,7 @@ TTaxonChooser::TTaxonChooser(const QString& name, bool allowNew, QWidget* parent
     FCommonEd->setAccessibleName(tr("Common name of the new %1").arg(name.toLower()));
     row->addWidget(FCommonEd, 1);
     connect(FBox, &QComboBox::editTextChanged, this, &TTaxonChooser::TextChanged);
+    connect(FBox, &QComboBox::editTextChanged, this, &TTaxonChooser::Changed);
     TextChanged();
 }
 
@@ -41,6 +44,23 @@ void TTaxonChooser::SetTaxa(const QList<TTaxon>& taxa)
     for (const TTaxon& taxon : taxa)
         FBox->addItem(ItemText(taxon));
     FBox->setCurrentIndex(-1);
+}
+
+void TTaxonChooser::Offer(const QList<TTaxon>& taxa)
+{
+    const TTaxon current = Taxon();
+    const bool keep =
+        current.IsNew() ||
+        std::any_of(taxa.begin(), taxa.end(), [&](const TTaxon& t) { return t.Id == current.Id; });
+    {
+        const QSignalBlocker blocker(FBox);
+        SetTaxa(taxa);
+        if (keep)
+            SetTaxon(current);
+    }
+    if (FCommonEd)
+        TextChanged();
+    emit Changed();
 }
 
 void TTaxonChooser::SetTaxon(const TTaxon& taxon)

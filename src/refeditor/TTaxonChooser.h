@@ -18,11 +18,18 @@ public:
     TTaxonChooser(const QString& name, bool allowNew, QWidget* parent);
 
     void SetTaxa(const QList<TTaxon>& taxa);
+    // Lists these taxa instead, keeping the one chosen when it is among them and a name typed
+    // for a new one; another is let go. Changed follows once.
+    void Offer(const QList<TTaxon>& taxa);
     void SetTaxon(const TTaxon& taxon);
     TTaxon Taxon() const;
 
     QComboBox* Box() const { return FBox; }
     QLineEdit* CommonEdit() const { return FCommonEd; }
+
+signals:
+    // The taxon chosen or the name typed changed.
+    void Changed();
 
 private:
     static QString ItemText(const TTaxon& taxon);

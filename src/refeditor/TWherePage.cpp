@@ -2,6 +2,7 @@
 
 #include "core/FeatureCode.h"
 #include "maps/TDistributionMap.h"
+#include "maps/TPlaceOverlap.h"
 #include "refdata/TRecordProblem.h"
 #include "refdata/TSpeciesRecord.h"
 #include "searchsrc/TImageMapForm.h"
@@ -39,6 +40,8 @@ TWherePage::TWherePage(const TIniFiler& iniFiler, QWidget* parent)
     PlacesLb = new QListWidget(this);
     PlacesLb->setObjectName("PlacesLb");
     PlacesLb->setAccessibleName(tr("Places"));
+    auto* fillNote = new QLabel(tr("Ticking a region ticks the states it lies in."), this);
+    fillNote->setWordWrap(true);
     Map = new TImageMapForm(this);
     Map->Initialise(this, FMapSettings.get(), &FMapDefn,
                     {[] { return int(lsNone); }, [this](int loc) { Toggle(loc); }});
@@ -55,6 +58,7 @@ TWherePage::TWherePage(const TIniFiler& iniFiler, QWidget* parent)
     left->addLayout(kindRow);
     left->addWidget(WholeCb);
     left->addWidget(PlacesLb, 1);
+    left->addWidget(fillNote);
     auto* right = new QVBoxLayout;
     right->addWidget(Map, 1);
     auto* caption = new QLabel(tr("The distribution map Look will show:"), this);
@@ -115,7 +119,7 @@ void TWherePage::Toggle(int loc)
     if (FPlaces.contains(loc))
         FPlaces.exclude(loc);
     else
-        FPlaces.include(loc);
+        Include(loc);
     FillPlaces();
     DrawPreview();
 }
@@ -127,12 +131,24 @@ void TWherePage::PlaceChanged()
     for (int row = 0; row < PlacesLb->count(); ++row) {
         const QListWidgetItem* item = PlacesLb->item(row);
         const int loc = item->data(Qt::UserRole).toInt();
-        if (item->checkState() == Qt::Checked)
-            FPlaces.include(loc);
-        else
+        if (item->checkState() == Qt::Checked && !FPlaces.contains(loc))
+            Include(loc);
+        else if (item->checkState() != Qt::Checked)
             FPlaces.exclude(loc);
     }
     DrawPreview();
+}
+
+// A region ticked brings the states it lies in, so that a search by state finds the species
+// too; they show on the state list, where they can be cleared.
+void TWherePage::Include(int loc)
+{
+    FPlaces.include(loc);
+    if (loc < lsNECoast)
+        return;
+    const TByteSet states =
+        DecodeFeatureSet(dfLocation, TPlaceOverlap::StatesOf(EncodeFeatureInt(dfLocation, loc)));
+    FPlaces += states;
 }
 
 void TWherePage::WholeChanged()
@@ -144,7 +160,7 @@ void TWherePage::WholeChanged()
 int32_t TWherePage::Coded() const
 {
     if (WholeCb->isChecked())
-        return 1;
+        return LocationEverywhere();
     TLocationSet places = FPlaces;
     places.exclude(lsAust);
     return EncodeFeatureSet(dfLocation, places);
@@ -153,8 +169,9 @@ int32_t TWherePage::Coded() const
 void TWherePage::SetCoded(int32_t coded)
 {
     FFilling = true;
-    WholeCb->setChecked(coded == 1);
-    FPlaces = coded == 1 ? TLocationSet() : DecodeFeatureSet(dfLocation, coded);
+    const bool whole = (coded & EncodeFeatureInt(dfLocation, lsAust)) != 0;
+    WholeCb->setChecked(whole);
+    FPlaces = whole ? TLocationSet() : DecodeFeatureSet(dfLocation, coded);
     FFilling = false;
     FillPlaces();
     DrawPreview();

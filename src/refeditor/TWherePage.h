@@ -43,6 +43,7 @@ private:
     void ShowMapKind(bool stateMap);
     void FillPlaces();
     void Toggle(int loc);
+    void Include(int loc);
     void PlaceChanged();
     void WholeChanged();
     void DrawPreview();

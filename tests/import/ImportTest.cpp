@@ -174,6 +174,29 @@ TEST_F(ImportFixture, RefusesCraftedPackagesWithoutChangingAnything)
          },
          {},
          "\"species\" is empty"},
+        {"two species placing one order in two sub-classes",
+         [](PackageBuilder& b) {
+             AddStandardTables(b, {5}, {"species", "SubClass", "Order"});
+             b.AddTable(TTableLayouts::Level(ltSubClass), {{{"id", 2}, {"Latin", "Eutheria"}}});
+             b.AddTable(TTableLayouts::Level(ltOrder), {{{"id", 2}, {"Latin", "Monotremata"}}});
+             b.AddTable(TTableLayouts::Species(),
+                        {{{"id", 5}, {"Latin", "Imported 5"}, {"SubClass", 1}, {"Order", 2}},
+                         {{"id", 6}, {"Latin", "Imported 6"}, {"SubClass", 2}, {"Order", 2}}});
+         },
+         {},
+         "The package's species \"Imported 6\" (id 6) does not fit the hierarchy: The order "
+         "Monotremata lies in the sub-class Old level, where Imported 5 has it, not in "
+         "Eutheria."},
+        {"two species placing one family in two orders",
+         [](PackageBuilder& b) {
+             AddStandardTables(b, {5}, {"species"});
+             b.AddTable(TTableLayouts::Species(),
+                        {{{"id", 5}, {"Latin", "Imported 5"}, {"Order", 2}, {"Family", 2}},
+                         {{"id", 6}, {"Latin", "Imported 6"}, {"Order", 1}, {"Family", 2}}});
+         },
+         {},
+         "(id 6) does not fit the hierarchy: The family New level lies in the order New level, "
+         "where Imported 5 has it, not in Old level."},
         {"not a table",
          withTables({"Notes"}),
          {Entry{"Notes.dat", QByteArray(4096, 'n')}},
@@ -326,4 +349,43 @@ TEST(UnZipNames, RefusesNamesThatLeaveTheFolder)
                           {"", false}};
     for (const Case& c : cases)
         EXPECT_EQ(TUnZip::NameProblem(c.name).isEmpty(), c.ok) << c.name.toStdString();
+}
+
+// A package species is checked against the species the import keeps, and a species it replaces
+// no longer holds its order where it was.
+TEST_F(ImportFixture, APackageSpeciesMustFitTheOrdersAndFamiliesOfTheKeptSpecies)
+{
+    const auto species = [](const PackageBuilder::TValues& values) {
+        return [values](PackageBuilder& b) {
+            AddStandardTables(b, {values.first().second.toInt()}, {"species"});
+            b.AddTable(TTableLayouts::Species(), {values});
+        };
+    };
+    ASSERT_TRUE(Import(Package({5}, species({{"id", 5},
+                                             {"Latin", "Imported 5"},
+                                             {"SubClass", 2},
+                                             {"Order", 2},
+                                             {"Family", 2}})),
+                       false));
+    const QByteArray before = DataHash();
+    for (const bool overwrite : {false, true}) {
+        SCOPED_TRACE(overwrite);
+        const QString elsewhere = Package(
+            {6}, species({{"id", 6}, {"Latin", "Imported 6"}, {"SubClass", 1}, {"Order", 2}}));
+        try {
+            Import(elsewhere, overwrite);
+            ADD_FAILURE() << "imported";
+        } catch (const EVelloraError& error) {
+            EXPECT_EQ(error.message(),
+                      "The package's species \"Imported 6\" (id 6) does not fit the hierarchy: "
+                      "The order New level lies in the sub-class New level, where Imported 5 has "
+                      "it, not in Old level.");
+        }
+        EXPECT_EQ(DataHash(), before);
+        EXPECT_FALSE(Has(cHierarchy, "species", 6));
+    }
+    const QString moved =
+        Package({5}, species({{"id", 5}, {"Latin", "Imported 5"}, {"SubClass", 1}, {"Order", 2}}));
+    EXPECT_TRUE(Import(moved, true));
+    EXPECT_EQ(Value(cHierarchy, "species", 5, "SubClass").toInt(), 1);
 }

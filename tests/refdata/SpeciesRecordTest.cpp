@@ -211,13 +211,15 @@ TEST_F(SpeciesRecordTest, ARecordThatCannotBeSavedSaysWhyAndWhereAndChangesNothi
         {"one word",
          [](TSpeciesRecord& r) { r.Latin = QStringLiteral("Testus"); },
          {rfLatin, dfNone, -1,
-          QStringLiteral("The Latin name \"Testus\" must be two words, the genus and the species, "
-                         "as in \"Vombatus ursinus\".")}},
-        {"three words",
-         [](TSpeciesRecord& r) { r.Latin = QStringLiteral("Testus novus major"); },
+          QStringLiteral("The Latin name \"Testus\" must be the genus and the species, then the "
+                         "subspecies if there is one, as in \"Vombatus ursinus\" or \"Petrogale "
+                         "lateralis hacketti\".")}},
+        {"four words",
+         [](TSpeciesRecord& r) { r.Latin = QStringLiteral("Testus novus major minor"); },
          {rfLatin, dfNone, -1,
-          QStringLiteral("The Latin name \"Testus novus major\" must be two words, the genus and "
-                         "the species, as in \"Vombatus ursinus\".")}},
+          QStringLiteral("The Latin name \"Testus novus major minor\" must be the genus and the "
+                         "species, then the subspecies if there is one, as in \"Vombatus "
+                         "ursinus\" or \"Petrogale lateralis hacketti\".")}},
         {"too long",
          [&](TSpeciesRecord& r) { r.Latin = longName; },
          {rfLatin, dfNone, -1,
@@ -273,6 +275,32 @@ TEST_F(SpeciesRecordTest, ARecordThatCannotBeSavedSaysWhyAndWhereAndChangesNothi
          },
          {rfOrder, dfNone, -1,
           QStringLiteral("The order chosen (id 999) is not in the hierarchy; choose another.")}},
+        {"an order of another sub-class",
+         [](TSpeciesRecord& r) {
+             r.SubClass = TTaxon{3, QStringLiteral("Eutheria"), {}};
+             r.Order = TTaxon{1, QStringLiteral("Monotremata"), {}};
+         },
+         {rfOrder, dfNone, -1,
+          QStringLiteral("The order Monotremata lies in the sub-class Prototheria, where "
+                         "Ornithorhynchus anatinus has it, not in Eutheria. Choose an order of the "
+                         "sub-class Eutheria, or name a new one.")}},
+        {"a family of another order",
+         [](TSpeciesRecord& r) {
+             r.Family = TTaxon{9, QStringLiteral("Phascolarctidae"), {}};
+         },
+         {rfFamily, dfNone, -1,
+          QStringLiteral("The family Phascolarctidae lies in the order Diprotodontia, where "
+                         "Phascolarctos cinereus has it, not in Dasyuromorphia. Choose a family of "
+                         "the order Dasyuromorphia, or name a new one.")}},
+        {"a listed family under an order named in place",
+         [](TSpeciesRecord& r) {
+             r.Order = TTaxon{0, QStringLiteral("Testiformes"), {}};
+             r.Family = TTaxon{5, QStringLiteral("Dasyuridae"), {}};
+         },
+         {rfFamily, dfNone, -1,
+          QStringLiteral("The family Dasyuridae lies in the order Dasyuromorphia, where Dasyurus "
+                         "maculatus has it, not in Testiformes. Choose a family of the order "
+                         "Testiformes, or name a new one.")}},
         {"no usual medulla",
          [](TSpeciesRecord& r) { r.Usual[dfMedulla].reset(); },
          {rfUsualState, dfMedulla, -1,
@@ -333,4 +361,75 @@ TEST_F(SpeciesRecordTest, ARecordThatCannotBeSavedSaysWhyAndWhereAndChangesNothi
         EXPECT_EQ(record, asGiven);
     }
     EXPECT_EQ(FServices->Contents(), before);
+}
+
+// A subspecies may follow the species; the name is kept as given, less the blanks around it.
+TEST_F(SpeciesRecordTest, LatinNamesAreAGenusAndASpeciesWithAnOptionalSubspecies)
+{
+    const struct
+    {
+        const char* latin;
+        bool accepted;
+    } cases[] = {
+        {"Testus novus", true},
+        {"Petrogale lateralis hacketti", true},
+        {"  Testus novus minor ", true},
+        {"Testus", false},
+        {"Testus novus major minor", false},
+        {"Testus novus var. minor", false},
+    };
+    TSpeciesValidator validator(FServices->FDefnServer);
+    int made = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.latin);
+        TSpeciesRecord record = NewRecord();
+        record.Latin = QString::fromLatin1(c.latin);
+        record.Common = QStringLiteral("Test beast %1").arg(++made);
+        record.Family.Latin += QString::number(made);
+        const TRecordProblems problems = validator.Problems(record);
+        const bool latinRefused = std::any_of(problems.begin(), problems.end(),
+                                              [](const auto& p) { return p.Field == rfLatin; });
+        EXPECT_EQ(latinRefused, !c.accepted);
+        if (!c.accepted)
+            continue;
+        EXPECT_TRUE(problems.isEmpty());
+        const int id = Save(record);
+        EXPECT_EQ(Load(id).Latin, record.Latin.trimmed());
+        EXPECT_EQ(SampleId(record.Latin.trimmed()), id);
+    }
+}
+
+// The tree files a species under the sub-class and order it finds its order and family in: an
+// edited species may take its order along when no other species is in it, and a new order or
+// family goes under what the record names.
+TEST_F(SpeciesRecordTest, ATaxonGoesWhereItsOtherSpeciesAreOrWhereTheRecordPutsANewOne)
+{
+    TSpeciesValidator validator(FServices->FDefnServer);
+    // The numbat is the only species of its family, the platypus of its family but not its order.
+    TSpeciesRecord numbat = Load(SampleId(QStringLiteral("Myrmecobius fasciatus")));
+    numbat.Order = TTaxon{5, QStringLiteral("Diprotodontia"), {}};
+    EXPECT_EQ(validator.Problems(numbat), TRecordProblems());
+    TSpeciesRecord platypus = Load(SampleId(QStringLiteral("Ornithorhynchus anatinus")));
+    platypus.SubClass = TTaxon{3, QStringLiteral("Eutheria"), {}};
+    ASSERT_EQ(validator.Problems(platypus).size(), 1);
+    EXPECT_EQ(validator.Problems(platypus).first().Field, rfOrder);
+    platypus.Order = TTaxon{0, QStringLiteral("Testiformes"), {}};
+    EXPECT_EQ(validator.Problems(platypus), TRecordProblems());
+
+    TSpeciesRecord record = NewRecord();
+    record.SubClass = TTaxon{3, QStringLiteral("Eutheria"), {}};
+    record.Order = TTaxon{0, QStringLiteral("Testiformes"), {}};
+    Save(record);
+    TSpeciesRecord second = NewRecord();
+    second.Latin = QStringLiteral("Testus alter");
+    second.Common = QStringLiteral("Other test beast");
+    second.Order = record.Order;
+    second.Family = record.Family;
+    ASSERT_EQ(validator.Problems(second).size(), 1);
+    EXPECT_EQ(validator.Problems(second).first().Message,
+              QStringLiteral("The order Testiformes lies in the sub-class Eutheria, where Testus "
+                             "novus has it, not in Metatheria. Choose an order of the sub-class "
+                             "Metatheria, or name a new one."));
+    second.SubClass = record.SubClass;
+    EXPECT_EQ(validator.Problems(second), TRecordProblems());
 }

@@ -8,6 +8,8 @@
 #include "core/HelpContexts.h"
 #include "core/TIntList.h"
 #include "data/TDefnServer.h"
+#include "data/TGroupFiles.h"
+#include "data/TSearchDefnServer.h"
 #include "looksrc/TLookForm.h"
 #include "looksrc/TLookImage.h"
 #include "looksrc/TLookImageList.h"
@@ -29,7 +31,6 @@
 #include "searchsrc/TImageMapForm.h"
 #include "searchsrc/TImagePanel.h"
 #include "settings/TIniFiler.h"
-#include "data/TGroupFiles.h"
 #include "twainsrc/TLookTwainTabForm.h"
 
 #include <QAction>
@@ -40,11 +41,13 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <array>
 
 namespace {
 
@@ -269,6 +272,175 @@ TEST_F(SpeciesEditorRoad, BadInputKeepsTheEditorOpenOnTheFieldAtFault)
         EXPECT_EQ(profile->Pictures().size(), TSpeciesRecord::cMaxPictures);
         CancelAndDiscard(form);
     });
+}
+
+// The order list holds the orders of the chosen sub-class, the family list the families of the
+// chosen order; a parent changed lets go of a child that lies elsewhere, and a new order goes
+// under the chosen sub-class, where the next species finds it.
+TEST_F(SpeciesEditorRoad, TheNamesPageOffersOnlyTheChildrenOfTheChosenParent)
+{
+    OpenOnCopy(mdLook);
+    const TSpeciesReader reader(*FForm->FDefnServer);
+    const TTaxonPlaces places = reader.Places(0);
+    const auto listed = [](TTaxonChooser* chooser) {
+        QStringList texts;
+        for (int i = 0; i < chooser->Box()->count(); ++i)
+            texts << chooser->Box()->itemText(i).section(" (", 0, 0);
+        return texts;
+    };
+    const auto idOf = [&](TLevelType level, const QString& latin) {
+        for (const TTaxon& taxon : reader.Taxa(level))
+            if (taxon.Latin == latin)
+                return taxon.Id;
+        return 0;
+    };
+    int newOrder = 0;
+    RunEditor("NewSpeciesMu", [&](TSpeciesEditForm* form) {
+        auto* names = qobject_cast<TNamesPage*>(form->Page("NamesPage"));
+        QStringList everyOrder;
+        for (int s = 0; s < names->SubClass->Box()->count(); ++s) {
+            names->SubClass->Box()->setCurrentIndex(s);
+            const int subClass = names->SubClass->Taxon().Id;
+            const QStringList orders = listed(names->Order);
+            EXPECT_FALSE(orders.isEmpty()) << s;
+            everyOrder << orders;
+            for (const QString& order : orders) {
+                SCOPED_TRACE(order.toStdString());
+                EXPECT_EQ(places.ParentOf(ltOrder, idOf(ltOrder, order)), subClass);
+                names->Order->Box()->setCurrentIndex(int(orders.indexOf(order)));
+                const int orderId = names->Order->Taxon().Id;
+                for (const QString& family : listed(names->Family))
+                    EXPECT_EQ(places.ParentOf(ltFamily, idOf(ltFamily, family)), orderId)
+                        << family.toStdString();
+            }
+        }
+        EXPECT_EQ(everyOrder.size(), reader.Taxa(ltOrder).size());
+
+        // Monotremata, then another sub-class: the order goes, the family list follows.
+        names->SubClass->Box()->setCurrentIndex(0);
+        names->Order->Box()->setCurrentIndex(0);
+        const QString monotremes = names->Order->Taxon().Latin;
+        ASSERT_FALSE(listed(names->Family).isEmpty());
+        names->SubClass->Box()->setCurrentIndex(names->SubClass->Box()->count() - 1);
+        EXPECT_FALSE(listed(names->Order).contains(monotremes));
+        EXPECT_EQ(names->Order->Box()->currentText(), QString());
+        EXPECT_EQ(names->Family->Box()->count(), reader.Taxa(ltFamily).size())
+            << "no order chosen, every family";
+
+        // A new order under the last sub-class: no listed family lies in it.
+        names->Order->Box()->setEditText("Testiformes");
+        EXPECT_EQ(listed(names->Family), QStringList());
+        QTest::keyClicks(names->LatinEd, "Vellorus testii");
+        QTest::keyClicks(names->CommonEd, "Test hair rat");
+        names->Family->Box()->setEditText("Novidae");
+        for (int i = 0; i < THairPage::PictureFeatures().size(); ++i)
+            ChooseState(form, THairPage::PictureFeatures().at(i), 1);
+        const QString refused = ClickOk(form);
+        EXPECT_EQ(refused, QString());
+        if (!refused.isEmpty())
+            CancelAndDiscard(form);
+        newOrder = idOf(ltOrder, "Testiformes");
+    });
+    ASSERT_GT(newOrder, 0);
+    RunEditor("NewSpeciesMu", [&](TSpeciesEditForm* form) {
+        auto* names = qobject_cast<TNamesPage*>(form->Page("NamesPage"));
+        names->SubClass->Box()->setCurrentIndex(names->SubClass->Box()->count() - 1);
+        EXPECT_TRUE(listed(names->Order).contains("Testiformes"));
+        names->SubClass->Box()->setCurrentIndex(0);
+        EXPECT_FALSE(listed(names->Order).contains("Testiformes"));
+        CancelAndDiscard(form);
+    });
+}
+
+// Places as the Where page takes them: ticking a region ticks the states it lies in, shown on the
+// state list; the whole country is kept by a search for any single place. Exact Search then
+// keeps or leaves out each species by state and by region; fuzzy Search keeps them all.
+TEST_F(SpeciesEditorRoad, SpeciesGivenByRegionStateOrTheWholeCountryAreFoundByStateAndRegion)
+{
+    OpenOnCopy(mdSearch);
+    const struct
+    {
+        const char* latin;
+        bool whole;
+        QList<TLocation> regions;
+        QList<TLocation> states;
+        // Found in exact Search by WA, NSW, the South west and the North east coast.
+        std::array<bool, 4> found;
+    } cases[] = {
+        {"Regionus solus", false, {lsSWXCoast}, {}, {true, false, true, false}},
+        {"Statius solus", false, {}, {lsWA}, {true, false, false, false}},
+        {"Ubique omnis", true, {}, {}, {true, true, true, true}},
+    };
+    const QList<QPair<bool, TLocation>> searches{
+        {true, lsWA}, {true, lsNSW}, {false, lsSWXCoast}, {false, lsNECoast}};
+    const auto tick = [](TWherePage* where, const QList<TLocation>& places) {
+        for (int row = 0; row < where->PlacesLb->count(); ++row) {
+            QListWidgetItem* item = where->PlacesLb->item(row);
+            if (places.contains(TLocation(item->data(Qt::UserRole).toInt())))
+                item->setCheckState(Qt::Checked);
+        }
+    };
+    const auto ticked = [](TWherePage* where) {
+        QList<TLocation> places;
+        for (int row = 0; row < where->PlacesLb->count(); ++row)
+            if (where->PlacesLb->item(row)->checkState() == Qt::Checked)
+                places << TLocation(where->PlacesLb->item(row)->data(Qt::UserRole).toInt());
+        return places;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.latin);
+        TDescription species = Sample();
+        species.Latin = c.latin;
+        species.Common = QString(c.latin) + " beast";
+        species.Places.clear();
+        species.PictureFile.clear();
+        RunEditor("NewSpeciesMu", [&](TSpeciesEditForm* form) {
+            Describe(form, species);
+            auto* where = qobject_cast<TWherePage*>(form->Page("WherePage"));
+            form->PageControl->setCurrentWidget(where);
+            where->WholeCb->setChecked(c.whole);
+            where->RegionsRb->click();
+            tick(where, c.regions);
+            where->StatesRb->click();
+            if (!c.regions.isEmpty()) {
+                // The South west lies in Western Australia, reaching South Australia on the map.
+                const QList<TLocation> states = ticked(where);
+                EXPECT_TRUE(states.contains(lsWA));
+                for (TLocation far : {lsNSW, lsVic, lsNT, lsQLD, lsTAS})
+                    EXPECT_FALSE(states.contains(far)) << far;
+            }
+            // With VELLORA_SHOTS set to a folder, the two pages are saved there as pictures.
+            if (const QString shots = qEnvironmentVariable("VELLORA_SHOTS"); !shots.isEmpty())
+                for (const char* page : {"WherePage", "NamesPage"}) {
+                    form->PageControl->setCurrentWidget(form->Page(page));
+                    form->grab().save(QStringLiteral("%1/editor-%2-%3.png")
+                                          .arg(shots, QLatin1String(page))
+                                          .arg(c.regions.size()));
+                }
+            tick(where, c.states);
+            EXPECT_EQ(ClickOk(form), QString());
+        });
+    }
+    Click("SearchBn");
+    const TSpeciesReader reader(*FForm->FDefnServer);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.latin);
+        int id = 0;
+        for (int candidate = 1; reader.Exists(candidate); ++candidate)
+            if (reader.Load(candidate).Latin == c.latin)
+                id = candidate;
+        ASSERT_GT(id, 0);
+        for (const bool exact : {true, false}) {
+            for (qsizetype s = 0; s < searches.size(); ++s) {
+                SCOPED_TRACE(testing::Message() << (exact ? "exact " : "fuzzy ") << s);
+                FForm->FIniFiler->FExactMatch = exact ? 1 : 0;
+                FForm->FIniFiler->FLocStateMap = searches[s].first;
+                FForm->FSearchDefnServer->SetMatchAsInt(dfLocation, searches[s].second);
+                Settle();
+                EXPECT_EQ(ShownIds().contains(id), !exact || c.found[size_t(s)]);
+            }
+        }
+    }
 }
 
 // Every page by keys alone: Tab walks the names, the buttons and the page tabs; the arrow keys
