@@ -8,6 +8,7 @@
 #include "TWherePage.h"
 #include "core/EVelloraError.h"
 #include "core/ErrorDlg.h"
+#include "core/FeatureCode.h"
 #include "core/HelpContexts.h"
 #include "data/TDefnServer.h"
 #include "data/TSearchDefnServer.h"
@@ -152,9 +153,33 @@ bool TSpeciesEditForm::DiscardAgreed(const TSpeciesRecord& described)
     return ask.clickedButton() == discard;
 }
 
+// Places given on one map only are found by no search on the other: the user says whether that
+// is meant, or goes back to the Where page.
+bool TSpeciesEditForm::OneMapAgreed(const TSpeciesRecord& record)
+{
+    const bool states = LocationStatePart(record.Location) != 0;
+    const bool regions = LocationRegionPart(record.Location) != 0;
+    if (states == regions)
+        return true;
+    const QString missing = states ? tr("region") : tr("state");
+    QMessageBox ask(QMessageBox::Question, windowTitle(),
+                    tr("No %1 is ticked on the Where page, so a search by %1 will not find %2. "
+                       "Save anyway?")
+                        .arg(missing, record.Latin.simplified()),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    ask.setObjectName("OneMapQuestion");
+    ask.setDefaultButton(QMessageBox::No);
+    if (ask.exec() == QMessageBox::Yes)
+        return true;
+    PageControl->setCurrentWidget(Page("WherePage"));
+    return false;
+}
+
 void TSpeciesEditForm::OKBtnClick()
 {
     TSpeciesRecord record = Described();
+    if (!OneMapAgreed(record))
+        return;
     try {
         const TOverrideCursor wait(Qt::WaitCursor);
         TSpeciesWriter(*FDefnServer, *FIniFiler).Save(record);

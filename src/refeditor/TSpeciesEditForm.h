@@ -45,6 +45,7 @@ private:
     // The species as the pages describe it now.
     TSpeciesRecord Described() const;
     bool DiscardAgreed(const TSpeciesRecord& described);
+    bool OneMapAgreed(const TSpeciesRecord& record);
     void AddPage(TEditPage* page);
     void AddButtons();
     bool PickRecorded(TDiagFeature page, TRecordPicture& picture);

@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -112,10 +113,13 @@ void RefEditorFixture::Describe(TSpeciesEditForm* form, const TDescription& spec
     hair->Measure(dfDiameter)->Spin()->setValue(species.Diameter);
 
     auto* where = PageOf<TWherePage>(form, "WherePage");
-    for (int row = 0; row < where->PlacesLb->count(); ++row) {
-        QListWidgetItem* item = where->PlacesLb->item(row);
-        if (species.Places.contains(TLocation(item->data(Qt::UserRole).toInt())))
-            item->setCheckState(Qt::Checked);
+    for (QRadioButton* map : {where->RegionsRb, where->StatesRb}) {
+        map->click();
+        for (int row = 0; row < where->PlacesLb->count(); ++row) {
+            QListWidgetItem* item = where->PlacesLb->item(row);
+            if (species.Places.contains(TLocation(item->data(Qt::UserRole).toInt())))
+                item->setCheckState(Qt::Checked);
+        }
     }
 
     if (!species.PictureFile.isEmpty()) {

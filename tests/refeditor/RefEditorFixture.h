@@ -22,6 +22,7 @@ protected:
         // distance, scale margin, tip, profile.
         QList<int> States;
         int Diameter = 0;
+        // States and regions, each ticked on its own map.
         QList<TLocation> Places;
         QString PictureFile;
         QString Caption;

@@ -74,10 +74,10 @@ protected:
 
     TDescription Sample() const
     {
-        return {"Vellorus testii",      "Test hair rat",
-                {3, 2, 1, 1, 1, 1, 1},  60,
-                {lsNSW, lsVic},         FData.filePath("section.jpg"),
-                "Section at mid-shaft", "Found by the creek."};
+        return {"Vellorus testii",         "Test hair rat",
+                {3, 2, 1, 1, 1, 1, 1},     60,
+                {lsNSW, lsVic, lsSECoast}, FData.filePath("section.jpg"),
+                "Section at mid-shaft",    "Found by the creek."};
     }
 };
 
@@ -418,7 +418,27 @@ TEST_F(SpeciesEditorRoad, SpeciesGivenByRegionStateOrTheWholeCountryAreFoundBySt
                                           .arg(c.regions.size()));
                 }
             tick(where, c.states);
-            EXPECT_EQ(ClickOk(form), QString());
+            if (c.whole || !c.regions.isEmpty()) {
+                EXPECT_EQ(ClickOk(form), QString());
+                return;
+            }
+            // Places on one map only: the user is asked, No goes back to the Where page.
+            for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+                QString asked;
+                whenShown<QMessageBox>([&asked, answer](QMessageBox* box) {
+                    asked = box->text();
+                    box->button(answer)->click();
+                });
+                form->PageControl->setCurrentWidget(form->Page("NamesPage"));
+                form->OKBtn->click();
+                EXPECT_EQ(asked, QString("No region is ticked on the Where page, so a search by "
+                                         "region will not find %1. Save anyway?")
+                                     .arg(c.latin));
+                EXPECT_EQ(form->isVisible(), answer == QMessageBox::No);
+                if (answer == QMessageBox::No) {
+                    EXPECT_EQ(form->PageControl->currentWidget(), where);
+                }
+            }
         });
     }
     Click("SearchBn");
