@@ -30,31 +30,51 @@ QString TKeyTextWriter::Question(const TKeyWords& words, const TAcceptedStates& 
            words.StateLabels(df, couplet.FLeads[lead].FStates).join(QStringLiteral(" or "));
 }
 
-QString TKeyTextWriter::LeafWords(const TAcceptedStates& states, const std::vector<int>& species)
+QString TKeyTextWriter::LeafWords(const TAcceptedStates& states, const std::vector<int>& species,
+                                  bool shortened)
 {
     QStringList names;
     for (int s : species)
         names << TKeyWords::SpeciesName(states.Species(s));
     QString text = names.join(QStringLiteral(", "));
     if (species.size() > 1)
-        text += QLatin1Char(' ') + LeafNote();
+        text += QLatin1Char(' ') + LeafNote(int(species.size()), shortened);
     return text;
+}
+
+QString TKeyTextWriter::LeafWords(const TAcceptedStates& states, const TKeyLead& lead)
+{
+    return LeafWords(states, lead.FSpecies, lead.FShortened);
 }
 
 QString TKeyTextWriter::Summary(const TDichotomousKey& key, const TAcceptedStates& states)
 {
     const TDichotomousKey::TDepths depths = key.Depths(states.SpeciesCount());
-    return QStringLiteral("%1 species, %2 couplets; a species is reached after %3 couplets on "
-                          "average and at most %4.")
-        .arg(states.SpeciesCount())
-        .arg(key.FCouplets.size())
-        .arg(depths.FMean, 0, 'f', 1)
-        .arg(depths.FMax);
+    const QString summary =
+        QStringLiteral("%1 species, %2 couplets; a species is reached after %3 couplets on "
+                       "average and at most %4.")
+            .arg(states.SpeciesCount())
+            .arg(key.FCouplets.size())
+            .arg(depths.FMean, 0, 'f', 1)
+            .arg(depths.FMax);
+    const TDichotomousKey::TLeaves leaves = key.Leaves();
+    if (leaves.FShortened == 0)
+        return summary;
+    return summary +
+           QStringLiteral(" %1 not split further to keep the key short (the largest holds %2 "
+                          "species); the multi-access key separates their species.")
+               .arg(leaves.FShortened == 1 ? QStringLiteral("1 leaf")
+                                           : QStringLiteral("%1 leaves").arg(leaves.FShortened))
+               .arg(leaves.FLargestShortened);
 }
 
-QString TKeyTextWriter::LeafNote()
+QString TKeyTextWriter::LeafNote(int species, bool shortened)
 {
-    return QStringLiteral("(not told apart further)");
+    if (!shortened)
+        return QStringLiteral("(not told apart further)");
+    return QStringLiteral("(not split further to keep the key short: %1 species; the "
+                          "multi-access key separates them)")
+        .arg(species);
 }
 
 QString TKeyTextWriter::Note()
@@ -75,7 +95,7 @@ QString TKeyTextWriter::Write(const TDichotomousKey& key, const TAcceptedStates&
         for (int lead = 0; lead < 2; ++lead) {
             const TKeyLead& l = couplet.FLeads[lead];
             const QString target =
-                l.FCouplet != 0 ? QString::number(l.FCouplet) : LeafWords(states, l.FSpecies);
+                l.FCouplet != 0 ? QString::number(l.FCouplet) : LeafWords(states, l);
             lines << leaderLine(Tag(c, lead), Question(words, states, couplet, lead), target);
         }
         lines << QString();

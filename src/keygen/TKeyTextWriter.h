@@ -22,10 +22,14 @@ public:
     static QString Question(const TKeyWords& words, const TAcceptedStates& states,
                             const TKeyCouplet& couplet, int lead);
     // The species at a leaf, with a note when there is more than one.
-    static QString LeafWords(const TAcceptedStates& states, const std::vector<int>& species);
-    // "45 species, 38 couplets, 5.2 couplets read on average and at most 9."
+    static QString LeafWords(const TAcceptedStates& states, const std::vector<int>& species,
+                             bool shortened = false);
+    static QString LeafWords(const TAcceptedStates& states, const TKeyLead& lead);
+    // "45 species, 38 couplets, 5.2 couplets read on average and at most 9.", and how many
+    // leaves were left whole to keep the key short.
     static QString Summary(const TDichotomousKey& key, const TAcceptedStates& states);
-    // What a leaf of several species adds after their names.
-    static QString LeafNote();
+    // What a leaf of several species adds after their names: that nothing tells them apart, or
+    // that the key left them whole to stay short.
+    static QString LeafNote(int species, bool shortened);
     static QString Note();
 };
