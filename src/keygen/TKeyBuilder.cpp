@@ -19,8 +19,8 @@ constexpr size_t cCoupletsPerSpecies = 20;
 
 // The work a place in the key may spend on one feature's divisions, per species in play, before
 // the division is found a state at a time instead of by trying each.
-constexpr int64_t cTriesPerSpecies = 16;
-constexpr int64_t cTriesAlways = 64;
+constexpr int64_t cTriesPerSpecies = 4;
+constexpr int64_t cTriesAlways = 32;
 
 struct Split
 {
@@ -384,20 +384,26 @@ private:
         return index + 1;
     }
 
+    // The states each species may show are read a species at a time, every feature at once,
+    // and then divided a feature at a time.
     Split best(const Place& place)
     {
-        Split best;
-        for (int f = 0; f < FStates.FeatureCount(); ++f) {
-            const uint32_t allowed = place.allowed[size_t(f)];
-            FMasks.clear();
-            uint32_t all = 0;
-            for (int s : place.species) {
-                const uint32_t mask = FStates.Accepted(s, f) & allowed;
-                FMasks.push_back(mask);
-                all |= mask;
+        const size_t features = size_t(FStates.FeatureCount());
+        FMasks.resize(features);
+        std::vector<uint32_t> all(features, 0);
+        for (std::vector<uint32_t>& masks : FMasks)
+            masks.clear();
+        for (int s : place.species)
+            for (size_t f = 0; f < features; ++f) {
+                const uint32_t mask = FStates.Accepted(s, int(f)) & place.allowed[f];
+                FMasks[f].push_back(mask);
+                all[f] |= mask;
             }
-            Split split = FDivider.Best(FMasks, all, TKeyFeatures::Cost(FStates.Feature(f)));
-            split.feature = f;
+        Split best;
+        for (size_t f = 0; f < features; ++f) {
+            Split split =
+                FDivider.Best(FMasks[f], all[f], TKeyFeatures::Cost(FStates.Feature(int(f))));
+            split.feature = int(f);
             if (split.first != 0 && split.BetterThan(best))
                 best = split;
         }
@@ -444,7 +450,7 @@ private:
     std::deque<Place> FPlaces;
     std::unordered_map<PlaceId, int, PlaceIdHash> FMade;
     Divider FDivider;
-    std::vector<uint32_t> FMasks;
+    std::vector<std::vector<uint32_t>> FMasks;
     double FDone = 0;
     bool FStopped = false;
 };
