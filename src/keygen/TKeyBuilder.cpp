@@ -16,6 +16,15 @@ namespace {
 // every feature go down both leads of almost every couplet, and without a bound such a key
 // would grow past any use.
 constexpr size_t cCoupletsPerSpecies = 20;
+// Nor may its leaves name more than this many species per species keyed, counting each time a
+// species is named: the key is written out whole, and a species going down both leads of many
+// couplets is named at many leaves.
+constexpr size_t cNamedPerSpecies = 32;
+
+// A division that sends more than half of the species down both leads is taken only for a
+// place of at most this many: over more, each such couplet barely shrinks its leads, and the
+// key would spend its size on near copies of one large group.
+constexpr size_t cCrowdedAtMost = 128;
 
 // The work a place in the key may spend on one feature's divisions, per species in play, before
 // the division is found a state at a time instead of by trying each.
@@ -137,7 +146,8 @@ private:
     void consider(uint32_t first, int a, int b) { consider(splitOf(first, a, b)); }
 
     // For every set of states, the species that show none outside it; a side then takes every
-    // species not held by the other side's set. Each division once: the first side holds state 0.
+    // species not held by the other side's set. Each division once: the first side holds state
+    // 0. Of equal divisions the first tried, the highest read as a number, is kept.
     void bySubsets(const std::vector<uint32_t>& masks, int count)
     {
         const uint32_t full = (uint32_t(1) << count) - 1;
@@ -148,8 +158,11 @@ private:
             for (uint32_t set = 0; set <= full; ++set)
                 if (set & (uint32_t(1) << bit))
                     FWithin[set] += FWithin[set ^ (uint32_t(1) << bit)];
-        for (uint32_t first = 1; first < full; first += 2)
+        for (uint32_t first = full - 2;; first -= 2) {
             consider(first, FTotal - FWithin[full ^ first], FTotal - FWithin[first]);
+            if (first == 1)
+                break;
+        }
     }
 
     void kindsOf(const std::vector<uint32_t>& masks)
@@ -180,8 +193,11 @@ private:
     void byKinds(int count)
     {
         const uint32_t full = (uint32_t(1) << count) - 1;
-        for (uint32_t first = 1; first < full; first += 2)
+        for (uint32_t first = full - 2;; first -= 2) {
             consider(byKind(first, full));
+            if (first == 1)
+                break;
+        }
     }
 
     // Too many states to try every division: the states are dealt to the lighter side, most
@@ -289,7 +305,9 @@ class Builder
 public:
     Builder(const TAcceptedStates& states, const TKeyBuilder::TProgress& progress,
             size_t maxCouplets)
-        : FStates(states), FProgress(progress), FMaxCouplets(maxCouplets)
+        : FStates(states), FProgress(progress), FMaxCouplets(maxCouplets),
+          FNamed(size_t(states.SpeciesCount())),
+          FMaxNamed(cNamedPerSpecies * size_t(states.SpeciesCount()) + 100)
     {
     }
 
@@ -331,12 +349,15 @@ private:
             const PlaceId id = idOf(place);
             if (const auto known = FMade.find(id); known != FMade.end()) {
                 number = known->second;
-            } else if (FKey.FCouplets.size() >= FMaxCouplets) {
+            } else if (FKey.FCouplets.size() >= FMaxCouplets || FNamed > FMaxNamed) {
                 shortened = true;
             } else if (const Split split = best(place); split.feature >= 0) {
-                number = divide(place, split);
-                FMade.emplace(id, number);
-                return;
+                if (!split.crowded || place.species.size() <= cCrowdedAtMost) {
+                    number = divide(place, split);
+                    FMade.emplace(id, number);
+                    return;
+                }
+                shortened = true;
             }
         }
         FDone += place.share;
@@ -375,8 +396,9 @@ private:
                 if (FStates.Accepted(s, split.feature) & states)
                     sides[side].species.push_back(s);
         }
-        const double perSpecies =
-            place.share / double(sides[0].species.size() + sides[1].species.size());
+        const size_t named = sides[0].species.size() + sides[1].species.size();
+        FNamed += named - place.species.size();
+        const double perSpecies = place.share / double(named);
         for (Place& side : sides) {
             side.share = perSpecies * double(side.species.size());
             FPlaces.push_back(std::move(side));
@@ -446,6 +468,9 @@ private:
     const TAcceptedStates& FStates;
     const TKeyBuilder::TProgress& FProgress;
     const size_t FMaxCouplets;
+    // The species named at the leaves and places made so far, each time it is named.
+    size_t FNamed;
+    const size_t FMaxNamed;
     TDichotomousKey FKey;
     std::deque<Place> FPlaces;
     std::unordered_map<PlaceId, int, PlaceIdHash> FMade;

@@ -17,8 +17,9 @@ class TAcceptedStates;
 // that sends more than half of the species down both leads only when no other divides them.
 // Every lead holds fewer species than its couplet, so the key ends; species that no feature
 // divides end together at one leaf. The key is made breadth first and holds at most twenty
-// couplets per species: species still undivided when it is full end at leaves marked as left
-// whole to keep the key short.
+// couplets per species, and names a species at its leaves at most 32 times per species on
+// average: species still undivided when it is full, and many species only such a
+// crowded division would divide, end at leaves marked as left whole to keep the key short.
 class TKeyBuilder
 {
 public:

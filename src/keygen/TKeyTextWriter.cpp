@@ -58,14 +58,26 @@ QString TKeyTextWriter::Summary(const TDichotomousKey& key, const TAcceptedState
             .arg(depths.FMean, 0, 'f', 1)
             .arg(depths.FMax);
     const TDichotomousKey::TLeaves leaves = key.Leaves();
+    const QString counted =
+        leaves.FCount == 0 ? summary : summary + QLatin1Char(' ') + LeavesWords(leaves);
     if (leaves.FShortened == 0)
-        return summary;
-    return summary +
+        return counted;
+    return counted +
            QStringLiteral(" %1 not split further to keep the key short (the largest holds %2 "
                           "species); the multi-access key separates their species.")
                .arg(leaves.FShortened == 1 ? QStringLiteral("1 leaf")
                                            : QStringLiteral("%1 leaves").arg(leaves.FShortened))
                .arg(leaves.FLargestShortened);
+}
+
+QString TKeyTextWriter::LeavesWords(const TDichotomousKey::TLeaves& leaves)
+{
+    if (leaves.FCount == 1)
+        return QStringLiteral("1 leaf, of %1 species.").arg(leaves.FLargest);
+    return QStringLiteral("%1 leaves, %2 of one species; the largest holds %3.")
+        .arg(leaves.FCount)
+        .arg(leaves.FSingle)
+        .arg(leaves.FLargest);
 }
 
 QString TKeyTextWriter::LeafNote(int species, bool shortened)
