@@ -243,6 +243,10 @@ TEST_F(KeyPrintFormTest, TheMatchingIsChosenInTheDialogAndTheLeavesAreCounted)
             << lines.value(1).toStdString();
     }
     EXPECT_EQ(FIniFiler.FExactMatch, 0) << "the search's own matching is left as it was";
+    // With VELLORA_SHOTS set to a folder, the dialog is saved there as a picture.
+    if (const QString shots = qEnvironmentVariable("VELLORA_SHOTS"); !shots.isEmpty())
+        FForm->grab().save(
+            QStringLiteral("%1/keyprintform-x%2.png").arg(shots).arg(FForm->devicePixelRatio()));
 }
 
 // Each button asks for its file, the export folder and the key's title offered, and writes
