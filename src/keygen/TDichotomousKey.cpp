@@ -59,3 +59,25 @@ TDichotomousKey::TFirstLeaves TDichotomousKey::FirstLeaves() const
             }
     return first;
 }
+
+TDichotomousKey::TLeaves TDichotomousKey::Leaves() const
+{
+    TLeaves leaves;
+    const auto add = [&leaves](const std::vector<int>& species, bool shortened) {
+        const int size = int(species.size());
+        ++leaves.FCount;
+        leaves.FSingle += size == 1 ? 1 : 0;
+        leaves.FLargest = std::max(leaves.FLargest, size);
+        if (!shortened)
+            return;
+        ++leaves.FShortened;
+        leaves.FLargestShortened = std::max(leaves.FLargestShortened, size);
+    };
+    if (FCouplets.empty() && !FRoot.empty())
+        add(FRoot, false);
+    for (const TKeyCouplet& couplet : FCouplets)
+        for (const TKeyLead& lead : couplet.FLeads)
+            if (lead.FCouplet == 0)
+                add(lead.FSpecies, lead.FShortened);
+    return leaves;
+}

@@ -13,8 +13,11 @@ struct TKeyLead
     uint32_t FStates = 0;
     // The number of the next couplet, or 0 at a leaf.
     int FCouplet = 0;
-    // Indices of the species at a leaf; more than one when nothing tells them apart.
+    // Indices of the species at a leaf; more than one when nothing tells them apart, or when
+    // the key stopped dividing them to stay within its size.
     std::vector<int> FSpecies;
+    // A leaf of species some feature still tells apart, left whole to keep the key short.
+    bool FShortened = false;
 };
 
 // A question of the key: which of two sets of states a hair shows for one feature.
@@ -37,11 +40,24 @@ struct TDichotomousKey
         int FMax = 0;
     };
 
+    struct TLeaves
+    {
+        int FCount = 0;
+        // Leaves that hold one species.
+        int FSingle = 0;
+        // The species at the largest leaf.
+        int FLargest = 0;
+        // Leaves left whole to keep the key short, and the species at the largest of them.
+        int FShortened = 0;
+        int FLargestShortened = 0;
+    };
+
     std::vector<TKeyCouplet> FCouplets;
     // Without couplets, the species of the one leaf there is.
     std::vector<int> FRoot;
 
     TDepths Depths(int speciesCount) const;
+    TLeaves Leaves() const;
     // The shortest number of couplets read from the start to each couplet, by couplet index.
     std::vector<int> CoupletDepths() const;
     // Where each species is first reached: the couplet index and lead of its shallowest leaf.

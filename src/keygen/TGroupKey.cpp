@@ -10,13 +10,13 @@
 
 namespace {
 
-QString title(const TIniFiler& settings, int count, bool inPlayOnly)
+QString title(const TIniFiler& settings, int count, bool inPlayOnly, bool fuzzy)
 {
     return QStringLiteral("Key to the %1 species %2 group %3 (%4 matching)")
         .arg(count)
         .arg(inPlayOnly ? QStringLiteral("the search leaves in") : QStringLiteral("of"))
         .arg(settings.FSpecFile)
-        .arg(settings.FExactMatch == 0 ? QStringLiteral("fuzzy") : QStringLiteral("exact"));
+        .arg(fuzzy ? QStringLiteral("fuzzy") : QStringLiteral("exact"));
 }
 
 } // namespace
@@ -31,17 +31,16 @@ std::vector<const TSpeciesItem*> TGroupKey::Species(const TSpeciesList& group, b
 }
 
 std::unique_ptr<TGroupKey> TGroupKey::Make(TSession& session, TDefn& defn,
-                                           const TSpeciesList& group, bool inPlayOnly,
+                                           const TSpeciesList& group, bool inPlayOnly, bool fuzzy,
                                            const TKeyBuilder::TProgress& progress)
 {
     const TIniFiler& settings = *defn.FIniFiler;
-    TAcceptedStates states(Species(group, inPlayOnly), settings.FExactMatch == 0,
-                           settings.FLocStateMap);
+    TAcceptedStates states(Species(group, inPlayOnly), fuzzy, settings.FLocStateMap);
     std::optional<TDichotomousKey> key = TKeyBuilder::Build(states, progress);
     if (!key)
         return nullptr;
     TKeyWords words = TKeyWordsReader::Read(session, defn, states.StateMap());
-    const QString keyTitle = title(settings, states.SpeciesCount(), inPlayOnly);
+    const QString keyTitle = title(settings, states.SpeciesCount(), inPlayOnly, fuzzy);
     return std::unique_ptr<TGroupKey>(
         new TGroupKey(std::move(states), std::move(*key), std::move(words), keyTitle));
 }

@@ -15,18 +15,20 @@ class TSession;
 class TSpeciesList;
 
 // A dichotomous key to the species of the current group, or to those the search leaves in
-// play, under the current matching setting, with the words and drawings of the data; written
+// play, in exact or fuzzy matching, with the words and drawings of the data; written
 // as a document for printing and as one HTML file.
 class TGroupKey
 {
 public:
     // The key, with the build's progress told; none when progress stopped it.
     static std::unique_ptr<TGroupKey> Make(TSession& session, TDefn& defn,
-                                           const TSpeciesList& group, bool inPlayOnly,
+                                           const TSpeciesList& group, bool inPlayOnly, bool fuzzy,
                                            const TKeyBuilder::TProgress& progress);
 
     int SpeciesCount() const { return FStates.SpeciesCount(); }
     int CoupletCount() const { return int(FKey.FCouplets.size()); }
+    TDichotomousKey::TLeaves Leaves() const { return FKey.Leaves(); }
+    bool Fuzzy() const { return FStates.Fuzzy(); }
     const QString& Title() const { return FTitle; }
     void Write(QTextDocument& document) const;
     QByteArray Html() const;

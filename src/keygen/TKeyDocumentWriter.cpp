@@ -105,7 +105,7 @@ private:
                 FCursor.insertText(QStringLiteral("go to %1").arg(l.FCouplet),
                                    linkFormat(QStringLiteral("#c%1").arg(l.FCouplet)));
             else
-                FCursor.insertText(TKeyTextWriter::LeafWords(FStates, l.FSpecies),
+                FCursor.insertText(TKeyTextWriter::LeafWords(FStates, l),
                                    textFormat(11, true, true));
         }
     }

@@ -49,7 +49,7 @@ public:
         FXml.writeTextElement(QStringLiteral("h1"), title);
         FXml.writeTextElement(QStringLiteral("p"), TKeyTextWriter::Summary(FKey, FStates));
         if (FKey.FCouplets.empty())
-            leaf(FKey.FRoot, cNoCouplet, 0);
+            leaf(FKey.FRoot, false, cNoCouplet, 0);
         for (size_t c = 0; c < FKey.FCouplets.size(); ++c)
             couplet(c);
         index();
@@ -86,7 +86,7 @@ private:
                 FXml.writeCharacters(QStringLiteral("go to %1").arg(l.FCouplet));
                 FXml.writeEndElement();
             } else {
-                leaf(l.FSpecies, c, lead);
+                leaf(l.FSpecies, l.FShortened, c, lead);
             }
             FXml.writeEndElement();
         }
@@ -117,7 +117,7 @@ private:
 
     // A species is anchored at the leaf where it is first reached, so that the index leads
     // there.
-    void leaf(const std::vector<int>& species, size_t c, int lead)
+    void leaf(const std::vector<int>& species, bool shortened, size_t c, int lead)
     {
         FXml.writeStartElement(QStringLiteral("span"));
         FXml.writeAttribute(QStringLiteral("class"), QStringLiteral("leaf"));
@@ -134,7 +134,7 @@ private:
         FXml.writeEndElement();
         if (species.size() > 1)
             element(QStringLiteral("span"), QStringLiteral("note"),
-                    QLatin1Char(' ') + TKeyTextWriter::LeafNote());
+                    QLatin1Char(' ') + TKeyTextWriter::LeafNote(int(species.size()), shortened));
     }
 
     QString speciesAnchor(int species) const

@@ -39,6 +39,8 @@ QJsonObject TKeyJsonWriter::Write(const TDichotomousKey& key, const TAcceptedSta
                 json[QStringLiteral("goTo")] = lead.FCouplet;
             else
                 json[QStringLiteral("species")] = SpeciesArray(states, lead.FSpecies);
+            if (lead.FShortened)
+                json[QStringLiteral("shortened")] = true;
             leads.append(json);
         }
         couplets.append(QJsonObject{{QStringLiteral("number"), int(c + 1)},
@@ -55,7 +57,18 @@ QJsonObject TKeyJsonWriter::Write(const TDichotomousKey& key, const TAcceptedSta
         {QStringLiteral("meanDepth"), depths.FMean},
         {QStringLiteral("maxDepth"), depths.FMax},
     };
+    AddLeaves(json, key);
     if (key.FCouplets.empty())
         json[QStringLiteral("leaf")] = SpeciesArray(states, key.FRoot);
     return json;
+}
+
+void TKeyJsonWriter::AddLeaves(QJsonObject& json, const TDichotomousKey& key)
+{
+    const TDichotomousKey::TLeaves leaves = key.Leaves();
+    json[QStringLiteral("leaves")] = leaves.FCount;
+    json[QStringLiteral("leavesOfOne")] = leaves.FSingle;
+    json[QStringLiteral("largestLeaf")] = leaves.FLargest;
+    json[QStringLiteral("leavesShortened")] = leaves.FShortened;
+    json[QStringLiteral("largestShortenedLeaf")] = leaves.FLargestShortened;
 }

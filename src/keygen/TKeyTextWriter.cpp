@@ -31,31 +31,63 @@ QString TKeyTextWriter::Question(const TKeyWords& words, const TAcceptedStates& 
            words.StateLabels(df, couplet.FLeads[lead].FStates).join(QStringLiteral(" or "));
 }
 
-QString TKeyTextWriter::LeafWords(const TAcceptedStates& states, const std::vector<int>& species)
+QString TKeyTextWriter::LeafWords(const TAcceptedStates& states, const std::vector<int>& species,
+                                  bool shortened)
 {
     QStringList names;
     for (int s : species)
         names << ShowControlChars(TKeyWords::SpeciesName(states.Species(s)));
     QString text = names.join(QStringLiteral(", "));
     if (species.size() > 1)
-        text += QLatin1Char(' ') + LeafNote();
+        text += QLatin1Char(' ') + LeafNote(int(species.size()), shortened);
     return text;
+}
+
+QString TKeyTextWriter::LeafWords(const TAcceptedStates& states, const TKeyLead& lead)
+{
+    return LeafWords(states, lead.FSpecies, lead.FShortened);
 }
 
 QString TKeyTextWriter::Summary(const TDichotomousKey& key, const TAcceptedStates& states)
 {
     const TDichotomousKey::TDepths depths = key.Depths(states.SpeciesCount());
-    return QStringLiteral("%1 species, %2 couplets; a species is reached after %3 couplets on "
-                          "average and at most %4.")
-        .arg(states.SpeciesCount())
-        .arg(key.FCouplets.size())
-        .arg(depths.FMean, 0, 'f', 1)
-        .arg(depths.FMax);
+    const QString summary =
+        QStringLiteral("%1 species, %2 couplets; a species is reached after %3 couplets on "
+                       "average and at most %4.")
+            .arg(states.SpeciesCount())
+            .arg(key.FCouplets.size())
+            .arg(depths.FMean, 0, 'f', 1)
+            .arg(depths.FMax);
+    const TDichotomousKey::TLeaves leaves = key.Leaves();
+    const QString counted =
+        leaves.FCount == 0 ? summary : summary + QLatin1Char(' ') + LeavesWords(leaves);
+    if (leaves.FShortened == 0)
+        return counted;
+    return counted +
+           QStringLiteral(" %1 not split further to keep the key short (the largest holds %2 "
+                          "species); the multi-access key separates their species.")
+               .arg(leaves.FShortened == 1 ? QStringLiteral("1 leaf")
+                                           : QStringLiteral("%1 leaves").arg(leaves.FShortened))
+               .arg(leaves.FLargestShortened);
 }
 
-QString TKeyTextWriter::LeafNote()
+QString TKeyTextWriter::LeavesWords(const TDichotomousKey::TLeaves& leaves)
 {
-    return QStringLiteral("(not told apart further)");
+    if (leaves.FCount == 1)
+        return QStringLiteral("1 leaf, of %1 species.").arg(leaves.FLargest);
+    return QStringLiteral("%1 leaves, %2 of one species; the largest holds %3.")
+        .arg(leaves.FCount)
+        .arg(leaves.FSingle)
+        .arg(leaves.FLargest);
+}
+
+QString TKeyTextWriter::LeafNote(int species, bool shortened)
+{
+    if (!shortened)
+        return QStringLiteral("(not told apart further)");
+    return QStringLiteral("(not split further to keep the key short: %1 species; the "
+                          "multi-access key separates them)")
+        .arg(species);
 }
 
 QString TKeyTextWriter::Note()
@@ -76,7 +108,7 @@ QString TKeyTextWriter::Write(const TDichotomousKey& key, const TAcceptedStates&
         for (int lead = 0; lead < 2; ++lead) {
             const TKeyLead& l = couplet.FLeads[lead];
             const QString target =
-                l.FCouplet != 0 ? QString::number(l.FCouplet) : LeafWords(states, l.FSpecies);
+                l.FCouplet != 0 ? QString::number(l.FCouplet) : LeafWords(states, l);
             lines << leaderLine(Tag(c, lead), Question(words, states, couplet, lead), target);
         }
         lines << QString();

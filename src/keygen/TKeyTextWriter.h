@@ -23,10 +23,16 @@ public:
                             const TKeyCouplet& couplet, int lead);
     // The species at a leaf, with a note when there is more than one; a control character an
     // older table holds in a name is written as its escape.
-    static QString LeafWords(const TAcceptedStates& states, const std::vector<int>& species);
-    // "45 species, 38 couplets, 5.2 couplets read on average and at most 9."
+    static QString LeafWords(const TAcceptedStates& states, const std::vector<int>& species,
+                             bool shortened = false);
+    static QString LeafWords(const TAcceptedStates& states, const TKeyLead& lead);
+    // "45 species, 38 couplets, 5.2 couplets read on average and at most 9.", its leaves, and
+    // how many were left whole to keep the key short.
     static QString Summary(const TDichotomousKey& key, const TAcceptedStates& states);
-    // What a leaf of several species adds after their names.
-    static QString LeafNote();
+    // "51 leaves, 5 of one species; the largest holds 37."
+    static QString LeavesWords(const TDichotomousKey::TLeaves& leaves);
+    // What a leaf of several species adds after their names: that nothing tells them apart, or
+    // that the key left them whole to stay short.
+    static QString LeafNote(int species, bool shortened);
     static QString Note();
 };

@@ -24,6 +24,7 @@
 #include <QButtonGroup>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrinter>
@@ -54,9 +55,13 @@ TKeyPrintForm::TKeyPrintForm(QWidget* parent) : QDialog(parent)
     GroupRb->setObjectName("GroupRb");
     InPlayRb = new QRadioButton(this);
     InPlayRb->setObjectName("InPlayRb");
-    FChoice = new QButtonGroup(this);
-    FChoice->addButton(GroupRb);
-    FChoice->addButton(InPlayRb);
+    ExactRb = new QRadioButton(QStringLiteral("E&xact: the usual state of each feature"), this);
+    ExactRb->setObjectName("ExactRb");
+    FuzzyRb = new QRadioButton(QStringLiteral("F&uzzy: the usual state and its variations"), this);
+    FuzzyRb->setObjectName("FuzzyRb");
+    auto* choices = new QHBoxLayout;
+    choices->addWidget(AddChoice(QStringLiteral("Species"), FChoice, GroupRb, InPlayRb), 1);
+    choices->addWidget(AddChoice(QStringLiteral("Matching"), FMatching, ExactRb, FuzzyRb), 1);
     KeyView = new QTextBrowser(this);
     KeyView->setObjectName("KeyView");
     // The key's "go to" links move the view to their couplet when clicked; Tab leaves the view
@@ -83,21 +88,16 @@ TKeyPrintForm::TKeyPrintForm(QWidget* parent) : QDialog(parent)
     for (QPushButton* button : {PrintBn, PreviewBn, PdfBn, RtfBn, CopyBn, HtmlBn, CloseBn})
         buttons->addWidget(button);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(GroupRb);
-    layout->addWidget(InPlayRb);
+    layout->addLayout(choices);
     layout->addWidget(KeyView, 1);
     layout->addLayout(buttons);
     resize(900, 600);
 
-    const QList<QWidget*> order = {GroupRb, InPlayRb, KeyView, HelpBn, PrintBn, PreviewBn,
-                                   PdfBn,   RtfBn,    CopyBn,  HtmlBn, CloseBn};
+    const QList<QWidget*> order = {GroupRb,   InPlayRb, ExactRb, FuzzyRb, KeyView, HelpBn, PrintBn,
+                                   PreviewBn, PdfBn,    RtfBn,   CopyBn,  HtmlBn,  CloseBn};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    connect(FChoice, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool on) {
-        if (on)
-            Guarded("BuildKey", [this] { BuildKey(); });
-    });
     connect(PrintBn, &QPushButton::clicked, this,
             [this] { Guarded("Print", [this] { PrintOrPreview(false); }); });
     connect(PreviewBn, &QPushButton::clicked, this,
@@ -120,6 +120,24 @@ TKeyPrintForm::TKeyPrintForm(QWidget* parent) : QDialog(parent)
 
 TKeyPrintForm::~TKeyPrintForm() = default;
 
+QGroupBox* TKeyPrintForm::AddChoice(const QString& title, QButtonGroup*& group, QRadioButton* first,
+                                    QRadioButton* second)
+{
+    auto* box = new QGroupBox(title, this);
+    auto* column = new QVBoxLayout(box);
+    column->addWidget(first);
+    column->addWidget(second);
+    group = new QButtonGroup(this);
+    group->addButton(first);
+    group->addButton(second);
+    connect(group, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool on) {
+        // Until both choices are taken there is no key to build.
+        if (on && FChoice->checkedButton() && FMatching->checkedButton())
+            Guarded("BuildKey", [this] { BuildKey(); });
+    });
+    return box;
+}
+
 // Enter presses the button that has the focus, and Close from anywhere else.
 QPushButton* TKeyPrintForm::AddButton(const QString& name, const QString& text)
 {
@@ -138,24 +156,27 @@ void TKeyPrintForm::Initialise(TIniFiler* iniFiler, TTreeDefnServer* treeDefnSer
     GroupRb->setText(QStringLiteral("Every species of the &group (%1)").arg(group.Count()));
     InPlayRb->setText(QStringLiteral("Only the species the &search leaves (%1)").arg(inPlay));
     InPlayRb->setEnabled(inPlay > 0);
-    // Checking the choice builds the key.
+    (iniFiler->FExactMatch == 0 ? FuzzyRb : ExactRb)->setChecked(true);
+    // Checking the choice of species builds the key.
     (inPlay > 0 && int(inPlay) < group.Count() ? InPlayRb : GroupRb)->setChecked(true);
 }
 
 void TKeyPrintForm::BuildKey()
 {
     const bool inPlayOnly = InPlayRb->isChecked();
-    std::unique_ptr<TGroupKey> key = MakeKey(inPlayOnly);
+    const bool fuzzy = FuzzyRb->isChecked();
+    std::unique_ptr<TGroupKey> key = MakeKey(inPlayOnly, fuzzy);
     if (!key) {
         KeepLastKey();
         return;
     }
     FKey = std::move(key);
     FKeyInPlay = inPlayOnly;
+    FKeyFuzzy = fuzzy;
     ShowKey();
 }
 
-std::unique_ptr<TGroupKey> TKeyPrintForm::MakeKey(bool inPlayOnly)
+std::unique_ptr<TGroupKey> TKeyPrintForm::MakeKey(bool inPlayOnly, bool fuzzy)
 {
     const TOverrideCursor wait(Qt::WaitCursor);
     QProgressDialog progress(QStringLiteral("Building the key..."), QStringLiteral("Cancel"), 0,
@@ -184,15 +205,18 @@ std::unique_ptr<TGroupKey> TKeyPrintForm::MakeKey(bool inPlayOnly)
     };
     TServer& server = *FTreeDefnServer->GetServer();
     return TGroupKey::Make(server.Session(), *FTreeDefnServer->GetDefn(),
-                           *FTreeDefnServer->GetSpeciesList(), inPlayOnly, told);
+                           *FTreeDefnServer->GetSpeciesList(), inPlayOnly, fuzzy, told);
 }
 
-// Without a key shown before, neither choice stays taken, so that either builds the key.
+// Without a key shown before, neither choice of species stays taken, so that either builds
+// the key.
 void TKeyPrintForm::KeepLastKey()
 {
     const QSignalBlocker quiet(FChoice);
+    const QSignalBlocker quietMatching(FMatching);
     if (FKey) {
         (FKeyInPlay ? InPlayRb : GroupRb)->setChecked(true);
+        (FKeyFuzzy ? FuzzyRb : ExactRb)->setChecked(true);
         return;
     }
     FChoice->setExclusive(false);

@@ -4,6 +4,7 @@
 #include <memory>
 
 class QButtonGroup;
+class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -14,7 +15,8 @@ class TIniFiler;
 class TTreeDefnServer;
 
 // "Print a key for this group": a dichotomous key to the species of the current group, or to
-// those the search leaves, shown as it will print, and printed, previewed, saved as PDF, RTF
+// those the search leaves, in exact or fuzzy matching (the current setting first), shown as it
+// will print, and printed, previewed, saved as PDF, RTF
 // or one HTML file that opens in any browser, or copied.
 class TKeyPrintForm : public QDialog
 {
@@ -35,6 +37,8 @@ public:
 
     QRadioButton* GroupRb = nullptr;
     QRadioButton* InPlayRb = nullptr;
+    QRadioButton* ExactRb = nullptr;
+    QRadioButton* FuzzyRb = nullptr;
     QTextBrowser* KeyView = nullptr;
     QLabel* StatusLbl = nullptr;
     QPushButton* PrintBn = nullptr;
@@ -48,10 +52,13 @@ public:
 
 private:
     QPushButton* AddButton(const QString& name, const QString& text);
+    // A titled box of two choices, one stop for Tab; choosing either builds the key again.
+    QGroupBox* AddChoice(const QString& title, QButtonGroup*& group, QRadioButton* first,
+                         QRadioButton* second);
     // Builds the key of the choice, with progress shown once it takes a while; a build the
     // user cancels leaves the key shown before, and its choice, as they were.
     void BuildKey();
-    std::unique_ptr<TGroupKey> MakeKey(bool inPlayOnly);
+    std::unique_ptr<TGroupKey> MakeKey(bool inPlayOnly, bool fuzzy);
     void KeepLastKey();
     void ShowKey();
     void EnableOutput(bool on);
@@ -67,6 +74,9 @@ private:
     TIniFiler* FIniFiler = nullptr;             // not owned
     TTreeDefnServer* FTreeDefnServer = nullptr; // not owned
     QButtonGroup* FChoice = nullptr;
+    QButtonGroup* FMatching = nullptr;
     std::unique_ptr<TGroupKey> FKey;
-    bool FKeyInPlay = false; // the choice FKey was built for
+    // The choices FKey was built for.
+    bool FKeyInPlay = false;
+    bool FKeyFuzzy = false;
 };

@@ -199,6 +199,7 @@ void TKeyGenCommands::Key(const TKeyContext& c, TKeyOutput& out)
     json[QStringLiteral("couplets")] = int(key.FCouplets.size());
     json[QStringLiteral("meanDepth")] = depths.FMean;
     json[QStringLiteral("maxDepth")] = depths.FMax;
+    TKeyJsonWriter::AddLeaves(json, key);
     out.Line(QStringLiteral("Wrote a key to %1 species in %2 couplets to %3")
                  .arg(states.SpeciesCount())
                  .arg(key.FCouplets.size())

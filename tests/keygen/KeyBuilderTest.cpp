@@ -1,3 +1,4 @@
+#include "../common/RandomSpecies.h"
 #include "KeyGenRows.h"
 #include "KeyWalk.h"
 #include "keygen/TKeyBuilder.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 namespace {
 
@@ -104,6 +106,60 @@ TEST(KeyBuilder, SpeciesNothingTellsApartMakeOneLeafWithoutCouplets)
     EXPECT_TRUE(key.FCouplets.empty());
     EXPECT_EQ(key.FRoot, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(key.Depths(states.SpeciesCount()).FMax, 0);
+}
+
+// X and Y differ in the medulla; the three Z may show either medulla, so any division of it
+// sends more than half of the species down both leads. It still tells X from Y, so the key
+// divides them rather than ending at one leaf of all five.
+TEST(KeyBuilder, SpeciesAFeatureTellsApartAreDividedEvenWhenMostGoBothWays)
+{
+    const KeyGenRow rows[] = {{"X", 0, 1, 0, 0, 0},
+                              {"Y", 0, 2, 0, 0, 0},
+                              {"Z1", 0, 1, 2, 0, 0},
+                              {"Z2", 0, 1, 2, 0, 0},
+                              {"Z3", 0, 1, 2, 0, 0}};
+    const TAcceptedStates states = KeyGenFixture(rows).States(true);
+    const TDichotomousKey key = TKeyBuilder::Build(states);
+    ASSERT_EQ(key.FCouplets.size(), 1u);
+    const KeyLeafCheck check = CheckLeaves(key, states);
+    EXPECT_TRUE(check.wrong.empty()) << check.wrong.front();
+    EXPECT_EQ(key.Leaves().FLargest, 4);
+}
+
+// A key given too few couplets for random species with wide variations: every leaf it could
+// not divide says so and is counted, the others are right, and the couplets it had went to
+// every branch alike, so no couplet lies more than one below the shallowest shortened leaf.
+TEST(KeyBuilder, ASizeLimitSharesItsCoupletsAndMarksTheLeavesItLeftWhole)
+{
+    std::mt19937 random(7);
+    std::vector<std::unique_ptr<TSpeciesItem>> items;
+    std::vector<const TSpeciesItem*> pointers;
+    for (int id = 1; id <= 300; ++id) {
+        items.push_back(RandomSpecies(random, nullptr, nullptr, id));
+        pointers.push_back(items.back().get());
+    }
+    const TAcceptedStates states(pointers, true, true);
+    for (const size_t limit : {size_t(1), size_t(40), size_t(150)}) {
+        const TDichotomousKey key = TKeyBuilder::BuildWithin(states, limit);
+        EXPECT_EQ(key.FCouplets.size(), limit);
+        const KeyLeafCheck check = CheckLeaves(key, states);
+        EXPECT_TRUE(check.wrong.empty()) << check.wrong.front();
+        const TDichotomousKey::TLeaves leaves = key.Leaves();
+        EXPECT_GT(leaves.FShortened, 0);
+        EXPECT_GT(leaves.FLargestShortened, 1);
+        EXPECT_LE(check.deepestCouplet, check.shallowestShortened + 1) << "limit " << limit;
+        const QString text = TKeyTextWriter::Write(key, states, TKeyWords(), QStringLiteral("Key"));
+        EXPECT_EQ(text.count(QStringLiteral("; the multi-access key separates them)")),
+                  leaves.FShortened);
+        EXPECT_TRUE(
+            text.contains(QStringLiteral("%1 leaves not split further to keep the key short (the "
+                                         "largest holds %2 species)")
+                              .arg(leaves.FShortened)
+                              .arg(leaves.FLargestShortened)))
+            << text.left(300).toStdString();
+        for (int s = 0; s < states.SpeciesCount(); ++s)
+            EXPECT_GE(WalkSpecies(key, states, s), 1) << "species " << s;
+    }
 }
 
 } // namespace

@@ -45,6 +45,17 @@ TEST_P(SampleKeyTest, EverySpeciesFollowedByItsOwnStatesReachesALeafHoldingIt)
               << ", maximum depth " << depths.FMax << '\n';
 }
 
+// A leaf of several species says nothing tells them apart: no feature may, within the states
+// the leads on the way to it leave possible. The sample data is small enough for a whole key.
+TEST_P(SampleKeyTest, NoLeafHoldsSpeciesAFeatureStillTellsApart)
+{
+    const TAcceptedStates states(FItems, GetParam(), true);
+    const KeyLeafCheck check = CheckLeaves(TKeyBuilder::Build(states), states);
+    for (const std::string& wrong : check.wrong)
+        ADD_FAILURE() << wrong;
+    EXPECT_EQ(check.shortened, 0);
+}
+
 TEST_P(SampleKeyTest, EveryDiagnosisRulesOutEveryOtherSpeciesItCan)
 {
     const TAcceptedStates states(FItems, GetParam(), true);

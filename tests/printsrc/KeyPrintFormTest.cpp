@@ -117,6 +117,7 @@ TEST_F(KeyPrintFormTest, EveryFormOfTheKeyLeadsEachSpeciesToItsLeaf)
     const auto key = [&](const QString& page) {
         return "Key to the 5 species of group Default (exact matching) 5 species, 2 couplets; "
                "a species is reached after 1.6 couplets on average and at most 2. "
+               "3 leaves, 1 of one species; the largest holds 2. "
                "1a Cross-section: L3 or L7 \u2192 go to 2 "
                "1b Cross-section: L5 \u2192 " +
                cRed + ", " + cQuoll + together + " 2a Cross-section: L3 \u2192 " + cWombat + ", " +
@@ -212,6 +213,40 @@ TEST_F(KeyPrintFormTest, TheSpeciesTheSearchLeavesAreKeyedFirst)
               cRed + ", " + cQuoll + " (not told apart further)");
     FForm->GroupRb->click();
     EXPECT_EQ(FForm->StatusLbl->text(), "5 species, 2 couplets");
+}
+
+// The matching starts as the search's and may be changed in the dialog, which keys the same
+// species again; under the title the key counts its leaves, those of one species and the
+// largest, as the key built beside it has them.
+TEST_F(KeyPrintFormTest, TheMatchingIsChosenInTheDialogAndTheLeavesAreCounted)
+{
+    FIniFiler.FExactMatch = 0;
+    OpenDialog();
+    EXPECT_TRUE(FForm->FuzzyRb->isChecked());
+    EXPECT_FALSE(FForm->ExactRb->isChecked());
+    std::vector<const TSpeciesItem*> species;
+    for (const auto& item : FTree.GetSpeciesList()->Items())
+        species.push_back(item.get());
+    for (const bool fuzzy : {true, false}) {
+        SCOPED_TRACE(fuzzy ? "fuzzy" : "exact");
+        (fuzzy ? FForm->FuzzyRb : FForm->ExactRb)->click();
+        const QStringList lines = FForm->Document().toPlainText().split('\n');
+        EXPECT_TRUE(lines.value(0).endsWith(fuzzy ? "(fuzzy matching)" : "(exact matching)"))
+            << lines.value(0).toStdString();
+        const TDichotomousKey::TLeaves leaves =
+            TKeyBuilder::Build(TAcceptedStates(species, fuzzy, FIniFiler.FLocStateMap)).Leaves();
+        EXPECT_TRUE(lines.value(1).contains(QString("%1 leaves, %2 of one species; the largest "
+                                                    "holds %3.")
+                                                .arg(leaves.FCount)
+                                                .arg(leaves.FSingle)
+                                                .arg(leaves.FLargest)))
+            << lines.value(1).toStdString();
+    }
+    EXPECT_EQ(FIniFiler.FExactMatch, 0) << "the search's own matching is left as it was";
+    // With VELLORA_SHOTS set to a folder, the dialog is saved there as a picture.
+    if (const QString shots = qEnvironmentVariable("VELLORA_SHOTS"); !shots.isEmpty())
+        FForm->grab().save(
+            QStringLiteral("%1/keyprintform-x%2.png").arg(shots).arg(FForm->devicePixelRatio()));
 }
 
 // Each button asks for its file, the export folder and the key's title offered, and writes
@@ -414,15 +449,21 @@ TEST_F(KeyPrintFormTest, KeyboardWalksTheDialogAndEnterEscapeAndF1Answer)
     ASSERT_TRUE(QTest::qWaitForWindowActive(FForm.get()));
     FForm->GroupRb->setFocus();
     // The two choices are one stop, as radio buttons are.
-    ExpectTabOrder(FForm.get(), {FForm->GroupRb, FForm->KeyView, FForm->HelpBn, FForm->PrintBn,
-                                 FForm->PreviewBn, FForm->PdfBn, FForm->RtfBn, FForm->CopyBn,
-                                 FForm->HtmlBn, FForm->CloseBn, FForm->GroupRb});
-    for (QWidget* control : QList<QWidget*>{FForm->KeyView, FForm->GroupRb, FForm->PdfBn})
+    ExpectTabOrder(FForm.get(), {FForm->GroupRb, FForm->ExactRb, FForm->KeyView, FForm->HelpBn,
+                                 FForm->PrintBn, FForm->PreviewBn, FForm->PdfBn, FForm->RtfBn,
+                                 FForm->CopyBn, FForm->HtmlBn, FForm->CloseBn, FForm->GroupRb});
+    for (QWidget* control :
+         QList<QWidget*>{FForm->KeyView, FForm->GroupRb, FForm->ExactRb, FForm->PdfBn})
         ExpectHelpOnKey(control, Qt::Key_F1, cHelpPrintKey);
     ExpectHelpOnKey(FForm->KeyView, Qt::AltModifier | Qt::Key_H, cHelpPrintKey);
     EXPECT_EQ(ButtonsWithoutMnemonic(FForm.get()), QStringList());
     QTest::keyClick(FForm.get(), Qt::Key_S, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([this] { return FForm->InPlayRb->isChecked(); }, 1000));
+    // The build's progress window took the focus for a moment.
+    FForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FForm.get()));
+    QTest::keyClick(FForm.get(), Qt::Key_U, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return FForm->FuzzyRb->isChecked(); }, 1000));
 
     // Enter closes the dialog from the choice and from the key itself, Escape from anywhere.
     const struct
@@ -431,6 +472,7 @@ TEST_F(KeyPrintFormTest, KeyboardWalksTheDialogAndEnterEscapeAndF1Answer)
         Qt::Key key;
         int result;
     } closes[] = {{FForm->GroupRb, Qt::Key_Return, QDialog::Accepted},
+                  {FForm->FuzzyRb, Qt::Key_Return, QDialog::Accepted},
                   {FForm->KeyView, Qt::Key_Return, QDialog::Accepted},
                   {FForm->KeyView, Qt::Key_Escape, QDialog::Rejected}};
     for (const auto& c : closes) {
