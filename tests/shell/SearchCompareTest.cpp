@@ -44,9 +44,10 @@ TEST_F(SearchCompare, RecordedImagesAreComparedBesideTheCrossSectionPictures)
     ASSERT_TRUE(panel->HasImage());
     EXPECT_EQ(Shown(panel), "Sample number 1, Image number 1");
     EXPECT_EQ(panel->Image1->size(), QSize(90, 60));
-    // "All samples" is the first choice: the choosers wait.
+    // "All samples" is the first choice: the choosers wait, naming the image shown.
     EXPECT_TRUE(panel->AllSamplesCb->isChecked());
-    EXPECT_EQ(panel->SampleCombo->count(), 0);
+    EXPECT_EQ(panel->SampleCombo->currentText(), "1");
+    EXPECT_EQ(panel->ImgNoCombo->currentText(), "1");
     EXPECT_FALSE(panel->SampleCombo->isEnabled());
     EXPECT_FALSE(panel->EmptyLabel->isVisible());
 
