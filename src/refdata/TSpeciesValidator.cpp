@@ -134,9 +134,13 @@ void TSpeciesValidator::CheckNames(const TSpeciesRecord& record, TRecordProblems
             if (!name.Text.isEmpty() && SameName(name.Text, other))
                 problems << TRecordProblem{
                     name.Field, dfNone, -1,
-                    QStringLiteral("Species %1 already has the %2 name \"%3\".")
-                        .arg(id)
-                        .arg(QLatin1String(name.Word), other.trimmed())};
+                    QStringLiteral("%1 already has the %2 name \"%3\".")
+                        .arg(ShowControlChars(QStringLiteral("%1 (%2)").arg(
+                                 species.FieldByName(QStringLiteral("Latin")).AsString().trimmed(),
+                                 species.FieldByName(QStringLiteral("Common"))
+                                     .AsString()
+                                     .trimmed())),
+                             QLatin1String(name.Word), ShowControlChars(other.trimmed()))};
         }
     }
 }

@@ -201,8 +201,6 @@ struct TProblemCase
 // Every problem names the field the editor puts the focus on, and says what is wrong in words.
 TEST_F(SpeciesRecordTest, ARecordThatCannotBeSavedSaysWhyAndWhereAndChangesNothing)
 {
-    const QString numbat =
-        QStringLiteral("%1").arg(SampleId(QStringLiteral("Myrmecobius fasciatus")));
     const QString longName = QStringLiteral("Testus ") + QString(50, u'a');
     const QList<TProblemCase> cases = {
         {"no Latin name",
@@ -227,15 +225,16 @@ TEST_F(SpeciesRecordTest, ARecordThatCannotBeSavedSaysWhyAndWhereAndChangesNothi
         {"Latin name of another species",
          [](TSpeciesRecord& r) { r.Latin = QStringLiteral(" myrmecobius FASCIATUS"); },
          {rfLatin, dfNone, -1,
-          QStringLiteral("Species %1 already has the Latin name \"Myrmecobius fasciatus\".")
-              .arg(numbat)}},
+          QStringLiteral("Myrmecobius fasciatus (Numbat) already has the Latin name "
+                         "\"Myrmecobius fasciatus\".")}},
         {"no common name",
          [](TSpeciesRecord& r) { r.Common.clear(); },
          {rfCommon, dfNone, -1, QStringLiteral("Enter the species' common name.")}},
         {"common name of another species",
          [](TSpeciesRecord& r) { r.Common = "numbat"; },
          {rfCommon, dfNone, -1,
-          QStringLiteral("Species %1 already has the common name \"Numbat\".").arg(numbat)}},
+          QStringLiteral("Myrmecobius fasciatus (Numbat) already has the common name "
+                         "\"Numbat\".")}},
         {"an escape in the Latin name",
          [](TSpeciesRecord& r) { r.Latin = QStringLiteral("Testus novus\x1b[2J"); },
          {rfLatin, dfNone, -1,
