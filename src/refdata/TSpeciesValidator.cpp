@@ -70,6 +70,12 @@ QString PageWord(TDiagFeature page)
 }
 } // namespace
 
+int TSpeciesValidator::SpeciesNameSize(bool latin)
+{
+    return SizeOf(TTableLayouts::Species(),
+                  latin ? QStringLiteral("Latin") : QStringLiteral("Common"));
+}
+
 TSpeciesValidator::TSpeciesValidator(TDefnServer& defnServer) : FDefnServer(defnServer) {}
 
 TRecordProblems TSpeciesValidator::Problems(const TSpeciesRecord& record) const

@@ -18,6 +18,10 @@ public:
     // In the order of the editor's pages; empty when the record can be saved.
     TRecordProblems Problems(const TSpeciesRecord& record) const;
 
+    // The characters the species table holds in its Latin and its common name, for the editor to
+    // limit its boxes to as the names are typed.
+    static int SpeciesNameSize(bool latin);
+
 private:
     void CheckNames(const TSpeciesRecord& record, TRecordProblems& problems) const;
     void CheckTaxa(const TSpeciesRecord& record, TRecordProblems& problems) const;

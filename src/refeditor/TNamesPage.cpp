@@ -3,6 +3,7 @@
 #include "TTaxonChooser.h"
 #include "refdata/TRecordProblem.h"
 #include "refdata/TSpeciesReader.h"
+#include "refdata/TSpeciesValidator.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -20,6 +21,11 @@ TNamesPage::TNamesPage(const TSpeciesReader& reader, QWidget* parent)
     LatinEd->setPlaceholderText(tr("Genus species (subspecies)"));
     CommonEd = new QLineEdit(this);
     CommonEd->setObjectName("CommonEd");
+    // The table's sizes, kept as the names are typed rather than refused at OK.
+    for (const auto& [edit, latin] : {std::pair{LatinEd, true}, std::pair{CommonEd, false}}) {
+        edit->setMaxLength(TSpeciesValidator::SpeciesNameSize(latin));
+        edit->setToolTip(tr("At most %1 characters").arg(edit->maxLength()));
+    }
     setFocusProxy(LatinEd);
     SubClass = new TTaxonChooser("SubClass", false, this);
     Order = new TTaxonChooser("Order", true, this);

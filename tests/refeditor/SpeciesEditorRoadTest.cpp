@@ -628,4 +628,20 @@ TEST_F(SpeciesEditorRoad, LeavingTheEditorAsksBeforeDiscardingWhatWasTyped)
     EXPECT_EQ(TSpeciesReader(*FForm->FDefnServer).Load(SpeciesId(levelId)), before);
 }
 
+// The name boxes take no more characters than the tables hold, and say how many that is.
+TEST_F(SpeciesEditorRoad, NameBoxesTakeNoMoreThanTheTablesHold)
+{
+    OpenOnCopy(mdLook);
+    RunEditor("NewSpeciesMu", [&](TSpeciesEditForm* form) {
+        auto* names = qobject_cast<TNamesPage*>(form->Page("NamesPage"));
+        for (QLineEdit* edit : {names->LatinEd, names->CommonEd}) {
+            QTest::keyClicks(edit, QString(300, u'a'));
+            EXPECT_LT(edit->maxLength(), 300);
+            EXPECT_EQ(edit->text().size(), edit->maxLength());
+            EXPECT_EQ(edit->toolTip(), QString("At most %1 characters").arg(edit->maxLength()));
+        }
+        CancelAndDiscard(form);
+    });
+}
+
 } // namespace
