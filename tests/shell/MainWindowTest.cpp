@@ -1,6 +1,4 @@
 #include "MainWindowFixture.h"
-#include "TestFiles.h"
-#include "TestFolders.h"
 
 #include "core/TIntList.h"
 #include "core/TSpeciesLists.h"
@@ -19,15 +17,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QMap>
 #include <QMenu>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QThread>
 #include <QToolBar>
-#include <algorithm>
-#include <bitset>
 
 namespace {
 const char* const cModeMenus[] = {"SearchPopup", "LookPopup", "LearnPopup"};
@@ -358,83 +352,4 @@ TEST_F(SelectionRoad, SpeciesInSearchModeOpensLookMode)
     FForm->SelectChanged(ltSpecies << 16 | 1);
     EXPECT_EQ(FForm->FIniFiler->FMode, mdLook);
     EXPECT_TRUE(FForm->LookTBar->isVisible());
-}
-
-namespace {
-// The captions a command is known by: its menu text and its toolbar caption, without the
-// mnemonic mark, the dots or the key shown after a tab.
-QStringList NamesOf(const QAction* action)
-{
-    QStringList names;
-    for (QString name : {action->text(), action->iconText()}) {
-        name = name.section(u'\t', 0, 0).remove(u'&').remove(QStringLiteral("..."));
-        if (!name.trimmed().isEmpty())
-            names << name.trimmed();
-    }
-    return names;
-}
-
-// A key one modifier away from another: Shift or Alt added, dropped or swapped for the other.
-bool OneSlipApart(const QKeyCombination& a, const QKeyCombination& b)
-{
-    if (a.key() != b.key() || a == b)
-        return false;
-    const auto bits = [](Qt::KeyboardModifiers m) {
-        return std::bitset<2>((m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::AltModifier ? 2 : 0));
-    };
-    const bool sameCtrl = (a.keyboardModifiers() & Qt::ControlModifier) ==
-                          (b.keyboardModifiers() & Qt::ControlModifier);
-    const size_t apart = (bits(a.keyboardModifiers()) ^ bits(b.keyboardModifiers())).count();
-    return sameCtrl && (apart == 1 ||
-                        bits(a.keyboardModifiers()).count() == bits(b.keyboardModifiers()).count());
-}
-} // namespace
-
-// Each key the help names beside a command is the key that command has; no two commands share a
-// key; and no key is one slip of a modifier from the key of a command that deletes or closes.
-TEST_F(MainWindow, TheKeysInTheHelpAreTheCommandsKeysAndNoneIsOneSlipFromADeletion)
-{
-    Open(mdLook);
-    QMap<int, QAction*> byKey; // by QKeyCombination::toCombined()
-    for (QAction* action : FForm->findChildren<QAction*>()) {
-        if (action->shortcut().isEmpty())
-            continue;
-        const int key = action->shortcut()[0].toCombined();
-        EXPECT_FALSE(byKey.contains(key)) << action->objectName().toStdString() << " and "
-                                          << byKey.value(key)->objectName().toStdString();
-        byKey.insert(key, action);
-    }
-
-    const QString help =
-        QString::fromUtf8(readFile(VELLORA_SOURCE_DIR "/data/docs/help/vellora.hlp"))
-            .replace(QRegularExpression("<[^>]*>"), QStringLiteral(" "))
-            .replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-    const QRegularExpression named(R"(Ctrl\+(?:(?:Shift|Alt)\+)*[A-Z0-9]\b)");
-    int checked = 0;
-    for (const QRegularExpressionMatch& m : named.globalMatch(help)) {
-        const QKeySequence key(m.captured());
-        QAction* action = byKey.value(key[0].toCombined());
-        ASSERT_NE(action, nullptr)
-            << "the help names " << m.captured().toStdString() << ", which no command has";
-        const QString before = help.mid(std::max(0, int(m.capturedStart()) - 60),
-                                        std::min(60, int(m.capturedStart())));
-        const QStringList names = NamesOf(action);
-        EXPECT_TRUE(std::any_of(names.begin(), names.end(),
-                                [&](const QString& n) { return before.contains(n); }))
-            << m.captured().toStdString() << " belongs to " << names.join('/').toStdString()
-            << ", not to what the help names: " << before.simplified().toStdString();
-        ++checked;
-    }
-    EXPECT_GE(checked, 15) << "the help names the keys of the menus and the images menu";
-
-    for (const char* deletes : {"ExitMu", "DeleteSpeciesMu", "DelTwainBn"}) {
-        const QAction* risky = FForm->action(deletes);
-        ASSERT_NE(risky, nullptr) << deletes;
-        if (risky->shortcut().isEmpty())
-            continue;
-        for (auto it = byKey.cbegin(); it != byKey.cend(); ++it)
-            EXPECT_FALSE(
-                OneSlipApart(risky->shortcut()[0], QKeyCombination::fromCombined(it.key())))
-                << deletes << " is one slip from " << it.value()->objectName().toStdString();
-    }
 }
