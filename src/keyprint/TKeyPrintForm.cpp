@@ -71,6 +71,9 @@ TKeyPrintForm::TKeyPrintForm(QWidget* parent) : QDialog(parent)
     KeyView->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
     StatusLbl = new QLabel(this);
     StatusLbl->setObjectName("StatusLbl");
+    // A long path saved to must not widen the dialog: the line takes the room there is, and its
+    // tooltip holds the whole of it.
+    StatusLbl->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     HelpBn = AddButton("HelpBn", "&Help");
     PrintBn = AddButton("PrintBn", "&Print...");
@@ -317,6 +320,7 @@ void TKeyPrintForm::SaveAs(const QString& suffix, const QString& filter,
         const TOverrideCursor wait(Qt::WaitCursor);
         (this->*save)(dialog.selectedFiles().constFirst());
         StatusLbl->setText(QStringLiteral("Saved to %1").arg(dialog.selectedFiles().constFirst()));
+        StatusLbl->setToolTip(StatusLbl->text());
     });
 }
 

@@ -295,6 +295,21 @@ TEST_F(KeyPrintFormTest, EachButtonWritesItsKindOfFile)
     }
     const QString printed = QDir(FIniFiler.GetExportDir()).filePath("printed.pdf");
     EXPECT_TRUE(Joined(PdfLines(printed)).startsWith(title + " 5 species, 2 couplets"));
+
+    // A long path saved to is said in full in the tooltip and leaves the dialog's width alone.
+    const int width = FForm->width();
+    const QString longName = QString(200, u'k') + ".html";
+    ModalScript user([&](QDialog* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_NE(files, nullptr);
+        files->findChild<QLineEdit*>("fileNameEdit")->setText(longName);
+        QMetaObject::invokeMethod(files, "accept");
+    });
+    FForm->HtmlBn->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(FForm->StatusLbl->toolTip().endsWith(longName));
+    EXPECT_EQ(FForm->width(), width);
+    EXPECT_LE(FForm->sizeHint().width(), width);
 }
 
 // On small paper the key runs over several pages, and each entry of the index names the page
