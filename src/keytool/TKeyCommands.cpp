@@ -97,6 +97,8 @@ void searchHeading(const TKeyContext& c, TKeyOutput& out)
         out.Line(QStringLiteral("  no criteria set"));
     for (const QString& line : lines)
         out.Line(QStringLiteral("  ") + line);
+    TKeyCriteria::AddMap(c.FData, json);
+    out.Line(TKeyCriteria::MapLine(c.FData));
 }
 
 // A feature's option as the help writes it, so that both name its value alike ("--length=MM").
@@ -228,6 +230,8 @@ void why(const TKeyContext& c, TKeyOutput& out)
                      .arg(speciesWords(item), matchingWords(settings)));
     for (const QString& line : TKeyCriteria::Lines(criteria))
         out.Line(QStringLiteral("  ") + line);
+    TKeyCriteria::AddMap(c.FData, json);
+    out.Line(TKeyCriteria::MapLine(c.FData));
 }
 
 void differences(const TKeyContext& c, TKeyOutput& out)
@@ -416,10 +420,10 @@ const std::vector<TKeyCommands::TCommand>& TKeyCommands::Commands()
          true, true, TKeyGenCommands::Key},
         {"differences", "SPECIES...", "the features on which two to five species differ",
          TSpeciesDifferences::cMinSpecies, TSpeciesDifferences::cMaxSpecies, false, true,
-         differences},
+         differences, false, true},
         {"describe", "SPECIES|image:FEATURE/SAMPLE/NUMBER",
          "a species' features and notes, or a recorded image and its measurements, in words", 1, 1,
-         false, true, describe},
+         false, true, describe, false, true},
         {"export-sdd", "FILE", "the key as a TDWG SDD 1.1 document, its pictures beside it", 1, 1,
          false, true, exportSdd},
         {"export-package", "FILE [SPECIES]...",

@@ -38,6 +38,9 @@ public:
         // Answers from the match alone and names only the species in play, so that each
         // species is read no further than that needs.
         bool FListOnly = false;
+        // Names the places of species without matching on them: --state or --region only
+        // chooses the map.
+        bool FPlaces = false;
     };
 
     static const std::vector<TCommand>& Commands();

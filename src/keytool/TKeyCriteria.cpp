@@ -28,14 +28,52 @@ int criterion(const TKeyVocabulary::TFeature& feature, const QString& text)
     return feature.FLookup.Find(text);
 }
 
+struct MapSourceWords
+{
+    const char* FJson;
+    const char* FText;
+};
+
+// In the order of TKeyData::TMapSource.
+const MapSourceWords cMapSources[] = {
+    {"default", "the program's default, as no profile was read"},
+    {"profile", "from your profile"},
+    {"option", "chosen on the command line"},
+};
+
+const MapSourceWords& mapSource(const TKeyData& data)
+{
+    return cMapSources[int(data.MapSource())];
+}
+
+// The map option given, or an empty name when neither is.
+QString mapOption(const TKeyOptions& options, TKeyData& data)
+{
+    const bool state = options.Has(QStringLiteral("state"));
+    const bool region = options.Has(QStringLiteral("region"));
+    if (state && region)
+        throw EKeyUsage(QStringLiteral("--state and --region cannot be given together: the "
+                                       "location is matched on one map at a time"));
+    if (!state && !region)
+        return QString();
+    data.ChooseMap(state);
+    return state ? QStringLiteral("state") : QStringLiteral("region");
+}
+
 } // namespace
+
+void TKeyCriteria::ChooseMap(const TKeyOptions& options, TKeyData& data, const QString& command)
+{
+    const QString option = mapOption(options, data);
+    if (!option.isEmpty() && !options.Value(option).isEmpty())
+        throw EKeyUsage(QStringLiteral("%1 matches on no place: give --%2 alone to choose the map")
+                            .arg(command, option));
+}
 
 void TKeyCriteria::Apply(const TKeyOptions& options, const TKeyVocabulary& vocabulary,
                          TKeyData& data)
 {
-    if (options.Has(QStringLiteral("state")) && options.Has(QStringLiteral("region")))
-        throw EKeyUsage(QStringLiteral("--state and --region cannot be given together: the "
-                                       "location is matched on one map at a time"));
+    const QString option = mapOption(options, data);
     TIniFiler& settings = data.IniFiler();
     settings.FExactMatch = options.Has(QStringLiteral("fuzzy")) ? 0 : 1;
     if (options.Has(QStringLiteral("tolerance")))
@@ -43,15 +81,16 @@ void TKeyCriteria::Apply(const TKeyOptions& options, const TKeyVocabulary& vocab
             QStringLiteral("tolerance"), options.Value(QStringLiteral("tolerance")),
             TIniFiler::cMaxMismatches,
             QStringLiteral("a number of mismatches from 0 to %1").arg(TIniFiler::cMaxMismatches));
-    settings.FLocStateMap = !options.Has(QStringLiteral("region"));
-    if (settings.FExactMatch == 0 &&
-        (options.Has(QStringLiteral("state")) || options.Has(QStringLiteral("region"))))
+    if (settings.FExactMatch == 0 && !option.isEmpty() && !options.Value(option).isEmpty())
         data.ShowError(QStringLiteral("fuzzy matching ignores the location, as the program does; "
                                       "leave out --fuzzy to match on it"));
-    for (const QString& option : options.Given())
-        if (const TKeyVocabulary::TFeature* feature = vocabulary.ByOption(option))
+    // --state and --region alone choose the map and set no criterion.
+    for (const QString& given : options.Given()) {
+        const TKeyVocabulary::TFeature* feature = vocabulary.ByOption(given);
+        if (feature && !options.Value(given).isEmpty())
             data.Search().StoreMatchAsInt(feature->FFeature,
-                                          criterion(*feature, options.Value(option)));
+                                          criterion(*feature, options.Value(given)));
+    }
 }
 
 uint32_t TKeyCriteria::SetCriteria(TKeyData& data)
@@ -96,4 +135,21 @@ QStringList TKeyCriteria::Lines(const QJsonArray& criteria)
                           ? QStringLiteral(" (ignored by fuzzy matching)")
                           : QString());
     return lines;
+}
+
+QString TKeyCriteria::MapWords(const TKeyData& data)
+{
+    return data.IniFiler().FLocStateMap ? QStringLiteral("states") : QStringLiteral("regions");
+}
+
+void TKeyCriteria::AddMap(const TKeyData& data, QJsonObject& json)
+{
+    json[QStringLiteral("locationMap")] = MapWords(data);
+    json[QStringLiteral("locationMapFrom")] = QLatin1String(mapSource(data).FJson);
+}
+
+QString TKeyCriteria::MapLine(const TKeyData& data)
+{
+    return QStringLiteral("Location map: %1 (%2)")
+        .arg(MapWords(data), QLatin1String(mapSource(data).FText));
 }

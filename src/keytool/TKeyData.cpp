@@ -78,12 +78,12 @@ void TKeyData::Open(const QString& userDir, const QString& dataDir)
     }
     if (!hasUserDir)
         startWithoutUserDir();
-    // Whatever the profile holds, the command line starts from an empty search.
+    // Whatever the profile holds, the command line starts from an empty search; only the map
+    // the user looks at places on is kept.
     FIniFiler.FMode = mdSearch;
     FIniFiler.FSelectLevelId = 0;
     FIniFiler.FExactMatch = 1;
     FIniFiler.FMismatches = 0;
-    FIniFiler.FLocStateMap = true;
     FIniFiler.DefaultSearch();
     // Starting the services opens the reference tables and nothing of the user directory. The
     // folders are all there by now, so a failure is a table that cannot be read.
@@ -111,7 +111,11 @@ bool TKeyData::openUserDir(const QString& userDir)
         return false;
     checkUserDir(FIniFiler.FUserDir);
     FIniFiler.CheckUserDir(false);
+    // A profile that cannot be read leaves the defaults, with a warning.
+    const qsizetype warnings = FWarnings.size();
     FIniFiler.ReadUserProfile();
+    if (FWarnings.size() == warnings && QFileInfo::exists(FIniFiler.GetProfilePath()))
+        FMapSource = TMapSource::Profile;
     return true;
 }
 
@@ -132,6 +136,12 @@ void TKeyData::startWithoutUserDir()
                                     .arg(missing));
     }
     FIniFiler.FUserDir = dir;
+}
+
+void TKeyData::ChooseMap(bool stateMap)
+{
+    FIniFiler.FLocStateMap = stateMap;
+    FMapSource = TMapSource::Option;
 }
 
 QStringList TKeyData::groupNames()

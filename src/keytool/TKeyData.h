@@ -22,6 +22,14 @@ class TSpeciesList;
 class TKeyData : public TMainFormLink
 {
 public:
+    // Where the map the location is matched on was chosen.
+    enum class TMapSource
+    {
+        Default,
+        Profile,
+        Option
+    };
+
     TKeyData();
     ~TKeyData() override;
 
@@ -46,12 +54,17 @@ public:
     void ForEachInPlay(const std::function<void(const TSpeciesItem&)>& each);
     QString Group() const { return FGroup; }
     bool HasUserDir() const { return !FNoUserDir; }
+    // The map is the profile's, as the program's Search and Look use it, until an option
+    // chooses one.
+    void ChooseMap(bool stateMap);
+    TMapSource MapSource() const { return FMapSource; }
 
     // Finds a species of the group by its Latin or common name or its id.
     TSpeciesItem& FindSpecies(const QString& name) const;
     TSpeciesList& Species() const;
 
     TIniFiler& IniFiler() { return FIniFiler; }
+    const TIniFiler& IniFiler() const { return FIniFiler; }
     TDefnServer& DefnServer() { return FDefnServer; }
     TSearchDefnServer& Search() { return FSearch; }
     QStringList Warnings() const { return FWarnings; }
@@ -77,6 +90,7 @@ private:
     QStringList FWarnings;
     QString FUserDirLookedFor;
     bool FOpened = false;
+    TMapSource FMapSource = TMapSource::Default;
     // Set by a Match for a list of every reference species, which nothing loaded.
     bool FWalkAll = false;
     TSpeciesLoad FWalkLoad;

@@ -66,7 +66,8 @@ TKeyWords keyWords(const TKeyContext& c)
     return words;
 }
 
-// "146 species of group Default (exact matching)", with the criteria that put them in play.
+// "146 species of group Default (exact matching, location map: regions)", with the criteria
+// that put them in play.
 QString speciesInPlay(const TKeyContext& c, int count)
 {
     const QStringList criteria = TKeyCriteria::Lines(
@@ -74,8 +75,10 @@ QString speciesInPlay(const TKeyContext& c, int count)
     QString words = QStringLiteral("%1 species of group %2").arg(count).arg(c.FData.Group());
     if (!criteria.isEmpty())
         words += QStringLiteral(" in play for ") + criteria.join(QStringLiteral("; "));
-    return words + (c.FData.IniFiler().FExactMatch == 0 ? QStringLiteral(" (fuzzy matching)")
-                                                        : QStringLiteral(" (exact matching)"));
+    return words + QStringLiteral(" (%1 matching, location map: %2)")
+                       .arg(c.FData.IniFiler().FExactMatch == 0 ? QStringLiteral("fuzzy")
+                                                                : QStringLiteral("exact"),
+                            TKeyCriteria::MapWords(c.FData));
 }
 
 int indexOf(const TAcceptedStates& states, const TSpeciesItem& item)
@@ -106,21 +109,22 @@ Format format(const TKeyOptions& options, const TKeyOutput& out, bool toFile)
 }
 
 QJsonObject keyJson(const TDichotomousKey& key, const TAcceptedStates& states,
-                    const TKeyWords& words, const QString& title)
+                    const TKeyWords& words, const QString& title, const TKeyData& data)
 {
     QJsonObject json = TKeyJsonWriter::Write(key, states, words);
     json[QStringLiteral("title")] = title;
+    TKeyCriteria::AddMap(data, json);
     return json;
 }
 
 QByteArray document(Format form, const TDichotomousKey& key, const TAcceptedStates& states,
-                    const TKeyWords& words, const QString& title)
+                    const TKeyWords& words, const QString& title, const TKeyData& data)
 {
     switch (form) {
     case Format::Html:
         return TKeyHtmlWriter::Write(key, states, words, title);
     case Format::Json:
-        return QJsonDocument(keyJson(key, states, words, title)).toJson();
+        return QJsonDocument(keyJson(key, states, words, title, data)).toJson();
     case Format::Text:
         break;
     }
@@ -134,6 +138,8 @@ void TKeyGenCommands::Diagnose(const TKeyContext& c, TKeyOutput& out)
     const TSpeciesItem& item = c.FData.FindSpecies(c.FOptions.Arguments().first());
     const TAcceptedStates states = acceptedStates(c);
     const TDiagnosis diagnosis = TDiagnoser::Diagnose(states, indexOf(states, item));
+    // The features are named as Look names them beside the species ("Distribution by region").
+    c.FData.IniFiler().FMode = mdLook;
     const TKeyWords words = keyWords(c);
 
     out.Line(QStringLiteral("%1, among %2:")
@@ -157,6 +163,7 @@ void TKeyGenCommands::Diagnose(const TKeyContext& c, TKeyOutput& out)
     const QString inseparable = TDiagnosisWords::Inseparable(diagnosis, states);
     if (!inseparable.isEmpty())
         out.Line(inseparable);
+    out.Line(TKeyCriteria::MapLine(c.FData));
 
     QJsonObject& json = out.Json();
     json[QStringLiteral("species")] = TKeyJsonWriter::Species(item);
@@ -168,6 +175,7 @@ void TKeyGenCommands::Diagnose(const TKeyContext& c, TKeyOutput& out)
     json[QStringLiteral("fewest")] = diagnosis.FExact;
     json[QStringLiteral("inseparable")] =
         TKeyJsonWriter::SpeciesArray(states, diagnosis.FInseparable);
+    TKeyCriteria::AddMap(c.FData, json);
 }
 
 void TKeyGenCommands::Key(const TKeyContext& c, TKeyOutput& out)
@@ -185,12 +193,12 @@ void TKeyGenCommands::Key(const TKeyContext& c, TKeyOutput& out)
 
     if (fileName.isEmpty()) {
         if (form == Format::Json && out.IsJson())
-            out.Json() = keyJson(key, states, words, title);
+            out.Json() = keyJson(key, states, words, title, c.FData);
         else
-            out.Text(QString::fromUtf8(document(form, key, states, words, title)));
+            out.Text(QString::fromUtf8(document(form, key, states, words, title, c.FData)));
         return;
     }
-    WriteFileAtomic(fileName, document(form, key, states, words, title),
+    WriteFileAtomic(fileName, document(form, key, states, words, title, c.FData),
                     QStringLiteral("vellora-key key"));
     const TDichotomousKey::TDepths depths = key.Depths(states.SpeciesCount());
     QJsonObject& json = out.Json();
@@ -200,8 +208,10 @@ void TKeyGenCommands::Key(const TKeyContext& c, TKeyOutput& out)
     json[QStringLiteral("meanDepth")] = depths.FMean;
     json[QStringLiteral("maxDepth")] = depths.FMax;
     TKeyJsonWriter::AddLeaves(json, key);
+    TKeyCriteria::AddMap(c.FData, json);
     out.Line(QStringLiteral("Wrote a key to %1 species in %2 couplets to %3")
                  .arg(states.SpeciesCount())
                  .arg(key.FCouplets.size())
                  .arg(fileName));
+    out.Line(TKeyCriteria::MapLine(c.FData));
 }

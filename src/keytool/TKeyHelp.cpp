@@ -20,6 +20,12 @@ QString optionLine(const TKeyOptions::TOption& option)
         .arg(QLatin1String(option.FHelp));
 }
 
+bool isMapOption(const TKeyOptions::TOption& option)
+{
+    const QLatin1String name(option.FName);
+    return name == QLatin1String("state") || name == QLatin1String("region");
+}
+
 } // namespace
 
 // The directories and --json apply to every command, so that one alias serves them all.
@@ -27,6 +33,8 @@ bool TKeyHelp::Applies(const TKeyOptions::TOption& option, const TKeyCommands::T
 {
     if (option.FCommand)
         return QLatin1String(option.FCommand) == QLatin1String(command.FName);
+    if (isMapOption(option))
+        return command.FCriteria || command.FPlaces;
     if (option.FCriterion)
         return command.FCriteria;
     if (QLatin1String(option.FName) == QLatin1String("group"))
@@ -68,6 +76,13 @@ QString TKeyHelp::Text()
         "regard to case. Matching is exact unless --fuzzy is given; fuzzy matching\n"
         "ignores the location, as the program does.\n"
         "\n"
+        "The location is matched on the map of states or of regions that your profile\n"
+        "chooses, as the program's Search and Look show it; before the program has\n"
+        "made a profile, on its default, the map of regions. --state or --region alone\n"
+        "chooses the map; with a place, as --region=NAME or --region NAME, it also\n"
+        "keeps only the species found there. match, best, why, diagnose and key say\n"
+        "which map they used (\"locationMap\" in JSON).\n"
+        "\n"
         "diagnose and key work on the species in play: the whole group unless criteria\n"
         "are given. A feature a species has no record of tells it from none, and the\n"
         "measurements tell no species apart, since a measured value passes every species\n"
@@ -99,6 +114,7 @@ QString TKeyHelp::Text()
         "  $ vellora-key differences \"Vombatus ursinus\" \"Lasiorhinus latifrons\"\n"
         "  $ vellora-key help why\n"
         "  $ vellora-key diagnose \"Thylacinus cynocephalus\" --fuzzy\n"
+        "  $ vellora-key key --state\n"
         "  $ vellora-key key --format=html key.html\n"
         "  $ vellora-key export-package wombats.vpk --group=Wombats\n");
     return text;

@@ -1,6 +1,7 @@
 #include "TKeyOptions.h"
 
 #include "EKeyUsage.h"
+#include "TKeyCommands.h"
 #include "TNameLookup.h"
 
 const std::vector<TKeyOptions::TOption>& TKeyOptions::Options()
@@ -19,8 +20,10 @@ const std::vector<TKeyOptions::TOption>& TKeyOptions::Options()
         {"length", "MM", "the length measured", true},
         {"hair-tip", "STATE", "the hair tip seen", true},
         {"profile", "STATE", "the profile seen", true},
-        {"state", "NAME", "where the sample was found: a state", true},
-        {"region", "NAME", "where the sample was found: a region", true},
+        {"state", "NAME", "the map of states; NAME: where the sample was found", true, 0, nullptr,
+         true},
+        {"region", "NAME", "the map of regions; NAME: where the sample was found", true, 0, nullptr,
+         true},
         {"fuzzy", "", "variations match too; the location is ignored", true},
         {"tolerance", "N", "keep species failing up to N criteria (0 to 9)", true},
         {"format", "FORMAT", "how key writes the key: text, html or json", false, 0, "key"},
@@ -33,7 +36,9 @@ const std::vector<TKeyOptions::TOption>& TKeyOptions::Options()
 QString TKeyOptions::Synopsis(const TOption& option)
 {
     QString text = QStringLiteral("--") + QLatin1String(option.FName);
-    if (*option.FValue)
+    if (option.FValueOptional)
+        text += QStringLiteral("[=%1]").arg(QLatin1String(option.FValue));
+    else if (*option.FValue)
         text += QLatin1Char('=') + QLatin1String(option.FValue);
     if (option.FShort)
         text = QStringLiteral("-%1, %2").arg(QChar::fromLatin1(option.FShort)).arg(text);
@@ -59,6 +64,23 @@ void TKeyOptions::add(const TOption& option, const QString& value)
         throw EKeyUsage(QStringLiteral("option --%1 is given twice").arg(option.FName));
     FValues.insert(option.FName, value);
     FGiven << option.FName;
+}
+
+// A value that may be left out is never an option, and never a command, so that "--region match"
+// chooses the map for the command after it.
+bool TKeyOptions::takesNextWord(const TOption& option, const QStringList& args, qsizetype next)
+{
+    if (next >= args.size())
+        return false;
+    if (!option.FValueOptional)
+        return true;
+    const QString& word = args[next];
+    if (word.startsWith(QLatin1Char('-')))
+        return false;
+    for (const TKeyCommands::TCommand& command : TKeyCommands::Commands())
+        if (word == QLatin1String(command.FName))
+            return false;
+    return true;
 }
 
 // A lone "-" is an argument, as it is to most tools.
@@ -90,8 +112,12 @@ void TKeyOptions::Parse(const QStringList& args)
         QString value;
         if (equalsAt >= 0)
             value = arg.mid(equalsAt + 1);
-        else if (i + 1 < args.size())
+        else if (takesNextWord(option, args, i + 1))
             value = args[++i];
+        else if (option.FValueOptional) {
+            add(option, QString());
+            continue;
+        }
         // An empty value is most often a shell variable that was never set.
         if (value.trimmed().isEmpty())
             throw EKeyUsage(

@@ -6,9 +6,10 @@
 #include <vector>
 
 // The command line of the key: a sub-command, its arguments and options written "--name=value",
-// "--name value" or, for a switch, "--name"; "-h" is short for "--help". Raises EKeyUsage for an
-// option it does not know (with the nearest names), a value missing, empty or given to a switch,
-// or an option given twice.
+// "--name value" or, for a switch, "--name"; "-h" is short for "--help". An option whose value may
+// be left out takes the next word only when that word is neither an option nor a command. Raises
+// EKeyUsage for an option it does not know (with the nearest names), a value missing, empty or
+// given to a switch, or an option given twice.
 class TKeyOptions
 {
 public:
@@ -24,10 +25,12 @@ public:
         char FShort = 0;
         // The one command that takes it, or nullptr when it is not one command's own.
         const char* FCommand = nullptr;
+        // Given alone, it means something of its own; its value is then empty.
+        bool FValueOptional = false;
     };
 
     static const std::vector<TOption>& Options();
-    // The option as the help lists it, e.g. "--group=NAME" or "-h, --help".
+    // The option as the help lists it, e.g. "--group=NAME", "--state[=NAME]" or "-h, --help".
     static QString Synopsis(const TOption& option);
 
     void Parse(const QStringList& args);
@@ -42,6 +45,7 @@ public:
 
 private:
     static const TOption& find(const QString& typed);
+    static bool takesNextWord(const TOption& option, const QStringList& args, qsizetype next);
     void add(const TOption& option, const QString& value);
 
     QString FCommand;

@@ -117,6 +117,8 @@ int TKeyTool::run(const QStringList& args)
         data.UseGroup(options.Value(QStringLiteral("group")));
     if (command.FCriteria)
         TKeyCriteria::Apply(options, vocabulary, data);
+    else if (command.FPlaces)
+        TKeyCriteria::ChooseMap(options, data, QLatin1String(command.FName));
     if (command.FSpecies)
         data.Match(command.FListOnly);
 

@@ -58,7 +58,8 @@ TEST_F(KeyFixture, WhyNamesTheCriteriaEachSpeciesFails)
     const TKeyRun text = Run(QStringList{"why", "Species 4"} + cCriteria);
     EXPECT_EQ(text.out, "Species 4 (Common 4) is excluded (exact matching) by:\n"
                         "  Cross-section: L1\n"
-                        "  Hair tip: L1\n");
+                        "  Hair tip: L1\n"
+                        "Location map: regions (the program's default, as no profile was read)\n");
 }
 
 TEST_F(KeyFixture, MatchKeepsTheSpeciesWithinTheTolerance)
@@ -78,7 +79,7 @@ TEST_F(KeyFixture, MatchKeepsTheSpeciesWithinTheTolerance)
 
 TEST_F(KeyFixture, DifferencesNameTheFeaturesWhoseRecordsDiffer)
 {
-    const TKeyRun ab = Run({"--json", "differences", "Species 1", "Species 2"});
+    const TKeyRun ab = Run({"--json", "differences", "Species 1", "Species 2", "--state"});
     ASSERT_EQ(ab.exitCode, 0) << ab.err.toStdString();
     const QJsonArray rows = ab.Json()["differences"].toArray();
     EXPECT_EQ(Features(rows), (QStringList{"diameter", "hair-tip", "state"}));

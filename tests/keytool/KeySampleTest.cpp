@@ -187,7 +187,7 @@ TEST_F(KeySample, BestRanksAsTheProgramRanks)
     FSample.FDefnServer.ResetMatchSpecies();
     const std::vector<TFeatureRank> ranks = TFeatureRanking::Rank(
         *FSample.FDefnServer.GetServer()->SpeciesLists()->FSelectList, FSample.FIniFiler);
-    const TKeyRun run = Run({"--json", "best", "--cross-section=Oval"});
+    const TKeyRun run = Run({"--json", "best", "--cross-section=Oval", "--state"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QJsonArray features = run.Json()["features"].toArray();
     ASSERT_EQ(features.size(), qsizetype(ranks.size()));

@@ -30,6 +30,13 @@ TEST_F(KeyUsage, BadCommandLinesNameTheProblemAndExitWithTwo)
         {{"match", "--state=Victria"}, {"state \"Victria\"", "Victoria"}},
         {{"match", "--region=Victoria"}, {"region \"Victoria\""}},
         {{"match", "--state=Victoria", "--region=Central"}, {"--state and --region"}},
+        {{"match", "--state", "--region"}, {"--state and --region"}},
+        {{"match", "--region="}, {"--region needs a value"}},
+        {{"describe", "Species 1", "--region=Central"},
+         {"describe matches on no place", "--region alone"}},
+        {{"differences", "Species 1", "Species 2", "--state", "Victoria"},
+         {"differences matches on no place", "--state alone"}},
+        {{"features", "--state"}, {"--state does not apply to features"}},
         {{"match", "--diameter=wide"}, {"--diameter", "microns", "\"wide\""}},
         {{"match", "--tolerance=10"}, {"--tolerance", "0 to 9"}},
         {{"match", "--medulla"}, {"--medulla needs a value"}},
@@ -151,9 +158,10 @@ TEST_F(KeyUsage, ALongListArrivesWholeOrFails)
     const TKeyRun text = Run({"match"});
     ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
     const QList<QByteArray> lines = text.out.split('\n');
-    ASSERT_EQ(lines.size(), 3 + cSpecies + 1); // the heading, a blank line, the list, ""
+    // The heading's three lines, a blank line, the list, "".
+    ASSERT_EQ(lines.size(), 4 + cSpecies + 1);
     for (int id = 1; id <= cSpecies; ++id)
-        ASSERT_EQ(lines[2 + id], QStringLiteral("Species %1 (Common %1)").arg(id).toUtf8());
+        ASSERT_EQ(lines[3 + id], QStringLiteral("Species %1 (Common %1)").arg(id).toUtf8());
     EXPECT_TRUE(lines.last().isEmpty());
 
     const QJsonArray species = Run({"match", "--json"}).Json().value("species").toArray();
@@ -259,6 +267,12 @@ TEST_F(KeyUsage, AnIgnoredLocationIsMarkedSo)
     const TKeyRun exact = Run({"--json", "match", "--state=Victoria"});
     EXPECT_TRUE(exact.err.isEmpty()) << exact.err.toStdString();
     EXPECT_FALSE(exact.Json()["criteria"][0].toObject().contains("ignored"));
+
+    // A map chosen without a place ignores nothing.
+    const TKeyRun mapOnly = Run({"--json", "match", "--fuzzy", "--state"});
+    EXPECT_EQ(mapOnly.exitCode, 0) << mapOnly.err.toStdString();
+    EXPECT_TRUE(mapOnly.err.isEmpty()) << mapOnly.err.toStdString();
+    EXPECT_TRUE(mapOnly.Json()["criteria"].toArray().isEmpty());
 }
 
 } // namespace
