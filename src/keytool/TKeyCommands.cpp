@@ -4,43 +4,22 @@
 #include "TKeyCriteria.h"
 #include "TKeyData.h"
 #include "TKeyGenCommands.h"
-#include "TKeyImageCommand.h"
 #include "TKeyOptions.h"
 #include "TKeyOutput.h"
-#include "TKeyPackageCommand.h"
-#include "TKeyProgress.h"
-#include "TKeyTarget.h"
 #include "TKeyVocabulary.h"
 #include "TNameLookup.h"
 #include "TUtf8Buffer.h"
-#include "core/TDefn.h"
 #include "core/TFeatureRanking.h"
 #include "core/TSpeciesDifferences.h"
 #include "core/TSpeciesList.h"
-#include "data/TTreeDefnServer.h"
-#include "looksrc/TDefnString.h"
 #include "looksrc/TDefnStrings.h"
-#include "looksrc/TDifferencesReport.h"
-#include "printsrc/TPrintDefnServer.h"
 #include "refdata/TSpeciesWriter.h"
-#include "sdd/TSddDocumentFiles.h"
-#include "sdd/TSddExport.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QTextDocument>
 #include <bit>
 
 namespace {
-
-QJsonObject speciesJson(const TSpeciesItem& item)
-{
-    return {{QStringLiteral("id"), item.FId},
-            {QStringLiteral("latin"), item.FLatin},
-            {QStringLiteral("common"), item.FCommon}};
-}
 
 // Written as UTF-8 straight into the answer: a match may name tens of thousands of species.
 void writeSpeciesWords(TUtf8Buffer& text, const TSpeciesItem& item)
@@ -53,24 +32,12 @@ void writeSpeciesWords(TUtf8Buffer& text, const TSpeciesItem& item)
     text.Raw(")");
 }
 
-QString speciesWords(const TSpeciesItem& item)
-{
-    TUtf8Buffer text;
-    writeSpeciesWords(text, item);
-    return QString::fromUtf8(text.Take());
-}
-
-QString plural(int count, const char* one, const char* many)
-{
-    return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
-}
-
 QString matchingWords(const TIniFiler& settings)
 {
     QString words = settings.FExactMatch == 0 ? QStringLiteral("fuzzy") : QStringLiteral("exact");
     if (settings.FMismatches > 0)
-        words +=
-            QStringLiteral(" with up to ") + plural(settings.FMismatches, "mismatch", "mismatches");
+        words += QStringLiteral(" with up to ") +
+                 TKeyCommands::Plural(settings.FMismatches, "mismatch", "mismatches");
     return words;
 }
 
@@ -89,9 +56,9 @@ void searchHeading(const TKeyContext& c, TKeyOutput& out)
     json[QStringLiteral("criteria")] = criteria;
     const int count = c.FData.InPlayCount();
     json[QStringLiteral("count")] = count;
-    out.Line(
-        QStringLiteral("Species group %1, %2 matching: %3 in play")
-            .arg(c.FData.Group(), matchingWords(settings), plural(count, "species", "species")));
+    out.Line(QStringLiteral("Species group %1, %2 matching: %3 in play")
+                 .arg(c.FData.Group(), matchingWords(settings),
+                      TKeyCommands::Plural(count, "species", "species")));
     const QStringList lines = TKeyCriteria::Lines(criteria);
     if (lines.isEmpty())
         out.Line(QStringLiteral("  no criteria set"));
@@ -164,7 +131,8 @@ void writeMatchText(TKeyData& data, TUtf8Buffer& text)
     data.ForEachInPlay([&text](const TSpeciesItem& item) {
         writeSpeciesWords(text, item);
         if (item.FFailed != 0)
-            text.Text(QStringLiteral("  [%1]").arg(plural(item.FFailed, "mismatch", "mismatches")));
+            text.Text(QStringLiteral("  [%1]").arg(
+                TKeyCommands::Plural(item.FFailed, "mismatch", "mismatches")));
         text.Raw("\n");
         text.EntryDone();
     });
@@ -211,7 +179,7 @@ void why(const TKeyContext& c, TKeyOutput& out)
     const uint32_t failed = item.FailedCriteriaFor(settings.FExactMatch);
     const QJsonArray criteria = TKeyCriteria::Describe(c.FData, c.FVocabulary, failed);
     QJsonObject& json = out.Json();
-    json[QStringLiteral("species")] = speciesJson(item);
+    json[QStringLiteral("species")] = TKeyCommands::SpeciesJson(item);
     json[QStringLiteral("matching")] =
         settings.FExactMatch == 0 ? QStringLiteral("fuzzy") : QStringLiteral("exact");
     json[QStringLiteral("tolerance")] = settings.FMismatches;
@@ -220,191 +188,40 @@ void why(const TKeyContext& c, TKeyOutput& out)
     const int count = std::popcount(failed);
     if (item.FHidden)
         out.Line(QStringLiteral("%1 is excluded (%2 matching) by:")
-                     .arg(speciesWords(item), matchingWords(settings)));
+                     .arg(TKeyCommands::SpeciesWords(item), matchingWords(settings)));
     else if (count > 0)
         out.Line(QStringLiteral("%1 is in play (%2 matching) despite %3:")
-                     .arg(speciesWords(item), matchingWords(settings),
-                          plural(count, "mismatch", "mismatches")));
+                     .arg(TKeyCommands::SpeciesWords(item), matchingWords(settings),
+                          TKeyCommands::Plural(count, "mismatch", "mismatches")));
     else
         out.Line(QStringLiteral("%1 is in play (%2 matching): it fails no criterion")
-                     .arg(speciesWords(item), matchingWords(settings)));
+                     .arg(TKeyCommands::SpeciesWords(item), matchingWords(settings)));
     for (const QString& line : TKeyCriteria::Lines(criteria))
         out.Line(QStringLiteral("  ") + line);
     TKeyCriteria::AddMap(c.FData, json);
     out.Line(TKeyCriteria::MapLine(c.FData));
 }
 
-void differences(const TKeyContext& c, TKeyOutput& out)
-{
-    std::vector<const TSpeciesItem*> species;
-    QJsonArray speciesArray;
-    for (const QString& name : c.FOptions.Arguments()) {
-        const TSpeciesItem& item = c.FData.FindSpecies(name);
-        if (std::find(species.begin(), species.end(), &item) != species.end())
-            throw EKeyUsage(QStringLiteral("%1 is named twice").arg(speciesWords(item)));
-        species.push_back(&item);
-        speciesArray.append(speciesJson(item));
-    }
-    TDefnStrings& strings = *c.FData.Search().DefnStrings();
-    TIniFiler& settings = c.FData.IniFiler();
-    // The species' records are named as Look mode names them.
-    settings.FMode = mdLook;
-    const bool stateMap = settings.FLocStateMap;
-    QJsonArray rows;
-    const std::vector<TFeatureDifference> differences = TSpeciesDifferences::Differences(species);
-    if (differences.empty())
-        out.Line(QStringLiteral("Their records do not differ in any feature."));
-    for (const TFeatureDifference& row : differences) {
-        TDefnString& line = strings.Item(row.FFeature - dfXct);
-        const auto& feature = c.FVocabulary.ByFeature(row.FFeature, stateMap);
-        const QString name = c.FData.DefnServer().GetDefn()->FeatureToLong(row.FFeature);
-        out.Line(name + QLatin1Char(':'));
-        QJsonArray values;
-        for (size_t i = 0; i < species.size(); ++i) {
-            const QString words = TDifferencesReport::ValueWords(line, row.FValues[i]);
-            const QStringList also = TDifferencesReport::VariationWords(line, row.FVariations[i]);
-            values.append(
-                QJsonObject{{QStringLiteral("value"), row.FValues[i]},
-                            {QStringLiteral("text"), words},
-                            {QStringLiteral("variations"), QJsonArray::fromStringList(also)}});
-            out.Line(QStringLiteral("  %1: %2%3")
-                         .arg(species[i]->FLatin, words,
-                              also.isEmpty() ? QString()
-                                             : QStringLiteral(" (also: %1)")
-                                                   .arg(also.join(QStringLiteral(" + ")))));
-        }
-        rows.append(QJsonObject{{QStringLiteral("feature"), feature.FOption},
-                                {QStringLiteral("name"), name},
-                                {QStringLiteral("values"), values}});
-    }
-    out.Json()[QStringLiteral("species")] = speciesArray;
-    out.Json()[QStringLiteral("differences")] = rows;
-}
-
-// The species' place in the taxonomy, by the tree's own names of its levels.
-QJsonObject taxonomy(TKeyData& data, const TSpeciesItem& item, TKeyOutput& out)
-{
-    TTreeDefnServer tree;
-    tree.initialise(&data, &data.IniFiler(), &data.DefnServer());
-    QJsonObject json;
-    QStringList words;
-    const std::pair<TLevelType, int32_t> levels[] = {
-        {ltSubClass, item.FSubClass}, {ltOrder, item.FOrder}, {ltFamily, item.FFamily}};
-    for (const auto& [level, id] : levels) {
-        const QString levelName = data.DefnServer().GetDefn()->LevelToName(level);
-        const QString name = tree.LevelIdToName(TIniFiler::PackLevelId(level, id));
-        json[levelName.toLower()] = name;
-        words << levelName + QStringLiteral(": ") + name;
-    }
-    tree.CloseDataSets();
-    out.Line(words.join(QStringLiteral("; ")));
-    return json;
-}
-
-void describe(const TKeyContext& c, TKeyOutput& out)
-{
-    if (TKeyImageCommand::Names(c.FOptions.Arguments().first())) {
-        TKeyImageCommand::Describe(c, out);
-        return;
-    }
-    const TSpeciesItem& item = c.FData.FindSpecies(c.FOptions.Arguments().first());
-    TIniFiler& settings = c.FData.IniFiler();
-    out.Line(speciesWords(item));
-    out.Json()[QStringLiteral("species")] = speciesJson(item);
-    out.Json()[QStringLiteral("taxonomy")] = taxonomy(c.FData, item, out);
-    out.Line();
-
-    settings.FMode = mdLook;
-    settings.SetSelectLevelId(TIniFiler::PackLevelId(ltSpecies, item.FId));
-    TPrintDefnServer print;
-    print.initialise(&c.FData, &settings, &c.FData.DefnServer());
-    print.SelectChanged();
-    QJsonArray lines;
-    for (const QString& line : print.GetDefnString().split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const QString name = line.section(QLatin1Char('\t'), 0, 0);
-        const QString text = line.section(QLatin1Char('\t'), 1).simplified();
-        lines.append(QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("text"), text}});
-        out.Line(name + QStringLiteral(": ") + text);
-    }
-    out.Json()[QStringLiteral("features")] = lines;
-
-    // The reference notes, as a report prints them, with the user's own notes after them. The
-    // user notes table is only read where the program has made it. Notes that cannot be read
-    // fail the answer rather than leave it silently short.
-    TDefnServer& server = c.FData.DefnServer();
-    const bool userNotes =
-        c.FData.HasUserDir() && server.HasTable(cUserDataDb, QStringLiteral("UserNotes"));
-    QTextDocument notes;
-    try {
-        print.GetData(item.FId, notes,
-                      {.notes = true, .userNotes = userNotes, .hair = false, .names = false});
-    } catch (const EVelloraError& error) {
-        throw EVelloraError(QStringLiteral("the notes of %1 cannot be read: %2")
-                                .arg(speciesWords(item), error.message().simplified()));
-    }
-    print.CloseDataSets();
-    const QString text = notes.toPlainText().trimmed();
-    out.Json()[QStringLiteral("notes")] = text;
-    if (!text.isEmpty()) {
-        out.Line();
-        out.Text(text);
-    }
-}
-
-// Refuses a target the export may not write, before anything is read. "-" is the standard
-// output, where the document is the whole answer.
-void checkExportTarget(const TKeyContext& c, const TKeyOutput& out, const QString& fileName)
-{
-    if (fileName == QLatin1String("-")) {
-        if (out.IsJson())
-            throw EKeyUsage(QStringLiteral("--json does not apply to export-sdd -, whose answer "
-                                           "is the document"));
-        return;
-    }
-    TKeyTarget::Check(QStringLiteral("export-sdd"), fileName, c.FData.IniFiler().FDataDir);
-}
-
-void answerExport(const TKeyContext& c, TKeyOutput& out, const QString& fileName, int pictures)
-{
-    const int count = c.FData.Species().Count();
-    const QString media = TSddDocumentFiles::MediaFolderOf(fileName);
-    out.Json()[QStringLiteral("file")] = QFileInfo(fileName).absoluteFilePath();
-    out.Json()[QStringLiteral("group")] = c.FData.Group();
-    out.Json()[QStringLiteral("species")] = count;
-    out.Json()[QStringLiteral("media")] = QFileInfo(media).absoluteFilePath();
-    out.Json()[QStringLiteral("pictures")] = pictures;
-    out.Line(QStringLiteral("Wrote %1 of group %2 to %3 and %4 to %5")
-                 .arg(plural(count, "species", "species"), c.FData.Group(), fileName,
-                      plural(pictures, "picture", "pictures"), media));
-}
-
-void exportSdd(const TKeyContext& c, TKeyOutput& out)
-{
-    const QString fileName = c.FOptions.Arguments().first();
-    checkExportTarget(c, out, fileName);
-    TKeyProgress progress;
-    TSddExport exporter(c.FData.DefnServer());
-    exporter.SetProgress([&progress](int done, int total) {
-        progress.Step(QStringLiteral("Writing species"), done, total);
-    });
-    if (fileName == QLatin1String("-")) {
-        const QByteArray document = exporter.Document();
-        progress.Finish();
-        out.Text(QString::fromUtf8(document));
-        c.FData.ShowError(QStringLiteral("the pictures are left out of a document written to "
-                                         "the standard output; name a file to have them "
-                                         "written beside it"));
-        return;
-    }
-    QString error;
-    const bool written = exporter.Write(fileName, error);
-    progress.Finish();
-    if (!written)
-        throw EVelloraError(error);
-    answerExport(c, out, fileName, exporter.Pictures());
-}
-
 } // namespace
+
+QJsonObject TKeyCommands::SpeciesJson(const TSpeciesItem& item)
+{
+    return {{QStringLiteral("id"), item.FId},
+            {QStringLiteral("latin"), item.FLatin},
+            {QStringLiteral("common"), item.FCommon}};
+}
+
+QString TKeyCommands::SpeciesWords(const TSpeciesItem& item)
+{
+    TUtf8Buffer text;
+    writeSpeciesWords(text, item);
+    return QString::fromUtf8(text.Take());
+}
+
+QString TKeyCommands::Plural(int count, const char* one, const char* many)
+{
+    return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
+}
 
 const std::vector<TKeyCommands::TCommand>& TKeyCommands::Commands()
 {
@@ -419,16 +236,16 @@ const std::vector<TKeyCommands::TCommand>& TKeyCommands::Commands()
         {"key", "[FILE]", "a dichotomous key to the species in play, as text, HTML or JSON", 0, 1,
          true, true, TKeyGenCommands::Key},
         {"differences", "SPECIES...", "the features on which two to five species differ",
-         TSpeciesDifferences::cMinSpecies, TSpeciesDifferences::cMaxSpecies, false, true,
-         differences, false, true},
+         TSpeciesDifferences::cMinSpecies, TSpeciesDifferences::cMaxSpecies, false, true, nullptr,
+         false, true, true},
         {"describe", "SPECIES|image:FEATURE/SAMPLE/NUMBER",
          "a species' features and notes, or a recorded image and its measurements, in words", 1, 1,
-         false, true, describe, false, true},
+         false, true, nullptr, false, true, true},
         {"export-sdd", "FILE", "the key as a TDWG SDD 1.1 document, its pictures beside it", 1, 1,
-         false, true, exportSdd},
+         false, true, nullptr, false, false, true},
         {"export-package", "FILE [SPECIES]...",
          "a package of the species named, or of the group, for the program's import", 1,
-         1 + TSpeciesWriter::cMaxSpeciesId, false, true, TKeyPackageCommand::Run},
+         1 + TSpeciesWriter::cMaxSpeciesId, false, true, nullptr, false, false, true},
         {"help", "[COMMAND]", "this help, or a command's own", 0, 1, false, false, nullptr},
     };
     return commands;

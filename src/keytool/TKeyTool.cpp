@@ -5,6 +5,7 @@
 #include "TKeyCriteria.h"
 #include "TKeyData.h"
 #include "TKeyHelp.h"
+#include "TKeyMediaProgram.h"
 #include "TKeyOptions.h"
 #include "TKeyOutput.h"
 #include "TKeyVocabulary.h"
@@ -59,7 +60,7 @@ bool writeAbout(const TKeyOptions& options)
 {
     const TKeyCommands::TCommand* command =
         options.Command().isEmpty() ? nullptr : &TKeyCommands::Find(options.Command());
-    if (command && !command->FRun) {
+    if (command && !command->FRun && !command->FMedia) {
         checkArguments(*command, options);
         const QStringList about = options.Arguments();
         writeText(about.isEmpty() ? TKeyHelp::Text()
@@ -76,10 +77,10 @@ bool writeAbout(const TKeyOptions& options)
 }
 } // namespace
 
-int TKeyTool::Run(const QStringList& args)
+int TKeyTool::Run(const QStringList& args, TMediaFind media)
 {
     try {
-        return run(args);
+        return run(args, media);
     } catch (const EKeyUsage& error) {
         printError(error.message());
         return 2;
@@ -92,7 +93,7 @@ int TKeyTool::Run(const QStringList& args)
     }
 }
 
-int TKeyTool::run(const QStringList& args)
+int TKeyTool::run(const QStringList& args, TMediaFind media)
 {
     TKeyOptions options;
     options.Parse(args);
@@ -103,6 +104,9 @@ int TKeyTool::run(const QStringList& args)
                             .arg(QLatin1String(cProgram)));
     const TKeyCommands::TCommand& command = TKeyCommands::Find(options.Command());
     checkArguments(command, options);
+    // Handed over before anything is read, so that the data is opened once.
+    if (command.FMedia && !media)
+        TKeyMediaProgram::Exec(args);
 
     // The tool reads and never writes its tables, and a match reads most of the species table:
     // mapped, its pages cost neither a system call nor a copy each.
@@ -123,7 +127,9 @@ int TKeyTool::run(const QStringList& args)
         data.Match(command.FListOnly);
 
     TKeyOutput output(options.Has(QStringLiteral("json")));
-    command.FRun({data, vocabulary, options}, output);
+    const TKeyCommands::TRun& answer =
+        command.FMedia ? media(QLatin1String(command.FName)) : command.FRun;
+    answer({data, vocabulary, options}, output);
     for (const QString& warning : data.Warnings())
         printError(warning);
     output.Write(stdout);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TKeyCommands.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,8 +11,12 @@
 class TKeyTool
 {
 public:
-    static int Run(const QStringList& args);
+    // Finds the run of a command of TKeyMediaCommands, in the program that holds them.
+    using TMediaFind = const TKeyCommands::TRun& (*)(const QString& name);
+
+    // media is null in the program that hands those commands to the one that holds them.
+    static int Run(const QStringList& args, TMediaFind media);
 
 private:
-    static int run(const QStringList& args);
+    static int run(const QStringList& args, TMediaFind media);
 };

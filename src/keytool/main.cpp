@@ -1,4 +1,5 @@
-// vellora-key: the hair key from the command line, without a display.
+// vellora-key: the hair key from the command line, without a display. The commands of
+// TKeyMediaCommands are handed to vellora-key-media.
 
 #include "TKeyTool.h"
 #include "core/Vocabulary.h"
@@ -10,5 +11,5 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(cVellora);
     QCoreApplication::setApplicationVersion(QStringLiteral(VELLORA_VERSION));
-    return TKeyTool::Run(QCoreApplication::arguments().mid(1));
+    return TKeyTool::Run(QCoreApplication::arguments().mid(1), nullptr);
 }

@@ -64,6 +64,7 @@ TEST_F(PackageTest, InstallsProgramDataHelpAndDesktopFiles)
     ASSERT_FALSE(root.isEmpty());
     const QStringList files{"bin/vellora",
                             "bin/vellora-key",
+                            "libexec/vellora-key-media",
                             "share/man/man1/vellora-key.1.gz",
                             "share/man/man1/vellora.1.gz",
                             "share/doc/vellora/copyright",
@@ -81,6 +82,7 @@ TEST_F(PackageTest, InstallsProgramDataHelpAndDesktopFiles)
         EXPECT_TRUE(QFileInfo(installed(file)).isFile()) << file.toStdString();
     EXPECT_TRUE(QFileInfo(installed("bin/vellora")).isExecutable());
     EXPECT_TRUE(QFileInfo(installed("bin/vellora-key")).isExecutable());
+    EXPECT_TRUE(QFileInfo(installed("libexec/vellora-key-media")).isExecutable());
     EXPECT_FALSE(QDir(installed("share/vellora/Data/HairData")).isEmpty());
 }
 
@@ -168,7 +170,8 @@ TEST_F(PackageTest, DependsOnTheLibrariesItLinksAndThePluginsItLoads)
 }
 
 // The unpacked vellora-key finds the installed data beside it, as the program does, and reads
-// it without a display, for a user who has never started the program.
+// it without a display, for a user who has never started the program; so does the program it
+// hands the commands of pictures and notes to.
 TEST_F(PackageTest, UnpackedKeyToolAnswersBeforeTheProgramsFirstStart)
 {
     ASSERT_FALSE(root.isEmpty());
@@ -185,6 +188,8 @@ TEST_F(PackageTest, UnpackedKeyToolAnswersBeforeTheProgramsFirstStart)
     } cases[] = {
         {{"features"}, "--cross-section  Cross-section"},
         {{"match", "--cross-section=Oval"}, "Cross-section: Oval"},
+        // Handed to the program installed in libexec, which finds the same data.
+        {{"describe", "Koala"}, "Phascolarctos cinereus (Koala)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
