@@ -6,10 +6,10 @@
 #include <vector>
 
 class TKeyData;
-class TSpeciesItem;
 class TKeyOptions;
 class TKeyOutput;
 class TKeyVocabulary;
+class TSpeciesItem;
 
 // What a command works on: the data with its group loaded and the search set, the words of the
 // key and the command line.
