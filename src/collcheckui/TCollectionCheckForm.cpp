@@ -57,6 +57,8 @@ TCollectionCheckForm::TCollectionCheckForm(QWidget* parent) : QDialog(parent)
     ReportTree->setWordWrap(true);
     ReportTree->setAllColumnsShowFocus(true);
     ReportTree->header()->setStretchLastSection(true);
+    // Room for two names of a species; the findings take the rest.
+    ReportTree->setColumnWidth(colSpecies, ReportTree->fontMetrics().averageCharWidth() * 40);
     HeadingLbl->setBuddy(ReportTree);
     StatusLbl = new QLabel(this);
     StatusLbl->setObjectName("StatusLbl");
@@ -64,9 +66,9 @@ TCollectionCheckForm::TCollectionCheckForm(QWidget* parent) : QDialog(parent)
 
     HelpBn = AddButton("HelpBn", QStringLiteral("&Help"));
     OpenBn = AddButton("OpenBn", QStringLiteral("&Open in the editor"));
-    CopyBn = AddButton("CopyBn", QStringLiteral("&Copy"));
+    CopyBn = AddButton("CopyBn", QStringLiteral("Co&py"));
     SaveBn = AddButton("SaveBn", QStringLiteral("&Save as text..."));
-    CloseBn = AddButton("CloseBn", QStringLiteral("Close"));
+    CloseBn = AddButton("CloseBn", QStringLiteral("&Close"));
     // No default button: Enter on a line opens its species, and must not close the window.
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(HelpBn);
@@ -147,7 +149,6 @@ void TCollectionCheckForm::ShowFindings()
             heading->setExpanded(true);
     }
     ReportTree->resizeColumnToContents(colSeverity);
-    ReportTree->setColumnWidth(colSpecies, ReportTree->width() / 3);
     ReportTree->setCurrentItem(ReportTree->topLevelItem(0));
     OpenBn->setEnabled(SpeciesOf(ReportTree->currentItem()) != 0);
     CopyBn->setEnabled(!FFindings.isEmpty());
