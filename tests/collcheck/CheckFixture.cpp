@@ -2,6 +2,9 @@
 
 #include "core/TDefn.h"
 #include "data/TTableLayouts.h"
+#include "platform/TDatabase.h"
+#include "platform/TSession.h"
+#include "platform/TTable.h"
 #include "refdata/TSpeciesRecord.h"
 #include "settings/TIniFiler.h"
 
@@ -118,4 +121,16 @@ QList<int> CheckFixture::IdsOf(const TCheckFinding& finding)
     for (const TCheckSpecies& species : finding.Species)
         ids << species.Id;
     return ids;
+}
+
+void CheckFixture::ChangeSpecies(const std::function<void(TTable& species)>& change) const
+{
+    TSession session;
+    TDatabase database(session);
+    database.SetDatabaseName(cHierarchyDb);
+    database.SetDirectory(Dir(cHierarchyDb));
+    database.Open();
+    TTable table(session, cHierarchyDb, "species");
+    table.Open();
+    change(table);
 }

@@ -4,6 +4,9 @@
 #include "collcheck/TCheckFinding.h"
 
 #include <QList>
+#include <functional>
+
+class TTable;
 
 // What a finding of the fixture is, without its words: the species by id.
 struct TExpectedFinding
@@ -33,4 +36,6 @@ protected:
     static QList<TExpectedFinding> Expected();
     // The species' ids of a finding.
     static QList<int> IdsOf(const TCheckFinding& finding);
+    // Runs change on the reference species table of the fixture, as another program would.
+    void ChangeSpecies(const std::function<void(TTable& species)>& change) const;
 };

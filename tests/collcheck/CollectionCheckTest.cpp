@@ -3,9 +3,7 @@
 #include "collcheck/TCheckReport.h"
 #include "collcheck/TCollectionCheck.h"
 
-#include "platform/TDatabase.h"
 #include "platform/TField.h"
-#include "platform/TSession.h"
 #include "platform/TTable.h"
 
 #include <QJsonArray>
@@ -94,22 +92,16 @@ TEST_F(CollectionCheckTest, TextAndJsonCarryEveryFinding)
 // are one.
 TEST_F(CollectionCheckTest, NamesMendedLeaveNoError)
 {
-    TSession session;
-    TDatabase database(session);
-    database.SetDatabaseName(cHierarchyDb);
-    database.SetDirectory(Dir(cHierarchyDb));
-    database.Open();
-    TTable table(session, cHierarchyDb, "species");
-    table.Open();
-    for (const auto& [id, latin, common] :
-         {std::tuple{2, "Vombatus ursinus", "Wombat"}, {65000, "Omega ultima", "Omega"}}) {
-        ASSERT_TRUE(table.FindKey({id}));
-        table.Edit();
-        table.FieldByName("Latin").SetAsString(latin);
-        table.FieldByName("Common").SetAsString(common);
-        table.Post();
-    }
-    table.Close();
+    ChangeSpecies([](TTable& table) {
+        for (const auto& [id, latin, common] :
+             {std::tuple{2, "Vombatus ursinus", "Wombat"}, {65000, "Omega ultima", "Omega"}}) {
+            ASSERT_TRUE(table.FindKey({id}));
+            table.Edit();
+            table.FieldByName("Latin").SetAsString(latin);
+            table.FieldByName("Common").SetAsString(common);
+            table.Post();
+        }
+    });
     const TCheckFindings findings = Check();
     EXPECT_EQ(TCollectionCheck::ErrorCount(findings), 0);
     EXPECT_EQ(findings.size(), Expected().size() - 2);

@@ -9,9 +9,7 @@
 #include "collcheckui/TCollectionCheckForm.h"
 #include "core/EVelloraError.h"
 #include "core/HelpContexts.h"
-#include "platform/TDatabase.h"
 #include "platform/TField.h"
-#include "platform/TSession.h"
 #include "platform/TTable.h"
 #include "shell/TContextHelp.h"
 
@@ -69,17 +67,12 @@ protected:
 
     void SetLatin(int id, const QString& latin)
     {
-        TSession session;
-        TDatabase database(session);
-        database.SetDatabaseName(cHierarchyDb);
-        database.SetDirectory(Dir(cHierarchyDb));
-        database.Open();
-        TTable table(session, cHierarchyDb, "species");
-        table.Open();
-        ASSERT_TRUE(table.FindKey({id}));
-        table.Edit();
-        table.FieldByName("Latin").SetAsString(latin);
-        table.Post();
+        ChangeSpecies([&](TTable& table) {
+            ASSERT_TRUE(table.FindKey({id}));
+            table.Edit();
+            table.FieldByName("Latin").SetAsString(latin);
+            table.Post();
+        });
     }
 
     std::unique_ptr<TCollectionCheckForm> FForm;

@@ -3,8 +3,6 @@
 #include "TestFiles.h"
 #include "TestFolders.h"
 #include "collcheck/TCheckKinds.h"
-#include "platform/TDatabase.h"
-#include "platform/TSession.h"
 #include "platform/TTable.h"
 
 #include <QJsonArray>
@@ -70,18 +68,12 @@ TEST_F(KeyCheckTest, TextNamesTheSpeciesUnderTheirKind)
 // Once the errors are mended the check succeeds, however many warnings remain.
 TEST_F(KeyCheckTest, WarningsAloneLeaveTheStatusZero)
 {
-    TSession session;
-    TDatabase database(session);
-    database.SetDatabaseName(cHierarchyDb);
-    database.SetDirectory(Dir(cHierarchyDb));
-    database.Open();
-    TTable table(session, cHierarchyDb, "species");
-    table.Open();
-    for (const int id : {1, 2}) {
-        ASSERT_TRUE(table.FindKey({id}));
-        table.Delete();
-    }
-    table.Close();
+    ChangeSpecies([](TTable& table) {
+        for (const int id : {1, 2}) {
+            ASSERT_TRUE(table.FindKey({id}));
+            table.Delete();
+        }
+    });
     const TKeyRun run = Run({"--json", "check"});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.Json()["errors"].toInt(), 0);
