@@ -3,6 +3,8 @@
 #include "TCheckKinds.h"
 
 #include <QJsonArray>
+#include <algorithm>
+#include <optional>
 
 namespace {
 QString counted(qsizetype count, const char* one, const char* many)

@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <tuple>
 
 TCollectionCheck::TCollectionCheck(TDefnServer& defnServer) : FDefnServer(defnServer) {}
 

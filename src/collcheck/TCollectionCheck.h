@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-class TAcceptedStates;
 class TDefnServer;
 class TSpeciesItem;
 

@@ -2,6 +2,8 @@
 
 #include "TCheckFinding.h"
 
+#include <QStringList>
+
 class TSpeciesRecord;
 
 // What one species record lacks or breaks on its own: names against the editor's rules,
