@@ -21,6 +21,7 @@ enum TCheckKind : int
     ckFuzzySets,
     ckUnknown,
     ckPictures,
+    ckStatePictures,
     ckMap,
     ckNotes
 };

@@ -16,6 +16,7 @@ const TKindWords cKinds[] = {
     {ckFuzzySets, "not-told-apart-fuzzy", "Species not told apart by fuzzy matching"},
     {ckUnknown, "unknown-features", "Features left unknown"},
     {ckPictures, "no-pictures", "Picture pages without pictures"},
+    {ckStatePictures, "no-state-picture", "States without a picture"},
     {ckMap, "no-map", "Species without a distribution map"},
     {ckNotes, "no-notes", "Species without notes"},
 };

@@ -2,8 +2,10 @@
 
 #include "TInseparableSets.h"
 #include "TRecordCheck.h"
+#include "TStatePictureCheck.h"
 #include "core/TSpeciesItem.h"
 #include "data/TDefnServer.h"
+#include "data/TServer.h"
 #include "keygen/TAcceptedStates.h"
 #include "refdata/TSpeciesReader.h"
 #include "refdata/TSpeciesRecord.h"
@@ -30,6 +32,7 @@ TCheckFindings TCollectionCheck::Run(bool stateMap)
     TCheckFindings findings;
     CheckRecords(findings);
     CheckSeparation(stateMap, findings);
+    findings << TStatePictureCheck::Findings(FDefnServer.GetServer()->Session(), Species());
     CheckIds(findings);
     const auto firstId = [](const TCheckFinding& f) {
         return f.Species.isEmpty() ? 0 : f.Species.front().Id;
@@ -102,11 +105,17 @@ void TCollectionCheck::CheckSharedNames(const QList<TCheckSpecies>& species,
     }
 }
 
-void TCollectionCheck::CheckSeparation(bool stateMap, TCheckFindings& findings) const
+std::vector<const TSpeciesItem*> TCollectionCheck::Species() const
 {
     std::vector<const TSpeciesItem*> species;
     for (const auto& item : FItems)
         species.push_back(item.get());
+    return species;
+}
+
+void TCollectionCheck::CheckSeparation(bool stateMap, TCheckFindings& findings) const
+{
+    const std::vector<const TSpeciesItem*> species = Species();
     for (const bool fuzzy : {false, true}) {
         const TAcceptedStates states(species, fuzzy, stateMap);
         for (const std::vector<int>& set : TInseparableSets::Of(states)) {

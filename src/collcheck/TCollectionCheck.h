@@ -10,9 +10,9 @@ class TDefnServer;
 class TSpeciesItem;
 
 // Examines every species of the reference data and tells what the key cannot use or cannot
-// decide: species it cannot tell apart, features left unknown, pages without pictures, species
-// without a map or notes, names that break the editor's rules, measurements missing or out of
-// order, and ids running out. Reads the tables and changes nothing.
+// decide: species it cannot tell apart, features left unknown, pages without pictures, states
+// shown without a picture, species without a map or notes, names that break the editor's rules,
+// measurements missing or out of order, and ids running out. Reads the tables and changes nothing.
 class TCollectionCheck
 {
 public:
@@ -39,6 +39,7 @@ private:
     void CheckSharedNames(const QList<TCheckSpecies>& species, TCheckFindings& findings) const;
     void CheckIds(TCheckFindings& findings) const;
     TCheckSpecies SpeciesOf(const TSpeciesItem& item) const;
+    std::vector<const TSpeciesItem*> Species() const;
 
     TDefnServer& FDefnServer;
     TProgress FProgress;

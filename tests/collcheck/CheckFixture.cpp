@@ -95,6 +95,11 @@ void CheckFixture::SetUp()
     AddTable(TTableLayouts::LocationImage(), maps);
     for (int page = 0; page < TSpeciesRecord::cPageCount; ++page)
         AddTable(TTableLayouts::ReferenceImage(TSpeciesRecord::PicturePages()[page]), pages[page]);
+    // Every state shown has its drawing but the cross-section of species 5.
+    for (int xct : {1, 2, 3, 5, 6, 7})
+        DrawState(dfXct, xct);
+    for (TDiagFeature df : {dfMedulla, dfScPattern, dfScDistance, dfScMargin, dfHairTip, dfProfile})
+        DrawState(df, 1);
     FIniFiler.FLocStateMap = true;
 }
 
@@ -110,6 +115,7 @@ QList<TExpectedFinding> CheckFixture::Expected()
         {csWarning, ckFuzzySets, {7, 8}, "when matching is fuzzy"},
         {csWarning, ckUnknown, {5}, "medulla and hair tip"},
         {csWarning, ckPictures, {5}, "on the medulla page"},
+        {csWarning, ckStatePictures, {5}, "The cross-section state \"L4\" has neither"},
         {csWarning, ckMap, {5}, "No distribution map"},
         {csWarning, ckNotes, {5}, "No notes"},
     };

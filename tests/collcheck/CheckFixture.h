@@ -24,8 +24,8 @@ struct TExpectedFinding
 //   65000  the highest id, fewer than a thousand from the last;
 //   3, 4   the same states: told apart by nothing, in either matching;
 //   7, 8   told apart by their cross-sections, unless the variation of 7 counts (fuzzy);
-//   5      medulla and hair tip unknown, no maximum diameter, no medulla pictures, no map, and
-//          notes without a word in them.
+//   5      medulla and hair tip unknown, no maximum diameter, no medulla pictures, a
+//          cross-section whose state has no picture, no map, and notes without a word in them.
 // Every other species is whole, with pictures on every page, a map and notes.
 class CheckFixture : public ServerFixture
 {

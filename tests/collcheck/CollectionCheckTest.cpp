@@ -62,7 +62,7 @@ TEST_F(CollectionCheckTest, TextAndJsonCarryEveryFinding)
 {
     const TCheckFindings findings = Check();
     const QString text = TCheckReport::Text(FSpeciesCount, findings);
-    EXPECT_TRUE(text.startsWith("Checked 8 species: 2 errors, 9 warnings.\n"))
+    EXPECT_TRUE(text.startsWith("Checked 8 species: 2 errors, 10 warnings.\n"))
         << text.toStdString();
     EXPECT_TRUE(text.contains("\nNames that break the rules: 2 errors\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("\nSpecies not told apart by fuzzy matching: 2 warnings\n"))
@@ -73,7 +73,7 @@ TEST_F(CollectionCheckTest, TextAndJsonCarryEveryFinding)
     const QJsonObject json = TCheckReport::Json(FSpeciesCount, findings);
     EXPECT_EQ(json["species"].toInt(), 8);
     EXPECT_EQ(json["errors"].toInt(), 2);
-    EXPECT_EQ(json["warnings"].toInt(), 9);
+    EXPECT_EQ(json["warnings"].toInt(), 10);
     const QJsonArray all = json["findings"].toArray();
     ASSERT_EQ(all.size(), findings.size());
     for (qsizetype i = 0; i < all.size(); ++i) {

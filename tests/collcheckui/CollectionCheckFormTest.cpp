@@ -84,7 +84,7 @@ protected:
 // finding shows its severity by icon and by word.
 TEST_F(CollectionCheckFormTest, FindingsAreGroupedByKindWithTheirSeverity)
 {
-    EXPECT_EQ(FForm->HeadingLbl->text(), "Checked 8 species: 2 errors, 9 warnings.");
+    EXPECT_EQ(FForm->HeadingLbl->text(), "Checked 8 species: 2 errors, 10 warnings.");
     const QStringList headings = {
         "Names that break the rules: 2 errors",
         "Ids near the limit: 1 warning",
@@ -93,6 +93,7 @@ TEST_F(CollectionCheckFormTest, FindingsAreGroupedByKindWithTheirSeverity)
         "Species not told apart by fuzzy matching: 2 warnings",
         "Features left unknown: 1 warning",
         "Picture pages without pictures: 1 warning",
+        "States without a picture: 1 warning",
         "Species without a distribution map: 1 warning",
         "Species without notes: 1 warning",
     };
@@ -177,7 +178,7 @@ TEST_F(CollectionCheckFormTest, TheReportIsCheckedAgainAfterTheEditor)
     // A button's mnemonic clicks it once its pressed look has shown.
     EXPECT_TRUE(QTest::qWaitFor([this] { return !FOpened.isEmpty(); }, 2000));
     EXPECT_EQ(FOpened, QList<int>{2});
-    EXPECT_EQ(FForm->HeadingLbl->text(), "Checked 8 species: 1 error, 9 warnings.");
+    EXPECT_EQ(FForm->HeadingLbl->text(), "Checked 8 species: 1 error, 10 warnings.");
     EXPECT_FALSE(Line("Vombatus (Wombat)"));
     EXPECT_EQ(FForm->ReportTree->topLevelItem(0)->text(0), "Names that break the rules: 1 error");
 }

@@ -54,7 +54,7 @@ TEST_F(KeyCheckTest, TextNamesTheSpeciesUnderTheirKind)
     const TKeyRun run = Run({"check"});
     EXPECT_EQ(run.exitCode, 3) << run.err.toStdString();
     const QString text = QString::fromUtf8(run.out);
-    EXPECT_TRUE(text.startsWith("Checked 8 species: 2 errors, 9 warnings.\n"))
+    EXPECT_TRUE(text.startsWith("Checked 8 species: 2 errors, 10 warnings.\n"))
         << text.toStdString();
     const qsizetype heading =
         text.indexOf("\nSpecies not told apart by exact matching: 1 warning\n");
