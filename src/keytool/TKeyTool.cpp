@@ -125,5 +125,5 @@ int TKeyTool::run(const QStringList& args)
     for (const QString& warning : data.Warnings())
         printError(warning);
     output.Write(stdout);
-    return 0;
+    return output.Status();
 }
