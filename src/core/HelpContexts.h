@@ -14,6 +14,7 @@ enum : int
     cHelpSpeciesEditor = 310,
     cHelpExportSpecies = 320,
     cHelpPrivateCopy = 330,
+    cHelpCheckCollection = 340,
     cHelpPrintKey = 352,
     cHelpTwainMenu = 501,
     cHelpMeasuring = 502,

@@ -1,5 +1,6 @@
 #include "TMatchCondition.h"
 
+#include "core/FeatureCode.h"
 #include "core/TDefn.h"
 #include "core/TStateFeature.h"
 #include "platform/TTableSchema.h"
@@ -45,8 +46,9 @@ public:
         const QString value = valueOf(FDefn.FeatureToName(dfLocation));
         const qint64 part = stateMap ? 0x0000FFFF : qint64(0xFFFF0000u);
         const QString bits = bind(qint64(uint32_t(coded)));
-        FTests << QStringLiteral("(CASE WHEN %1 = 1 THEN 1 ELSE %1 & %2 END) & %3 <> %3")
-                      .arg(value, bind(part), bits);
+        // The whole-country bit stands for every state and region, as the species reader has it.
+        FTests << QStringLiteral("(CASE WHEN %1 & 1 <> 0 THEN %2 ELSE %1 END) & %3 & %4 <> %4")
+                      .arg(value, bind(qint64(uint32_t(LocationEverywhere()))), bind(part), bits);
     }
 
     // Species in play fail at most tolerance tests; a negative tolerance keeps none.

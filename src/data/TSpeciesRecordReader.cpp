@@ -130,7 +130,9 @@ std::unique_ptr<TSpeciesItem> TSpeciesRecordReader::Read(TIniFiler* iniFiler, TD
     for (const TNumber& number : FNumbers)
         (*item).*number.Member = number.Field->AsInteger();
     if (FLocation) {
-        const int32_t location = FLocation->AsInteger();
+        // Earlier versions stored a whole-country species with the whole-country bit alone; it
+        // reads as every state and region, as such a species is stored now.
+        const int32_t location = StoredLocation(FLocation->AsInteger());
         item->FLocState = LocationStatePart(location);
         item->FLocRegion = LocationRegionPart(location);
     }

@@ -1,6 +1,7 @@
 #include "TKeyCommands.h"
 
 #include "EKeyUsage.h"
+#include "TKeyCheckCommand.h"
 #include "TKeyCriteria.h"
 #include "TKeyData.h"
 #include "TKeyGenCommands.h"
@@ -246,6 +247,8 @@ const std::vector<TKeyCommands::TCommand>& TKeyCommands::Commands()
         {"export-package", "FILE [SPECIES]...",
          "a package of the species named, or of the group, for the program's import", 1,
          1 + TSpeciesWriter::cMaxSpeciesId, false, true, nullptr, false, false, true},
+        {"check", "", "the collection report: what the reference data lacks or breaks", 0, 0, false,
+         false, TKeyCheckCommand::Run},
         {"help", "[COMMAND]", "this help, or a command's own", 0, 1, false, false, nullptr},
     };
     return commands;

@@ -37,6 +37,10 @@ public:
     void JsonText(const QString& key, TWriter text);
     // Raises EVelloraError when the stream cannot be written.
     void Write(std::FILE* stream) const;
+    // The exit status of a command whose answer was written: 0 unless the answer itself is a
+    // failure a script should see, such as a check that found errors.
+    void SetStatus(int status) { FStatus = status; }
+    int Status() const { return FStatus; }
 
 private:
     // Lines given whole, then those a writer adds.
@@ -53,4 +57,5 @@ private:
     std::vector<TPiece> FText{TPiece()};
     QJsonObject FJson;
     std::vector<std::pair<QString, TWriter>> FJsonText;
+    int FStatus = 0;
 };

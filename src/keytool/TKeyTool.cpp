@@ -133,5 +133,5 @@ int TKeyTool::run(const QStringList& args, TMediaFind media)
     for (const QString& warning : data.Warnings())
         printError(warning);
     output.Write(stdout);
-    return 0;
+    return output.Status();
 }

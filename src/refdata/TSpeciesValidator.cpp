@@ -44,10 +44,9 @@ TRecordField LevelField(TLevelType level)
     return level == ltSubClass ? rfSubClass : level == ltOrder ? rfOrder : rfFamily;
 }
 
-// Two names are the same whatever their letter case and surrounding blanks.
 bool SameName(const QString& a, const QString& b)
 {
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+    return TSpeciesValidator::NameKey(a) == TSpeciesValidator::NameKey(b);
 }
 
 bool IsJpeg(const QByteArray& bytes)
@@ -89,18 +88,31 @@ TRecordProblems TSpeciesValidator::Problems(const TSpeciesRecord& record) const
     return problems;
 }
 
-void TSpeciesValidator::CheckNames(const TSpeciesRecord& record, TRecordProblems& problems) const
+QString TSpeciesValidator::NameKey(const QString& name)
 {
+    return name.trimmed().toCaseFolded();
+}
+
+namespace {
+struct TName
+{
+    TRecordField Field;
+    QString Text;
+    const char* Word;
+};
+
+QList<TName> NamesOf(const TSpeciesRecord& record)
+{
+    return {{rfLatin, record.Latin.trimmed(), "Latin"},
+            {rfCommon, record.Common.trimmed(), "common"}};
+}
+} // namespace
+
+TRecordProblems TSpeciesValidator::NameProblems(const TSpeciesRecord& record)
+{
+    TRecordProblems problems;
     const TTableLayout layout = TTableLayouts::Species();
-    struct TName
-    {
-        TRecordField Field;
-        QString Text;
-        const char* Word;
-    };
-    const QList<TName> names{{rfLatin, record.Latin.trimmed(), "Latin"},
-                             {rfCommon, record.Common.trimmed(), "common"}};
-    for (const TName& name : names) {
+    for (const TName& name : NamesOf(record)) {
         const QString word = QLatin1String(name.Word);
         const int size = SizeOf(layout, name.Field == rfLatin ? "Latin" : "Common");
         const QString control = ControlCharProblem(
@@ -128,7 +140,14 @@ void TSpeciesValidator::CheckNames(const TSpeciesRecord& record, TRecordProblems
                                                   "one, as in \"Vombatus ursinus\" or "
                                                   "\"Petrogale lateralis hacketti\".")
                                        .arg(ShowControlChars(latin))};
-    TTable species(FDefnServer.GetServer()->Session(), cHierarchyDb, layout.Name);
+    return problems;
+}
+
+void TSpeciesValidator::CheckNames(const TSpeciesRecord& record, TRecordProblems& problems) const
+{
+    problems << NameProblems(record);
+    const QList<TName> names = NamesOf(record);
+    TTable species(FDefnServer.GetServer()->Session(), cHierarchyDb, TTableLayouts::Species().Name);
     species.Open();
     for (species.First(); !species.Eof(); species.Next()) {
         const int id = species.FieldByName(QStringLiteral("id")).AsInteger();

@@ -18,6 +18,14 @@ public:
     // In the order of the editor's pages; empty when the record can be saved.
     TRecordProblems Problems(const TSpeciesRecord& record) const;
 
+    // What the names alone break: a name missing, too long or holding control characters, and a
+    // Latin name that is not a genus and a species with an optional subspecies. Whether another
+    // species has a name already is left to Problems.
+    static TRecordProblems NameProblems(const TSpeciesRecord& record);
+    // Two names are the same name when their keys are equal: letter case and surrounding blanks
+    // do not count.
+    static QString NameKey(const QString& name);
+
     // The characters the species table holds in its Latin and its common name, for the editor to
     // limit its boxes to as the names are typed.
     static int SpeciesNameSize(bool latin);

@@ -2,6 +2,7 @@
 
 #include "TIdleHandler.h"
 #include "TOndrelMainForm.h"
+#include "collcheckui/TCollectionCheckForm.h"
 #include "core/EVelloraError.h"
 #include "core/ErrorDlg.h"
 #include "data/TDefnServer.h"
@@ -18,6 +19,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QToolBar>
 
@@ -50,6 +52,8 @@ TReferenceCommands::TReferenceCommands(TOndrelMainForm* form) : QObject(form), F
     file->insertAction(exit, AddAction("ExportSpeciesMu", tr("Ex&port species..."), "Ctrl+Alt+P",
                                        &TReferenceCommands::ExportSpeciesMuClick));
     file->insertSeparator(exit);
+    ToolsMenu()->addAction(AddAction("CheckCollectionMu", tr("&Check the collection..."), "",
+                                     &TReferenceCommands::CheckCollectionMuClick));
     QAction* edit = AddAction("EditSpeciesMu", tr("&Edit species..."), "Ctrl+Alt+E",
                               &TReferenceCommands::EditSpeciesMuClick);
     // No key of its own: with Ctrl+Alt a slip of one modifier would delete a recorded image.
@@ -187,6 +191,24 @@ void TReferenceCommands::ExportSpeciesMuClick()
     TExportSpeciesForm form(FForm);
     form.initialise(FForm->FIniFiler.get(), FForm->FDefnServer.get(),
                     FForm->FSearchDefnServer.get());
+    form.exec();
+}
+
+QMenu* TReferenceCommands::ToolsMenu() const
+{
+    if (QMenu* tools = FForm->menu("ToolsMu"))
+        return tools;
+    auto* tools = new QMenu(tr("&Tools"), FForm->menuBar());
+    tools->setObjectName("ToolsMu");
+    FForm->menuBar()->insertMenu(FForm->menu("HelpMu")->menuAction(), tools);
+    return tools;
+}
+
+void TReferenceCommands::CheckCollectionMuClick()
+{
+    TCollectionCheckForm form(FForm);
+    form.Initialise(FForm->FDefnServer.get(), FForm->FIniFiler.get(),
+                    [this](int id) { EditSpecies(id); });
     form.exec();
 }
 

@@ -3,12 +3,13 @@
 #include <QObject>
 
 class QAction;
+class QMenu;
 class TOndrelMainForm;
 
-// The main window's commands that change or share the reference data: new, edit, delete and
-// export species, and the private copy of a data folder that cannot be changed, which they and
-// Import go through first. After a change the tree, the finder, the summary and the open Look
-// page are rebuilt as after an import.
+// The main window's commands that change, share or check the reference data: new, edit, delete
+// and export species, the collection check, and the private copy of a data folder that cannot be
+// changed, which they and Import go through first. After a change the tree, the finder, the summary
+// and the open Look page are rebuilt as after an import.
 class TReferenceCommands : public QObject
 {
     Q_OBJECT
@@ -24,13 +25,18 @@ public:
     void EditSpeciesMuClick();
     void DeleteSpeciesMuClick();
     void ExportSpeciesMuClick();
+    void CheckCollectionMuClick();
+    // Opens the species editor on the species of this id, after the user took a private copy
+    // where the data folder cannot be changed; the views show the species saved.
+    void EditSpecies(int id);
 
 private:
     QAction* AddAction(const char* name, const QString& caption, const char* keys,
                        void (TReferenceCommands::*click)());
     // The species selected in the tree; 0, with the user told, when none is.
     int SelectedSpecies() const;
-    void EditSpecies(int id);
+    // The Tools menu, made before Help the first time a command asks for it.
+    QMenu* ToolsMenu() const;
     // Rebuilds every view of the species; levelId, when not 0, is selected again.
     void ShowChange(int levelId);
     void AddToCurrentGroup(int id) const;

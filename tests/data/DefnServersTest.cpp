@@ -107,11 +107,12 @@ TEST_F(DefnServersTest, TheLocationCriterionIsOnTheMapInUse)
     EXPECT_EQ(FIniFiler.FLocRegion, lsNone);
     EXPECT_EQ(FSearch.GetMatchAsInt(dfLocation), lsWA);
     EXPECT_EQ(FMainForm.FUpdates.value(0), (TByteSet{20, 39}));
-    // Fuzzy matching ignores the location; exact matching keeps species 3 (16 = WA) only.
+    // Fuzzy matching ignores the location; exact matching keeps species 3 (16 = WA) and
+    // species 2, stored by an earlier version as the whole country (1).
     EXPECT_EQ(FDefnServer->GetMatchCount(), 4);
     FIniFiler.FExactMatch = 1;
     FSearch.SetMatchAsInt(dfLocation, lsWA);
-    EXPECT_EQ(FDefnServer->GetMatchCount(), 1);
+    EXPECT_EQ(FDefnServer->GetMatchCount(), 2);
 
     FIniFiler.FLocStateMap = false;
     EXPECT_EQ(FSearch.GetMatchAsInt(dfLocation), lsNone);
@@ -119,6 +120,8 @@ TEST_F(DefnServersTest, TheLocationCriterionIsOnTheMapInUse)
     EXPECT_EQ(FIniFiler.FLocRegion, lsNECoast);
     EXPECT_EQ(FIniFiler.FLocRegionCoded, 65536);
     EXPECT_EQ(FIniFiler.FLocState, lsWA);
+    // Species 1 lies in that region, species 2 in the whole country.
+    EXPECT_EQ(FDefnServer->GetMatchCount(), 2);
 }
 
 // Nothing changes on a refused criterion: not the settings, not the match, not the display.

@@ -1,6 +1,7 @@
 #include "ServerFixture.h"
 
 #include "core/EVelloraError.h"
+#include "core/FeatureCode.h"
 #include "core/TIntList.h"
 #include "core/TSpeciesLists.h"
 #include "data/TSearchDefnServer.h"
@@ -56,7 +57,7 @@ TEST_F(ServerTest, ASpeciesInBothTablesIsHeldOnceWithTheReferenceValues)
     EXPECT_EQ(Select().Find(3)->FFuzXct, 2);
     const TSpeciesItem* four = Select().Find(4);
     EXPECT_EQ(four->FXct, 7);
-    EXPECT_EQ(four->FLocState, 1);
+    EXPECT_EQ(four->FLocState, LocationStatePart(LocationEverywhere()));
     EXPECT_EQ(four->FFuzXct, 0);
     EXPECT_EQ(four->FFuzLocState, 0);
 
@@ -169,17 +170,21 @@ TEST_F(ServerTest, ASpeciesRecordBecomesAnItem)
     EXPECT_EQ(single->FCommon, item.FCommon);
 }
 
-// The whole country stands on both maps; any other distribution is split into its state half
-// and its region half, the regions left in the high bits.
+// The whole country stands for every state and region on both maps, however an earlier version
+// stored it; any other distribution is split into its state half and its region half, the
+// regions left in the high bits.
 TEST_F(ServerTest, DistributionsAreSplitIntoStatesAndRegions)
 {
+    const int everyState = LocationStatePart(LocationEverywhere());
+    const int everyRegion = LocationRegionPart(LocationEverywhere());
     const struct
     {
         int location, fuzLocation;
         int state, region, fuzState, fuzRegion;
     } cases[] = {
         {0, 0, 0, 0, 0, 0},
-        {1, 1, 1, 1, 1, 0},
+        {1, 1, everyState, everyRegion, 1, 0},
+        {2 + 1, 0, everyState, everyRegion, 0, 0},
         {2 + 65536, 4 + 131072, 2, 65536, 4, 131072},
         {16 + 4, 0, 20, 0, 0, 0},
         {int(0x80000000u) | 8, int(0x80000000u), 8, int(0x80000000u), 0, int(0x80000000u)},

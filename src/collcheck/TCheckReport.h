@@ -1,0 +1,25 @@
+#pragma once
+
+#include "TCheckFinding.h"
+
+#include <QJsonObject>
+#include <QString>
+
+// The collection check's findings in words, as the report window copies and saves them and the
+// key tool prints them, and as JSON for scripts.
+class TCheckReport
+{
+public:
+    // "Checked 150 species: no errors, 3 warnings."
+    static QString Summary(int speciesCount, const TCheckFindings& findings);
+    // "Features left unknown: 2 warnings".
+    static QString KindHeading(TCheckKind kind, const TCheckFindings& findings);
+    // "Vombatus ursinus (Common wombat), Lasiorhinus latifrons (...)"; the id where the species
+    // has no Latin name to show.
+    static QString SpeciesWords(const QList<TCheckSpecies>& species);
+    // The species, then the message.
+    static QString Line(const TCheckFinding& finding);
+    // The summary, then each kind that has findings under its heading.
+    static QString Text(int speciesCount, const TCheckFindings& findings);
+    static QJsonObject Json(int speciesCount, const TCheckFindings& findings);
+};

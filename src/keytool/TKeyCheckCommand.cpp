@@ -1,0 +1,23 @@
+#include "TKeyCheckCommand.h"
+
+#include "TKeyCommands.h"
+#include "TKeyData.h"
+#include "TKeyOutput.h"
+#include "TKeyProgress.h"
+#include "collcheck/TCheckReport.h"
+#include "collcheck/TCollectionCheck.h"
+
+void TKeyCheckCommand::Run(const TKeyContext& c, TKeyOutput& out)
+{
+    TKeyProgress progress;
+    TCollectionCheck check(c.FData.DefnServer());
+    check.SetProgress([&progress](int done, int total) {
+        progress.Step(QStringLiteral("Checking species"), done, total);
+    });
+    const TCheckFindings findings = check.Run(c.FData.IniFiler().FLocStateMap);
+    progress.Finish();
+    out.Json() = TCheckReport::Json(check.SpeciesCount(), findings);
+    out.Text(TCheckReport::Text(check.SpeciesCount(), findings));
+    if (TCollectionCheck::ErrorCount(findings) > 0)
+        out.SetStatus(cErrorsFound);
+}
