@@ -134,6 +134,12 @@ TEST_F(KeyMap, TheMapIsTheProfilesUntilAnOptionChoosesOne)
         else
             EXPECT_LT(answer["count"].toInt(), species);
     }
+
+    // A command is never taken for a place.
+    const TKeyRun before = Run(THome::StateProfile, {"--json", "--region", "match"});
+    ASSERT_EQ(before.exitCode, 0) << before.err.toStdString();
+    EXPECT_EQ(before.Json()["locationMap"].toString(), "regions");
+    EXPECT_TRUE(CriteriaFeatures(before.Json()).isEmpty());
 }
 
 // Every command that matches says which map it used, in JSON and in words, and names the
