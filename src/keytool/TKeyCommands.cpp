@@ -9,6 +9,7 @@
 #include "TKeyOutput.h"
 #include "TKeyPackageCommand.h"
 #include "TKeyProgress.h"
+#include "TKeySurveyCommand.h"
 #include "TKeyTarget.h"
 #include "TKeyVocabulary.h"
 #include "TNameLookup.h"
@@ -425,6 +426,10 @@ const std::vector<TKeyCommands::TCommand>& TKeyCommands::Commands()
         {"export-package", "FILE [SPECIES]...",
          "a package of the species named, or of the group, for the program's import", 1,
          1 + TSpeciesWriter::cMaxSpeciesId, false, true, TKeyPackageCommand::Run},
+        {"survey", "list|show|results|export FILE [SAMPLE]",
+         "a survey's samples, a sample's hairs, the survey's results, or its CSV or Darwin Core "
+         "export",
+         2, 3, false, false, nullptr, false, TKeySurveyCommand::Run},
         {"help", "[COMMAND]", "this help, or a command's own", 0, 1, false, false, nullptr},
     };
     return commands;

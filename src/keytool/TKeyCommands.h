@@ -38,6 +38,9 @@ public:
         // Answers from the match alone and names only the species in play, so that each
         // species is read no further than that needs.
         bool FListOnly = false;
+        // Works on a file named in its arguments instead of the reference data, which it
+        // neither opens nor needs.
+        std::function<void(const TKeyOptions&, TKeyOutput&)> FRunOnFile = nullptr;
     };
 
     static const std::vector<TCommand>& Commands();

@@ -26,7 +26,9 @@ QString optionLine(const TKeyOptions::TOption& option)
 bool TKeyHelp::Applies(const TKeyOptions::TOption& option, const TKeyCommands::TCommand& command)
 {
     if (option.FCommand)
-        return QLatin1String(option.FCommand) == QLatin1String(command.FName);
+        return QString::fromLatin1(option.FCommand)
+            .split(QLatin1Char(' '))
+            .contains(QLatin1String(command.FName));
     if (option.FCriterion)
         return command.FCriteria;
     if (QLatin1String(option.FName) == QLatin1String("group"))
@@ -62,6 +64,12 @@ QString TKeyHelp::Text()
         "export-package writes the species named, or else those of the group, with\n"
         "their taxa, notes, pictures and maps, into a package (.vpk) that the\n"
         "program's \"Import new species\" reads into another data directory.\n"
+        "\n"
+        "survey reads a survey file that the program keeps, and neither changes it nor\n"
+        "needs the data: list gives its samples, show the hairs of one sample or of all,\n"
+        "results the samples and hairs of each species, and export writes the hairs or\n"
+        "the samples as CSV, or the occurrences as Darwin Core CSV, to the standard\n"
+        "output.\n"
         "\n"
         "A SPECIES is named by its Latin or common name or its id; a STATE by its name\n"
         "or its code, as the features command lists them. Names are matched without\n"
@@ -100,7 +108,8 @@ QString TKeyHelp::Text()
         "  $ vellora-key help why\n"
         "  $ vellora-key diagnose \"Thylacinus cynocephalus\" --fuzzy\n"
         "  $ vellora-key key --format=html key.html\n"
-        "  $ vellora-key export-package wombats.vpk --group=Wombats\n");
+        "  $ vellora-key export-package wombats.vpk --group=Wombats\n"
+        "  $ vellora-key survey export dingo.vsurvey --format=dwc\n");
     return text;
 }
 

@@ -59,7 +59,7 @@ bool writeAbout(const TKeyOptions& options)
 {
     const TKeyCommands::TCommand* command =
         options.Command().isEmpty() ? nullptr : &TKeyCommands::Find(options.Command());
-    if (command && !command->FRun) {
+    if (command && !command->FRun && !command->FRunOnFile) {
         checkArguments(*command, options);
         const QStringList about = options.Arguments();
         writeText(about.isEmpty() ? TKeyHelp::Text()
@@ -103,6 +103,12 @@ int TKeyTool::run(const QStringList& args)
                             .arg(QLatin1String(cProgram)));
     const TKeyCommands::TCommand& command = TKeyCommands::Find(options.Command());
     checkArguments(command, options);
+    if (command.FRunOnFile) {
+        TKeyOutput output(options.Has(QStringLiteral("json")));
+        command.FRunOnFile(options, output);
+        output.Write(stdout);
+        return 0;
+    }
 
     // The tool reads and never writes its tables, and a match reads most of the species table:
     // mapped, its pages cost neither a system call nor a copy each.
