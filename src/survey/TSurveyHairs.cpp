@@ -120,7 +120,7 @@ QList<THairRecord> TSurveyHairs::read(const QString& where, qint64 id) const
 
 QList<THairRecord> TSurveyHairs::Of(qint64 sample) const
 {
-    return read(QStringLiteral("?1 = 0 OR h.sample = ?1"), sample);
+    return read(sample ? QStringLiteral("h.sample = ?1") : QStringLiteral("?1 = 0"), sample);
 }
 
 THairRecord TSurveyHairs::Get(qint64 id) const
@@ -155,7 +155,9 @@ qint64 TSurveyHairs::Record(THairRecord hair)
 {
     hair.FConclusion.SortSpecies();
     checkHair(hair);
-    TSurveySamples(FFile).Get(hair.FSample);
+    if (!TSurveySamples(FFile).Has(hair.FSample))
+        throw EVelloraError(QStringLiteral("The hair was not saved: its sample is no longer in "
+                                           "the survey; it may have been deleted."));
     qint64 id = 0;
     FFile.Write(QStringLiteral("The hair"), [&] {
         TSqliteConnection& db = FFile.Connection();

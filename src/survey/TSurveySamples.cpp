@@ -46,10 +46,13 @@ TSurveySample sampleOf(const TSqliteStatement& row)
 // The species each sample's hairs were concluded to be, a "one of" set as one entry.
 QHash<qint64, QStringList> speciesFound(TSqliteConnection& db, qint64 onlyId)
 {
-    TSqliteStatement rows = db.Prepare(QStringLiteral(
-        "SELECT DISTINCT h.sample, (SELECT group_concat(scientific, ' | ') FROM (SELECT "
-        "scientific FROM hair_species x WHERE x.hair = h.id ORDER BY x.species)) AS found "
-        "FROM hair h WHERE h.conclusion <> 2 AND (?1 = 0 OR h.sample = ?1) ORDER BY found"));
+    // One sample's hairs are found by the index on the sample; "?1 = 0 OR" would read them all.
+    TSqliteStatement rows = db.Prepare(
+        QStringLiteral("SELECT DISTINCT h.sample, (SELECT group_concat(scientific, ' | ') FROM "
+                       "(SELECT scientific FROM hair_species x WHERE x.hair = h.id ORDER BY "
+                       "x.species)) AS found FROM hair h WHERE h.conclusion <> 2 AND %1 ORDER BY "
+                       "found")
+            .arg(onlyId ? QStringLiteral("h.sample = ?1") : QStringLiteral("?1 = 0")));
     rows.Bind(1, onlyId);
     QHash<qint64, QStringList> found;
     while (rows.Step())
@@ -77,8 +80,8 @@ QList<TSurveySample> TSurveySamples::read(qint64 onlyId) const
 {
     TSqliteConnection& db = FFile.Connection();
     TSqliteStatement rows = db.Prepare(
-        QStringLiteral("SELECT %1 FROM sample s WHERE ?1 = 0 OR s.id = ?1 ORDER BY s.label")
-            .arg(cColumns));
+        QStringLiteral("SELECT %1 FROM sample s WHERE %2 ORDER BY s.label")
+            .arg(cColumns, onlyId ? QStringLiteral("s.id = ?1") : QStringLiteral("?1 = 0")));
     rows.Bind(1, onlyId);
     const QHash<qint64, QStringList> found = speciesFound(db, onlyId);
     QList<TSurveySample> samples;
@@ -102,6 +105,14 @@ TSurveySample TSurveySamples::Get(qint64 id) const
                                            "deleted.")
                                 .arg(id));
     return one.first();
+}
+
+bool TSurveySamples::Has(qint64 id) const
+{
+    TSqliteStatement row =
+        FFile.Connection().Prepare(QStringLiteral("SELECT 1 FROM sample WHERE id = ?1"));
+    row.Bind(1, id);
+    return row.Step();
 }
 
 qint64 TSurveySamples::FindLabel(const QString& label) const

@@ -18,6 +18,7 @@ public:
     QList<TSurveySample> All() const;
     // Raises EVelloraError when there is none with the id.
     TSurveySample Get(qint64 id) const;
+    bool Has(qint64 id) const;
     // The id of the sample with the label, 0 when there is none.
     qint64 FindLabel(const QString& label) const;
 
