@@ -1,5 +1,6 @@
 #include "TSampleDialog.h"
 
+#include "TDialogButtons.h"
 #include "core/EVelloraError.h"
 #include "core/ErrorDlg.h"
 
@@ -9,7 +10,6 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QSpinBox>
 
 namespace {
@@ -73,12 +73,7 @@ TSampleDialog::TSampleDialog(const TSurveySample& sample, QWidget* parent)
     form->addRow(tr("Collecte&d by:"), CollectorEd);
     form->addRow(tr("&Hairs to examine:"), PlannedSp);
     form->addRow(tr("&Notes:"), NotesEd);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OkBn"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelBn"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    form->addRow(buttons);
+    form->addRow(OkCancelButtons(this));
 }
 
 TSurveySample TSampleDialog::typed() const

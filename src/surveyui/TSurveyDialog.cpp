@@ -1,5 +1,6 @@
 #include "TSurveyDialog.h"
 
+#include "TDialogButtons.h"
 #include "core/ErrorDlg.h"
 
 #include <QComboBox>
@@ -7,7 +8,6 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 
 TSurveyDialog::TSurveyDialog(QWidget* parent)
     : QDialog(parent), NameEd(new QLineEdit), KindCb(new QComboBox),
@@ -28,12 +28,7 @@ TSurveyDialog::TSurveyDialog(QWidget* parent)
     form->addRow(tr("&Kind:"), KindCb);
     form->addRow(tr("&Description:"), DescriptionEd);
     form->addRow(tr("&Examiners:"), ExaminersEd);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OkBn"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelBn"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    form->addRow(buttons);
+    form->addRow(OkCancelButtons(this));
 }
 
 TSurveyInfo TSurveyDialog::Info() const
