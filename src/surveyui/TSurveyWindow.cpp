@@ -118,8 +118,7 @@ TSurveyWindow::TSurveyWindow(std::unique_ptr<TSurveyFile> file, QWidget* parent)
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     exports->addWidget(close);
     layout->addLayout(exports);
-    fillSamples();
-    fillResults();
+    Refresh();
     resize(900, 600);
 }
 
@@ -172,6 +171,15 @@ QWidget* TSurveyWindow::samplesPage()
         buttons->addWidget(b);
     }
     buttons->addStretch();
+    ExamineBn = button(tr("E&xamine a hair"), "ExamineBn", page);
+    ExamineBn->setToolTip(tr("Search with the sample's place set, to record its next hair"));
+    OpenHairBn = button(tr("Open &kept hair"), "OpenHairBn", page);
+    OpenHairBn->setToolTip(tr("Set the search to what the chosen hair was identified with"));
+    connect(ExamineBn, &QPushButton::clicked, this, &TSurveyWindow::examine);
+    connect(OpenHairBn, &QPushButton::clicked, this, &TSurveyWindow::openHair);
+    connect(HairsGrid, &QTableWidget::itemActivated, this, &TSurveyWindow::openHair);
+    buttons->addWidget(ExamineBn);
+    buttons->addWidget(OpenHairBn);
     layout->addLayout(buttons);
     return page;
 }
@@ -204,7 +212,7 @@ QWidget* TSurveyWindow::resultsPage()
 
 void TSurveyWindow::fillSamples()
 {
-    const qint64 kept = currentSample();
+    const qint64 kept = CurrentSample();
     SamplesGrid->setSortingEnabled(false);
     const QList<TSurveySample> samples = TSurveySamples(*FFile).All();
     SamplesGrid->setRowCount(int(samples.size()));
@@ -241,7 +249,7 @@ void TSurveyWindow::filterSamples(const QString& text)
     }
 }
 
-qint64 TSurveyWindow::currentSample() const
+qint64 TSurveyWindow::CurrentSample() const
 {
     const QList<QTableWidgetItem*> chosen = SamplesGrid->selectedItems();
     if (chosen.isEmpty())
@@ -251,7 +259,7 @@ qint64 TSurveyWindow::currentSample() const
 
 void TSurveyWindow::fillHairs()
 {
-    const qint64 sample = currentSample();
+    const qint64 sample = CurrentSample();
     const QList<THairRecord> hairs =
         sample ? TSurveyHairs(*FFile).Of(sample) : QList<THairRecord>();
     HairsGrid->setRowCount(int(hairs.size()));
@@ -270,6 +278,8 @@ void TSurveyWindow::fillHairs()
         for (int column = 0; column < cells.size(); ++column)
             HairsGrid->setItem(row, column, new QTableWidgetItem(cells.at(column)));
     }
+    ExamineBn->setEnabled(sample && !FFile->ReadOnly() && FExamine);
+    OpenHairBn->setEnabled(!hairs.isEmpty() && FOpenHair);
     EditBn->setEnabled(sample && !FFile->ReadOnly());
     DeleteBn->setEnabled(sample && !FFile->ReadOnly());
 }
@@ -296,6 +306,42 @@ void TSurveyWindow::fillResults()
     FChart->SetResults(results);
 }
 
+void TSurveyWindow::Refresh()
+{
+    fillSamples();
+    fillResults();
+}
+
+void TSurveyWindow::SetExamine(std::function<void(const TSurveySample&)> examine)
+{
+    FExamine = std::move(examine);
+    fillHairs();
+}
+
+void TSurveyWindow::SetOpenHair(std::function<void(const THairRecord&)> open)
+{
+    FOpenHair = std::move(open);
+    fillHairs();
+}
+
+void TSurveyWindow::examine()
+{
+    const qint64 id = CurrentSample();
+    if (id && FExamine)
+        FExamine(TSurveySamples(*FFile).Get(id));
+}
+
+void TSurveyWindow::openHair()
+{
+    const int row = HairsGrid->currentRow();
+    const qint64 sample = CurrentSample();
+    if (row < 0 || !sample || !FOpenHair)
+        return;
+    const QList<THairRecord> hairs = TSurveyHairs(*FFile).Of(sample);
+    if (row < hairs.size())
+        FOpenHair(hairs.at(row));
+}
+
 void TSurveyWindow::change(const std::function<void()>& work)
 {
     try {
@@ -303,8 +349,7 @@ void TSurveyWindow::change(const std::function<void()>& work)
     } catch (const EVelloraError& error) {
         ErrorDlg(error.message());
     }
-    fillSamples();
-    fillResults();
+    Refresh();
 }
 
 void TSurveyWindow::addSample()
@@ -317,7 +362,7 @@ void TSurveyWindow::addSample()
 
 void TSurveyWindow::editSample()
 {
-    const qint64 id = currentSample();
+    const qint64 id = CurrentSample();
     if (id == 0 || FFile->ReadOnly())
         return;
     TSampleDialog dialog(TSurveySamples(*FFile).Get(id), this);
@@ -328,7 +373,7 @@ void TSurveyWindow::editSample()
 
 void TSurveyWindow::deleteSample()
 {
-    const qint64 id = currentSample();
+    const qint64 id = CurrentSample();
     if (id == 0)
         return;
     const TSurveySample sample = TSurveySamples(*FFile).Get(id);

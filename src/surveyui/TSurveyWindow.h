@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -10,6 +11,8 @@ class QTabWidget;
 class QTableWidget;
 class TFrequencyChart;
 class TSurveyFile;
+struct THairRecord;
+struct TSurveySample;
 
 // The window of one survey: its samples, sortable and filtered as typed, the hairs of the sample
 // chosen, the samples added, changed and deleted, the results with their chart, and the exports.
@@ -28,6 +31,14 @@ public:
     static TSurveyWindow* OpenFile(QWidget* parent, const QString& path);
 
     TSurveyFile& File() const { return *FFile; }
+    // The sample chosen in the table; 0 when none is.
+    qint64 CurrentSample() const;
+    // Shows the survey again after a change made elsewhere.
+    void Refresh();
+    // What "Examine a hair" does with the sample chosen, and "Open kept hair" with the hair
+    // chosen: the main window's search is set from them.
+    void SetExamine(std::function<void(const TSurveySample&)> examine);
+    void SetOpenHair(std::function<void(const THairRecord&)> open);
 
 private:
     QWidget* samplesPage();
@@ -36,7 +47,8 @@ private:
     void fillHairs();
     void fillResults();
     void filterSamples(const QString& text);
-    qint64 currentSample() const;
+    void examine();
+    void openHair();
     void addSample();
     void editSample();
     void deleteSample();
@@ -57,4 +69,8 @@ private:
     QPushButton* DeleteBn = nullptr;
     QTableWidget* ResultsGrid = nullptr;
     TFrequencyChart* FChart = nullptr;
+    QPushButton* ExamineBn = nullptr;
+    QPushButton* OpenHairBn = nullptr;
+    std::function<void(const TSurveySample&)> FExamine;
+    std::function<void(const THairRecord&)> FOpenHair;
 };
