@@ -15,6 +15,7 @@ enum : int
     cHelpExportSpecies = 320,
     cHelpPrivateCopy = 330,
     cHelpPrintKey = 352,
+    cHelpSurvey = 360,
     cHelpTwainMenu = 501,
     cHelpMeasuring = 502,
     cHelpCalibrate = 503

@@ -3,6 +3,7 @@
 #include "TDialogButtons.h"
 #include "core/EVelloraError.h"
 #include "core/ErrorDlg.h"
+#include "core/HelpContexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +20,7 @@ TRecordHairDialog::TRecordHairDialog(const QString& sample, const QList<TSurveyT
       QualifierCb(new QComboBox), ExaminerEd(new QLineEdit(examiner)), RemarkEd(new QPlainTextEdit)
 {
     setWindowTitle(tr("Record identification - %1").arg(sample));
+    setProperty("helpContext", cHelpSurvey);
     SpeciesLb->setObjectName(QStringLiteral("SpeciesLb"));
     NotIdentifiedCb->setObjectName(QStringLiteral("NotIdentifiedCb"));
     ReasonEd->setObjectName(QStringLiteral("ReasonEd"));

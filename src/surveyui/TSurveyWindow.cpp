@@ -5,6 +5,7 @@
 #include "TSurveyDialog.h"
 #include "core/EVelloraError.h"
 #include "core/ErrorDlg.h"
+#include "core/HelpContexts.h"
 #include "survey/TSurveyExport.h"
 #include "survey/TSurveyFile.h"
 #include "survey/TSurveyHairs.h"
@@ -79,6 +80,7 @@ TSurveyWindow::TSurveyWindow(std::unique_ptr<TSurveyFile> file, QWidget* parent)
     : QDialog(parent, Qt::Window), FFile(std::move(file))
 {
     setObjectName(QStringLiteral("SurveyWindow"));
+    setProperty("helpContext", cHelpSurvey);
     setAttribute(Qt::WA_DeleteOnClose);
     const QString name = FFile->Info().FName;
     setWindowTitle(FFile->ReadOnly() ? tr("%1 (read-only) - Survey").arg(name)

@@ -37,9 +37,10 @@ const HelpTopic cTopics[] = {
     {"vellora.hlp", cHelpPictures},      {"vellora.hlp", cHelpBestNext},
     {"vellora.hlp", cHelpShowExcluded},  {"vellora.hlp", cHelpTolerance},
     {"vellora.hlp", cHelpKeyTool},       {"vellora.hlp", cHelpTwainMenu},
-    {"vellora.hlp", cHelpMeasuring},     {"vellora.hlp", cHelpCalibrate},
-    {"tutorial.hlp", cHelpTutorial},     {"vellora.hlp", cHelpSpeciesEditor},
-    {"vellora.hlp", cHelpExportSpecies}, {"vellora.hlp", cHelpPrivateCopy},
+    {"vellora.hlp", cHelpSurvey},        {"vellora.hlp", cHelpMeasuring},
+    {"vellora.hlp", cHelpCalibrate},     {"tutorial.hlp", cHelpTutorial},
+    {"vellora.hlp", cHelpSpeciesEditor}, {"vellora.hlp", cHelpExportSpecies},
+    {"vellora.hlp", cHelpPrivateCopy},
 };
 } // namespace
 
