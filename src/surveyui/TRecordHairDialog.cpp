@@ -16,7 +16,7 @@
 TRecordHairDialog::TRecordHairDialog(const QString& sample, const QList<TSurveyTaxon>& inPlay,
                                      const QString& examiner, QWidget* parent)
     : QDialog(parent), FInPlay(inPlay), SpeciesLb(new QListWidget),
-      NotIdentifiedCb(new QCheckBox(tr("N&ot identified"))), ReasonEd(new QLineEdit),
+      NotIdentifiedCb(new QCheckBox(tr("&Not identified"))), ReasonEd(new QLineEdit),
       QualifierCb(new QComboBox), ExaminerEd(new QLineEdit(examiner)), RemarkEd(new QPlainTextEdit)
 {
     setWindowTitle(tr("Record identification - %1").arg(sample));
