@@ -7,6 +7,7 @@
 #include "TKeyGenCommands.h"
 #include "TKeyOptions.h"
 #include "TKeyOutput.h"
+#include "TKeySurveyCommand.h"
 #include "TKeyVocabulary.h"
 #include "TNameLookup.h"
 #include "TUtf8Buffer.h"
@@ -249,6 +250,10 @@ const std::vector<TKeyCommands::TCommand>& TKeyCommands::Commands()
          1 + TSpeciesWriter::cMaxSpeciesId, false, true, nullptr, false, false, true},
         {"check", "", "the collection report: what the reference data lacks or breaks", 0, 0, false,
          false, TKeyCheckCommand::Run},
+        {"survey", "list|show|results|export FILE [SAMPLE]",
+         "a survey's samples, a sample's hairs, the survey's results, or its CSV or Darwin Core "
+         "export",
+         2, 3, false, false, nullptr, false, false, false, TKeySurveyCommand::Run},
         {"help", "[COMMAND]", "this help, or a command's own", 0, 1, false, false, nullptr},
     };
     return commands;

@@ -51,6 +51,9 @@ public:
         bool FPlaces = false;
         // Run by the program that holds TKeyMediaCommands.
         bool FMedia = false;
+        // Works on a file named in its arguments instead of the reference data, which it
+        // neither opens nor needs.
+        std::function<void(const TKeyOptions&, TKeyOutput&)> FRunOnFile = nullptr;
     };
 
     static const std::vector<TCommand>& Commands();

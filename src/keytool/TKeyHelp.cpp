@@ -32,7 +32,9 @@ bool isMapOption(const TKeyOptions::TOption& option)
 bool TKeyHelp::Applies(const TKeyOptions::TOption& option, const TKeyCommands::TCommand& command)
 {
     if (option.FCommand)
-        return QLatin1String(option.FCommand) == QLatin1String(command.FName);
+        return QString::fromLatin1(option.FCommand)
+            .split(QLatin1Char(' '))
+            .contains(QLatin1String(command.FName));
     if (isMapOption(option))
         return command.FCriteria || command.FPlaces;
     if (option.FCriterion)
@@ -75,6 +77,12 @@ QString TKeyHelp::Text()
         "picture pages and states without pictures, species without a map or notes,\n"
         "names that break the rules, measurements missing and ids near the limit,\n"
         "each with its species; its exit status is 3 when it finds errors.\n"
+        "\n"
+        "survey reads a survey file that the program keeps, and neither changes it nor\n"
+        "needs the data: list gives its samples, show the hairs of one sample or of all,\n"
+        "results the samples and hairs of each species, and export writes the hairs or\n"
+        "the samples as CSV, or the occurrences as Darwin Core CSV, to the standard\n"
+        "output.\n"
         "\n"
         "A SPECIES is named by its Latin or common name or its id; a STATE by its name\n"
         "or its code, as the features command lists them. Names are matched without\n"
@@ -123,7 +131,8 @@ QString TKeyHelp::Text()
         "  $ vellora-key diagnose \"Thylacinus cynocephalus\" --fuzzy\n"
         "  $ vellora-key key --state\n"
         "  $ vellora-key key --format=html key.html\n"
-        "  $ vellora-key export-package wombats.vpk --group=Wombats\n");
+        "  $ vellora-key export-package wombats.vpk --group=Wombats\n"
+        "  $ vellora-key survey export dingo.vsurvey --format=dwc\n");
     return text;
 }
 

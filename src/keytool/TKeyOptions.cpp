@@ -26,7 +26,10 @@ const std::vector<TKeyOptions::TOption>& TKeyOptions::Options()
          true},
         {"fuzzy", "", "variations match too; the location is ignored", true},
         {"tolerance", "N", "keep species failing up to N criteria (0 to 9)", true},
-        {"format", "FORMAT", "how key writes the key: text, html or json", false, 0, "key"},
+        {"format", "FORMAT", "how key writes (text, html, json), or survey export (csv, dwc)",
+         false, 0, "key survey"},
+        {"hairs", "", "survey export as CSV: a row per hair (the default)", false, 0, "survey"},
+        {"samples", "", "survey export as CSV: a row per sample", false, 0, "survey"},
         {"help", "", "show this help and exit", false, 'h'},
         {"version", "", "show the version and exit", false},
     };

@@ -23,7 +23,8 @@ public:
         bool FCriterion;
         // The one-letter form, or 0.
         char FShort = 0;
-        // The one command that takes it, or nullptr when it is not one command's own.
+        // The commands that take it, separated by spaces, or nullptr when it is not a few
+        // commands' own.
         const char* FCommand = nullptr;
         // Given alone, it means something of its own; its value is then empty.
         bool FValueOptional = false;

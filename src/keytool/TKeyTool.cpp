@@ -60,7 +60,7 @@ bool writeAbout(const TKeyOptions& options)
 {
     const TKeyCommands::TCommand* command =
         options.Command().isEmpty() ? nullptr : &TKeyCommands::Find(options.Command());
-    if (command && !command->FRun && !command->FMedia) {
+    if (command && !command->FRun && !command->FMedia && !command->FRunOnFile) {
         checkArguments(*command, options);
         const QStringList about = options.Arguments();
         writeText(about.isEmpty() ? TKeyHelp::Text()
@@ -104,6 +104,12 @@ int TKeyTool::run(const QStringList& args, TMediaFind media)
                             .arg(QLatin1String(cProgram)));
     const TKeyCommands::TCommand& command = TKeyCommands::Find(options.Command());
     checkArguments(command, options);
+    if (command.FRunOnFile) {
+        TKeyOutput output(options.Has(QStringLiteral("json")));
+        command.FRunOnFile(options, output);
+        output.Write(stdout);
+        return 0;
+    }
     // Handed over before anything is read, so that the data is opened once.
     if (command.FMedia && !media)
         TKeyMediaProgram::Exec(args);

@@ -6,6 +6,7 @@
 #include "TIdleHandler.h"
 #include "TModeSwitch.h"
 #include "TReferenceCommands.h"
+#include "TSurveyCommands.h"
 #include "TToolBarMenu.h"
 #include "TWindowFit.h"
 #include "core/Common.h"
@@ -153,6 +154,7 @@ void TOndrelMainForm::FormCreate()
     buildMenus();
     addPrintKeyItem();
     FReferenceCommands = new TReferenceCommands(this);
+    FSurveyCommands = new TSurveyCommands(this);
     FModeSwitch = std::make_unique<TModeSwitch>(*this, FModeMenus);
     FModeSwitch->HideToolBars();
 }

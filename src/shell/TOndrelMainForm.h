@@ -24,6 +24,7 @@ class TLookDefnServer;
 class TLookForm;
 class TModeSwitch;
 class TReferenceCommands;
+class TSurveyCommands;
 class TSearchDefnServer;
 class TSearchForm;
 class TSearchTreeForm;
@@ -103,6 +104,7 @@ public:
     std::unique_ptr<TIdleHandler> FIdleHandler;
     // New, edit, delete and export species; a child of the window.
     TReferenceCommands* FReferenceCommands = nullptr;
+    TSurveyCommands* FSurveyCommands = nullptr;
 
     QWidget* ToolBarPanel = nullptr;
     QWidget* LeftPanel = nullptr;

@@ -25,22 +25,22 @@ struct HelpTopic
 };
 
 const HelpTopic cTopics[] = {
-    {"vellora.hlp", cHelpContent},         {"vellora.hlp", cHelpLook},
-    {"vellora.hlp", cHelpSearch},          {"vellora.hlp", cHelpGroups},
-    {"vellora.hlp", cHelpLearn},           {"vellora.hlp", cHelpGlobalDlg},
-    {"vellora.hlp", cHelpSpeciesGroups},   {"vellora.hlp", cHelpConditions},
-    {"vellora.hlp", cHelpInstall},         {"vellora.hlp", cHelpContact},
-    {"vellora.hlp", cHelpImport},          {"vellora.hlp", cHelpPrint},
-    {"vellora.hlp", cHelpAcknowledge},     {"vellora.hlp", cHelpTwain},
-    {"vellora.hlp", cHelpPrintKey},        {"vellora.hlp", cHelpEditTwain},
-    {"vellora.hlp", cHelpCapTwain},        {"vellora.hlp", cHelpDifferences},
-    {"vellora.hlp", cHelpPictures},        {"vellora.hlp", cHelpBestNext},
-    {"vellora.hlp", cHelpShowExcluded},    {"vellora.hlp", cHelpTolerance},
-    {"vellora.hlp", cHelpKeyTool},         {"vellora.hlp", cHelpTwainMenu},
-    {"vellora.hlp", cHelpMeasuring},       {"vellora.hlp", cHelpCalibrate},
-    {"tutorial.hlp", cHelpTutorial},       {"vellora.hlp", cHelpSpeciesEditor},
-    {"vellora.hlp", cHelpExportSpecies},   {"vellora.hlp", cHelpPrivateCopy},
-    {"vellora.hlp", cHelpCheckCollection},
+    {"vellora.hlp", cHelpContent},       {"vellora.hlp", cHelpLook},
+    {"vellora.hlp", cHelpSearch},        {"vellora.hlp", cHelpGroups},
+    {"vellora.hlp", cHelpLearn},         {"vellora.hlp", cHelpGlobalDlg},
+    {"vellora.hlp", cHelpSpeciesGroups}, {"vellora.hlp", cHelpConditions},
+    {"vellora.hlp", cHelpInstall},       {"vellora.hlp", cHelpContact},
+    {"vellora.hlp", cHelpImport},        {"vellora.hlp", cHelpPrint},
+    {"vellora.hlp", cHelpAcknowledge},   {"vellora.hlp", cHelpTwain},
+    {"vellora.hlp", cHelpPrintKey},      {"vellora.hlp", cHelpEditTwain},
+    {"vellora.hlp", cHelpCapTwain},      {"vellora.hlp", cHelpDifferences},
+    {"vellora.hlp", cHelpPictures},      {"vellora.hlp", cHelpBestNext},
+    {"vellora.hlp", cHelpShowExcluded},  {"vellora.hlp", cHelpTolerance},
+    {"vellora.hlp", cHelpKeyTool},       {"vellora.hlp", cHelpTwainMenu},
+    {"vellora.hlp", cHelpSurvey},        {"vellora.hlp", cHelpMeasuring},
+    {"vellora.hlp", cHelpCalibrate},     {"tutorial.hlp", cHelpTutorial},
+    {"vellora.hlp", cHelpSpeciesEditor}, {"vellora.hlp", cHelpExportSpecies},
+    {"vellora.hlp", cHelpPrivateCopy},   {"vellora.hlp", cHelpCheckCollection},
 };
 } // namespace
 

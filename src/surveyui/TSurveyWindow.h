@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class TFrequencyChart;
+class TSurveyFile;
+struct THairRecord;
+struct TSurveySample;
+
+// The window of one survey: its samples, sortable and filtered as typed, the hairs of the sample
+// chosen, the samples added, changed and deleted, the results with their chart, and the exports.
+// A survey another program holds, or that cannot be written, is shown read-only and says why.
+class TSurveyWindow : public QDialog
+{
+public:
+    TSurveyWindow(std::unique_ptr<TSurveyFile> file, QWidget* parent);
+    ~TSurveyWindow() override;
+
+    // Asks for a new survey's details, makes its file in folder and shows its window; nothing
+    // when the user cancels or the file cannot be made (the user is told).
+    static TSurveyWindow* CreateNew(QWidget* parent, const QString& folder);
+    // Shows the window of the survey file at path; nothing when it cannot be opened (the user is
+    // told).
+    static TSurveyWindow* OpenFile(QWidget* parent, const QString& path);
+
+    TSurveyFile& File() const { return *FFile; }
+    // The sample chosen in the table; 0 when none is.
+    qint64 CurrentSample() const;
+    // Shows the survey again after a change made elsewhere.
+    void Refresh();
+    // What "Examine a hair" does with the sample chosen, and "Open kept hair" with the hair
+    // chosen: the main window's search is set from them.
+    void SetExamine(std::function<void(const TSurveySample&)> examine);
+    void SetOpenHair(std::function<void(const THairRecord&)> open);
+
+private:
+    QWidget* samplesPage();
+    QWidget* resultsPage();
+    void fillSamples();
+    void fillHairs();
+    void fillResults();
+    void filterSamples(const QString& text);
+    void examine();
+    void openHair();
+    void addSample();
+    void editSample();
+    void deleteSample();
+    void exportAs(int format, const QString& what);
+    void copyResults();
+    void saveChart();
+    // Runs a change, telling the user when it cannot be made, and shows the survey again.
+    void change(const std::function<void()>& work);
+
+    std::unique_ptr<TSurveyFile> FFile;
+    QTabWidget* FTabs = nullptr;
+    QLabel* FReadOnly = nullptr;
+    QLineEdit* FilterEd = nullptr;
+    QTableWidget* SamplesGrid = nullptr;
+    QTableWidget* HairsGrid = nullptr;
+    QPushButton* AddBn = nullptr;
+    QPushButton* EditBn = nullptr;
+    QPushButton* DeleteBn = nullptr;
+    QTableWidget* ResultsGrid = nullptr;
+    TFrequencyChart* FChart = nullptr;
+    QPushButton* ExamineBn = nullptr;
+    QPushButton* OpenHairBn = nullptr;
+    std::function<void(const TSurveySample&)> FExamine;
+    std::function<void(const THairRecord&)> FOpenHair;
+};

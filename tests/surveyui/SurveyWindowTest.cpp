@@ -1,0 +1,188 @@
+#include "ModalScript.h"
+#include "SurveyFixture.h"
+#include "survey/TSurveyHairs.h"
+#include "survey/TSurveyResults.h"
+#include "survey/TSurveySamples.h"
+#include "surveyui/TFrequencyChart.h"
+#include "surveyui/TSurveyWindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+class SurveyWindowTest : public SurveyFixture
+{
+protected:
+    void SetUp() override
+    {
+        const std::unique_ptr<TSurveyFile> file = Create();
+        TSurveySamples samples(*file);
+        TSurveyHairs hairs(*file);
+        const qint64 a = samples.Add(Sample(QStringLiteral("Alpha scat")));
+        const qint64 b = samples.Add(Sample(QStringLiteral("Bravo tube")));
+        for (const QList<int>& species : {QList<int>{1}, {1}, {2, 3}, {}})
+            hairs.Record(Hair(a, species));
+        hairs.Record(Hair(b, {1}));
+    }
+
+    // The window of the fixture's survey, shown and active, as the File menu leaves it.
+    TSurveyWindow* Show()
+    {
+        TSurveyWindow* window = TSurveyWindow::OpenFile(nullptr, Path());
+        EXPECT_NE(window, nullptr);
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        return window;
+    }
+
+    static QStringList ShownLabels(QTableWidget* grid)
+    {
+        QStringList labels;
+        for (int row = 0; row < grid->rowCount(); ++row)
+            if (!grid->isRowHidden(row))
+                labels << grid->item(row, 0)->text();
+        return labels;
+    }
+
+    static void Keys(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+        QTest::keyClick(target, key, modifiers);
+    }
+};
+
+// Saves the widget as a picture in $VELLORA_SHOTS, when set, to be looked at.
+void shoot(QWidget* widget, const QString& name)
+{
+    const QString shots = qEnvironmentVariable("VELLORA_SHOTS");
+    if (shots.isEmpty())
+        return;
+    const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"));
+    widget->grab().save(QStringLiteral("%1/%2-scale%3.png").arg(shots, name, scale));
+}
+} // namespace
+
+TEST_F(SurveyWindowTest, SamplesAreFilteredAddedAndDeletedByKeysAlone)
+{
+    TSurveyWindow* window = Show();
+    auto* grid = window->findChild<QTableWidget*>(QStringLiteral("SamplesGrid"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(ShownLabels(grid),
+              (QStringList{QStringLiteral("Alpha scat"), QStringLiteral("Bravo tube")}));
+
+    Keys(window, Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("FilterEd"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("TUBE"));
+    EXPECT_EQ(ShownLabels(grid), QStringList{QStringLiteral("Bravo tube")});
+    // The filter finds a sample by the species its hairs were found to be, too.
+    qobject_cast<QLineEdit*>(QApplication::focusWidget())->clear();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("possum"));
+    EXPECT_EQ(ShownLabels(grid), QStringList());
+    qobject_cast<QLineEdit*>(QApplication::focusWidget())->clear();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("trichosurus"));
+    EXPECT_EQ(ShownLabels(grid), QStringList{QStringLiteral("Alpha scat")});
+    qobject_cast<QLineEdit*>(QApplication::focusWidget())->clear();
+
+    // A new sample: its label typed, the rest left as offered, Enter to keep it.
+    {
+        ModalScript add([](QDialog* dialog) {
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Charlie pellet"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        Keys(window, Qt::Key_A, Qt::AltModifier);
+        QTRY_COMPARE(grid->rowCount(), 3);
+        shoot(window, QStringLiteral("survey-samples"));
+    }
+
+    // The new sample chosen from the table by keys, then deleted: Enter on the question keeps
+    // it, "Yes" deletes it; each time the question is asked once.
+    grid->setFocus();
+    for (int row = 0; row < grid->rowCount(); ++row)
+        QTest::keyClick(grid, Qt::Key_Down);
+    ASSERT_GE(grid->currentRow(), 0);
+    ASSERT_EQ(grid->item(grid->currentRow(), 0)->text().toStdString(), "Charlie pellet")
+        << grid->currentRow() << " of " << grid->rowCount();
+    int asked = 0;
+    bool yes = false;
+    ModalScript answer([&](QDialog* dialog) {
+        ++asked;
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->text().contains(QLatin1String("Charlie pellet")));
+        QTest::keyClick(dialog, yes ? Qt::Key_Y : Qt::Key_Return,
+                        yes ? Qt::AltModifier : Qt::NoModifier);
+        if (dialog->isVisible())
+            dialog->done(yes ? QMessageBox::Yes : QMessageBox::No);
+    });
+    Keys(window, Qt::Key_D, Qt::AltModifier);
+    QTRY_COMPARE(asked, 1);
+    EXPECT_EQ(TSurveySamples(window->File()).All().size(), 3);
+    yes = true;
+    Keys(window, Qt::Key_D, Qt::AltModifier);
+    QTRY_COMPARE(asked, 2);
+    QTRY_COMPARE(grid->rowCount(), 2);
+    EXPECT_EQ(TSurveySamples(window->File()).FindLabel(QStringLiteral("Charlie pellet")), 0);
+    window->close();
+}
+
+TEST_F(SurveyWindowTest, TheResultsPageShowsTheSurveysNumbersAndDrawsThemToScale)
+{
+    TSurveyWindow* window = Show();
+    Keys(window, Qt::Key_R, Qt::AltModifier);
+    auto* grid = window->findChild<QTableWidget*>(QStringLiteral("ResultsGrid"));
+    auto* chart = window->findChild<TFrequencyChart*>(QStringLiteral("FrequencyChart"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(chart, nullptr);
+    QTRY_VERIFY(chart->isVisible());
+    const TSurveyResults results = TSurveyResults::Of(window->File());
+    ASSERT_EQ(grid->rowCount(), results.Rows().size() + 1);
+    for (int row = 0; row < results.Rows().size(); ++row) {
+        const TSurveyResults::TRow& r = results.Rows()[row];
+        EXPECT_EQ(grid->item(row, 0)->text().toStdString(), TSurveyResults::Label(r).toStdString());
+        EXPECT_EQ(grid->item(row, 1)->text(), QString::number(r.FSamples));
+        EXPECT_EQ(grid->item(row, 3)->text(), QString::number(r.FHairs));
+    }
+    // The wombat is in both samples, the set in one: its bar is twice as long.
+    EXPECT_EQ(grid->item(0, 2)->text().toStdString(), "100.0%");
+    EXPECT_EQ(grid->item(1, 2)->text().toStdString(), "50.0%");
+    EXPECT_EQ(grid->item(2, 0)->text().toStdString(), "not identified");
+    EXPECT_EQ(grid->item(2, 4)->text().toStdString(), "20.0%");
+    const QRect whole = chart->rect();
+    EXPECT_NEAR(chart->BarRect(0, whole).width(), 2 * chart->BarRect(1, whole).width(), 1);
+    EXPECT_LE(chart->BarRect(0, whole).right(), whole.right());
+    EXPECT_LE(chart->BarRect(1, whole).bottom(), whole.bottom());
+    shoot(window, QStringLiteral("survey-results"));
+    shoot(chart, QStringLiteral("survey-chart"));
+
+    // The copy button reached by Tab from the table and pressed with the space bar.
+    grid->setFocus();
+    for (int step = 0; step < 5 && QApplication::focusWidget()->objectName() != "CopyBn"; ++step)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget()->objectName().toStdString(), "CopyBn");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 2) << QApplication::clipboard()->text().toStdString();
+    EXPECT_EQ(lines.at(1).toStdString(), "Vombatus ursinus\t2\t100.0%\t3\t60.0%");
+    window->close();
+}
+
+TEST_F(SurveyWindowTest, ASurveyHeldElsewhereIsShownReadOnlyWithItsReason)
+{
+    const std::unique_ptr<TSurveyFile> holder = Open();
+    ASSERT_FALSE(holder->ReadOnly());
+    TSurveyWindow* window = Show();
+    EXPECT_TRUE(window->windowTitle().contains(QLatin1String("read-only")));
+    auto* reason = window->findChild<QWidget*>(QStringLiteral("ReadOnlyLb"));
+    ASSERT_NE(reason, nullptr);
+    EXPECT_TRUE(reason->isVisible());
+    for (const char* name : {"AddBn", "EditBn", "DeleteBn"})
+        EXPECT_FALSE(window->findChild<QPushButton*>(QLatin1String(name))->isEnabled()) << name;
+    window->close();
+}
