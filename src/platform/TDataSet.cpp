@@ -135,6 +135,7 @@ void TDataSet::CloseCursorBase() noexcept
     FTableSql.clear();
     FQuotedNames.clear();
     FKeys.clear();
+    FKeysStamp.reset();
     FPos = -1;
     FEof = FBof = true;
     FBuffer.clear();
@@ -156,6 +157,9 @@ void TDataSet::LoadKeys()
 {
     Guard("Open", [&] {
         FKeys.clear();
+        // Taken first: a commit that lands while the positions are read makes the next Refresh
+        // read them again rather than miss it.
+        FKeysStamp = CurrentStamp();
         if (FKeysSorted && LoadRunOfKeys())
             return;
         TSqliteStatement keys = FConnection->Prepare(
@@ -182,6 +186,13 @@ bool TDataSet::LoadRunOfKeys()
     FKeys.resize(count);
     std::iota(FKeys.begin(), FKeys.end(), first);
     return true;
+}
+
+std::optional<TDataSet::TKeysStamp> TDataSet::CurrentStamp() const
+{
+    if (FConnection->InTransaction())
+        return std::nullopt;
+    return TKeysStamp{FConnection->DataVersion(FSchema), FConnection->TotalChanges()};
 }
 
 int TDataSet::IndexOfKey(qint64 rowId) const
@@ -476,6 +487,8 @@ void TDataSet::Refresh()
     CheckActive("Refresh");
     CheckScrollable("Refresh");
     CheckBrowseMode();
+    if (FKeysStamp && Guard("Refresh", [&] { return CurrentStamp(); }) == FKeysStamp)
+        return;
     Resync();
 }
 

@@ -140,6 +140,19 @@ int TSqliteConnection::Changes() const
     return sqlite3_changes(FDb);
 }
 
+qint64 TSqliteConnection::TotalChanges() const
+{
+    return sqlite3_total_changes64(FDb);
+}
+
+qint64 TSqliteConnection::DataVersion(const QString& schema)
+{
+    TSqliteStatement version =
+        Prepare(QStringLiteral("PRAGMA %1.data_version").arg(TTableSchema::Quote(schema)));
+    version.Step();
+    return version.Int64(0);
+}
+
 int TSqliteConnection::AttachLimit() const
 {
     return sqlite3_limit(FDb, SQLITE_LIMIT_ATTACHED, -1);

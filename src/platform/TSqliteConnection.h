@@ -43,6 +43,11 @@ public:
     int CachedCount() const { return FStatements->KeptCount(); }
     qint64 LastInsertRowId() const;
     int Changes() const;
+    // The records added, changed and removed through this connection since it opened.
+    qint64 TotalChanges() const;
+    // Changes whenever another connection commits to the file of the schema; the same number
+    // until then.
+    qint64 DataVersion(const QString& schema);
     int AttachLimit() const;
     bool InTransaction() const;
 

@@ -3,6 +3,7 @@
 #include "core/EVelloraError.h"
 #include "platform/TEditGuard.h"
 
+#include <QFileInfo>
 #include <sqlite3.h>
 
 namespace {
@@ -441,6 +442,81 @@ TEST_F(TableStoreTest, ACursorSeesOtherCursorsWorkAfterRefresh)
                      {QStringLiteral("TTable.Read"), QStringLiteral("refresh")});
     reader.Refresh();
     EXPECT_EQ(Column(reader, QStringLiteral("id")), ints({0, 1, 5, 7}));
+}
+
+namespace {
+// The bytes this process has read from files so far, as the kernel counts them.
+qint64 bytesRead()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+} // namespace
+
+// A cursor that shows one record after another refreshes before each (as the Look view does)
+// must not walk a table of many megabytes every time: one nobody wrote since keeps its
+// positions. Every kind of write still shows after the next Refresh.
+TEST_F(TableStoreTest, RefreshReadsAnUnchangedTableNoFurtherAndSeesEveryWrite)
+{
+    // Without a secondary index, whose few pages SQLite would count instead of the records.
+    constexpr int cRecords = 4000;
+    const QString big = DbDir() + QStringLiteral("/Big.dat");
+    CreateTable(QStringLiteral("Big"), TaxaFields(), {TaxaIndexes().first()});
+    RawSql(big, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                               "WHERE i < %1) INSERT INTO Big (id, Name, Data) SELECT i, "
+                               "'taxon ' || i, zeroblob(1500) FROM n")
+                    .arg(cRecords));
+    const qint64 fileSize = QFileInfo(big).size();
+    TTable reader(FSession, QStringLiteral("TestDb"), QStringLiteral("Big"));
+    reader.Open();
+    ASSERT_TRUE(reader.FindKey({1234}));
+    for (int i = 0; i < 3; ++i) {
+        const qint64 before = bytesRead();
+        reader.Refresh();
+        EXPECT_LT(bytesRead() - before, fileSize / 50) << "of a file of " << fileSize;
+        EXPECT_EQ(reader.RecordCount(), cRecords);
+        EXPECT_EQ(reader.FieldByName(QStringLiteral("Name")).AsString(), "taxon 1234");
+    }
+
+    TTable writer(FSession, QStringLiteral("TestDb"), QStringLiteral("Big"));
+    writer.Open();
+    const struct
+    {
+        const char* what;
+        std::function<void()> write;
+        int records;
+    } writes[] = {
+        {"added by another cursor", [&] { writer.InsertRecord({cRecords + 1}); }, cRecords + 1},
+        {"removed by another program",
+         [&] { RawSql(big, QStringLiteral("DELETE FROM Big WHERE id <= 10")); }, cRecords - 9},
+        {"added by the cursor itself and undone",
+         [&] {
+             reader.StartTransaction();
+             reader.InsertRecord({cRecords + 2});
+             reader.Refresh();
+             reader.Rollback();
+         },
+         cRecords - 9},
+        {"removed by the cursor itself",
+         [&] {
+             ASSERT_TRUE(reader.FindKey({cRecords + 1}));
+             reader.Delete();
+         },
+         cRecords - 10},
+    };
+    for (const auto& c : writes) {
+        SCOPED_TRACE(c.what);
+        c.write();
+        reader.Refresh();
+        EXPECT_EQ(reader.RecordCount(), c.records);
+        EXPECT_EQ(Column(reader, QStringLiteral("id")).size(), c.records);
+        EXPECT_EQ(Contents(QStringLiteral("Big")).size(), c.records);
+    }
 }
 
 TEST_F(TableStoreTest, AssignCopiesAFieldToAnotherTable)
