@@ -519,6 +519,59 @@ TEST_F(TableStoreTest, RefreshReadsAnUnchangedTableNoFurtherAndSeesEveryWrite)
     }
 }
 
+// The program opens several cursors on its large tables as it starts; only the first walks the
+// table to count its records. A commit, by any cursor or program, makes the next one count.
+TEST_F(TableStoreTest, ACursorOnAnUnchangedTableOpensWithoutCountingItAgain)
+{
+    constexpr int cRecords = 4000;
+    const QString big = DbDir() + QStringLiteral("/Big.dat");
+    CreateTable(QStringLiteral("Big"), TaxaFields(), {TaxaIndexes().first()});
+    RawSql(big, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                               "WHERE i < %1) INSERT INTO Big (id, Name, Data) SELECT i, "
+                               "'taxon ' || i, zeroblob(1500) FROM n")
+                    .arg(cRecords));
+    const qint64 fileSize = QFileInfo(big).size();
+    TTable first(FSession, QStringLiteral("TestDb"), QStringLiteral("Big"));
+    first.Open();
+    TTable writer(FSession, QStringLiteral("TestDb"), QStringLiteral("Big"));
+    writer.Open();
+    const struct
+    {
+        const char* what;
+        std::function<void()> write;
+        int records;
+        int lastId;
+        bool unchanged = false;
+    } cases[] = {
+        {"nothing written", [] {}, cRecords, cRecords, true},
+        {"the last record removed by another program",
+         [&] { RawSql(big, QStringLiteral("DELETE FROM Big WHERE id = %1").arg(cRecords)); },
+         cRecords - 1, cRecords - 1},
+        {"a record added by another cursor", [&] { writer.InsertRecord({cRecords + 5}); }, cRecords,
+         cRecords + 5},
+        {"a record in the middle removed and one added by another program",
+         [&] {
+             RawSql(big, QStringLiteral("DELETE FROM Big WHERE id = 7"));
+             RawSql(big, QStringLiteral("INSERT INTO Big (id) VALUES (%1)").arg(cRecords));
+         },
+         cRecords, cRecords + 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.write();
+        TTable next(FSession, QStringLiteral("TestDb"), QStringLiteral("Big"));
+        const qint64 before = bytesRead();
+        next.Open();
+        if (c.unchanged) {
+            EXPECT_LT(bytesRead() - before, fileSize / 50) << "of a file of " << fileSize;
+        }
+        EXPECT_EQ(next.RecordCount(), c.records);
+        next.Last();
+        EXPECT_EQ(next.FieldByName(QStringLiteral("id")).AsInteger(), c.lastId);
+        EXPECT_EQ(Column(next, QStringLiteral("id")).size(), c.records);
+    }
+}
+
 TEST_F(TableStoreTest, AssignCopiesAFieldToAnotherTable)
 {
     AddTaxa({4});
