@@ -15,6 +15,20 @@ protected:
         StoreFixture::SetUp();
         CreateTable(QStringLiteral("Taxa"), TaxaFields(), TaxaIndexes());
     }
+
+    // The table "Big" of records 1 to count, each of some 1.5 kB, so that its pages run to
+    // megabytes; it has no secondary index, whose few pages SQLite would count instead of the
+    // records. Returns its file.
+    QString AddBigTable(int count)
+    {
+        const QString file = DbDir() + QStringLiteral("/Big.dat");
+        CreateTable(QStringLiteral("Big"), TaxaFields(), {TaxaIndexes().first()});
+        RawSql(file, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                    "FROM n WHERE i < %1) INSERT INTO Big (id, Name, Data) "
+                                    "SELECT i, 'taxon ' || i, zeroblob(1500) FROM n")
+                         .arg(count));
+        return file;
+    }
 };
 } // namespace
 
@@ -463,14 +477,8 @@ qint64 bytesRead()
 // positions. Every kind of write still shows after the next Refresh.
 TEST_F(TableStoreTest, RefreshReadsAnUnchangedTableNoFurtherAndSeesEveryWrite)
 {
-    // Without a secondary index, whose few pages SQLite would count instead of the records.
     constexpr int cRecords = 4000;
-    const QString big = DbDir() + QStringLiteral("/Big.dat");
-    CreateTable(QStringLiteral("Big"), TaxaFields(), {TaxaIndexes().first()});
-    RawSql(big, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                               "WHERE i < %1) INSERT INTO Big (id, Name, Data) SELECT i, "
-                               "'taxon ' || i, zeroblob(1500) FROM n")
-                    .arg(cRecords));
+    const QString big = AddBigTable(cRecords);
     const qint64 fileSize = QFileInfo(big).size();
     TTable reader(FSession, QStringLiteral("TestDb"), QStringLiteral("Big"));
     reader.Open();
@@ -524,12 +532,7 @@ TEST_F(TableStoreTest, RefreshReadsAnUnchangedTableNoFurtherAndSeesEveryWrite)
 TEST_F(TableStoreTest, ACursorOnAnUnchangedTableOpensWithoutCountingItAgain)
 {
     constexpr int cRecords = 4000;
-    const QString big = DbDir() + QStringLiteral("/Big.dat");
-    CreateTable(QStringLiteral("Big"), TaxaFields(), {TaxaIndexes().first()});
-    RawSql(big, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                               "WHERE i < %1) INSERT INTO Big (id, Name, Data) SELECT i, "
-                               "'taxon ' || i, zeroblob(1500) FROM n")
-                    .arg(cRecords));
+    const QString big = AddBigTable(cRecords);
     const qint64 fileSize = QFileInfo(big).size();
     TTable first(FSession, QStringLiteral("TestDb"), QStringLiteral("Big"));
     first.Open();
