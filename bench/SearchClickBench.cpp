@@ -162,8 +162,6 @@ public:
         FForm->FSearch->RichDraw()->repaint();
     }
 
-    QTemporaryDir FTemp;
-    QString FData;
     std::unique_ptr<TOndrelMainForm> FForm;
     TImagePanelList* FList = nullptr;
 };
