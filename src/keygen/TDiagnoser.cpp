@@ -5,77 +5,58 @@
 
 #include <bit>
 #include <limits>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
-// A set of the other species, one bit each.
-using Bits = std::vector<uint64_t>;
+// The features that rule another species out, one bit each.
+using Mask = uint32_t;
 
-bool covers(const Bits& covered, const Bits& wanted)
-{
-    for (size_t w = 0; w < wanted.size(); ++w)
-        if ((wanted[w] & ~covered[w]) != 0)
-            return false;
-    return true;
-}
-
-int countNew(const Bits& feature, const Bits& left)
-{
-    int count = 0;
-    for (size_t w = 0; w < left.size(); ++w)
-        count += std::popcount(feature[w] & left[w]);
-    return count;
-}
-
+// Which sets of features tell the species from all the others depends only on the distinct
+// masks of the others, of which there are few however many species there are; each is kept
+// with the number of species that have it.
 class Search
 {
 public:
     Search(const TAcceptedStates& states, int species)
+        : FFeatureCount(states.FeatureCount()), FWords((size_t(states.SpeciesCount()) + 63) / 64)
     {
-        const size_t words = (size_t(states.SpeciesCount()) + 63) / 64;
-        FRuledOut.assign(size_t(states.FeatureCount()), Bits(words));
-        FWanted.assign(words, 0);
-        for (int f = 0; f < states.FeatureCount(); ++f)
+        for (int f = 0; f < FFeatureCount; ++f)
             FCost.push_back(TKeyFeatures::Cost(states.Feature(f)));
+        std::unordered_map<Mask, int> counts;
         for (int other = 0; other < states.SpeciesCount(); ++other) {
             if (other == species)
                 continue;
-            bool separated = false;
-            for (int f = 0; f < states.FeatureCount(); ++f) {
-                if (!states.Separates(f, species, other))
-                    continue;
-                FRuledOut[size_t(f)][size_t(other) / 64] |= uint64_t(1) << (other % 64);
-                separated = true;
-            }
-            if (separated)
-                FWanted[size_t(other) / 64] |= uint64_t(1) << (other % 64);
+            Mask mask = 0;
+            for (int f = 0; f < FFeatureCount; ++f)
+                if (states.Separates(f, species, other))
+                    mask |= Mask(1) << f;
+            if (mask != 0)
+                ++counts[mask];
             else
                 FInseparable.push_back(other);
         }
+        FMasks.assign(counts.begin(), counts.end());
     }
 
-    int64_t ExactCost() const
-    {
-        return (int64_t(1) << FRuledOut.size()) * int64_t(FWanted.size() + 1);
-    }
+    // What trying every set would cost were the others kept one bit each: the choice between
+    // the exact search and the greedy one stays that of the species count.
+    int64_t ExactCost() const { return (int64_t(1) << FFeatureCount) * int64_t(FWords + 1); }
 
     // Every subset, the smallest and then the cheapest that rules out all wanted.
     std::vector<int> Exact() const
     {
-        const uint32_t subsets = 1u << FRuledOut.size();
+        const uint32_t subsets = 1u << FFeatureCount;
         uint32_t best = 0;
         int bestSize = std::numeric_limits<int>::max();
         double bestCost = 0;
-        Bits covered(FWanted.size());
         for (uint32_t subset = 0; subset < subsets; ++subset) {
             const int size = std::popcount(subset);
             const double cost = costOf(subset);
             if (size > bestSize || (size == bestSize && cost >= bestCost))
                 continue;
-            std::fill(covered.begin(), covered.end(), 0);
-            for (uint32_t bits = subset; bits != 0; bits &= bits - 1)
-                orInto(covered, FRuledOut[size_t(std::countr_zero(bits))]);
-            if (!covers(covered, FWanted))
+            if (!covers(subset))
                 continue;
             best = subset;
             bestSize = size;
@@ -86,23 +67,24 @@ public:
 
     std::vector<int> Greedy() const
     {
-        Bits left = FWanted;
+        std::vector<bool> left(FMasks.size(), true);
         uint32_t chosen = 0;
         for (;;) {
             int bestFeature = -1;
             double bestGain = 0;
-            for (size_t f = 0; f < FRuledOut.size(); ++f) {
-                const double gain = countNew(FRuledOut[f], left) / FCost[f];
+            for (int f = 0; f < FFeatureCount; ++f) {
+                const double gain = countNew(f, left) / FCost[size_t(f)];
                 if (gain > bestGain) {
                     bestGain = gain;
-                    bestFeature = int(f);
+                    bestFeature = f;
                 }
             }
             if (bestFeature < 0)
                 break;
             chosen |= 1u << bestFeature;
-            for (size_t w = 0; w < left.size(); ++w)
-                left[w] &= ~FRuledOut[size_t(bestFeature)][w];
+            for (size_t m = 0; m < FMasks.size(); ++m)
+                if (FMasks[m].first & (Mask(1) << bestFeature))
+                    left[m] = false;
         }
         return features(dropRedundant(chosen));
     }
@@ -110,10 +92,23 @@ public:
     std::vector<int> Inseparable() const { return FInseparable; }
 
 private:
-    static void orInto(Bits& into, const Bits& from)
+    // Whether the features rule out every other species that any feature rules out.
+    bool covers(uint32_t subset) const
     {
-        for (size_t w = 0; w < into.size(); ++w)
-            into[w] |= from[w];
+        for (const auto& [mask, count] : FMasks)
+            if ((mask & subset) == 0)
+                return false;
+        return true;
+    }
+
+    // The species still left that the feature rules out.
+    int countNew(int feature, const std::vector<bool>& left) const
+    {
+        int count = 0;
+        for (size_t m = 0; m < FMasks.size(); ++m)
+            if (left[m] && (FMasks[m].first & (Mask(1) << feature)))
+                count += FMasks[m].second;
+        return count;
     }
 
     double costOf(uint32_t subset) const
@@ -128,14 +123,11 @@ private:
     // such are dropped first.
     uint32_t dropRedundant(uint32_t chosen) const
     {
-        for (int pass = 0; pass < int(FRuledOut.size()); ++pass) {
+        for (int pass = 0; pass < FFeatureCount; ++pass) {
             int drop = -1;
             for (uint32_t bits = chosen; bits != 0; bits &= bits - 1) {
                 const int f = std::countr_zero(bits);
-                Bits covered(FWanted.size());
-                for (uint32_t rest = chosen & ~(1u << f); rest != 0; rest &= rest - 1)
-                    orInto(covered, FRuledOut[size_t(std::countr_zero(rest))]);
-                if (covers(covered, FWanted) &&
+                if (covers(chosen & ~(1u << f)) &&
                     (drop < 0 || FCost[size_t(f)] > FCost[size_t(drop)]))
                     drop = f;
             }
@@ -154,9 +146,10 @@ private:
         return result;
     }
 
-    std::vector<Bits> FRuledOut;
+    int FFeatureCount;
+    size_t FWords;
     std::vector<double> FCost;
-    Bits FWanted;
+    std::vector<std::pair<Mask, int>> FMasks;
     std::vector<int> FInseparable;
 };
 

@@ -135,6 +135,7 @@ void TDataSet::CloseCursorBase() noexcept
     FTableSql.clear();
     FQuotedNames.clear();
     FKeys.clear();
+    FKeysStamp.reset();
     FPos = -1;
     FEof = FBof = true;
     FBuffer.clear();
@@ -156,6 +157,9 @@ void TDataSet::LoadKeys()
 {
     Guard("Open", [&] {
         FKeys.clear();
+        // Taken first: a commit that lands while the positions are read makes the next Refresh
+        // read them again rather than miss it.
+        FKeysStamp = CurrentStamp();
         if (FKeysSorted && LoadRunOfKeys())
             return;
         TSqliteStatement keys = FConnection->Prepare(
@@ -168,20 +172,49 @@ void TDataSet::LoadKeys()
 
 bool TDataSet::LoadRunOfKeys()
 {
-    // SQLite answers these three from the structure of the table, without reading its records:
-    // a table of tens of thousands of records whose keys run without a gap opens at once.
-    TSqliteStatement run = FConnection->Prepare(
-        QStringLiteral("SELECT (SELECT count(*) FROM %1), (SELECT min(rowid) FROM %1), "
-                       "(SELECT max(rowid) FROM %1)")
+    // SQLite finds the least and greatest key from the structure of the table, without reading
+    // its records; counting them walks every page of the table. The count is kept in the session
+    // for the other cursors on the table, which the program opens several of at its start.
+    // Each in a query of its own: SQLite reads one end of the table only for a lone min or max.
+    TSqliteStatement ends = FConnection->Prepare(
+        QStringLiteral("SELECT (SELECT min(rowid) FROM %1), (SELECT max(rowid) FROM %1)")
             .arg(TableSql()));
-    run.Step();
-    const qint64 count = run.Int64(0);
-    const qint64 first = run.Int64(1);
-    if (count > 0 && run.Int64(2) - first + 1 != count)
+    ends.Step();
+    if (ends.Value(0).isNull())
+        return true;
+    const qint64 first = ends.Int64(0);
+    const qint64 last = ends.Int64(1);
+    const QString table = FConnection->FileName(FSchema) + QLatin1Char('/') + FLayout->Name;
+    // Read while the statement holds the file: no commit can land before the count.
+    const QByteArray stamp =
+        FConnection->InTransaction() || FConnection->FileName(FSchema).isEmpty()
+            ? QByteArray()
+            : FConnection->FileStamp(FSchema);
+    const std::optional<TSession::TRecordCount> known =
+        stamp.isEmpty() ? std::nullopt : FSession.KnownCount(table);
+    qint64 count = 0;
+    if (known && known->Stamp == stamp && known->First == first && known->Last == last) {
+        count = known->Count;
+    } else {
+        TSqliteStatement counting =
+            FConnection->Prepare(QStringLiteral("SELECT count(*) FROM %1").arg(TableSql()));
+        counting.Step();
+        count = counting.Int64(0);
+        if (!stamp.isEmpty())
+            FSession.KeepCount(table, {stamp, first, last, count});
+    }
+    if (last - first + 1 != count)
         return false;
     FKeys.resize(count);
     std::iota(FKeys.begin(), FKeys.end(), first);
     return true;
+}
+
+std::optional<TDataSet::TKeysStamp> TDataSet::CurrentStamp() const
+{
+    if (FConnection->InTransaction())
+        return std::nullopt;
+    return TKeysStamp{FConnection->DataVersion(FSchema), FConnection->TotalChanges()};
 }
 
 int TDataSet::IndexOfKey(qint64 rowId) const
@@ -476,6 +509,8 @@ void TDataSet::Refresh()
     CheckActive("Refresh");
     CheckScrollable("Refresh");
     CheckBrowseMode();
+    if (FKeysStamp && Guard("Refresh", [&] { return CurrentStamp(); }) == FKeysStamp)
+        return;
     Resync();
 }
 

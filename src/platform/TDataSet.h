@@ -76,7 +76,8 @@ public:
     int RecNo() const { return FPos + 1; }
     // Moves to the first record whose field equals value; false (and no move) when none does.
     bool Locate(const QString& fieldName, const QVariant& value);
-    // Reads the record positions again, staying on the current record if it still exists.
+    // Reads the record positions again, staying on the current record if it still exists. A
+    // table that nobody has written since its positions were read keeps them and costs no walk.
     void Refresh();
     // Gives back the pages the open data set's connection keeps cached, such as those its
     // opening count went through; later reads fetch the few they need again.
@@ -158,6 +159,15 @@ private:
     // The positions of a table whose keys run from one number to another without a gap; false
     // (and nothing read) for any other table.
     bool LoadRunOfKeys();
+    // Where the file stood when the positions were read: the commits of other connections to it
+    // and the writes through this one. None inside a transaction, which may yet be undone.
+    struct TKeysStamp
+    {
+        qint64 DataVersion = 0;
+        qint64 Changes = 0;
+        bool operator==(const TKeysStamp&) const = default;
+    };
+    std::optional<TKeysStamp> CurrentStamp() const;
     int IndexOfKey(qint64 rowId) const;
     const QVector<QVariant>& Row(int position) const;
     void FetchWindow(int position) const;
@@ -186,6 +196,7 @@ private:
     QHash<QString, int> FFieldExact; // name as the table spells it -> field
 
     QVector<qint64> FKeys; // rowids in cursor order
+    std::optional<TKeysStamp> FKeysStamp;
     bool FKeysSorted = true;
     int FPos = -1;
     bool FEof = true;

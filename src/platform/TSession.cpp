@@ -86,6 +86,17 @@ void TSession::RemoveDatabase(TDatabase* database)
     FDatabases.removeAll(database);
 }
 
+std::optional<TSession::TRecordCount> TSession::KnownCount(const QString& table) const
+{
+    const auto it = FCounts.constFind(table);
+    return it == FCounts.cend() ? std::nullopt : std::optional<TRecordCount>(*it);
+}
+
+void TSession::KeepCount(const QString& table, const TRecordCount& count)
+{
+    FCounts.insert(table, count);
+}
+
 QString TSession::ClaimKey(const QString& file)
 {
     const QString canonical = QFileInfo(file).canonicalFilePath();

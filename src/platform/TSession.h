@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class TDatabase;
 
@@ -46,6 +49,18 @@ public:
     void ReleaseFile(const QString& key, bool exclusive);
     bool HeldExclusively(const QString& key) const;
 
+    // What counting a table's records found, kept for the next cursor on the table: while the
+    // file's stamp is the same, no commit has changed it and the count still holds.
+    struct TRecordCount
+    {
+        QByteArray Stamp;
+        qint64 First = 0; // the least and greatest key
+        qint64 Last = 0;
+        qint64 Count = 0;
+    };
+    std::optional<TRecordCount> KnownCount(const QString& table) const;
+    void KeepCount(const QString& table, const TRecordCount& count);
+
 private:
     struct TClaim
     {
@@ -59,4 +74,5 @@ private:
     bool FActive = false;
     QList<TDatabase*> FDatabases;
     QHash<QString, TClaim> FClaims;
+    QHash<QString, TRecordCount> FCounts;
 };

@@ -5,6 +5,7 @@
 
 #include <QUrl>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 // Long enough for another copy of the program to finish one record, short enough that a table
@@ -138,6 +139,50 @@ qint64 TSqliteConnection::LastInsertRowId() const
 int TSqliteConnection::Changes() const
 {
     return sqlite3_changes(FDb);
+}
+
+qint64 TSqliteConnection::TotalChanges() const
+{
+    return sqlite3_total_changes64(FDb);
+}
+
+qint64 TSqliteConnection::DataVersion(const QString& schema)
+{
+    TSqliteStatement version =
+        Prepare(QStringLiteral("PRAGMA %1.data_version").arg(TTableSchema::Quote(schema)));
+    version.Step();
+    return version.Int64(0);
+}
+
+QString TSqliteConnection::FileName(const QString& schema) const
+{
+    const char* name = sqlite3_db_filename(FDb, schema.toUtf8().constData());
+    return name ? QString::fromUtf8(name) : QString();
+}
+
+QByteArray TSqliteConnection::FileStamp(const QString& schema) const
+{
+    // The header: bytes 18 and 19 say 2 in WAL mode, whose commits leave the counter alone;
+    // bytes 24 to 31 hold the change counter and the page count.
+    sqlite3_file* file = nullptr;
+    const QByteArray name = schema.toUtf8();
+    if (sqlite3_file_control(FDb, name.constData(), SQLITE_FCNTL_FILE_POINTER, &file) !=
+            SQLITE_OK ||
+        !file || !file->pMethods)
+        return {};
+    char header[32];
+    if (file->pMethods->xRead(file, header, sizeof header, 0) != SQLITE_OK || header[18] == 2 ||
+        header[19] == 2)
+        return {};
+    // A file put in the place of another may start from the same counter: the file itself is
+    // told by its inode, size and time of change.
+    struct stat status = {};
+    if (stat(FileName(schema).toLocal8Bit().constData(), &status) != 0)
+        return {};
+    const qint64 identity[] = {qint64(status.st_ino), qint64(status.st_size),
+                               qint64(status.st_mtim.tv_sec), qint64(status.st_mtim.tv_nsec)};
+    return QByteArray(header + 24, 8) +
+           QByteArray(reinterpret_cast<const char*>(identity), sizeof identity);
 }
 
 int TSqliteConnection::AttachLimit() const

@@ -43,6 +43,18 @@ public:
     int CachedCount() const { return FStatements->KeptCount(); }
     qint64 LastInsertRowId() const;
     int Changes() const;
+    // The records added, changed and removed through this connection since it opened.
+    qint64 TotalChanges() const;
+    // Changes whenever another connection commits to the file of the schema; the same number
+    // until then.
+    qint64 DataVersion(const QString& schema);
+    // The path of the schema's file; empty for one in memory.
+    QString FileName(const QString& schema) const;
+    // The change counter and page count the header of the schema's file holds, which every
+    // commit that changes the file changes, with the file's identity on the disk; empty for a
+    // file that does not keep them (one in WAL mode or in memory). Read while a statement holds
+    // the file for reading, so that no commit lands meanwhile.
+    QByteArray FileStamp(const QString& schema) const;
     int AttachLimit() const;
     bool InTransaction() const;
 

@@ -4,6 +4,7 @@
 #include "Globals.h"
 #include "TIntroForm.h"
 #include "TOndrelMainForm.h"
+#include "TQuitWhenDrawn.h"
 #include "TSplashForm.h"
 #include "core/ErrorDlg.h"
 #include "core/Vocabulary.h"
@@ -59,6 +60,8 @@ int main(int argc, char** argv)
     bool dorun = false;
     {
         QPointer<TIntroForm> IntroForm = new TIntroForm(mainForm.get());
+        if (!qEnvironmentVariableIsEmpty("VELLORA_QUIT_AT_INTRO"))
+            new TQuitWhenDrawn(IntroForm, QStringLiteral("introduction window"));
         dorun = IntroForm->exec() == QDialog::Accepted;
         delete IntroForm;
     }

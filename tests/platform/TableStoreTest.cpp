@@ -3,6 +3,7 @@
 #include "core/EVelloraError.h"
 #include "platform/TEditGuard.h"
 
+#include <QFileInfo>
 #include <sqlite3.h>
 
 namespace {
@@ -13,6 +14,20 @@ protected:
     {
         StoreFixture::SetUp();
         CreateTable(QStringLiteral("Taxa"), TaxaFields(), TaxaIndexes());
+    }
+
+    // The table "Big" of records 1 to count, each of some 1.5 kB, so that its pages run to
+    // megabytes; it has no secondary index, whose few pages SQLite would count instead of the
+    // records. Returns its file.
+    QString AddBigTable(int count)
+    {
+        const QString file = DbDir() + QStringLiteral("/Big.dat");
+        CreateTable(QStringLiteral("Big"), TaxaFields(), {TaxaIndexes().first()});
+        RawSql(file, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                    "FROM n WHERE i < %1) INSERT INTO Big (id, Name, Data) "
+                                    "SELECT i, 'taxon ' || i, zeroblob(1500) FROM n")
+                         .arg(count));
+        return file;
     }
 };
 } // namespace
@@ -441,6 +456,123 @@ TEST_F(TableStoreTest, ACursorSeesOtherCursorsWorkAfterRefresh)
                      {QStringLiteral("TTable.Read"), QStringLiteral("refresh")});
     reader.Refresh();
     EXPECT_EQ(Column(reader, QStringLiteral("id")), ints({0, 1, 5, 7}));
+}
+
+namespace {
+// The bytes this process has read from files so far, as the kernel counts them.
+qint64 bytesRead()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+} // namespace
+
+// A cursor that shows one record after another refreshes before each (as the Look view does)
+// must not walk a table of many megabytes every time: one nobody wrote since keeps its
+// positions. Every kind of write still shows after the next Refresh.
+TEST_F(TableStoreTest, RefreshReadsAnUnchangedTableNoFurtherAndSeesEveryWrite)
+{
+    constexpr int cRecords = 4000;
+    const QString big = AddBigTable(cRecords);
+    const qint64 fileSize = QFileInfo(big).size();
+    TTable reader(FSession, QStringLiteral("TestDb"), QStringLiteral("Big"));
+    reader.Open();
+    ASSERT_TRUE(reader.FindKey({1234}));
+    for (int i = 0; i < 3; ++i) {
+        const qint64 before = bytesRead();
+        reader.Refresh();
+        EXPECT_LT(bytesRead() - before, fileSize / 50) << "of a file of " << fileSize;
+        EXPECT_EQ(reader.RecordCount(), cRecords);
+        EXPECT_EQ(reader.FieldByName(QStringLiteral("Name")).AsString(), "taxon 1234");
+    }
+
+    TTable writer(FSession, QStringLiteral("TestDb"), QStringLiteral("Big"));
+    writer.Open();
+    const struct
+    {
+        const char* what;
+        std::function<void()> write;
+        int records;
+    } writes[] = {
+        {"added by another cursor", [&] { writer.InsertRecord({cRecords + 1}); }, cRecords + 1},
+        {"removed by another program",
+         [&] { RawSql(big, QStringLiteral("DELETE FROM Big WHERE id <= 10")); }, cRecords - 9},
+        {"added by the cursor itself and undone",
+         [&] {
+             reader.StartTransaction();
+             reader.InsertRecord({cRecords + 2});
+             reader.Refresh();
+             reader.Rollback();
+         },
+         cRecords - 9},
+        {"removed by the cursor itself",
+         [&] {
+             ASSERT_TRUE(reader.FindKey({cRecords + 1}));
+             reader.Delete();
+         },
+         cRecords - 10},
+    };
+    for (const auto& c : writes) {
+        SCOPED_TRACE(c.what);
+        c.write();
+        reader.Refresh();
+        EXPECT_EQ(reader.RecordCount(), c.records);
+        EXPECT_EQ(Column(reader, QStringLiteral("id")).size(), c.records);
+        EXPECT_EQ(Contents(QStringLiteral("Big")).size(), c.records);
+    }
+}
+
+// The program opens several cursors on its large tables as it starts; only the first walks the
+// table to count its records. A commit, by any cursor or program, makes the next one count.
+TEST_F(TableStoreTest, ACursorOnAnUnchangedTableOpensWithoutCountingItAgain)
+{
+    constexpr int cRecords = 4000;
+    const QString big = AddBigTable(cRecords);
+    const qint64 fileSize = QFileInfo(big).size();
+    TTable first(FSession, QStringLiteral("TestDb"), QStringLiteral("Big"));
+    first.Open();
+    TTable writer(FSession, QStringLiteral("TestDb"), QStringLiteral("Big"));
+    writer.Open();
+    const struct
+    {
+        const char* what;
+        std::function<void()> write;
+        int records;
+        int lastId;
+        bool unchanged = false;
+    } cases[] = {
+        {"nothing written", [] {}, cRecords, cRecords, true},
+        {"the last record removed by another program",
+         [&] { RawSql(big, QStringLiteral("DELETE FROM Big WHERE id = %1").arg(cRecords)); },
+         cRecords - 1, cRecords - 1},
+        {"a record added by another cursor", [&] { writer.InsertRecord({cRecords + 5}); }, cRecords,
+         cRecords + 5},
+        {"a record in the middle removed and one added by another program",
+         [&] {
+             RawSql(big, QStringLiteral("DELETE FROM Big WHERE id = 7"));
+             RawSql(big, QStringLiteral("INSERT INTO Big (id) VALUES (%1)").arg(cRecords));
+         },
+         cRecords, cRecords + 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.write();
+        TTable next(FSession, QStringLiteral("TestDb"), QStringLiteral("Big"));
+        const qint64 before = bytesRead();
+        next.Open();
+        if (c.unchanged) {
+            EXPECT_LT(bytesRead() - before, fileSize / 50) << "of a file of " << fileSize;
+        }
+        EXPECT_EQ(next.RecordCount(), c.records);
+        next.Last();
+        EXPECT_EQ(next.FieldByName(QStringLiteral("id")).AsInteger(), c.lastId);
+        EXPECT_EQ(Column(next, QStringLiteral("id")).size(), c.records);
+    }
 }
 
 TEST_F(TableStoreTest, AssignCopiesAFieldToAnotherTable)

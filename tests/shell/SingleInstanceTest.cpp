@@ -22,12 +22,15 @@ QString readyUserDir()
     return dir;
 }
 
-std::unique_ptr<QProcess> startVellora(const QStringList& args = {readyUserDir()})
+std::unique_ptr<QProcess> startVellora(const QStringList& args = {readyUserDir()},
+                                       const QStringList& variables = {})
 {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("QT_LOGGING_RULES", "vellora.instance.info=true");
+    for (const QString& variable : variables)
+        env.insert(variable.section('=', 0, 0), variable.section('=', 1));
     process->setProcessEnvironment(env);
     process->setProgram(cProgram);
     process->setArguments(args);
@@ -102,6 +105,30 @@ TEST(SingleInstanceLock, CrashedCopyDoesNotBlockTheNextStart)
     auto crashed = startVellora();
     waitUntilRunning(*crashed);
     stop(*crashed); // SIGKILL: the lock file stays behind
+
+    auto next = startVellora();
+    waitUntilRunning(*next);
+    EXPECT_EQ(next->state(), QProcess::Running);
+    stop(*next);
+}
+
+// A start-up timed from outside: the program ends once its introduction window is drawn, as
+// Exit there ends it, saying so with the processor time it has used; the next copy then starts
+// as the only one.
+TEST(QuitAtIntro, TheProgramEndsOnceItsIntroductionIsDrawnAndSaysWhen)
+{
+    auto timed = startVellora({readyUserDir()}, {"VELLORA_QUIT_AT_INTRO=1"});
+    ASSERT_TRUE(timed->waitForFinished(60000)) << "still running at its introduction window";
+    EXPECT_EQ(timed->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(timed->exitCode(), 0);
+    const QByteArray log = timed->readAllStandardError();
+    const QByteArray line = "Vellora: introduction window drawn, cpu_ms=";
+    const qsizetype at = log.indexOf(line);
+    ASSERT_GE(at, 0) << log.toStdString();
+    bool number = false;
+    const double cpu = log.mid(at + line.size()).split('\n').first().toDouble(&number);
+    EXPECT_TRUE(number) << log.toStdString();
+    EXPECT_GT(cpu, 0);
 
     auto next = startVellora();
     waitUntilRunning(*next);
