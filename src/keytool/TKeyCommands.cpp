@@ -11,6 +11,7 @@
 #include "TKeyProgress.h"
 #include "TKeyTarget.h"
 #include "TKeyVocabulary.h"
+#include "TKeyWebCommand.h"
 #include "TNameLookup.h"
 #include "TUtf8Buffer.h"
 #include "core/TDefn.h"
@@ -425,6 +426,8 @@ const std::vector<TKeyCommands::TCommand>& TKeyCommands::Commands()
         {"export-package", "FILE [SPECIES]...",
          "a package of the species named, or of the group, for the program's import", 1,
          1 + TSpeciesWriter::cMaxSpeciesId, false, true, TKeyPackageCommand::Run},
+        {"export-web", "DIR", "the key as a web site in DIR, for any browser, with no server", 1,
+         1, false, true, TKeyWebCommand::Run},
         {"help", "[COMMAND]", "this help, or a command's own", 0, 1, false, false, nullptr},
     };
     return commands;
