@@ -426,8 +426,8 @@ const std::vector<TKeyCommands::TCommand>& TKeyCommands::Commands()
         {"export-package", "FILE [SPECIES]...",
          "a package of the species named, or of the group, for the program's import", 1,
          1 + TSpeciesWriter::cMaxSpeciesId, false, true, TKeyPackageCommand::Run},
-        {"export-web", "DIR", "the key as a web site in DIR, for any browser, with no server", 1,
-         1, false, true, TKeyWebCommand::Run},
+        {"export-web", "DIR", "the key as a web site in DIR, for any browser, with no server", 1, 1,
+         false, true, TKeyWebCommand::Run},
         {"help", "[COMMAND]", "this help, or a command's own", 0, 1, false, false, nullptr},
     };
     return commands;

@@ -20,8 +20,9 @@ void TKeyWebCommand::Run(const TKeyContext& c, TKeyOutput& out)
     TWebKeyData key(data, data.IniFiler(), data.DefnServer(), data.Search());
     TWebSite site(key);
     TKeyProgress shown;
-    TTaskProgress progress(
-        [&shown](int percent) { shown.Step(QStringLiteral("Writing the web site"), percent, 100); });
+    TTaskProgress progress([&shown](int percent) {
+        shown.Step(QStringLiteral("Writing the web site"), percent, 100);
+    });
     site.Write(folder, data.Group(), progress);
     shown.Finish();
     out.Json()[QStringLiteral("folder")] = QFileInfo(folder).absoluteFilePath();

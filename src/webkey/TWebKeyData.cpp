@@ -34,9 +34,11 @@ struct TWebFeature
     const char* option;
 };
 const TWebFeature cFeatures[] = {
-    {dfXct, "cross-section"},   {dfMedulla, "medulla"},        {dfScPattern, "scale-pattern"},
-    {dfScDistance, "scale-separation"}, {dfScMargin, "scale-edges"}, {dfHairTip, "hair-tip"},
-    {dfProfile, "profile"},      {dfDiameter, "diameter"},      {dfLength, "length"},
+    {dfXct, "cross-section"},       {dfMedulla, "medulla"},
+    {dfScPattern, "scale-pattern"}, {dfScDistance, "scale-separation"},
+    {dfScMargin, "scale-edges"},    {dfHairTip, "hair-tip"},
+    {dfProfile, "profile"},         {dfDiameter, "diameter"},
+    {dfLength, "length"},
 };
 
 bool isMeasurement(TDiagFeature df)
@@ -57,7 +59,8 @@ TSearchWords searchWords(TBaseDefnServer& words, TDiagFeature df, int value)
     return {line.section(QLatin1Char('\t'), 0, 0), line.section(QLatin1Char('\t'), 1)};
 }
 
-QJsonArray column(const TSpeciesList& list, const std::function<QJsonValue(const TSpeciesItem&)>& value)
+QJsonArray column(const TSpeciesList& list,
+                  const std::function<QJsonValue(const TSpeciesItem&)>& value)
 {
     QJsonArray array;
     for (const std::unique_ptr<TSpeciesItem>& item : list.Items())
@@ -159,9 +162,11 @@ QJsonObject TWebKeyData::features(const std::map<std::pair<int, int>, QString>& 
 QJsonObject TWebKeyData::location() const
 {
     QJsonArray maps;
+    QString name;
     const bool kept = FIniFiler.FLocStateMap;
     for (const bool stateMap : {true, false}) {
         FIniFiler.FLocStateMap = stateMap;
+        name = searchWords(FWords, dfLocation, stateMap ? lsNSW : lsNECoast).name;
         const int first = stateMap ? lsNSW : lsNECoast;
         const int last = stateMap ? lsTAS : lsXTas;
         QJsonArray places;
@@ -171,14 +176,15 @@ QJsonObject TWebKeyData::location() const
                 {QStringLiteral("name"), FDefnServer.GetDefn()->LocationToName(TLocation(place))},
                 {QStringLiteral("why"), searchWords(FWords, dfLocation, place).text}});
         maps.append(QJsonObject{
-            {QStringLiteral("option"), stateMap ? QStringLiteral("state") : QStringLiteral("region")},
+            {QStringLiteral("option"),
+             stateMap ? QStringLiteral("state") : QStringLiteral("region")},
             {QStringLiteral("name"), stateMap ? QStringLiteral("State") : QStringLiteral("Region")},
             {QStringLiteral("places"), places},
             {QStringLiteral("outline"), TWebKeyMap::Outline(stateMap)}});
     }
     FIniFiler.FLocStateMap = kept;
     return {{QStringLiteral("df"), int(dfLocation)},
-            {QStringLiteral("why"), searchWords(FWords, dfLocation, lsNSW).name},
+            {QStringLiteral("why"), name},
             {QStringLiteral("last"), LastFeatureState(dfLocation)},
             {QStringLiteral("maps"), maps}};
 }
@@ -242,8 +248,8 @@ QJsonObject TWebKeyData::DichotomousKey(const TProgress& progress) const
     const TAcceptedStates states(species, false, true);
     TServer& server = *FDefnServer.GetServer();
     const TKeyWords words = TKeyWordsReader::Read(server.Session(), *FDefnServer.GetDefn(), true);
-    const std::optional<TDichotomousKey> key = TKeyBuilder::Build(
-        states, [&progress](int percent) { return progress(percent, 100); });
+    const std::optional<TDichotomousKey> key =
+        TKeyBuilder::Build(states, [&progress](int percent) { return progress(percent, 100); });
     if (!key)
         return {};
     return TKeyJsonWriter::Write(*key, states, words);

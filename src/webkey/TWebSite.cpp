@@ -18,7 +18,8 @@
 namespace {
 
 // The page's own files, kept in the library's resources.
-const char* const cPageFiles[] = {"index.html", "vellora-key.js", "vellora-key.css"};
+const char* const cPageFiles[] = {"index.html", "vellora-key.js", "vellora-key.css",
+                                  "vellora-key.svg"};
 
 [[noreturn]] void fail(const QString& folder, const QString& reason)
 {
@@ -30,8 +31,8 @@ const char* const cPageFiles[] = {"index.html", "vellora-key.js", "vellora-key.c
 // may not fetch a file beside it.
 QByteArray dataScript(const char* call, const QJsonObject& json)
 {
-    return QByteArray("VelloraKey.") + call + '(' + QJsonDocument(json).toJson(QJsonDocument::Compact) +
-           ");\n";
+    return QByteArray("VelloraKey.") + call + '(' +
+           QJsonDocument(json).toJson(QJsonDocument::Compact) + ");\n";
 }
 
 // The picture's own kind, so that a browser shows it with the right name.
@@ -146,7 +147,9 @@ bool TWebSite::writeSpeciesPages(const QString& site, TTaskProgress& progress)
     const int count = FData.Species().Count();
     for (int i = 0; i < count; ++i) {
         const QJsonObject page = FData.SpeciesPage(i);
-        writeFile(QStringLiteral("%1/data/species/%2.js").arg(site).arg(page[QStringLiteral("id")].toInt()),
+        writeFile(QStringLiteral("%1/data/species/%2.js")
+                      .arg(site)
+                      .arg(page[QStringLiteral("id")].toInt()),
                   dataScript("page", page));
         ++FSpecies;
         progress.Report(count ? 5 + 85 * (i + 1) / count : 90);
