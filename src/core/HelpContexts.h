@@ -15,6 +15,7 @@ enum : int
     cHelpExportSpecies = 320,
     cHelpPrivateCopy = 330,
     cHelpPrintKey = 352,
+    cHelpPublishWeb = 354,
     cHelpTwainMenu = 501,
     cHelpMeasuring = 502,
     cHelpCalibrate = 503

@@ -84,6 +84,10 @@ bool TWebSite::Write(const QString& folder, const QString& group, TTaskProgress&
     FSpecies = 0;
     FPictures = 0;
     checkTarget(FFolder);
+    if (FData.Species().Count() == 0)
+        fail(FFolder, QStringLiteral("the species group %1 holds no species; choose another "
+                                     "group")
+                          .arg(group));
     if (!QDir().mkpath(QFileInfo(FFolder).absolutePath()))
         fail(FFolder, QStringLiteral("the folder above it cannot be made"));
     const TWorkFolder work(FFolder, QStringLiteral("site"));
