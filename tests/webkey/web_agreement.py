@@ -142,6 +142,8 @@ class Page:
         link.send_keys(Keys.ENTER)
         WebDriverWait(self.d, 10).until(
             lambda d: d.find_element(By.ID, "why-summary").get_attribute("data-in-play"))
+        if self.by_id("search-view").is_displayed() or not self.by_id("species-name").is_displayed():
+            raise Failure("the species page of %d is not shown alone" % species_id)
         in_play = self.by_id("why-summary").get_attribute("data-in-play") == "true"
         reasons = self.d.execute_script(
             "return Array.from(document.querySelectorAll('#why li'), li => "
@@ -287,6 +289,7 @@ def main():
                             compare_case(page, options.tool, case, rng, options.data)
                         except Failure as failure:
                             failures.append(str(failure))
+                            print("FAIL:", failure, flush=True)
                     failures += browser_problems(driver, base)
         finally:
             driver.quit()
