@@ -658,6 +658,8 @@ window.VelloraKey = (function () {
       shownHash = (location.hash || "#").slice(1);
       show(fromHash(shownHash));
       document.documentElement.setAttribute("data-ready", "true");
+      // When the page first answers a click, for anyone timing it.
+      performance.mark("vellora-key-ready");
     };
     if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", start);
     else start();
