@@ -419,6 +419,8 @@ window.VelloraKey = (function () {
       const names = map.places.filter((p) => (coded >>> 0) & stateBit(p.code)).map((p) => p.name);
       drawMap(maps, map, coded, map.name + "s where it is found: " + (names.length ? names.join(", ") : "none recorded"));
     }
+    byId("taxa").textContent = page.taxa.map((t) => t.latin + (t.common ? " (" + t.common + ")" : "")).join(" › ");
+    drawPictures(page.pictures);
     const hair = byId("hair");
     clear(hair);
     for (const line of page.hair.slice(1)) hair.appendChild(el("li", {}, line));
@@ -427,6 +429,27 @@ window.VelloraKey = (function () {
     for (const paragraph of page.notes) notes.appendChild(el("p", {}, paragraph));
     byId("species-back").href = "#" + toHash(Object.assign({}, s, { view: "search", species: 0 }));
     byId("species-in-key").href = "#" + toHash(Object.assign({}, s, { view: "key", species: s.species, couplet: 0 }));
+  }
+  // Each picture is a button; choosing it shows the picture large until Close or Escape.
+  function drawPictures(pictures) {
+    const box = byId("pictures");
+    clear(box);
+    if (!pictures.length) box.appendChild(el("p", {}, "No reference pictures are recorded for this species."));
+    for (const picture of pictures) {
+      const button = el("button", { type: "button", class: "picture" });
+      button.appendChild(el("img", { src: picture.file, alt: picture.caption, loading: "lazy" }));
+      button.appendChild(el("span", {}, picture.caption));
+      button.addEventListener("click", () => {
+        byId("enlarged-picture").src = picture.file;
+        byId("enlarged-picture").alt = picture.caption;
+        byId("enlarged-caption").textContent = picture.caption;
+        const dialog = byId("enlarged");
+        dialog.onclose = () => button.focus();
+        dialog.showModal();
+        byId("enlarged-close").focus();
+      });
+      box.appendChild(button);
+    }
   }
   function loadScript(src) {
     const tag = document.createElement("script");
@@ -625,6 +648,7 @@ window.VelloraKey = (function () {
     byId("exact").addEventListener("change", () => change((next) => (next.fuzzy = false)));
     byId("fuzzy").addEventListener("change", () => change((next) => (next.fuzzy = true)));
     byId("clear-all").addEventListener("click", () => change((next) => Object.assign(next, emptyState(), { feature: next.feature })));
+    byId("enlarged-close").addEventListener("click", () => byId("enlarged").close());
     byId("excluded-box").addEventListener("toggle", () => {
       if (byId("excluded-box").open && result) drawList(byId("excluded-list"), result.out, result.failed);
     });

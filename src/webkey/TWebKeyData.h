@@ -47,6 +47,7 @@ public:
     QJsonObject DichotomousKey(const TProgress& progress) const;
 
     const TSpeciesList& Species() const;
+    TDefnServer& DefnServer() const { return FDefnServer; }
     // The words and drawings of the features, as the search shows them.
     TDefnStrings& Strings() const;
 

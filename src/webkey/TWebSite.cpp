@@ -3,16 +3,19 @@
 #include "TWebKeyData.h"
 #include "core/EVelloraError.h"
 #include "core/FeatureCode.h"
+#include "core/TDefn.h"
 #include "core/TSpeciesList.h"
 #include "core/TStateFeature.h"
 #include "looksrc/TDefnString.h"
 #include "looksrc/TDefnStrings.h"
 #include "platform/TWorkFolder.h"
+#include "refdata/TSpeciesReader.h"
 #include "refdata/TTaskProgress.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 
 namespace {
@@ -95,7 +98,7 @@ bool TWebSite::Write(const QString& folder, const QString& group, TTaskProgress&
         fail(FFolder, work.errorString());
     const QString site = work.filePath(QStringLiteral("site"));
     const QDir dir(site);
-    for (const char* sub : {"", "data", "data/species", "pictures"})
+    for (const char* sub : {"", "data", "data/species", "pictures", "pictures/species"})
         if (!QDir().mkpath(dir.filePath(QLatin1String(sub))))
             fail(FFolder, QStringLiteral("its folders cannot be made in %1").arg(work.path()));
     progress.Report(0);
@@ -149,8 +152,16 @@ std::map<std::pair<int, int>, QString> TWebSite::writeStatePictures(const QStrin
 bool TWebSite::writeSpeciesPages(const QString& site, TTaskProgress& progress)
 {
     const int count = FData.Species().Count();
+    const TSpeciesReader reader(FData.DefnServer());
     for (int i = 0; i < count; ++i) {
-        const QJsonObject page = FData.SpeciesPage(i);
+        QJsonObject page = FData.SpeciesPage(i);
+        const TSpeciesRecord record = reader.Load(page[QStringLiteral("id")].toInt());
+        page[QStringLiteral("pictures")] = writeSpeciesPictures(site, record);
+        QJsonArray taxa;
+        for (const TTaxon* taxon : {&record.SubClass, &record.Order, &record.Family})
+            taxa.append(QJsonObject{{QStringLiteral("latin"), taxon->Latin},
+                                    {QStringLiteral("common"), taxon->Common}});
+        page[QStringLiteral("taxa")] = taxa;
         writeFile(QStringLiteral("%1/data/species/%2.js")
                       .arg(site)
                       .arg(page[QStringLiteral("id")].toInt()),
@@ -161,4 +172,29 @@ bool TWebSite::writeSpeciesPages(const QString& site, TTaskProgress& progress)
             return false;
     }
     return true;
+}
+
+QJsonArray TWebSite::writeSpeciesPictures(const QString& site, const TSpeciesRecord& record)
+{
+    QJsonArray pictures;
+    const auto add = [&](const QString& name, const QByteArray& bytes, const QString& caption) {
+        const QString file = QStringLiteral("pictures/species/%1-%2.%3")
+                                 .arg(record.Id)
+                                 .arg(name, pictureSuffix(bytes));
+        writeFile(site + QLatin1Char('/') + file, bytes);
+        pictures.append(
+            QJsonObject{{QStringLiteral("file"), file}, {QStringLiteral("caption"), caption}});
+        ++FPictures;
+    };
+    for (TDiagFeature page : TSpeciesRecord::PicturePages()) {
+        int slot = 0;
+        for (const TRecordPicture& picture : record.PicturesOf(page)) {
+            const QString caption = picture.Caption.trimmed();
+            add(QStringLiteral("%1-%2").arg(int(page)).arg(slot++), picture.Jpeg,
+                caption.isEmpty()
+                    ? TDefn::Words().FeatureToLong(page) + QStringLiteral(" of ") + record.Latin
+                    : caption);
+        }
+    }
+    return pictures;
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <map>
 
+class QJsonArray;
+class TSpeciesRecord;
 class TTaskProgress;
 class TWebKeyData;
 
@@ -30,6 +32,10 @@ public:
 private:
     std::map<std::pair<int, int>, QString> writeStatePictures(const QString& site);
     bool writeSpeciesPages(const QString& site, TTaskProgress& progress);
+    // The species' reference photographs as files of the site, and what its page shows of
+    // them. The distribution map is left out: the page draws it from the same outlines and the
+    // same record the program draws its picture from.
+    QJsonArray writeSpeciesPictures(const QString& site, const TSpeciesRecord& record);
     void writeFile(const QString& path, const QByteArray& bytes) const;
 
     TWebKeyData& FData;

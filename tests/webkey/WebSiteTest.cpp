@@ -144,6 +144,20 @@ TEST_F(WebSiteTest, HoldsThePageTheDataAPagePerSpeciesAndTheDrawingsOfTheStates)
         }
     EXPECT_GT(drawings, 0);
 
+    // So is every reference photograph a species page shows, each with its words.
+    int photographs = 0;
+    for (const QString& name :
+         QDir(site.filePath(QStringLiteral("data/species"))).entryList(QDir::Files)) {
+        const QJsonObject page = DataOf(site.filePath(QStringLiteral("data/species/") + name));
+        for (const QJsonValue picture : page[QStringLiteral("pictures")].toArray()) {
+            ++photographs;
+            EXPECT_FALSE(picture[QStringLiteral("caption")].toString().isEmpty());
+            EXPECT_FALSE(QImage(site.filePath(picture[QStringLiteral("file")].toString())).isNull())
+                << name.toStdString();
+        }
+    }
+    EXPECT_GT(photographs, Species().Count());
+
     // The page states its policy and asks for nothing from elsewhere.
     QFile index(site.filePath(QStringLiteral("index.html")));
     ASSERT_TRUE(index.open(QIODevice::ReadOnly));

@@ -44,7 +44,7 @@ def main():
         if options.latin not in row.text:
             problems.append("the list shows %r" % row.text)
         made = driver.execute_script(
-            "return document.querySelectorAll('main img:not([src^=\"pictures/\"]), main svg[onload],"
+            "return document.querySelectorAll('main img:not([src^=\"pictures/\"]):not(#enlarged-picture), main svg[onload],"
             " [onerror], [onload], main script').length;")
         if made:
             problems.append("%d elements made from the markup are in the page" % made)
