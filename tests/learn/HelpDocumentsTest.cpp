@@ -40,6 +40,7 @@ const HelpTopic cTopics[] = {
     {"vellora.hlp", cHelpMeasuring},     {"vellora.hlp", cHelpCalibrate},
     {"tutorial.hlp", cHelpTutorial},     {"vellora.hlp", cHelpSpeciesEditor},
     {"vellora.hlp", cHelpExportSpecies}, {"vellora.hlp", cHelpPrivateCopy},
+    {"vellora.hlp", cHelpPublishWeb},
 };
 } // namespace
 
