@@ -428,6 +428,7 @@ window.VelloraKey = (function () {
     clear(notes);
     for (const paragraph of page.notes) notes.appendChild(el("p", {}, paragraph));
     byId("species-back").href = "#" + toHash(Object.assign({}, s, { view: "search", species: 0 }));
+    byId("species-view").setAttribute("data-species", String(s.species));
     byId("species-in-key").href = "#" + toHash(Object.assign({}, s, { view: "key", species: s.species, couplet: 0 }));
   }
   // Each picture is a button; choosing it shows the picture large until Close or Escape.
@@ -465,11 +466,16 @@ window.VelloraKey = (function () {
       return;
     }
     const page = pages.get(s.species);
-    if (page) drawPage(s, page);
-    else {
-      byId("species-name").textContent = "Loading…";
-      loadScript("data/species/" + s.species + ".js");
+    if (page) {
+      drawPage(s, page);
+      return;
     }
+    // Nothing of the species shown before stays while this one's page is read.
+    byId("species-view").removeAttribute("data-species");
+    byId("why-summary").removeAttribute("data-in-play");
+    for (const id of ["taxa", "why-summary", "why", "apart", "species-maps", "pictures", "hair", "notes"]) clear(byId(id));
+    byId("species-name").textContent = "Loading…";
+    loadScript("data/species/" + s.species + ".js");
   }
 
   // ---- the dichotomous key ----

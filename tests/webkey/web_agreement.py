@@ -141,7 +141,8 @@ class Page:
         link = self.d.find_element(By.CSS_SELECTOR, '#%s [data-id="%d"] a' % (box, species_id))
         link.send_keys(Keys.ENTER)
         WebDriverWait(self.d, 10).until(
-            lambda d: d.find_element(By.ID, "why-summary").get_attribute("data-in-play"))
+            lambda d: d.find_element(By.ID, "species-view").get_attribute("data-species")
+            == str(species_id))
         if self.by_id("search-view").is_displayed() or not self.by_id("species-name").is_displayed():
             raise Failure("the species page of %d is not shown alone" % species_id)
         in_play = self.by_id("why-summary").get_attribute("data-in-play") == "true"

@@ -32,7 +32,8 @@ def main():
         page = Page(driver, [])
         page.open(base + "index.html#species=%d" % options.species)
         WebDriverWait(driver, 10).until(
-            lambda d: d.find_element(By.ID, "why-summary").get_attribute("data-in-play"))
+            lambda d: d.find_element(By.ID, "species-view").get_attribute("data-species")
+            == str(options.species))
         heading = page.by_id("species-name").text
         if heading != options.latin + " " + options.common.strip():
             problems.append("the heading reads %r" % heading)
