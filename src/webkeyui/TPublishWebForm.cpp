@@ -4,12 +4,12 @@
 #include "core/ErrorDlg.h"
 #include "core/HelpContexts.h"
 #include "data/TGroupFiles.h"
+#include "globalsrc/TTaskButtons.h"
 #include "platform/THelpViewer.h"
 #include "settings/TIniFiler.h"
 #include "webkey/TWebKeyServices.h"
 #include "webkey/TWebSite.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -42,19 +42,11 @@ TPublishWebForm::TPublishWebForm(QWidget* parent) : QDialog(parent)
     GroupCb->setObjectName("GroupCb");
     auto* groupLabel = new QLabel(tr("Species &group:"), this);
     groupLabel->setBuddy(GroupCb);
-    ProgressBar = new QProgressBar(this);
-    ProgressBar->setObjectName("ProgressBar");
-    ProgressBar->setRange(0, 100);
-    ProgressBar->setValue(0);
-    auto* buttons = new QDialogButtonBox(this);
-    PublishBn = buttons->addButton(tr("&Publish"), QDialogButtonBox::AcceptRole);
-    PublishBn->setObjectName("PublishBn");
-    PublishBn->setDefault(true);
-    CloseBn = buttons->addButton(QDialogButtonBox::Close);
-    CloseBn->setObjectName("CloseBn");
-    CloseBn->setText(tr("&Close"));
-    HelpBtn = buttons->addButton(tr("&Help"), QDialogButtonBox::HelpRole);
-    HelpBtn->setObjectName("HelpBtn");
+    FTask = new TTaskButtons(this, tr("&Publish"), "PublishBn");
+    ProgressBar = FTask->ProgressBar;
+    PublishBn = FTask->ActionBn;
+    CloseBn = FTask->CloseBn;
+    HelpBtn = FTask->HelpBtn;
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(about, 0, 0, 1, 3);
@@ -64,12 +56,11 @@ TPublishWebForm::TPublishWebForm(QWidget* parent) : QDialog(parent)
     grid->addWidget(groupLabel, 2, 0);
     grid->addWidget(GroupCb, 2, 1, 1, 2);
     grid->addWidget(ProgressBar, 3, 0, 1, 3);
-    grid->addWidget(buttons, 4, 0, 1, 3);
+    grid->addWidget(FTask->Buttons, 4, 0, 1, 3);
     grid->setColumnStretch(1, 1);
 
     connect(BrowseBn, &QPushButton::clicked, this, &TPublishWebForm::BrowseBnClick);
     connect(PublishBn, &QPushButton::clicked, this, &TPublishWebForm::PublishBnClick);
-    connect(CloseBn, &QPushButton::clicked, this, &TPublishWebForm::reject);
     connect(HelpBtn, &QPushButton::clicked, this,
             [this] { THelpViewer::ShowTopic(FIniFiler->GetHelpFile(), cHelpPublishWeb, this); });
 }
@@ -115,40 +106,31 @@ void TPublishWebForm::PublishBnClick()
 
 int TPublishWebForm::Publish(const QString& folder, const QString& group)
 {
-    FProgress = TTaskProgress([this](int percent) {
-        ProgressBar->setValue(percent);
-        QApplication::processEvents();
-    });
-    SetRunning(true);
+    SetEnabled(false);
+    TTaskProgress& progress = FTask->Start();
     int species = 0;
     try {
         TWebKeyServices services(*FMainForm, FIniFiler->FDataDir, FIniFiler->FUserDir, group);
         TWebSite site(services.Data());
-        if (site.Write(folder, group, FProgress))
+        if (site.Write(folder, group, progress))
             species = site.Species();
     } catch (const EVelloraError& error) {
         ErrorDlg(error.message(), cHelpPublishWeb);
     }
-    SetRunning(false);
-    if (species == 0)
-        ProgressBar->setValue(0);
+    FTask->Finish(species > 0);
+    SetEnabled(true);
     return species;
 }
 
-void TPublishWebForm::SetRunning(bool running)
+void TPublishWebForm::SetEnabled(bool enabled)
 {
-    FRunning = running;
     for (QWidget* control : QList<QWidget*>{FolderEd, BrowseBn, GroupCb, PublishBn, HelpBtn})
-        control->setEnabled(!running);
-    CloseBn->setText(running ? tr("&Cancel") : tr("&Close"));
+        control->setEnabled(enabled);
 }
 
 // While the site is written, Cancel and Escape stop it; the folder keeps what it held.
 void TPublishWebForm::reject()
 {
-    if (FRunning) {
-        FProgress.Cancel();
-        return;
-    }
-    QDialog::reject();
+    if (!FTask->CancelRunning())
+        QDialog::reject();
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "refdata/TTaskProgress.h"
-
 #include <QDialog>
 
 class QComboBox;
@@ -10,6 +8,7 @@ class QProgressBar;
 class QPushButton;
 class TIniFiler;
 class TMainFormLink;
+class TTaskButtons;
 
 // File > "Publish the key as a web site...": the folder and the species group to publish, with
 // progress and a Cancel button while the site is written. The windows' own search and group
@@ -38,10 +37,9 @@ private:
     void PublishBnClick();
     // The number of species published; 0 when cancelled or failed (and told).
     int Publish(const QString& folder, const QString& group);
-    void SetRunning(bool running);
+    void SetEnabled(bool enabled);
 
     TIniFiler* FIniFiler = nullptr;     // not owned
     TMainFormLink* FMainForm = nullptr; // not owned
-    TTaskProgress FProgress;
-    bool FRunning = false;
+    TTaskButtons* FTask = nullptr;
 };

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -92,6 +93,49 @@ TEST_F(PublishRoad, AFolderOfOtherFilesIsRefusedAndEscapeCloses)
     EXPECT_TRUE(told.contains("holds other files")) << told.toStdString();
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"notes.txt"});
+}
+
+// Escape while the site is written stops it: the folder keeps the site published before it, the
+// dialog stays open with Close again, and a second Escape closes it.
+TEST_F(PublishRoad, EscapeWhilePublishingStopsItAndKeepsTheEarlierSite)
+{
+    OpenOnCopy(mdSearch);
+    const QString site = FData.filePath("Out/site");
+    whenShown<TPublishWebForm>([&](TPublishWebForm* form) {
+        form->FolderEd->setText(site);
+        whenShown<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
+        form->PublishBn->click();
+    });
+    FForm->action("PublishWebMu")->trigger();
+    ASSERT_TRUE(QFileInfo::exists(site + "/index.html"));
+    // A mark of this site that a new one would not have.
+    ASSERT_TRUE(QFile::remove(site + "/vellora-key.css"));
+    const QStringList before = QDir(site).entryList(QDir::AllEntries | QDir::Hidden);
+
+    bool pressed = false;
+    bool closed = false;
+    whenShown<TPublishWebForm>([&](TPublishWebForm* form) {
+        form->FolderEd->setText(site);
+        QObject::connect(form->ProgressBar, &QProgressBar::valueChanged, form, [&](int value) {
+            if (value < 20 || pressed)
+                return;
+            pressed = true;
+            QTest::keyClick(form->FolderEd, Qt::Key_Escape);
+        });
+        form->PublishBn->click();
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(form->CloseBn->text(), "&Close");
+        EXPECT_EQ(form->ProgressBar->value(), 0);
+        QTest::keyClick(form->FolderEd, Qt::Key_Escape);
+        closed = !form->isVisible();
+    });
+    FForm->action("PublishWebMu")->trigger();
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(QDir(site).entryList(QDir::AllEntries | QDir::Hidden), before);
+    EXPECT_EQ(QDir(FData.filePath("Out"))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"site"});
 }
 
 } // namespace
