@@ -5,6 +5,7 @@
 #include "ChildProcess.h"
 #include "FileSizeLimit.h"
 #include "RefDataFixture.h"
+#include "TestFiles.h"
 #include "core/EVelloraError.h"
 #include "core/FeatureCode.h"
 #include "core/TSpeciesItem.h"
@@ -20,7 +21,6 @@
 #include "webkey/TWebKeyMap.h"
 #include "webkey/TWebSite.h"
 
-#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -30,28 +30,11 @@
 
 namespace {
 
-// Every file below folder, hidden ones too, by relative path, with a digest of its bytes.
-QMap<QString, QByteArray> Snapshot(const QString& folder)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-        files.insert(QDir(folder).relativeFilePath(path),
-                     QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1));
-    }
-    return files;
-}
-
 // The JSON a data script hands to the page.
 QJsonObject DataOf(const QString& file)
 {
-    QFile script(file);
-    EXPECT_TRUE(script.open(QIODevice::ReadOnly)) << file.toStdString();
-    const QByteArray text = script.readAll();
+    const QByteArray text = readFile(file);
+    EXPECT_FALSE(text.isEmpty()) << file.toStdString();
     const qsizetype from = text.indexOf('(') + 1;
     return QJsonDocument::fromJson(text.mid(from, text.lastIndexOf(')') - from)).object();
 }
@@ -278,9 +261,9 @@ TEST_F(WebSiteTest, RefusesAFolderThatHoldsSomethingElse)
         QFile::remove(FSite);
         QDir(FSite).removeRecursively();
         c.make();
-        const QMap<QString, QByteArray> before = Snapshot(parent);
+        const QByteArray before = TreeDigest(parent);
         EXPECT_THROW(Publish(), EVelloraError) << c.what;
-        EXPECT_EQ(Snapshot(parent), before) << c.what;
+        EXPECT_EQ(TreeDigest(parent), before) << c.what;
         EXPECT_EQ(Strays(), QStringList()) << c.what;
         EXPECT_TRUE(QDir(elsewhere).isEmpty()) << c.what;
     }
@@ -289,7 +272,7 @@ TEST_F(WebSiteTest, RefusesAFolderThatHoldsSomethingElse)
 TEST_F(WebSiteTest, ACancelOrAFullDiskLeavesTheOldSiteAsItWas)
 {
     ASSERT_TRUE(Publish());
-    const QMap<QString, QByteArray> before = Snapshot(FSite);
+    const QByteArray before = TreeDigest(FSite);
     AddHostileSpecies();
     for (const int cancelAt : {0, 30, 89, 95}) {
         TTaskProgress progress;
@@ -298,13 +281,13 @@ TEST_F(WebSiteTest, ACancelOrAFullDiskLeavesTheOldSiteAsItWas)
                 progress.Cancel();
         });
         EXPECT_FALSE(Publish(progress)) << "cancelled at " << cancelAt;
-        EXPECT_EQ(Snapshot(FSite), before) << "cancelled at " << cancelAt;
+        EXPECT_EQ(TreeDigest(FSite), before) << "cancelled at " << cancelAt;
         EXPECT_EQ(Strays(), QStringList()) << "cancelled at " << cancelAt;
     }
     for (const rlim_t limit : {rlim_t(100), rlim_t(20000)}) {
         const FileSizeLimit full(limit);
         EXPECT_THROW(Publish(), EVelloraError) << "files up to " << limit << " bytes";
-        EXPECT_EQ(Snapshot(FSite), before) << "files up to " << limit << " bytes";
+        EXPECT_EQ(TreeDigest(FSite), before) << "files up to " << limit << " bytes";
         EXPECT_EQ(Strays(), QStringList());
     }
 }
@@ -353,7 +336,7 @@ TEST_F(WebSiteTest, AKilledPublishLeavesTheOldSiteOrTheNewOneWhole)
     ASSERT_TRUE(Publish());
     const QString kept = FTemp.filePath(QStringLiteral("kept"));
     CopyFolder(FSite, kept);
-    const QMap<QString, QByteArray> old = Snapshot(FSite);
+    const QByteArray old = TreeDigest(FSite);
     AddHostileSpecies();
     FSearch.CloseDataSets();
     FServices->CloseDataSets();
@@ -361,8 +344,8 @@ TEST_F(WebSiteTest, AKilledPublishLeavesTheOldSiteOrTheNewOneWhole)
         QDir(FSite).removeRecursively();
         CopyFolder(kept, FSite);
     };
-    QMap<QString, QByteArray> fresh;
-    const qint64 wholeUs = TimeWholeRunInChild(restore, run, 2, [&] { fresh = Snapshot(FSite); });
+    QByteArray fresh;
+    const qint64 wholeUs = TimeWholeRunInChild(restore, run, 2, [&] { fresh = TreeDigest(FSite); });
     ASSERT_GT(wholeUs, 0);
     ASSERT_NE(fresh, old);
     int oldKept = 0;
@@ -370,7 +353,7 @@ TEST_F(WebSiteTest, AKilledPublishLeavesTheOldSiteOrTheNewOneWhole)
     KillAtRandomMoments(
         24, 53, wholeUs, restore, run,
         [&](qint64 delayUs) {
-            const QMap<QString, QByteArray> now = Snapshot(FSite);
+            const QByteArray now = TreeDigest(FSite);
             oldKept += now == old;
             newWhole += now == fresh;
             EXPECT_TRUE(now == old || now == fresh) << "killed after " << delayUs << " us";
@@ -379,7 +362,7 @@ TEST_F(WebSiteTest, AKilledPublishLeavesTheOldSiteOrTheNewOneWhole)
     std::printf("24 kills: %d left the old site, %d the new one\n", oldKept, newWhole);
     EXPECT_GT(oldKept, 0);
     ASSERT_EQ(RunInChild(run), 0);
-    EXPECT_EQ(Snapshot(FSite), fresh);
+    EXPECT_EQ(TreeDigest(FSite), fresh);
     EXPECT_EQ(Strays(), QStringList());
 }
 

@@ -53,7 +53,11 @@ def open_browser(width=1280, height=900):
                      "--window-size=%d,%d" % (width, height)):
         options.add_argument(argument)
     options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
-    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    # A window is never narrower than about 500 pixels; a phone's width is emulated.
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": width, "height": height, "deviceScaleFactor": 1, "mobile": width < 600})
+    return driver
 
 
 @contextlib.contextmanager
@@ -248,6 +252,33 @@ def browser_problems(driver, allowed_prefix):
     return problems
 
 
+def phone_problems(base):
+    """At a phone's 360 pixels with the text at 200 %, no page is wider than the screen, the page
+    names its language, and every picture says what it shows."""
+    problems = []
+    driver = open_browser(360, 800)
+    try:
+        page = Page(driver, [])
+        for view in ("page=location", "medulla=1&species=38", "view=key"):
+            page.open(base + "index.html#" + view)
+            driver.execute_script("document.documentElement.style.fontSize = '200%';")
+            wide, screen = driver.execute_script(
+                "return [document.documentElement.scrollWidth, "
+                "document.documentElement.clientWidth];")
+            if wide > screen:
+                problems.append("%s is %d pixels wide on a screen of %d" % (view, wide, screen))
+            unnamed = driver.execute_script(
+                "return Array.from(document.querySelectorAll('img'), i => i.getAttribute('alt'))"
+                ".filter(a => a === null).length;")
+            if unnamed:
+                problems.append("%s: %d pictures without a text" % (view, unnamed))
+        if driver.execute_script("return document.documentElement.lang;") != "en":
+            problems.append("the page does not name its language")
+    finally:
+        driver.quit()
+    return problems
+
+
 def recorded_maxima(site):
     """The recorded maxima of each measurement, read from the published data, so that the values
     typed fall on and beside the edges where species drop out."""
@@ -294,6 +325,7 @@ def main():
                     failures += browser_problems(driver, base)
         finally:
             driver.quit()
+        failures += phone_problems("file://" + urllib.parse.quote(site) + "/")
     for failure in failures[:20]:
         print("FAIL:", failure)
     print("%d cases, %d failures" % (options.cases, len(failures)))
