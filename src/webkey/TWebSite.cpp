@@ -167,7 +167,7 @@ bool TWebSite::writeSpeciesPages(const QString& site, TTaskProgress& progress)
                       .arg(page[QStringLiteral("id")].toInt()),
                   dataScript("page", page));
         ++FSpecies;
-        progress.Report(count ? 5 + 85 * (i + 1) / count : 90);
+        progress.Report(5 + 85 * (i + 1) / count);
         if (progress.Cancelled())
             return false;
     }
