@@ -12,6 +12,7 @@
 #include "core/TSpeciesList.h"
 #include "core/TSpeciesLists.h"
 #include "core/TStateFeature.h"
+#include "data/TGroupFiles.h"
 #include "data/TSearchDefnServer.h"
 #include "data/TServer.h"
 #include "maps/TMapPlaces.h"
@@ -307,13 +308,19 @@ void CopyFolder(const QString& from, const QString& to)
 
 // The tool is killed at random moments of a publish over an earlier site: each time the folder
 // holds the old site or the whole new one, never a mixture, and the next publish clears what
-// the killed one left.
+// the killed one left. A group of a dozen species keeps each run short.
 TEST_F(WebSiteTest, AKilledPublishLeavesTheOldSiteOrTheNewOneWhole)
 {
+    const QString group = QStringLiteral("Killed");
+    QList<int32_t> ids;
+    for (int i = 0; i < 12; ++i)
+        ids << Species().Item(i * 12)->FId;
+    TGroupFiles::Add(FServices->FIniFiler, group, ids, QStringLiteral("the test"));
     const QByteArray program = QByteArrayLiteral(VELLORA_KEY_TOOL);
     std::vector<QByteArray> owned{program};
-    for (const QString& arg : {QStringLiteral("--data"), DataDir(), QStringLiteral("--user"),
-                               UserDir(), QStringLiteral("export-web"), FSite})
+    for (const QString& arg :
+         {QStringLiteral("--data"), DataDir(), QStringLiteral("--user"), UserDir(),
+          QStringLiteral("--group"), group, QStringLiteral("export-web"), FSite})
         owned.push_back(QFile::encodeName(arg));
     std::vector<char*> argv;
     for (QByteArray& arg : owned)
@@ -333,11 +340,12 @@ TEST_F(WebSiteTest, AKilledPublishLeavesTheOldSiteOrTheNewOneWhole)
         ASSERT_TRUE(missing.endsWith(QLatin1String(".htm")) ? made.open(QIODevice::WriteOnly)
                                                             : QDir().mkpath(missing));
     }
-    ASSERT_TRUE(Publish());
+    ASSERT_EQ(RunInChild(run), 0);
     const QString kept = FTemp.filePath(QStringLiteral("kept"));
     CopyFolder(FSite, kept);
     const QByteArray old = TreeDigest(FSite);
-    AddHostileSpecies();
+    TGroupFiles::Add(FServices->FIniFiler, group, {AddHostileSpecies()},
+                     QStringLiteral("the test"));
     FSearch.CloseDataSets();
     FServices->CloseDataSets();
     const auto restore = [&] {
