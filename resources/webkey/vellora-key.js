@@ -426,10 +426,25 @@ window.VelloraKey = (function () {
     for (const line of page.hair.slice(1)) hair.appendChild(el("li", {}, line));
     const notes = byId("notes");
     clear(notes);
-    for (const paragraph of page.notes) notes.appendChild(el("p", {}, paragraph));
+    for (const paragraph of page.notes) notes.appendChild(styledParagraph(paragraph));
     byId("species-back").href = "#" + toHash(Object.assign({}, s, { view: "search", species: 0 }));
     byId("species-view").setAttribute("data-species", String(s.species));
     byId("species-in-key").href = "#" + toHash(Object.assign({}, s, { view: "key", species: s.species, couplet: 0 }));
+  }
+  // A paragraph of the notes: each run of text a text node, in <strong> or <em> for its emphasis.
+  function styledParagraph(runs) {
+    const paragraph = el("p");
+    for (const run of runs) {
+      let node = document.createTextNode(run.text);
+      for (const [flag, tag] of [["italic", "em"], ["bold", "strong"]]) {
+        if (!run[flag]) continue;
+        const wrapper = el(tag);
+        wrapper.appendChild(node);
+        node = wrapper;
+      }
+      paragraph.appendChild(node);
+    }
+    return paragraph;
   }
   // Each picture is a button; choosing it shows the picture large until Close or Escape.
   function drawPictures(pictures) {

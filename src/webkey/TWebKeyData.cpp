@@ -20,6 +20,7 @@
 #include "printsrc/TPrintDefnServer.h"
 #include "settings/TIniFiler.h"
 
+#include <QFont>
 #include <QJsonArray>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -84,6 +85,29 @@ QJsonArray paragraphs(const QTextDocument& document)
             lines.append(text);
     }
     return lines;
+}
+
+// The notes' paragraphs, each a list of runs of text with the emphasis the notes give them
+// ({"text", "bold", "italic"}), which the page makes into text nodes inside its own elements.
+QJsonArray styledParagraphs(const QTextDocument& document)
+{
+    QJsonArray paragraphs;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.text().trimmed().isEmpty())
+            continue;
+        QJsonArray runs;
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QJsonObject run{{QStringLiteral("text"), fragment.text()}};
+            if (fragment.charFormat().fontWeight() >= QFont::Bold)
+                run[QStringLiteral("bold")] = true;
+            if (fragment.charFormat().fontItalic())
+                run[QStringLiteral("italic")] = true;
+            runs.append(run);
+        }
+        paragraphs.append(runs);
+    }
+    return paragraphs;
 }
 
 } // namespace
@@ -230,7 +254,7 @@ QJsonObject TWebKeyData::SpeciesPage(int index)
             {QStringLiteral("latin"), item.FLatin},
             {QStringLiteral("common"), item.FCommon},
             {QStringLiteral("hair"), paragraphs(hair)},
-            {QStringLiteral("notes"), paragraphs(notes)},
+            {QStringLiteral("notes"), styledParagraphs(notes)},
             {QStringLiteral("apartCaption"), apart.Caption},
             {QStringLiteral("apart"), apart.Text},
             {QStringLiteral("locState"), item.FLocState},

@@ -39,8 +39,8 @@ public:
     // writes them (an absent entry leaves the state without one).
     QJsonObject Key(const QString& group,
                     const std::map<std::pair<int, int>, QString>& pictures) const;
-    // The page of one species: names, taxa, notes as paragraphs of plain text, and what tells
-    // it from the others of the group.
+    // The page of one species: names, its characteristics as lines, the notes as paragraphs of
+    // runs of text with their emphasis, and what tells it from the others of the group.
     QJsonObject SpeciesPage(int index);
     // The dichotomous key to the whole group, exact matching on the state map; empty when the
     // group holds fewer than two species or progress stopped it.

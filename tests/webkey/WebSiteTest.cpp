@@ -88,7 +88,8 @@ protected:
         record.Latin = QStringLiteral("<svg/onload=alert(1)> <img/src/onerror=alert(2)>");
         record.Common = QStringLiteral("\"&amp;<script>alert(3)</script> \u202Eשלום");
         record.Notes = QByteArrayLiteral("{\\rtf1\\ansi <img src=x onerror=alert(4)> & "
-                                         "<script>alert(5)</script>\\par}");
+                                         "<script>alert(5)</script> {\\b <b>firm</b>} and "
+                                         "{\\i <i>slanted</i>}\\par}");
         FSearch.CloseDataSets();
         FServices->CloseDataSets();
         const int id = TSpeciesWriter(FServices->FDefnServer, FServices->FIniFiler).Save(record);
@@ -380,6 +381,20 @@ TEST_F(WebSiteTest, HostileNamesAndNotesAreShownAsTextAndNeverRun)
 {
     const int id = AddHostileSpecies();
     ASSERT_TRUE(Publish());
+    // The notes keep their emphasis as marks on runs of plain text, the markup in them as text.
+    const QJsonArray notes = DataOf(QDir(FSite).filePath(
+        QStringLiteral("data/species/%1.js").arg(id)))[QStringLiteral("notes")]
+                                 .toArray();
+    QStringList marked;
+    for (const QJsonValue paragraph : notes)
+        for (const QJsonValue run : paragraph.toArray())
+            marked << QStringLiteral("%1%2:%3")
+                          .arg(run[QStringLiteral("bold")].toBool() ? "b" : "")
+                          .arg(run[QStringLiteral("italic")].toBool() ? "i" : "")
+                          .arg(run[QStringLiteral("text")].toString());
+    EXPECT_TRUE(marked.contains(QStringLiteral("b:<b>firm</b>"))) << marked.join('|').toStdString();
+    EXPECT_TRUE(marked.contains(QStringLiteral("i:<i>slanted</i>")))
+        << marked.join('|').toStdString();
     const TSpeciesItem& item = *Species().Find(id);
     QProcess check;
     check.setProcessChannelMode(QProcess::MergedChannels);

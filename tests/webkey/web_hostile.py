@@ -37,6 +37,11 @@ def main():
         heading = page.by_id("species-name").text
         if heading != options.latin + " " + options.common.strip():
             problems.append("the heading reads %r" % heading)
+        emphasis = driver.execute_script(
+            "return Array.from(document.querySelectorAll('#notes strong, #notes em'),"
+            " e => e.tagName + ':' + e.textContent);")
+        if emphasis != ["STRONG:<b>firm</b>", "EM:<i>slanted</i>"]:
+            problems.append("the notes' emphasis reads %s" % emphasis)
         notes = page.by_id("notes").text
         if "<script>alert(5)</script>" not in notes or "<img src=x onerror=alert(4)>" not in notes:
             problems.append("the notes read %r" % notes)
