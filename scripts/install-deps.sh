@@ -11,8 +11,9 @@ packages=(
     dpkg-dev file desktop-file-utils appstream lintian adwaita-qt6
     # The tests lay saved reports out with LibreOffice (about 250 MB with what it needs).
     libreoffice-writer-nogui
-    # The tests open written keys in a real browser, headless.
-    chromium
+    # The tests open written keys and the published web key in a real browser, headless,
+    # driven through WebDriver.
+    chromium chromium-driver python3-selenium
 )
 
 missing=()

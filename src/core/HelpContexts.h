@@ -16,6 +16,7 @@ enum : int
     cHelpPrivateCopy = 330,
     cHelpCheckCollection = 340,
     cHelpPrintKey = 352,
+    cHelpPublishWeb = 354,
     cHelpSurvey = 360,
     cHelpTwainMenu = 501,
     cHelpMeasuring = 502,

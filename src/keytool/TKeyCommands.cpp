@@ -254,6 +254,8 @@ const std::vector<TKeyCommands::TCommand>& TKeyCommands::Commands()
          "a survey's samples, a sample's hairs, the survey's results, or its CSV or Darwin Core "
          "export",
          2, 3, false, false, nullptr, false, false, false, TKeySurveyCommand::Run},
+        {"export-web", "DIR", "the key as a web site in DIR, for any browser, with no server", 1, 1,
+         false, true, nullptr, false, false, true},
         {"help", "[COMMAND]", "this help, or a command's own", 0, 1, false, false, nullptr},
     };
     return commands;

@@ -10,6 +10,7 @@
 #include "TKeyProgress.h"
 #include "TKeyTarget.h"
 #include "TKeyVocabulary.h"
+#include "TKeyWebCommand.h"
 #include "core/TDefn.h"
 #include "core/TSpeciesDifferences.h"
 #include "core/TSpeciesList.h"
@@ -209,6 +210,7 @@ const TKeyCommands::TRun& TKeyMediaCommands::Find(const QString& name)
         {QStringLiteral("describe"), describe},
         {QStringLiteral("export-sdd"), exportSdd},
         {QStringLiteral("export-package"), TKeyPackageCommand::Run},
+        {QStringLiteral("export-web"), TKeyWebCommand::Run},
     };
     for (const auto& [command, run] : runs)
         if (command == name)

@@ -5,7 +5,7 @@
 #include <QString>
 
 // The commands that read rich-text notes or write pictures, documents and packages: differences,
-// describe, export-sdd and export-package. Linked only into the program that runs them, whose
+// describe, export-sdd, export-package and export-web. Linked only into the program that runs them, whose
 // libraries (Qt's rich text and pictures, libzip) an answer from the key alone never loads.
 class TKeyMediaCommands
 {

@@ -68,3 +68,13 @@ QString TWorkFolder::MoveToPlace(const QString& name, const QString& target) con
         return QString::fromLocal8Bit(std::strerror(errno));
     return SyncToDisk(QFileInfo(target).absolutePath());
 }
+
+QString TWorkFolder::ExchangeWithPlace(const QString& name, const QString& target) const
+{
+    if (!QFileInfo(target).isDir() || QFileInfo(target).isSymLink())
+        return MoveToPlace(name, target);
+    if (::renameat2(AT_FDCWD, QFile::encodeName(filePath(name)).constData(), AT_FDCWD,
+                    QFile::encodeName(target).constData(), RENAME_EXCHANGE) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    return SyncToDisk(QFileInfo(target).absolutePath());
+}

@@ -32,6 +32,9 @@ public:
     // Renames the entry name of the folder to target in one step, and syncs target's folder so
     // that the rename lasts. The system's reason when that fails, else empty.
     QString MoveToPlace(const QString& name, const QString& target) const;
+    // As MoveToPlace, but a folder already at target changes places with the entry in one step,
+    // and so goes with this folder at its end.
+    QString ExchangeWithPlace(const QString& name, const QString& target) const;
 
     // The name of the mark in every work folder.
     static const char* MarkName();

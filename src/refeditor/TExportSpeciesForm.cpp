@@ -6,11 +6,11 @@
 #include "core/TIntList.h"
 #include "data/TBaseDefnServer.h"
 #include "data/TGroupFiles.h"
+#include "globalsrc/TTaskButtons.h"
 #include "platform/THelpViewer.h"
 #include "refdata/TPackageWriter.h"
 #include "settings/TIniFiler.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -49,19 +49,11 @@ TExportSpeciesForm::TExportSpeciesForm(QWidget* parent) : QDialog(parent)
     BrowseBn = new QPushButton(tr("&Browse..."), this);
     BrowseBn->setObjectName("BrowseBn");
     BrowseBn->setAutoDefault(false);
-    ProgressBar = new QProgressBar(this);
-    ProgressBar->setObjectName("ProgressBar");
-    ProgressBar->setRange(0, 100);
-    ProgressBar->setValue(0);
-    auto* buttons = new QDialogButtonBox(this);
-    ExportBn = buttons->addButton(tr("&Export"), QDialogButtonBox::AcceptRole);
-    ExportBn->setObjectName("ExportBn");
-    ExportBn->setDefault(true);
-    CloseBn = buttons->addButton(QDialogButtonBox::Close);
-    CloseBn->setObjectName("CloseBn");
-    CloseBn->setText(tr("&Close"));
-    HelpBtn = buttons->addButton(tr("&Help"), QDialogButtonBox::HelpRole);
-    HelpBtn->setObjectName("HelpBtn");
+    FTask = new TTaskButtons(this, tr("&Export"), "ExportBn");
+    ProgressBar = FTask->ProgressBar;
+    ExportBn = FTask->ActionBn;
+    CloseBn = FTask->CloseBn;
+    HelpBtn = FTask->HelpBtn;
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(SelectedRb, 0, 0, 1, 3);
@@ -73,7 +65,7 @@ TExportSpeciesForm::TExportSpeciesForm(QWidget* parent) : QDialog(parent)
     grid->addWidget(FileEd, 4, 1);
     grid->addWidget(BrowseBn, 4, 2);
     grid->addWidget(ProgressBar, 5, 0, 1, 3);
-    grid->addWidget(buttons, 6, 0, 1, 3);
+    grid->addWidget(FTask->Buttons, 6, 0, 1, 3);
     grid->setRowStretch(3, 1);
     grid->setColumnStretch(1, 1);
 
@@ -84,7 +76,6 @@ TExportSpeciesForm::TExportSpeciesForm(QWidget* parent) : QDialog(parent)
     });
     connect(BrowseBn, &QPushButton::clicked, this, &TExportSpeciesForm::BrowseBnClick);
     connect(ExportBn, &QPushButton::clicked, this, &TExportSpeciesForm::ExportBnClick);
-    connect(CloseBn, &QPushButton::clicked, this, &TExportSpeciesForm::reject);
     connect(HelpBtn, &QPushButton::clicked, this,
             [this] { THelpViewer::ShowTopic(FIniFiler->GetHelpFile(), cHelpExportSpecies, this); });
 }
@@ -170,40 +161,31 @@ void TExportSpeciesForm::ExportBnClick()
 
 bool TExportSpeciesForm::Export(const QString& path, const QList<int>& ids)
 {
-    FProgress = TTaskProgress([this](int percent) {
-        ProgressBar->setValue(percent);
-        QApplication::processEvents();
-    });
-    SetRunning(true);
+    SetEnabled(false);
+    TTaskProgress& progress = FTask->Start();
     bool written = false;
     try {
-        written = TPackageWriter(*FDefnServer).Write(path, ids, FProgress);
+        written = TPackageWriter(*FDefnServer).Write(path, ids, progress);
     } catch (const EVelloraError& error) {
         ErrorDlg("TExportSpeciesForm.Export:\r\n" + error.message(), cHelpExportSpecies);
     }
-    SetRunning(false);
-    if (!written)
-        ProgressBar->setValue(0);
+    FTask->Finish(written);
+    SetEnabled(true);
     return written;
 }
 
-void TExportSpeciesForm::SetRunning(bool running)
+void TExportSpeciesForm::SetEnabled(bool enabled)
 {
-    FRunning = running;
     for (QWidget* control : QList<QWidget*>{SelectedRb, GroupRb, GroupCb, SpeciesLb, FileEd,
                                             BrowseBn, ExportBn, HelpBtn})
-        control->setEnabled(!running);
-    if (!running)
+        control->setEnabled(enabled);
+    if (enabled)
         SelectedRb->setEnabled(FIniFiler->GetSelectLevel() == ltSpecies);
-    CloseBn->setText(running ? tr("&Cancel") : tr("&Close"));
 }
 
 // While the package is written, Close (then Cancel) and Escape stop it; nothing is left behind.
 void TExportSpeciesForm::reject()
 {
-    if (FRunning) {
-        FProgress.Cancel();
-        return;
-    }
-    QDialog::reject();
+    if (!FTask->CancelRunning())
+        QDialog::reject();
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "refdata/TTaskProgress.h"
-
 #include <QDialog>
 
 class QComboBox;
@@ -13,6 +11,7 @@ class QRadioButton;
 class TBaseDefnServer;
 class TDefnServer;
 class TIniFiler;
+class TTaskButtons;
 
 // Writes chosen reference species to a package file that Import reads on another computer: the
 // species selected in the tree or those of a group, each of which can be left out, with
@@ -45,11 +44,10 @@ private:
     void BrowseBnClick();
     void ExportBnClick();
     bool Export(const QString& path, const QList<int>& ids);
-    void SetRunning(bool running);
+    void SetEnabled(bool enabled);
 
     TIniFiler* FIniFiler = nullptr;             // not owned
     TDefnServer* FDefnServer = nullptr;         // not owned
     TBaseDefnServer* FBaseDefnServer = nullptr; // not owned
-    TTaskProgress FProgress;
-    bool FRunning = false;
+    TTaskButtons* FTask = nullptr;
 };

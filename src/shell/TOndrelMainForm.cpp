@@ -40,6 +40,7 @@
 #include "treesrc/TGroupNameForm.h"
 #include "treesrc/TSearchTreeForm.h"
 #include "twainsrc/TTwainDefnServer.h"
+#include "webkeyui/TPublishWebForm.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -153,6 +154,7 @@ void TOndrelMainForm::FormCreate()
     buildToolBars();
     buildMenus();
     addPrintKeyItem();
+    addPublishWebItem();
     FReferenceCommands = new TReferenceCommands(this);
     FSurveyCommands = new TSurveyCommands(this);
     FModeSwitch = std::make_unique<TModeSwitch>(*this, FModeMenus);
@@ -170,6 +172,22 @@ void TOndrelMainForm::addPrintKeyItem()
         Guarded("PrintKeyMuClick", [this] {
             TKeyPrintForm form(this);
             form.Initialise(FIniFiler.get(), FTreeDefnServer.get());
+            form.exec();
+        });
+    });
+}
+
+// File > "Publish the key as a web site...", after "Print a key for this group...".
+void TOndrelMainForm::addPublishWebItem()
+{
+    QMenu* file = menu("FileMu");
+    auto* item = new QAction(tr("Publish the key as a &web site..."), file);
+    item->setObjectName("PublishWebMu");
+    file->insertAction(action("ExitMu"), item);
+    connect(item, &QAction::triggered, this, [this] {
+        Guarded("PublishWebMuClick", [this] {
+            TPublishWebForm form(this);
+            form.initialise(FIniFiler.get(), this);
             form.exec();
         });
     });

@@ -149,6 +149,7 @@ private:
     void buildToolBars();
     void buildMenus();
     void addPrintKeyItem();
+    void addPublishWebItem();
     void placeToolBars();
     void offerModeHints();
     void releaseObjects();

@@ -41,6 +41,7 @@ const HelpTopic cTopics[] = {
     {"vellora.hlp", cHelpCalibrate},     {"tutorial.hlp", cHelpTutorial},
     {"vellora.hlp", cHelpSpeciesEditor}, {"vellora.hlp", cHelpExportSpecies},
     {"vellora.hlp", cHelpPrivateCopy},   {"vellora.hlp", cHelpCheckCollection},
+    {"vellora.hlp", cHelpPublishWeb},
 };
 } // namespace
 

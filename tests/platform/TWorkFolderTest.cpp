@@ -387,3 +387,40 @@ TEST(WorkFolder, IsRemovedAtTheEndAndWhatWasMovedToItsPlaceStays)
     EXPECT_FALSE(nowhere.isValid());
     EXPECT_FALSE(nowhere.errorString().isEmpty());
 }
+
+// A folder in place changes places with the new one in one step and goes with the work folder;
+// with nothing in place the new folder is simply moved there, and a file in the way stays.
+TEST(WorkFolder, ExchangeWithPlacePutsTheNewFolderInPlaceAndTheOldOneGoesWithTheWorkFolder)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(const QString& target)> before;
+    };
+    const Case cases[] = {
+        {"an earlier folder", [](const QString& target) { writeFile(target + "/old.js", "old"); }},
+        {"nothing", [](const QString&) {}},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("site"));
+        c.before(target);
+        {
+            const TWorkFolder work(target, QStringLiteral("site"));
+            ASSERT_TRUE(work.isValid()) << c.what;
+            writeFile(work.filePath(QStringLiteral("new/index.html")), "new");
+            EXPECT_EQ(work.ExchangeWithPlace(QStringLiteral("new"), target), QString()) << c.what;
+            EXPECT_EQ(readFile(target + "/index.html"), "new") << c.what;
+        }
+        EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("site")}) << c.what;
+        EXPECT_EQ(Entries(target), QStringList{QStringLiteral("index.html")}) << c.what;
+    }
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("site"));
+    writeFile(file, "a file of the user's");
+    const TWorkFolder work(file, QStringLiteral("site"));
+    writeFile(work.filePath(QStringLiteral("new/index.html")), "new");
+    EXPECT_FALSE(work.ExchangeWithPlace(QStringLiteral("new"), file).isEmpty());
+    EXPECT_EQ(readFile(file), "a file of the user's");
+}
