@@ -9,6 +9,7 @@
 #include "TKeyOutput.h"
 #include "TKeyPackageCommand.h"
 #include "TKeyProgress.h"
+#include "TKeyTableCommands.h"
 #include "TKeyTarget.h"
 #include "TKeyVocabulary.h"
 #include "TNameLookup.h"
@@ -425,6 +426,12 @@ const std::vector<TKeyCommands::TCommand>& TKeyCommands::Commands()
         {"export-package", "FILE [SPECIES]...",
          "a package of the species named, or of the group, for the program's import", 1,
          1 + TSpeciesWriter::cMaxSpeciesId, false, true, TKeyPackageCommand::Run},
+        {"import-table", "FILE", "the species of a spreadsheet (CSV) into the reference data", 1, 1,
+         false, false, TKeyTableCommands::Import},
+        {"export-table", "FILE", "the species of the group as a spreadsheet (CSV)", 1, 1, false,
+         true, TKeyTableCommands::Export},
+        {"import-sdd", "FILE", "the taxa of an SDD 1.1 document into the reference data", 1, 1,
+         false, false, TKeyTableCommands::ImportSdd},
         {"help", "[COMMAND]", "this help, or a command's own", 0, 1, false, false, nullptr},
     };
     return commands;

@@ -26,7 +26,9 @@ QString optionLine(const TKeyOptions::TOption& option)
 bool TKeyHelp::Applies(const TKeyOptions::TOption& option, const TKeyCommands::TCommand& command)
 {
     if (option.FCommand)
-        return QLatin1String(option.FCommand) == QLatin1String(command.FName);
+        return QString::fromLatin1(option.FCommand)
+            .split(QLatin1Char(' '))
+            .contains(QLatin1String(command.FName));
     if (option.FCriterion)
         return command.FCriteria;
     if (QLatin1String(option.FName) == QLatin1String("group"))

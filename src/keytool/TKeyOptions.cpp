@@ -24,6 +24,10 @@ const std::vector<TKeyOptions::TOption>& TKeyOptions::Options()
         {"fuzzy", "", "variations match too; the location is ignored", true},
         {"tolerance", "N", "keep species failing up to N criteria (0 to 9)", true},
         {"format", "FORMAT", "how key writes the key: text, html or json", false, 0, "key"},
+        {"map", "PAIRS", "which field a column (or feature a character) holds: NAME=FIELD,...",
+         false, 0, "import-table import-sdd"},
+        {"create-taxa", "", "create the sub-classes, orders and families the file names", false, 0,
+         "import-table import-sdd"},
         {"help", "", "show this help and exit", false, 'h'},
         {"version", "", "show the version and exit", false},
     };

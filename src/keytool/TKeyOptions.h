@@ -22,7 +22,8 @@ public:
         bool FCriterion;
         // The one-letter form, or 0.
         char FShort = 0;
-        // The one command that takes it, or nullptr when it is not one command's own.
+        // The commands that take it, separated by spaces, or nullptr when it is not theirs
+        // alone.
         const char* FCommand = nullptr;
     };
 

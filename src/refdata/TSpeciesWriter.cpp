@@ -117,17 +117,15 @@ int TSpeciesWriter::Save(TSpeciesRecord& record)
 QList<int> TSpeciesWriter::SaveAll(QList<TSpeciesRecord>& records,
                                    const std::function<void(int)>& step)
 {
-    const TSpeciesValidator validator(FDefnServer);
-    for (const TSpeciesRecord& record : records) {
+    for (const TSpeciesRecord& record : records)
         if (record.Id != 0)
             throw EVelloraError(QStringLiteral("TSpeciesWriter.SaveAll saves new species only; "
                                                "%1 has id %2.")
                                     .arg(record.Latin)
                                     .arg(record.Id));
-        const TRecordProblems problems = validator.Problems(record);
+    for (const TRecordProblems& problems : TSpeciesValidator(FDefnServer).ProblemsOfNew(records))
         if (!problems.isEmpty())
             throw ERecordInvalid(problems);
-    }
     QList<TSpeciesRecord> saved = records;
     TSpeciesRemover(FDefnServer, FIniFiler).FinishInterrupted();
     TJointTransaction joint(FDefnServer.GetServer()->Session());
@@ -138,13 +136,18 @@ QList<int> TSpeciesWriter::SaveAll(QList<TSpeciesRecord>& records,
     const int highest = HighestId(*OpenTable(joint, TTableLayouts::Species()));
     const bool inRow = highest + saved.size() <= cMaxSpeciesId;
     TNamedTaxa named;
+    // Many species of one list share their places: each map is drawn once.
+    QHash<int32_t, QByteArray> maps;
     for (int i = 0; i < saved.size(); ++i) {
         TSpeciesRecord& record = saved[i];
         if (inRow)
             record.Id = highest + i + 1;
         record.Location = StoredLocation(record.Location);
-        if (record.Map.isEmpty() && record.Location != 0)
-            record.Map = TDistributionMap::Jpeg(record.Location);
+        if (record.Map.isEmpty() && record.Location != 0) {
+            if (!maps.contains(record.Location))
+                maps.insert(record.Location, TDistributionMap::Jpeg(record.Location));
+            record.Map = maps.value(record.Location);
+        }
         WriteAll(record, joint, named);
         if (step)
             step(i + 1);

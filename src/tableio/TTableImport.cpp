@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 
 namespace {
 TTableField FieldOf(const TRecordProblem& problem)
@@ -80,8 +81,10 @@ TTablePreview TTableImport::Preview(const TCsvTable& table, const TTableMapping&
     TSpeciesRow::TKnownTaxa known;
     for (TLevelType level : {ltSubClass, ltOrder, ltFamily})
         known[level] = species.Taxa(level);
-    const TSpeciesValidator validator(FDefnServer);
     const int rows = int(table.Rows.size()) - 1;
+    // By data row, the fields whose cells could not be read: the editor's check of the same
+    // field would only say it again.
+    QList<QSet<int>> marked;
     for (int row = 1; row <= rows; ++row) {
         const QStringList& cells = table.Rows.at(row);
         for (int column = mapping.ColumnCount(); column < cells.size(); ++column)
@@ -91,24 +94,35 @@ TTablePreview TTableImport::Preview(const TCsvTable& table, const TTableMapping&
                     QStringLiteral("This cell lies beyond the last heading; give the column a "
                                    "heading or empty the cell.")};
         QList<TSpeciesRow::TProblem> problems;
-        const TSpeciesRecord record = reader.Record(ByField(cells, mapping), known, problems);
-        QSet<int> marked;
+        preview.Records << reader.Record(ByField(cells, mapping), known, problems);
+        QStringList rowProblems;
+        if (FFinisher)
+            FFinisher(row, preview.Records.last(), rowProblems);
+        for (const QString& problem : rowProblems)
+            preview.Problems << TTablePreview::TProblem{row, -1, problem};
+        marked << QSet<int>();
         for (const TSpeciesRow::TProblem& problem : problems) {
-            marked.insert(problem.Field);
+            marked.last().insert(problem.Field);
             preview.Problems << TTablePreview::TProblem{row, mapping.Column(problem.Field),
                                                         problem.Reason};
         }
-        for (const TRecordProblem& problem : validator.Problems(record)) {
-            const TTableField field = FieldOf(problem);
-            if (!marked.contains(field))
-                preview.Problems << TTablePreview::TProblem{row, mapping.Column(field),
-                                                            problem.Message};
-        }
-        preview.Records << record;
         if (progress)
             progress(row, rows);
     }
+    const QList<TRecordProblems> checked =
+        TSpeciesValidator(FDefnServer).ProblemsOfNew(preview.Records);
+    for (int i = 0; i < checked.size(); ++i)
+        for (const TRecordProblem& problem : checked.at(i)) {
+            const TTableField field = FieldOf(problem);
+            if (!marked.at(i).contains(field))
+                preview.Problems << TTablePreview::TProblem{i + 1, mapping.Column(field),
+                                                            problem.Message};
+        }
     CheckAcross(mapping, preview);
+    std::stable_sort(preview.Problems.begin(), preview.Problems.end(),
+                     [](const TTablePreview::TProblem& a, const TTablePreview::TProblem& b) {
+                         return a.Row < b.Row;
+                     });
     return preview;
 }
 

@@ -21,8 +21,16 @@ class TTableWords;
 class TTableImport
 {
 public:
+    // Given each data row's index and record once its cells are read and before it is checked:
+    // what a spreadsheet cannot hold (pictures) is added there, and what keeps it from being
+    // added goes to problems.
+    using TRowFinisher =
+        std::function<void(int row, TSpeciesRecord& record, QStringList& problems)>;
+
     TTableImport(TDefnServer& defnServer, TIniFiler& iniFiler);
     ~TTableImport();
+
+    void SetRowFinisher(TRowFinisher finisher) { FFinisher = std::move(finisher); }
 
     // progress is told the rows read so far and the number in all.
     TTablePreview Preview(const TCsvTable& table, const TTableMapping& mapping,
@@ -38,4 +46,5 @@ private:
 
     TDefnServer& FDefnServer;
     TIniFiler& FIniFiler;
+    TRowFinisher FFinisher;
 };

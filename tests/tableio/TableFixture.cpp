@@ -14,11 +14,18 @@ void TableFixture::SetUp()
 {
     RefDataFixture::SetUp();
     FServices->CloseDataSets();
+    FWords = std::make_unique<TTableWords>(FServices->Session());
+}
+
+void TableFixture::TearDown()
+{
+    FWords.reset();
+    RefDataFixture::TearDown();
 }
 
 QString TableFixture::StateLabel(TDiagFeature df, int state) const
 {
-    return TTableWords(FServices->Session()).StateName(df, state);
+    return FWords->StateName(df, state);
 }
 
 QStringList TableFixture::ValidRow(int n) const

@@ -3,17 +3,20 @@
 #include "RefDataFixture.h"
 #include "tableio/TTableColumns.h"
 #include "tableio/TTablePreview.h"
+#include "tableio/TTableWords.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QMap>
 #include <QStringList>
+#include <memory>
 
 // A copy of the sample data and spreadsheets of new species to bring into it.
 class TableFixture : public RefDataFixture
 {
 protected:
     void SetUp() override;
+    void TearDown() override;
 
     // A species the sample data does not have, placed in a family it has; every feature given
     // as "usual|variation" by the state labels, the places by name. n makes its names unique.
@@ -30,4 +33,7 @@ protected:
     void RemoveAllSpecies() const;
     // The label of a state of the sample data.
     QString StateLabel(TDiagFeature df, int state) const;
+
+private:
+    std::unique_ptr<TTableWords> FWords;
 };
