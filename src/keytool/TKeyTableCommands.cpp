@@ -87,7 +87,9 @@ using TProgress = std::function<void(int, int)>;
 TTablePreview Checked(const TKeyContext& c, const TCsvTable& table,
                       const std::function<TTablePreview(const TProgress&)>& preview)
 {
-    // The tables are written in one transaction, which holds them alone.
+    // A user folder the program has not opened yet lacks the tables a new species gets a
+    // record in. The tables are written in one transaction, which holds them alone.
+    c.FData.DefnServer().CheckUserDataTables();
     c.FData.DefnServer().GetServer()->CloseDataSets();
     TKeyProgress shown;
     const TTablePreview checked = preview([&](int done, int total) {
