@@ -24,6 +24,9 @@ public:
     void EditSpeciesMuClick();
     void DeleteSpeciesMuClick();
     void ExportSpeciesMuClick();
+    void ImportTableMuClick();
+    void ExportTableMuClick();
+    void ImportSddMuClick();
 
 private:
     QAction* AddAction(const char* name, const QString& caption, const char* keys,
@@ -34,6 +37,8 @@ private:
     // Rebuilds every view of the species; levelId, when not 0, is selected again.
     void ShowChange(int levelId);
     void AddToCurrentGroup(int id) const;
+    // Asks for the file and brings its species in through the import window.
+    void ImportFrom(const QString& title, const QString& filter, int helpContext, bool sdd);
 
     TOndrelMainForm* FForm; // owns this object
 };

@@ -5,6 +5,7 @@
 #include "TableFixture.h"
 #include "TestFiles.h"
 #include "core/EVelloraError.h"
+#include "tableio/TTableImport.h"
 
 #include <QDir>
 #include <iostream>
@@ -41,11 +42,15 @@ protected:
 
 TEST_F(TableFailureTest, AKillDuringAnImportLeavesTheTablesAsTheyWereOrHoldingEveryRow)
 {
-    const QByteArray csv = Spreadsheet(1500);
+    // The preview reads only: the kills fall in the write, where the tables change.
+    const TTablePreview preview = Preview(Spreadsheet(800));
+    ASSERT_TRUE(preview.Ready());
     const QString kept = FTemp.filePath(QStringLiteral("kept"));
     Mirror(kept, false);
     const QByteArray before = FServices->Contents();
-    const auto import = [&] { Import(csv, true); };
+    const auto import = [&] {
+        TTableImport(FServices->FDefnServer, FServices->FIniFiler).Write(preview, true);
+    };
     const auto restore = [&] { Mirror(kept, true); };
     const qint64 wholeUs = TimeWholeRunInChild(restore, import);
     ASSERT_GE(wholeUs, 0);
@@ -55,7 +60,7 @@ TEST_F(TableFailureTest, AKillDuringAnImportLeavesTheTablesAsTheyWereOrHoldingEv
     int unchanged = 0;
     int whole = 0;
     KillAtRandomMoments(
-        14, 54, wholeUs, restore, import,
+        16, 54, wholeUs, restore, import,
         [&](qint64 delay) {
             const QByteArray now = FServices->Contents();
             EXPECT_TRUE(now == before || now == after)
