@@ -7,7 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -61,6 +61,8 @@ TTableImportForm::TTableImportForm(QWidget* parent, std::unique_ptr<TImportSourc
     MappingGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     MappingGrid->verticalHeader()->hide();
     MappingGrid->setTabKeyNavigation(false);
+    // Tab goes from choice to choice; the grid itself has nothing to do.
+    MappingGrid->setFocusPolicy(Qt::NoFocus);
     MappingGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     mappingLayout->addWidget(MappingGrid);
     MappingLb = new QLabel(mapping);
@@ -83,19 +85,24 @@ TTableImportForm::TTableImportForm(QWidget* parent, std::unique_ptr<TImportSourc
     previewLayout->addWidget(PreviewGrid, 3);
     ProblemLb = new QListWidget(preview);
     ProblemLb->setObjectName("ProblemLb");
+    ProblemLb->setWordWrap(true);
     previewLayout->addWidget(ProblemLb, 1);
     Pages->addWidget(preview);
 
-    auto* buttons = new QDialogButtonBox(this);
-    BackBn = buttons->addButton(tr("< &Back"), QDialogButtonBox::ActionRole);
+    // Back before Next, as in every step-by-step window; Help at the far end.
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    BackBn = new QPushButton(tr("< &Back"), this);
     BackBn->setObjectName("BackBn");
-    NextBn = buttons->addButton(tr("&Next >"), QDialogButtonBox::AcceptRole);
+    NextBn = new QPushButton(tr("&Next >"), this);
     NextBn->setObjectName("NextBn");
-    CancelBn = buttons->addButton(QDialogButtonBox::Cancel);
+    CancelBn = new QPushButton(tr("Cancel"), this);
     CancelBn->setObjectName("CancelBn");
-    HelpBn = buttons->addButton(QDialogButtonBox::Help);
+    HelpBn = new QPushButton(tr("&Help"), this);
     HelpBn->setObjectName("HelpBn");
-    layout->addWidget(buttons);
+    for (QPushButton* button : {BackBn, NextBn, CancelBn, HelpBn})
+        buttons->addWidget(button);
+    layout->addLayout(buttons);
     NextBn->setDefault(true);
     BackBn->setEnabled(false);
 
@@ -107,18 +114,26 @@ TTableImportForm::TTableImportForm(QWidget* parent, std::unique_ptr<TImportSourc
     connect(ProblemLb, &QListWidget::currentRowChanged, this, &TTableImportForm::ShowProblemCell);
     connect(ProblemLb, &QListWidget::itemActivated, this,
             [this] { PreviewGrid->setFocus(Qt::OtherFocusReason); });
-    // The buttons of the dialog box would otherwise take the focus before the lists.
-    setTabOrder(MappingGrid, BackBn);
-    setTabOrder(PreviewGrid, ProblemLb);
-    setTabOrder(ProblemLb, BackBn);
-    setTabOrder(BackBn, NextBn);
-    setTabOrder(NextBn, CancelBn);
-    setTabOrder(CancelBn, HelpBn);
     FillMapping();
+    SetTabOrder();
+    if (MappingGrid->rowCount() > 0)
+        MappingGrid->cellWidget(0, 2)->setFocus();
     resize(760, 520);
 }
 
 TTableImportForm::~TTableImportForm() = default;
+
+// The mapping's choices, the preview's table and list, then the buttons: a hidden page's
+// controls are passed over.
+void TTableImportForm::SetTabOrder()
+{
+    QList<QWidget*> chain;
+    for (int item = 0; item < MappingGrid->rowCount(); ++item)
+        chain << MappingGrid->cellWidget(item, 2);
+    chain << PreviewGrid << ProblemLb << BackBn << NextBn << CancelBn << HelpBn;
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain.at(i - 1), chain.at(i));
+}
 
 void TTableImportForm::FillMapping()
 {
@@ -145,13 +160,7 @@ void TTableImportForm::FillMapping()
             choice->setFocus();
         });
         MappingGrid->setCellWidget(item, 2, choice);
-        if (item == 0)
-            setTabOrder(choice, BackBn);
-        else
-            setTabOrder(MappingGrid->cellWidget(item - 1, 2), choice);
     }
-    if (FSource->Count() > 0)
-        setTabOrder(MappingGrid->cellWidget(FSource->Count() - 1, 2), BackBn);
     ShowMappingProblems();
 }
 
@@ -231,6 +240,11 @@ void TTableImportForm::FillPreview()
     PreviewGrid->setRowCount(rows);
     PreviewGrid->setColumnCount(columns);
     PreviewGrid->setHorizontalHeaderLabels(table.Rows.first());
+    // Numbered as the spreadsheet numbers its rows, the headings being row 1.
+    QStringList numbers;
+    for (int row = 0; row < rows; ++row)
+        numbers << QString::number(row + 2);
+    PreviewGrid->setVerticalHeaderLabels(numbers);
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < table.Rows.at(row + 1).size(); ++column)
             PreviewGrid->setItem(
@@ -256,12 +270,13 @@ void TTableImportForm::FillPreview()
         cell->setToolTip(tip.isEmpty() ? problem.Reason : tip + QLatin1Char('\n') + problem.Reason);
     }
     QStringList summary;
+    const int count = int(FPreview.Ready() ? FPreview.Records.size() : FPreview.Problems.size());
     summary << (FPreview.Ready()
-                    ? tr("%n species can be imported. Press Import to save them all.", "",
-                         int(FPreview.Records.size()))
-                    : tr("%n problem cells, marked in the table and listed below: nothing will be "
-                         "imported until they are put right in the file.",
-                         "", int(FPreview.Problems.size())));
+                    ? tr("%1 species can be imported. Press Import to save them all.").arg(count)
+                    : tr("%1 %2, marked in the table and listed below: nothing will be imported "
+                         "until the file is put right.")
+                          .arg(count)
+                          .arg(count == 1 ? tr("problem cell") : tr("problem cells")));
     summary << FSource->LeftOut();
     PreviewLb->setText(summary.join(QLatin1Char('\n')));
 }

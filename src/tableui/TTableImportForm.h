@@ -42,6 +42,7 @@ public:
 
 private:
     void FillMapping();
+    void SetTabOrder();
     void ShowMappingProblems();
     void NextBnClick();
     void BackBnClick();
