@@ -40,6 +40,8 @@ const HelpTopic cTopics[] = {
     {"vellora.hlp", cHelpMeasuring},     {"vellora.hlp", cHelpCalibrate},
     {"tutorial.hlp", cHelpTutorial},     {"vellora.hlp", cHelpSpeciesEditor},
     {"vellora.hlp", cHelpExportSpecies}, {"vellora.hlp", cHelpPrivateCopy},
+    {"vellora.hlp", cHelpImportTable},   {"vellora.hlp", cHelpExportTable},
+    {"vellora.hlp", cHelpImportSdd},
 };
 } // namespace
 
