@@ -22,6 +22,14 @@ TCsvImportSource::TCsvImportSource(const QString& fileName, TDefnServer& defnSer
     FMapping = TTableMapping::Propose(FTable.Rows.first());
 }
 
+QList<int> TImportSource::Allowed(int) const
+{
+    QList<int> all;
+    for (int choice = 0; choice < Choices().size(); ++choice)
+        all << choice;
+    return all;
+}
+
 QString TCsvImportSource::ItemWord() const
 {
     return QStringLiteral("Column");

@@ -26,6 +26,8 @@ public:
     virtual QString Example(int item) const = 0;
     // What an item may be mapped to; the first choice leaves it out.
     virtual QStringList Choices() const = 0;
+    // The choices the item can take, by their index in Choices; all of them unless said.
+    virtual QList<int> Allowed(int item) const;
     virtual int Choice(int item) const = 0;
     // Raises EVelloraError when the item cannot take the choice.
     virtual void SetChoice(int item, int choice) = 0;

@@ -43,6 +43,16 @@ QStringList TSddImportSource::Choices() const
     return choices;
 }
 
+QList<int> TSddImportSource::Allowed(int item) const
+{
+    const bool measured = FImport.Dataset().Characters.at(item).Quantitative;
+    QList<int> allowed{0};
+    for (int df = dfXct; df <= dfProfile; ++df)
+        if ((df == dfDiameter || df == dfLength) == measured)
+            allowed << df - dfXct + 1;
+    return allowed;
+}
+
 int TSddImportSource::Choice(int item) const
 {
     const TDiagFeature df = FImport.Feature(FImport.Dataset().Characters.at(item).Id);

@@ -16,6 +16,8 @@ public:
     QString Name(int item) const override;
     QString Example(int item) const override;
     QStringList Choices() const override;
+    // A measured character is diameter or length, any other one of the features of states.
+    QList<int> Allowed(int item) const override;
     int Choice(int item) const override;
     void SetChoice(int item, int choice) override;
     QStringList LeftOut() const override;

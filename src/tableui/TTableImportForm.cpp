@@ -143,21 +143,22 @@ void TTableImportForm::FillMapping()
         MappingGrid->setItem(item, 1, new QTableWidgetItem(FSource->Example(item)));
         auto* choice = new QComboBox(MappingGrid);
         choice->setObjectName(QStringLiteral("HoldsCb%1").arg(item));
-        choice->addItems(choices);
-        choice->setCurrentIndex(FSource->Choice(item));
+        for (int allowed : FSource->Allowed(item))
+            choice->addItem(choices.at(allowed), allowed);
+        choice->setCurrentIndex(choice->findData(FSource->Choice(item)));
         choice->setAccessibleName(tr("What %1 holds").arg(FSource->Name(item)));
         connect(choice, &QComboBox::activated, this, [this, item, choice](int index) {
             try {
-                FSource->SetChoice(item, index);
+                FSource->SetChoice(item, choice->itemData(index).toInt());
             } catch (const EVelloraError& error) {
-                QMessageBox::warning(this, windowTitle(), error.message());
+                MappingLb->setText(error.message());
+                return;
             }
             // A choice may move a field from another item: every box shows the mapping again.
             for (int other = 0; other < FSource->Count(); ++other)
                 if (auto* box = qobject_cast<QComboBox*>(MappingGrid->cellWidget(other, 2)))
-                    box->setCurrentIndex(FSource->Choice(other));
+                    box->setCurrentIndex(box->findData(FSource->Choice(other)));
             ShowMappingProblems();
-            choice->setFocus();
         });
         MappingGrid->setCellWidget(item, 2, choice);
     }

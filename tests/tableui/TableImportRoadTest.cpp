@@ -5,6 +5,8 @@
 
 #include "HelpTopics.h"
 #include "TabOrder.h"
+#include "TestFiles.h"
+#include "TestFolders.h"
 #include "WhenShown.h"
 #include "core/HelpContexts.h"
 #include "tableui/TTableImportForm.h"
@@ -49,7 +51,8 @@ protected:
     }
     // Triggers the command, picks the file in the file window and runs the user's part in the
     // import window.
-    void RunImport(const QString& file, const std::function<void(TTableImportForm*)>& script)
+    void RunImport(const QString& file, const std::function<void(TTableImportForm*)>& script,
+                   const char* command = "ImportTableMu")
     {
         bool shown = false;
         whenShown<QFileDialog>([&](QFileDialog* dialog) {
@@ -64,7 +67,7 @@ protected:
             dialog->findChild<QLineEdit*>("fileNameEdit")->setText(file);
             QMetaObject::invokeMethod(dialog, "accept");
         });
-        FForm->action("ImportTableMu")->trigger();
+        FForm->action(command)->trigger();
         EXPECT_TRUE(shown);
     }
     int SpeciesCount() const
@@ -166,5 +169,61 @@ TEST_F(TableImportRoad, EnterChecksImportsAndConfirmsTheNewFamily)
     ASSERT_EQ(told.size(), 2);
     EXPECT_EQ(told.first(), "The data has no family Tabulidae. Create them?");
     EXPECT_EQ(told.last(), "Imported 2 species.");
+    EXPECT_EQ(SpeciesCount(), before + 2);
+}
+
+TEST_F(TableImportRoad, AnSddDocumentsCharacterIsMappedByKeysAndWhatIsLeftOutIsListed)
+{
+    OpenOnCopy(mdLook);
+    const QString folder = FData.filePath("doc");
+    ASSERT_TRUE(QDir().mkpath(folder + "/pictures"));
+    const QString file = folder + "/key.sdd.xml";
+    ASSERT_TRUE(QFile::copy(VELLORA_SOURCE_DIR "/tests/sdd/ForeignKey.sdd.xml", file));
+    for (const char* picture : {"primus-medulla.jpg", "primus-section.png", "primus-burrow.jpg"}) {
+        QFile out(folder + "/pictures/" + picture);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(jpegBytes(QSize(24, 24), Qt::gray));
+    }
+    const int before = SpeciesCount();
+    QStringList told;
+    RunImport(
+        file,
+        [&](TTableImportForm* form) {
+            ASSERT_EQ(form->MappingGrid->rowCount(), 5);
+            EXPECT_EQ(form->MappingGrid->item(3, 0)->text(), "Hair width");
+            auto* width = qobject_cast<QComboBox*>(form->MappingGrid->cellWidget(3, 2));
+            ASSERT_TRUE(width);
+            // A measured character is offered the measurements alone.
+            EXPECT_EQ(width->count(), 3);
+            EXPECT_EQ(width->currentIndex(), 0);
+            // F1 is walked through on the spreadsheet's window, the same window.
+            EXPECT_EQ(form->property("helpContext").toInt(), cHelpImportSdd);
+            while (form->focusWidget() != width)
+                QTest::keyClick(form->focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(width, Qt::Key_Down);
+            EXPECT_EQ(width->currentText(), "Maximum diameter");
+            Shot(form, "sdd-mapping");
+            QTest::keyClick(form->focusWidget(), Qt::Key_Return);
+            ASSERT_EQ(form->Pages->currentIndex(), 1);
+            ASSERT_TRUE(form->NextBn->isEnabled()) << form->ProblemLb->count();
+            EXPECT_TRUE(
+                form->PreviewLb->text().contains("Characters skipped: Colour of the band (c3)"))
+                << form->PreviewLb->text().toStdString();
+            EXPECT_TRUE(
+                form->PreviewLb->text().contains("Areas that are no state or region: New Zealand"));
+            Shot(form, "sdd-preview");
+            whenShown<QMessageBox>([&](QMessageBox* box) {
+                told << box->text();
+                whenShown<QMessageBox>([&](QMessageBox* done) {
+                    told << done->text();
+                    QTest::keyClick(done, Qt::Key_Return);
+                });
+                QTest::keyClick(box, Qt::Key_Return);
+            });
+            QTest::keyClick(form->focusWidget(), Qt::Key_Return);
+        },
+        "ImportSddMu");
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(told.first(), "The data has no family Hirsutidae. Create them?");
     EXPECT_EQ(SpeciesCount(), before + 2);
 }
