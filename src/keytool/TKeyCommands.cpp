@@ -256,6 +256,12 @@ const std::vector<TKeyCommands::TCommand>& TKeyCommands::Commands()
          2, 3, false, false, nullptr, false, false, false, TKeySurveyCommand::Run},
         {"export-web", "DIR", "the key as a web site in DIR, for any browser, with no server", 1, 1,
          false, true, nullptr, false, false, true},
+        {"import-table", "FILE", "the species of a spreadsheet (CSV) into the reference data", 1, 1,
+         false, false, nullptr, false, false, true},
+        {"export-table", "FILE", "the species of the group as a spreadsheet (CSV)", 1, 1, false,
+         true, nullptr, false, false, true},
+        {"import-sdd", "FILE", "the taxa of an SDD 1.1 document into the reference data", 1, 1,
+         false, false, nullptr, false, false, true},
         {"help", "[COMMAND]", "this help, or a command's own", 0, 1, false, false, nullptr},
     };
     return commands;

@@ -8,6 +8,7 @@
 #include "TKeyOutput.h"
 #include "TKeyPackageCommand.h"
 #include "TKeyProgress.h"
+#include "TKeyTableCommands.h"
 #include "TKeyTarget.h"
 #include "TKeyVocabulary.h"
 #include "TKeyWebCommand.h"
@@ -211,6 +212,9 @@ const TKeyCommands::TRun& TKeyMediaCommands::Find(const QString& name)
         {QStringLiteral("export-sdd"), exportSdd},
         {QStringLiteral("export-package"), TKeyPackageCommand::Run},
         {QStringLiteral("export-web"), TKeyWebCommand::Run},
+        {QStringLiteral("import-table"), TKeyTableCommands::Import},
+        {QStringLiteral("export-table"), TKeyTableCommands::Export},
+        {QStringLiteral("import-sdd"), TKeyTableCommands::ImportSdd},
     };
     for (const auto& [command, run] : runs)
         if (command == name)

@@ -5,8 +5,9 @@
 #include <QString>
 
 // The commands that read rich-text notes or write pictures, documents and packages: differences,
-// describe, export-sdd, export-package and export-web. Linked only into the program that runs them, whose
-// libraries (Qt's rich text and pictures, libzip) an answer from the key alone never loads.
+// describe, export-sdd, export-package, export-web, and the spreadsheet and SDD commands. Linked
+// only into the program that runs them, whose libraries (Qt's rich text and pictures, libzip) an
+// answer from the key alone never loads.
 class TKeyMediaCommands
 {
 public:

@@ -30,6 +30,10 @@ const std::vector<TKeyOptions::TOption>& TKeyOptions::Options()
          false, 0, "key survey"},
         {"hairs", "", "survey export as CSV: a row per hair (the default)", false, 0, "survey"},
         {"samples", "", "survey export as CSV: a row per sample", false, 0, "survey"},
+        {"map", "PAIRS", "which field a column (or feature a character) holds: NAME=FIELD,...",
+         false, 0, "import-table import-sdd"},
+        {"create-taxa", "", "create the sub-classes, orders and families the file names", false, 0,
+         "import-table import-sdd"},
         {"help", "", "show this help and exit", false, 'h'},
         {"version", "", "show the version and exit", false},
     };

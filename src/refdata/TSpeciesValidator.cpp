@@ -44,9 +44,10 @@ TRecordField LevelField(TLevelType level)
     return level == ltSubClass ? rfSubClass : level == ltOrder ? rfOrder : rfFamily;
 }
 
+// Two names are the same whatever their letter case and surrounding blanks.
 bool SameName(const QString& a, const QString& b)
 {
-    return TSpeciesValidator::NameKey(a) == TSpeciesValidator::NameKey(b);
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 bool IsJpeg(const QByteArray& bytes)
@@ -75,14 +76,66 @@ int TSpeciesValidator::SpeciesNameSize(bool latin)
                   latin ? QStringLiteral("Latin") : QStringLiteral("Common"));
 }
 
+struct TSpeciesValidator::TKnown
+{
+    struct TNames
+    {
+        int Id = 0;
+        QString Latin;
+        QString Common;
+    };
+    // Every species, `except` too: its names are its own to keep.
+    QList<TNames> Species;
+    QHash<int, QList<TTaxon>> Taxa;
+    TTaxonPlaces Places;
+
+    QString LatinOf(int id) const
+    {
+        for (const TNames& names : Species)
+            if (names.Id == id)
+                return names.Latin.trimmed();
+        return QStringLiteral("species %1").arg(id);
+    }
+};
+
 TSpeciesValidator::TSpeciesValidator(TDefnServer& defnServer) : FDefnServer(defnServer) {}
+
+TSpeciesValidator::TKnown TSpeciesValidator::Known(int except) const
+{
+    TTable species(FDefnServer.GetServer()->Session(), cHierarchyDb, TTableLayouts::Species().Name);
+    species.Open();
+    TKnown known{{}, {}, TTaxonPlaces::Read(species, except)};
+    const TField& id = species.FieldByName(QStringLiteral("id"));
+    const TField& latin = species.FieldByName(QStringLiteral("Latin"));
+    const TField& common = species.FieldByName(QStringLiteral("Common"));
+    for (species.First(); !species.Eof(); species.Next())
+        known.Species << TKnown::TNames{id.AsInteger(), latin.AsString(), common.AsString()};
+    const TSpeciesReader reader(FDefnServer);
+    for (TLevelType level : {ltSubClass, ltOrder, ltFamily})
+        known.Taxa[level] = reader.Taxa(level);
+    return known;
+}
 
 TRecordProblems TSpeciesValidator::Problems(const TSpeciesRecord& record) const
 {
+    return Problems(record, Known(record.Id));
+}
+
+QList<TRecordProblems> TSpeciesValidator::ProblemsOfNew(const QList<TSpeciesRecord>& records) const
+{
+    const TKnown known = Known(0);
+    QList<TRecordProblems> problems;
+    for (const TSpeciesRecord& record : records)
+        problems << Problems(record, known);
+    return problems;
+}
+
+TRecordProblems TSpeciesValidator::Problems(const TSpeciesRecord& record, const TKnown& known) const
+{
     TRecordProblems problems;
-    CheckNames(record, problems);
-    CheckTaxa(record, problems);
-    CheckPlace(record, problems);
+    CheckNames(record, known, problems);
+    CheckTaxa(record, known, problems);
+    CheckPlace(record, known, problems);
     CheckHair(record, problems);
     CheckPictures(record, problems);
     return problems;
@@ -143,42 +196,36 @@ TRecordProblems TSpeciesValidator::NameProblems(const TSpeciesRecord& record)
     return problems;
 }
 
-void TSpeciesValidator::CheckNames(const TSpeciesRecord& record, TRecordProblems& problems) const
+void TSpeciesValidator::CheckNames(const TSpeciesRecord& record, const TKnown& known,
+                                   TRecordProblems& problems) const
 {
     problems << NameProblems(record);
     const QList<TName> names = NamesOf(record);
-    TTable species(FDefnServer.GetServer()->Session(), cHierarchyDb, TTableLayouts::Species().Name);
-    species.Open();
-    for (species.First(); !species.Eof(); species.Next()) {
-        const int id = species.FieldByName(QStringLiteral("id")).AsInteger();
-        if (id == record.Id)
+    for (const TKnown::TNames& species : known.Species) {
+        if (species.Id == record.Id)
             continue;
         for (const TName& name : names) {
-            const QString other =
-                species.FieldByName(name.Field == rfLatin ? "Latin" : "Common").AsString();
+            const QString& other = name.Field == rfLatin ? species.Latin : species.Common;
             if (!name.Text.isEmpty() && SameName(name.Text, other))
                 problems << TRecordProblem{
                     name.Field, dfNone, -1,
                     QStringLiteral("%1 already has the %2 name \"%3\".")
                         .arg(ShowControlChars(QStringLiteral("%1 (%2)").arg(
-                                 species.FieldByName(QStringLiteral("Latin")).AsString().trimmed(),
-                                 species.FieldByName(QStringLiteral("Common"))
-                                     .AsString()
-                                     .trimmed())),
+                                 species.Latin.trimmed(), species.Common.trimmed())),
                              QLatin1String(name.Word), ShowControlChars(other.trimmed()))};
         }
     }
 }
 
-void TSpeciesValidator::CheckTaxa(const TSpeciesRecord& record, TRecordProblems& problems) const
+void TSpeciesValidator::CheckTaxa(const TSpeciesRecord& record, const TKnown& taxa,
+                                  TRecordProblems& problems) const
 {
-    const TSpeciesReader reader(FDefnServer);
     const QList<QPair<TLevelType, const TTaxon*>> levels{
         {ltSubClass, &record.SubClass}, {ltOrder, &record.Order}, {ltFamily, &record.Family}};
     for (const auto& [level, taxon] : levels) {
         const QString word = LevelWord(level);
         const TRecordField field = LevelField(level);
-        const QList<TTaxon> known = reader.Taxa(level);
+        const QList<TTaxon>& known = taxa.Taxa.value(level);
         const auto problem = [&](const QString& message) {
             problems << TRecordProblem{field, dfNone, -1, message};
         };
@@ -215,25 +262,21 @@ void TSpeciesValidator::CheckTaxa(const TSpeciesRecord& record, TRecordProblems&
 
 // A chosen order must lie in the chosen sub-class and a chosen family in the chosen order, as
 // the other species place them; a taxon named in place lies where the record puts it.
-void TSpeciesValidator::CheckPlace(const TSpeciesRecord& record, TRecordProblems& problems) const
+void TSpeciesValidator::CheckPlace(const TSpeciesRecord& record, const TKnown& known,
+                                   TRecordProblems& problems) const
 {
-    TTable species(FDefnServer.GetServer()->Session(), cHierarchyDb, TTableLayouts::Species().Name);
-    species.Open();
-    const TTaxonPlaces places = TTaxonPlaces::Read(species, record.Id);
+    const TTaxonPlaces& places = known.Places;
     const TPlacement placement{record.Id, PlacedId(ltSubClass, record.SubClass),
                                PlacedId(ltOrder, record.Order), PlacedId(ltFamily, record.Family)};
-    const TSpeciesReader reader(FDefnServer);
     const auto name = [&](TLevelType level, int id) -> QString {
         if (level == ltSpecies)
-            return species.FindKey({id})
-                       ? species.FieldByName(QStringLiteral("Latin")).AsString().trimmed()
-                       : QStringLiteral("species %1").arg(id);
+            return known.LatinOf(id);
         const TTaxon& own = level == ltSubClass ? record.SubClass
                             : level == ltOrder  ? record.Order
                                                 : record.Family;
         if (id == PlacedId(level, own) && !own.Latin.isEmpty())
             return own.Latin.trimmed();
-        for (const TTaxon& taxon : reader.Taxa(level))
+        for (const TTaxon& taxon : known.Taxa.value(level))
             if (taxon.Id == id)
                 return taxon.Latin;
         return QStringLiteral("id %1").arg(id);

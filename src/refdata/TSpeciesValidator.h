@@ -2,6 +2,8 @@
 
 #include "TRecordProblem.h"
 
+#include <QList>
+
 class TDefnServer;
 class TSpeciesRecord;
 
@@ -17,6 +19,9 @@ public:
 
     // In the order of the editor's pages; empty when the record can be saved.
     TRecordProblems Problems(const TSpeciesRecord& record) const;
+    // The problems of each of many new species (Id 0), each checked against the data alone, not
+    // against the others: the data is read once for all of them.
+    QList<TRecordProblems> ProblemsOfNew(const QList<TSpeciesRecord>& records) const;
 
     // What the names alone break: a name missing, too long or holding control characters, and a
     // Latin name that is not a genus and a species with an optional subspecies. Whether another
@@ -31,9 +36,16 @@ public:
     static int SpeciesNameSize(bool latin);
 
 private:
-    void CheckNames(const TSpeciesRecord& record, TRecordProblems& problems) const;
-    void CheckTaxa(const TSpeciesRecord& record, TRecordProblems& problems) const;
-    void CheckPlace(const TSpeciesRecord& record, TRecordProblems& problems) const;
+    // What the checks compare a record with: the other species and the taxa of the data.
+    struct TKnown;
+    TKnown Known(int except) const;
+    TRecordProblems Problems(const TSpeciesRecord& record, const TKnown& known) const;
+    void CheckNames(const TSpeciesRecord& record, const TKnown& known,
+                    TRecordProblems& problems) const;
+    void CheckTaxa(const TSpeciesRecord& record, const TKnown& known,
+                   TRecordProblems& problems) const;
+    void CheckPlace(const TSpeciesRecord& record, const TKnown& known,
+                    TRecordProblems& problems) const;
     void CheckHair(const TSpeciesRecord& record, TRecordProblems& problems) const;
     void CheckPictures(const TSpeciesRecord& record, TRecordProblems& problems) const;
 

@@ -39,6 +39,15 @@ int FreeId(TTable& table, int highest)
     return 0;
 }
 
+int HighestId(TTable& table)
+{
+    int top = 0;
+    const TField& id = table.FieldByName(QStringLiteral("id"));
+    for (table.First(); !table.Eof(); table.Next())
+        top = qMax(top, id.AsInteger());
+    return top;
+}
+
 int NextSpeciesId(TTable& species)
 {
     const int id = FreeId(species, TSpeciesWriter::cMaxSpeciesId);
@@ -96,12 +105,60 @@ int TSpeciesWriter::Save(TSpeciesRecord& record)
     TJointTransaction joint(FDefnServer.GetServer()->Session());
     TSpeciesTables::AddTo(joint, TSpeciesTables::Package() << TTableLayouts::UserNotes());
     joint.Start();
-    WriteAll(saved, joint);
+    TNamedTaxa named;
+    WriteAll(saved, joint, named);
     joint.Commit();
     record = saved;
     if (isNew)
         FDefnServer.CreateDefSpecFile(TGroupFiles::PathOf(FIniFiler, cDefault));
     return record.Id;
+}
+
+QList<int> TSpeciesWriter::SaveAll(QList<TSpeciesRecord>& records,
+                                   const std::function<void(int)>& step)
+{
+    for (const TSpeciesRecord& record : records)
+        if (record.Id != 0)
+            throw EVelloraError(QStringLiteral("TSpeciesWriter.SaveAll saves new species only; "
+                                               "%1 has id %2.")
+                                    .arg(record.Latin)
+                                    .arg(record.Id));
+    for (const TRecordProblems& problems : TSpeciesValidator(FDefnServer).ProblemsOfNew(records))
+        if (!problems.isEmpty())
+            throw ERecordInvalid(problems);
+    QList<TSpeciesRecord> saved = records;
+    TSpeciesRemover(FDefnServer, FIniFiler).FinishInterrupted();
+    TJointTransaction joint(FDefnServer.GetServer()->Session());
+    TSpeciesTables::AddTo(joint, TSpeciesTables::Package() << TTableLayouts::UserNotes());
+    joint.Start();
+    // Above the highest id in use every id is free: numbering on from it spares a search of
+    // the whole table per species. Near the limit each species looks for a gap.
+    const int highest = HighestId(*OpenTable(joint, TTableLayouts::Species()));
+    const bool inRow = highest + saved.size() <= cMaxSpeciesId;
+    TNamedTaxa named;
+    // Many species of one list share their places: each map is drawn once.
+    QHash<int32_t, QByteArray> maps;
+    for (int i = 0; i < saved.size(); ++i) {
+        TSpeciesRecord& record = saved[i];
+        if (inRow)
+            record.Id = highest + i + 1;
+        record.Location = StoredLocation(record.Location);
+        if (record.Map.isEmpty() && record.Location != 0) {
+            if (!maps.contains(record.Location))
+                maps.insert(record.Location, TDistributionMap::Jpeg(record.Location));
+            record.Map = maps.value(record.Location);
+        }
+        WriteAll(record, joint, named);
+        if (step)
+            step(i + 1);
+    }
+    joint.Commit();
+    records = saved;
+    FDefnServer.CreateDefSpecFile(TGroupFiles::PathOf(FIniFiler, cDefault));
+    QList<int> ids;
+    for (const TSpeciesRecord& record : records)
+        ids << record.Id;
+    return ids;
 }
 
 std::unique_ptr<TTable> TSpeciesWriter::OpenTable(TJointTransaction& joint,
@@ -110,11 +167,11 @@ std::unique_ptr<TTable> TSpeciesWriter::OpenTable(TJointTransaction& joint,
     return TSpeciesTables::Open(FDefnServer.GetServer()->Session(), joint, layout);
 }
 
-void TSpeciesWriter::WriteAll(TSpeciesRecord& record, TJointTransaction& joint)
+void TSpeciesWriter::WriteAll(TSpeciesRecord& record, TJointTransaction& joint, TNamedTaxa& named)
 {
-    WriteTaxon(joint, ltSubClass, record.SubClass);
-    WriteTaxon(joint, ltOrder, record.Order);
-    WriteTaxon(joint, ltFamily, record.Family);
+    WriteTaxon(joint, ltSubClass, record.SubClass, named);
+    WriteTaxon(joint, ltOrder, record.Order, named);
+    WriteTaxon(joint, ltFamily, record.Family, named);
     if (record.Id == 0) {
         const auto species = OpenTable(joint, TTableLayouts::Species());
         record.Id = NextSpeciesId(*species);
@@ -123,10 +180,18 @@ void TSpeciesWriter::WriteAll(TSpeciesRecord& record, TJointTransaction& joint)
     WriteHairData(joint, record);
 }
 
-void TSpeciesWriter::WriteTaxon(TJointTransaction& joint, TLevelType level, TTaxon& taxon)
+void TSpeciesWriter::WriteTaxon(TJointTransaction& joint, TLevelType level, TTaxon& taxon,
+                                TNamedTaxa& named)
 {
     if (!taxon.IsNew())
         return;
+    const QString key = taxon.Latin.trimmed().toLower();
+    if (const int earlier = named.value(level).value(key)) {
+        taxon.Id = earlier;
+        taxon.Latin = taxon.Latin.trimmed();
+        taxon.Common = taxon.Common.trimmed();
+        return;
+    }
     const auto table = OpenTable(joint, TTableLayouts::Level(level));
     // Level ids are packed into 16 bits like species ids.
     const int id = FreeId(*table, cMaxSpeciesId);
@@ -137,6 +202,7 @@ void TSpeciesWriter::WriteTaxon(TJointTransaction& joint, TLevelType level, TTax
     taxon.Latin = taxon.Latin.trimmed();
     taxon.Common = taxon.Common.trimmed();
     table->InsertRecord({id, taxon.Latin, taxon.Common});
+    named[level][key] = id;
 }
 
 void TSpeciesWriter::WriteSpeciesRow(TJointTransaction& joint, const TSpeciesRecord& record)

@@ -2,6 +2,9 @@
 
 #include "core/Vocabulary.h"
 
+#include <QHash>
+#include <QList>
+#include <functional>
 #include <memory>
 
 class TDefnServer;
@@ -30,13 +33,20 @@ public:
     // updated with them. Returns the species' id. Raises EVelloraError, with nothing changed,
     // when the tables cannot be written.
     int Save(TSpeciesRecord& record);
+    // Saves new species (Id 0) as one unit: every record is checked first (ERecordInvalid with
+    // the first faulty record's problems), then all are written in one transaction, all or
+    // none. Taxa named in place under the same Latin name become one taxon. step is told the
+    // number of records written so far. Returns the ids given, in the order of the records.
+    QList<int> SaveAll(QList<TSpeciesRecord>& records, const std::function<void(int)>& step = {});
     // The id a new species would get: one above the highest in use, or else the lowest unused
     // one. Raises EVelloraError when all 65,535 are taken.
     int NextFreeId() const;
 
 private:
-    void WriteAll(TSpeciesRecord& record, TJointTransaction& joint);
-    void WriteTaxon(TJointTransaction& joint, TLevelType level, TTaxon& taxon);
+    // By level and Latin name in lower case, the ids of the taxa named in place so far.
+    using TNamedTaxa = QHash<int, QHash<QString, int>>;
+    void WriteAll(TSpeciesRecord& record, TJointTransaction& joint, TNamedTaxa& named);
+    void WriteTaxon(TJointTransaction& joint, TLevelType level, TTaxon& taxon, TNamedTaxa& named);
     void WriteSpeciesRow(TJointTransaction& joint, const TSpeciesRecord& record);
     void WriteHairData(TJointTransaction& joint, const TSpeciesRecord& record);
     std::unique_ptr<TTable> OpenTable(TJointTransaction& joint, const TTableLayout& layout) const;

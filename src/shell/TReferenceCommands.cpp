@@ -5,6 +5,7 @@
 #include "collcheckui/TCollectionCheckForm.h"
 #include "core/EVelloraError.h"
 #include "core/ErrorDlg.h"
+#include "core/HelpContexts.h"
 #include "data/TDefnServer.h"
 #include "data/TGroupFiles.h"
 #include "data/TSearchDefnServer.h"
@@ -15,9 +16,15 @@
 #include "refeditor/TPrivateDataMerge.h"
 #include "refeditor/TSpeciesEditForm.h"
 #include "settings/TIniFiler.h"
+#include "tableio/TTableExport.h"
+#include "tableui/TCsvImportSource.h"
+#include "tableui/TSddImportSource.h"
+#include "tableui/TTableImportForm.h"
 #include "treesrc/TSearchTreeForm.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -51,6 +58,12 @@ TReferenceCommands::TReferenceCommands(TOndrelMainForm* form) : QObject(form), F
                                        &TReferenceCommands::NewSpeciesMuClick));
     file->insertAction(exit, AddAction("ExportSpeciesMu", tr("Ex&port species..."), "Ctrl+Alt+P",
                                        &TReferenceCommands::ExportSpeciesMuClick));
+    file->insertAction(exit, AddAction("ImportTableMu", tr("Import species from a &spreadsheet..."),
+                                       "", &TReferenceCommands::ImportTableMuClick));
+    file->insertAction(exit, AddAction("ExportTableMu", tr("Export species as a spr&eadsheet..."), "",
+                                       &TReferenceCommands::ExportTableMuClick));
+    file->insertAction(exit, AddAction("ImportSddMu", tr("Import an SD&D document..."), "",
+                                       &TReferenceCommands::ImportSddMuClick));
     file->insertSeparator(exit);
     ToolsMenu()->addAction(AddAction("CheckCollectionMu", tr("&Check the collection..."), "",
                                      &TReferenceCommands::CheckCollectionMuClick));
@@ -210,6 +223,67 @@ void TReferenceCommands::CheckCollectionMuClick()
     form.Initialise(FForm->FDefnServer.get(), FForm->FIniFiler.get(),
                     [this](int id) { EditSpecies(id); });
     form.exec();
+}
+
+void TReferenceCommands::ImportTableMuClick()
+{
+    ImportFrom(tr("Import species from a spreadsheet"),
+               tr("Spreadsheets saved as CSV (*.csv *.txt);;All files (*)"), cHelpImportTable,
+               false);
+}
+
+void TReferenceCommands::ImportSddMuClick()
+{
+    ImportFrom(tr("Import an SDD document"), tr("SDD documents (*.xml *.sdd);;All files (*)"),
+               cHelpImportSdd, true);
+}
+
+void TReferenceCommands::ImportFrom(const QString& title, const QString& filter, int helpContext,
+                                    bool sdd)
+{
+    const QString file = QFileDialog::getOpenFileName(FForm, title, QString(), filter);
+    if (file.isEmpty() || !MakeDataChangeable())
+        return;
+    QList<int> ids;
+    {
+        const TTablesSetAside aside(*FForm);
+        TDefnServer& server = *FForm->FDefnServer;
+        TIniFiler& settings = *FForm->FIniFiler;
+        std::unique_ptr<TImportSource> source;
+        if (sdd)
+            source = std::make_unique<TSddImportSource>(file, server, settings);
+        else
+            source = std::make_unique<TCsvImportSource>(file, server, settings);
+        TTableImportForm form(FForm, std::move(source), title, helpContext, settings.GetHelpFile());
+        if (form.exec() != QDialog::Accepted)
+            return;
+        ids = form.ImportedIds();
+    }
+    for (int id : ids)
+        AddToCurrentGroup(id);
+    ShowChange(ids.isEmpty() ? 0 : TIniFiler::PackLevelId(ltSpecies, ids.first()));
+    QMessageBox::information(FForm, title, tr("Imported %n species.", "", int(ids.size())));
+}
+
+void TReferenceCommands::ExportTableMuClick()
+{
+    const QString file = QFileDialog::getSaveFileName(FForm, tr("Export species as a spreadsheet"),
+                                                      QStringLiteral("species.csv"),
+                                                      tr("Spreadsheets saved as CSV (*.csv)"));
+    if (file.isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    int written = 0;
+    try {
+        written = TTableExport(*FForm->FDefnServer).Write(file);
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    QMessageBox::information(
+        FForm, cVellora,
+        tr("Wrote %n species to %1.", "", written).arg(QDir::toNativeSeparators(file)));
 }
 
 void TReferenceCommands::ShowChange(int levelId)

@@ -29,6 +29,9 @@ public:
     // Opens the species editor on the species of this id, after the user took a private copy
     // where the data folder cannot be changed; the views show the species saved.
     void EditSpecies(int id);
+    void ImportTableMuClick();
+    void ExportTableMuClick();
+    void ImportSddMuClick();
 
 private:
     QAction* AddAction(const char* name, const QString& caption, const char* keys,
@@ -40,6 +43,8 @@ private:
     // Rebuilds every view of the species; levelId, when not 0, is selected again.
     void ShowChange(int levelId);
     void AddToCurrentGroup(int id) const;
+    // Asks for the file and brings its species in through the import window.
+    void ImportFrom(const QString& title, const QString& filter, int helpContext, bool sdd);
 
     TOndrelMainForm* FForm; // owns this object
 };

@@ -42,6 +42,8 @@ const HelpTopic cTopics[] = {
     {"vellora.hlp", cHelpSpeciesEditor}, {"vellora.hlp", cHelpExportSpecies},
     {"vellora.hlp", cHelpPrivateCopy},   {"vellora.hlp", cHelpCheckCollection},
     {"vellora.hlp", cHelpPublishWeb},
+    {"vellora.hlp", cHelpImportTable},   {"vellora.hlp", cHelpExportTable},
+    {"vellora.hlp", cHelpImportSdd},
 };
 } // namespace
 

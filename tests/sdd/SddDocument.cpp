@@ -1,5 +1,10 @@
 #include "SddDocument.h"
 
+#include "TestFolders.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QXmlStreamReader>
 
 namespace {
@@ -86,4 +91,20 @@ bool SddDocument::Parse(const QByteArray& bytes)
     }
     Error = xml.hasError() ? xml.errorString() : QString();
     return !xml.hasError();
+}
+
+QString SddDocument::SchemaErrors(const QString& file)
+{
+    const QString schema = QStringLiteral(VELLORA_SDD_SCHEMA_DIR "/SDD.xsd");
+    if (!QFileInfo::exists(schema) ||
+        QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty())
+        return QStringLiteral("skip");
+    QProcess lint;
+    lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"),
+                                           QStringLiteral("--schema"), schema, file});
+    if (!lint.waitForFinished(120000))
+        return QStringLiteral("xmllint did not finish");
+    if (lint.exitStatus() == QProcess::NormalExit && lint.exitCode() == 0)
+        return {};
+    return QString::fromUtf8(lint.readAllStandardError().left(4000));
 }

@@ -10,6 +10,9 @@
 class SddDocument
 {
 public:
+    // What xmllint says of the file against the SDD schema: empty when it validates, "skip"
+    // when the schema or xmllint cannot be found here.
+    static QString SchemaErrors(const QString& file);
     // A state named in a coded description.
     struct State
     {

@@ -41,24 +41,6 @@ const QString cSchemaDir = QStringLiteral(VELLORA_SDD_SCHEMA_DIR);
 const TDiagFeature cStateFeatures[] = {dfXct,      dfMedulla, dfScPattern, dfScDistance,
                                        dfScMargin, dfHairTip, dfProfile};
 
-// What xmllint says of the file against the SDD schema: empty when it validates, "skip" when
-// the schema or xmllint cannot be found here.
-QString SchemaErrors(const QString& file)
-{
-    const QString schema = cSchemaDir + QStringLiteral("/SDD.xsd");
-    if (!QFileInfo::exists(schema) ||
-        QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty())
-        return QStringLiteral("skip");
-    QProcess lint;
-    lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"),
-                                           QStringLiteral("--schema"), schema, file});
-    if (!lint.waitForFinished(120000))
-        return QStringLiteral("xmllint did not finish");
-    if (lint.exitStatus() == QProcess::NormalExit && lint.exitCode() == 0)
-        return {};
-    return QString::fromUtf8(lint.readAllStandardError().left(4000));
-}
-
 // A copy of the sample data's reference tables that a test may change.
 QString CopyOfSampleData()
 {
@@ -395,7 +377,7 @@ TEST_F(SddExportTest, TheDocumentValidatesAgainstTheSddSchema)
     EXPECT_EQ(parsed.Count.value("MediaObject"), 0);
     EXPECT_EQ(parsed.Descriptions.size(), FDocument.Descriptions.size());
     for (const QString& file : {FFile, alone}) {
-        const QString errors = SchemaErrors(file);
+        const QString errors = SddDocument::SchemaErrors(file);
         if (errors == QLatin1String("skip"))
             GTEST_SKIP() << "no SDD schema in " << cSchemaDir.toStdString()
                          << " or no xmllint: validation skipped";
@@ -424,7 +406,7 @@ TEST_F(SddExportOfChangedDataTest, AMissingFamilyRecordIsNamedAsTheTreeNamesIt)
     EXPECT_EQ(FDocument.Labels.value(QStringLiteral("family%1").arg(family)),
               QStringLiteral("Unknown id%1").arg(family));
     EXPECT_EQ(FDocument.Descriptions.size(), Species().Count());
-    const QString errors = SchemaErrors(FFile);
+    const QString errors = SddDocument::SchemaErrors(FFile);
     EXPECT_TRUE(errors.isEmpty() || errors == QLatin1String("skip")) << errors.toStdString();
 }
 
