@@ -11,7 +11,7 @@
 #include "core/TSpeciesList.h"
 #include "data/TDefnServer.h"
 #include "data/TServer.h"
-#include "sdd/TSddImport.h"
+#include "tableio/TSddImport.h"
 #include "tableio/TCsvReader.h"
 #include "tableio/TTableExport.h"
 #include "tableio/TTableImport.h"

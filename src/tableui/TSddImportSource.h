@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TImportSource.h"
-#include "sdd/TSddImport.h"
+#include "tableio/TSddImport.h"
 
 // An SDD document as the import window's source: its characters mapped to the features of the
 // key.

@@ -9,7 +9,7 @@
 #include "core/FeatureCode.h"
 #include "refdata/TSpeciesReader.h"
 #include "sdd/TSddExport.h"
-#include "sdd/TSddImport.h"
+#include "tableio/TSddImport.h"
 
 #include <QDir>
 #include <QFile>

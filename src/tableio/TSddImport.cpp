@@ -1,12 +1,12 @@
 #include "TSddImport.h"
 
-#include "TSddIds.h"
 #include "TSddReader.h"
 #include "core/EVelloraError.h"
 #include "core/TDefn.h"
 #include "data/TDefnServer.h"
 #include "data/TServer.h"
 #include "refdata/TSpeciesRecord.h"
+#include "sdd/TSddIds.h"
 #include "tableio/TTableColumns.h"
 #include "tableio/TTableImport.h"
 #include "tableio/TTableMapping.h"
