@@ -42,16 +42,16 @@ bool TSpeciesLists::AddItem(std::unique_ptr<TSpeciesItem> item)
 void TSpeciesLists::FillHiddenList()
 {
     ++FPasses;
-    const TMatchRule rule(*FIniFiler);
-    const int tolerance = FIniFiler->FMismatches;
+    TSpeciesList& list = *FSelectList;
+    const TMatchColumns& columns = list.Columns();
+    TMatchRule(*FIniFiler).FailedCounts(columns, FFailedCounts);
+    list.SetMatch(FFailedCounts, FIniFiler->FMismatches);
     FHiddenList->ClearList();
-    FHiddenList->Reserve(FSelectList->Count());
-    for (const std::unique_ptr<TSpeciesItem>& item : FSelectList->Items()) {
-        item->FFailed = rule.FailedCount(*item);
-        item->FHidden = item->FFailed > tolerance;
-        if (item->FHidden)
-            FHiddenList->AddNew(speciesLevelId(item->FId));
-    }
+    FHiddenList->Reserve(list.Count());
+    const int32_t* ids = columns.Ids();
+    for (int i = 0; i < list.Count(); ++i)
+        if (columns.Hidden(i))
+            FHiddenList->AddNew(speciesLevelId(ids[i]));
 }
 
 bool TSpeciesLists::IsVisible(int32_t id) const

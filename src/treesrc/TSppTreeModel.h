@@ -16,6 +16,8 @@ class QCollator;
 struct TSppTreeNode
 {
     THwNodeData Data;
+    // A species' place in the species list when the tree was filled, -1 for a group.
+    int Species = -1;
     QString Text;
     int Parent = 0;
     std::vector<int> Children; // in display order

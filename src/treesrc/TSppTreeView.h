@@ -10,6 +10,7 @@
 
 class TIniFiler;
 class TSearchTreeForm;
+class TSpeciesList;
 class TSppTreeModel;
 struct TSppTreeNode;
 class TTreeDefnServer;
@@ -57,7 +58,7 @@ private:
     int groupNode(int parent, int32_t levelId, const TGroupNames& names);
     bool hideNodes(const std::vector<int>& nodes);
     bool hideEmptyGroup(int node);
-    void markSpecies(TSppTreeNode& node);
+    void markSpecies(TSppTreeNode& node, const TSpeciesList& list);
     void describeFailures();
     void applyFont();
     void reopenNodes();
