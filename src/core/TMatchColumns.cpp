@@ -37,3 +37,24 @@ void TMatchColumns::Take(int index, const TSpeciesItem& item)
     FFailed[i] = uint8_t(std::clamp(item.FFailed, 0, 255));
     FHidden[i] = item.FHidden;
 }
+
+// One pass without a branch: most rows keep their answer from one criterion to the next, and
+// which change is as good as random, so a branch on it would often be mispredicted.
+void TMatchColumns::SetMatch(const std::vector<uint8_t>& failed, int tolerance,
+                             std::vector<int>& changed)
+{
+    const size_t count = size_t(Count());
+    changed.resize(count);
+    int* rows = changed.data();
+    size_t changes = 0;
+    for (size_t r = 0; r < count; ++r) {
+        const uint8_t failures = failed[r];
+        const uint8_t hide = failures > tolerance;
+        const bool differs = (FFailed[r] != failures) | (FHidden[r] != hide);
+        FFailed[r] = failures;
+        FHidden[r] = hide;
+        rows[changes] = int(r);
+        changes += differs;
+    }
+    changed.resize(changes);
+}

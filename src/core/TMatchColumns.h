@@ -34,15 +34,9 @@ public:
 
     bool Hidden(int index) const { return FHidden[size_t(index)] != 0; }
     int Failed(int index) const { return FFailed[size_t(index)]; }
-    // Stores row index's new count of failed criteria and hidden flag; true when either changed.
-    bool SetMatch(int index, uint8_t failed, bool hidden)
-    {
-        const size_t i = size_t(index);
-        const bool changed = FFailed[i] != failed || (FHidden[i] != 0) != hidden;
-        FFailed[i] = failed;
-        FHidden[i] = hidden;
-        return changed;
-    }
+    // Stores a match: each row's count of failed criteria and its hidden flag, set when the
+    // count exceeds tolerance. Puts the rows whose answer changed in changed.
+    void SetMatch(const std::vector<uint8_t>& failed, int tolerance, std::vector<int>& changed);
 
 private:
     std::vector<int32_t> FIds;

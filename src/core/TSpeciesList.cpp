@@ -117,18 +117,19 @@ const TMatchColumns& TSpeciesList::Columns()
     return FColumns;
 }
 
-// Most species keep their answer from one criterion to the next: only the items of those that
-// changed are written.
+// The items lie apart in memory: each one's line is fetched a few items ahead of its write, so
+// that the fetches overlap instead of following one another.
 void TSpeciesList::SetMatch(const std::vector<uint8_t>& failed, int tolerance)
 {
-    for (int i = 0; i < Count(); ++i) {
-        const uint8_t count = failed[size_t(i)];
-        const bool hidden = count > tolerance;
-        if (!FColumns.SetMatch(i, count, hidden))
-            continue;
-        TSpeciesItem& item = *FItems[size_t(i)];
-        item.FFailed = count;
-        item.FHidden = hidden;
+    constexpr size_t cAhead = 8;
+    FColumns.SetMatch(failed, tolerance, FAnswered);
+    for (size_t k = 0; k < FAnswered.size(); ++k) {
+        if (k + cAhead < FAnswered.size())
+            __builtin_prefetch(&FItems[size_t(FAnswered[k + cAhead])]->FHidden, 1);
+        const int row = FAnswered[k];
+        TSpeciesItem& item = *FItems[size_t(row)];
+        item.FFailed = FColumns.Failed(row);
+        item.FHidden = FColumns.Hidden(row);
     }
 }
 

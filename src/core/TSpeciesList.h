@@ -109,4 +109,6 @@ private:
     // The rows to take again from their items, each once.
     std::vector<int> FChanged;
     std::vector<uint8_t> FIsChanged;
+    // The rows whose answer the last match changed.
+    std::vector<int> FAnswered;
 };

@@ -46,12 +46,16 @@ void TSpeciesLists::FillHiddenList()
     const TMatchColumns& columns = list.Columns();
     TMatchRule(*FIniFiler).FailedCounts(columns, FFailedCounts);
     list.SetMatch(FFailedCounts, FIniFiler->FMismatches);
-    FHiddenList->ClearList();
-    FHiddenList->Reserve(list.Count());
-    const int32_t* ids = columns.Ids();
-    for (int i = 0; i < list.Count(); ++i)
-        if (columns.Hidden(i))
-            FHiddenList->AddNew(speciesLevelId(ids[i]));
+    // Without a branch, as the hidden species lie anywhere in the list.
+    FHiddenList->Refill(list.Count(), [&list, &columns](int32_t* levelIds) {
+        const int32_t* ids = columns.Ids();
+        int hidden = 0;
+        for (int i = 0; i < list.Count(); ++i) {
+            levelIds[hidden] = speciesLevelId(ids[i]);
+            hidden += columns.Hidden(i);
+        }
+        return hidden;
+    });
 }
 
 bool TSpeciesLists::IsVisible(int32_t id) const

@@ -153,9 +153,10 @@ int TSppTreeView::LevelIdToNode(int32_t levelId) const
 void TSppTreeView::HideSpecies()
 {
     FMarking = FShowExcluded || FIniFiler->FMismatches > 0;
-    hideNodes(FModel->Node(TSppTreeModel::cRoot).Children);
+    FModel->BeginHide();
+    hideNodes(TSppTreeModel::cRoot);
     describeFailures();
-    FModel->ApplyHidden();
+    FModel->EndHide();
     reopenNodes();
 }
 
@@ -201,16 +202,17 @@ void TSppTreeView::describeFailures()
     FModel->SetFailedWords(std::move(words));
 }
 
-// Sets the hidden flags of the nodes and everything below them; true when one stays shown.
-bool TSppTreeView::hideNodes(const std::vector<int>& nodes)
+// Sets the hidden flags of the parent's children and everything below them, and shows those
+// left; true when one stays shown.
+bool TSppTreeView::hideNodes(int parent)
 {
     const TSpeciesList& list = *FTreeDefnServer->GetSpeciesList();
     const bool hiding = FTreeDefnServer->HidesSpecies();
     bool anyShown = false;
-    for (int n : nodes) {
+    for (int n : FModel->Node(parent).Children) {
         TSppTreeNode& node = FModel->Node(n);
         if (!node.Children.empty())
-            node.Hidden = !hideNodes(node.Children);
+            node.Hidden = !hideNodes(n);
         else if (node.Data.FLevel == ltSpecies) {
             markSpecies(node, list);
             node.Hidden = !node.Excluded && hiding && list.GetHiddenId(node.Data.FId, node.Species);
@@ -218,6 +220,7 @@ bool TSppTreeView::hideNodes(const std::vector<int>& nodes)
             node.Hidden = hideEmptyGroup(n);
         anyShown = anyShown || !node.Hidden;
     }
+    FModel->ShowChildren(parent);
     return anyShown;
 }
 
@@ -241,7 +244,7 @@ bool TSppTreeView::hideEmptyGroup(int node)
 // A group that was open when it was hidden opens again when it comes back.
 void TSppTreeView::reopenNodes()
 {
-    for (int n = 1; n < FModel->Count(); ++n)
+    for (int n : FModel->Groups())
         if (FModel->Node(n).Open && !FModel->Node(n).Hidden)
             setExpanded(FModel->IndexOf(n), true);
 }

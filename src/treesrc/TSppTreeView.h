@@ -56,7 +56,7 @@ private:
     // The names of a level's groups by record id.
     using TGroupNames = QHash<int, QString>;
     int groupNode(int parent, int32_t levelId, const TGroupNames& names);
-    bool hideNodes(const std::vector<int>& nodes);
+    bool hideNodes(int parent);
     bool hideEmptyGroup(int node);
     void markSpecies(TSppTreeNode& node, const TSpeciesList& list);
     void describeFailures();
