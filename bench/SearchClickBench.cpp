@@ -46,12 +46,10 @@
 #include <string>
 #include <vector>
 
-// The real main window on the sample data or on synthetic species. A criterion click in Search
-// mode, from the click to the tree and the key summary redrawn: the cross-section list's
-// SetActiveIndex (which stores the criterion, recomputes the match and redraws the tree), the
-// posted summary rebuild, and a synchronous repaint of the tree and the summary. Also the
-// summary rebuild alone, the start-up to the main window in either mode with the resident memory
-// it leaves, and the switch from Search to Look mode.
+// The real main window on the sample data or on synthetic species: the key summary rebuilt and
+// repainted, the start-up to the main window in either mode with the resident memory it leaves,
+// and the switch from Search to Look mode. A criterion click is timed in the real program under
+// X, from the button press to its last pixel, by criterion_click.py beside this file.
 namespace {
 
 // The resident memory of this process in megabytes, as the kernel counts it.
@@ -167,19 +165,6 @@ public:
 };
 
 TBenchCache<TSearchBench> gBenches;
-
-// Argument: species count. Each click alternates between two cross-section states.
-void BM_CriterionClick(benchmark::State& state)
-{
-    TSearchBench& bench = gBenches.Of(int(state.range(0)));
-    int picture = 1;
-    for (auto _ : state) {
-        bench.FList->SetActiveIndex(picture, true);
-        bench.Frame();
-        picture = 3 - picture;
-    }
-    state.counters["matching"] = bench.FForm->FDefnServer->GetMatchCount();
-}
 
 // The key summary rebuilt and repainted, with a cross-section set.
 void BM_Summary(benchmark::State& state)
@@ -536,12 +521,6 @@ void BM_FirstSwitch(benchmark::State& state)
 }
 
 } // namespace
-
-BENCHMARK(BM_CriterionClick)
-    ->ArgNames({"species"})
-    ->Arg(146)
-    ->Arg(65535)
-    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_Summary)->ArgNames({"species"})->Arg(146)->Arg(65535)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LookPick)

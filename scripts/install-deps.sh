@@ -8,6 +8,8 @@ packages=(
     libgl-dev libsqlite3-dev libzip-dev libsane-dev libsane1 sane-utils
     libgtest-dev googletest libbenchmark-dev
     xvfb xauth fonts-dejavu-core poppler-utils unrtf help2man
+    # The click benchmark drives the program through the X test extension.
+    python3-xlib
     dpkg-dev file desktop-file-utils appstream lintian adwaita-qt6
     # The tests lay saved reports out with LibreOffice (about 250 MB with what it needs).
     libreoffice-writer-nogui

@@ -27,6 +27,14 @@ public:
         else
             FInts.append(inte);
     }
+    // Replaces the numbers of a list that is not sorted with those that fill writes to the
+    // array of room numbers it is given, unique as AddNew needs them; fill returns how many it
+    // wrote. A list with that room already allocates nothing.
+    template <class TFill> void Refill(int room, TFill fill)
+    {
+        FInts.resize(room);
+        FInts.resize(fill(FInts.data()));
+    }
     int InList(int32_t inte) const;
     int32_t GetInt(int index) const;
     int RemoveIndex(int index);

@@ -1,5 +1,6 @@
 #include "TMatchRule.h"
 
+#include "TMatchColumns.h"
 #include "TStateFeature.h"
 #include "settings/TIniFiler.h"
 
@@ -19,29 +20,55 @@ TMatchRule::TMatchRule(const TIniFiler& iniFiler)
 
 void TMatchRule::addStateTests(const TIniFiler& iniFiler, bool fuzzy)
 {
-    for (const TStateFeature& f : cStateFeatures) {
-        const int criterion = iniFiler.*f.criterion;
+    for (int s = 0; s < TMatchColumns::cStates; ++s) {
+        const int criterion = iniFiler.*cStateFeatures[s].criterion;
         if (criterion == 0)
             continue;
-        FStates[size_t(FStateCount++)] = {f.primary, f.variations, criterion,
-                                          fuzzy ? StateBit(criterion) : 0u};
+        FStates[size_t(FStateCount++)] = {s, criterion, fuzzy ? StateBit(criterion) : 0u};
     }
 }
 
 // A species fails a measurement whose value exceeds its recorded maximum.
 void TMatchRule::setMeasurements(const TIniFiler& iniFiler)
 {
-    if (iniFiler.FDiameter != 0)
-        FDiameter = iniFiler.FDiameter;
-    if (iniFiler.FLength != 0)
-        FLength = iniFiler.FLength;
+    FDiameter = iniFiler.FDiameter;
+    FLength = iniFiler.FLength;
 }
 
 // Only the map in use counts; a chosen location must be within the species' distribution.
 void TMatchRule::setLocation(const TIniFiler& iniFiler)
 {
-    const bool stateMap = iniFiler.FLocStateMap;
-    FLocation = stateMap ? &TSpeciesItem::FLocState : &TSpeciesItem::FLocRegion;
-    if ((stateMap ? iniFiler.FLocState : iniFiler.FLocRegion) != lsNone)
-        FLocationCoded = stateMap ? iniFiler.FLocStateCoded : iniFiler.FLocRegionCoded;
+    FLocStateMap = iniFiler.FLocStateMap;
+    if ((FLocStateMap ? iniFiler.FLocState : iniFiler.FLocRegion) != lsNone)
+        FLocationCoded = FLocStateMap ? iniFiler.FLocStateCoded : iniFiler.FLocRegionCoded;
+}
+
+// Each test adds its failures to the counts in a loop of its own over plain arrays, which the
+// compiler turns into vector instructions.
+void TMatchRule::FailedCounts(const TMatchColumns& columns, std::vector<uint8_t>& failed) const
+{
+    const size_t count = size_t(columns.Count());
+    failed.assign(count, 0);
+    uint8_t* out = failed.data();
+    for (int t = 0; t < FStateCount; ++t) {
+        const StateTest& test = FStates[size_t(t)];
+        const int32_t* primary = columns.Primary(test.state);
+        const int32_t* variations = columns.Variations(test.state);
+        for (size_t i = 0; i < count; ++i)
+            out[i] +=
+                primary[i] != test.criterion && (uint32_t(variations[i]) & test.accepted) == 0;
+    }
+    const auto exceeds = [count, out](const int32_t* maximum, int32_t value) {
+        if (value == 0)
+            return;
+        for (size_t i = 0; i < count; ++i)
+            out[i] += value > maximum[i];
+    };
+    exceeds(columns.Diameter(), FDiameter);
+    exceeds(columns.Length(), FLength);
+    if (FLocationCoded == 0)
+        return;
+    const int32_t* location = columns.Location(FLocStateMap);
+    for (size_t i = 0; i < count; ++i)
+        out[i] += (location[i] & FLocationCoded) != FLocationCoded;
 }

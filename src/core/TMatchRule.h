@@ -1,43 +1,30 @@
 #pragma once
 
-#include "TSpeciesItem.h"
-
 #include <array>
 #include <cstdint>
-#include <limits>
+#include <vector>
 
 class TIniFiler;
+class TMatchColumns;
 
 // The search criteria of the settings prepared for one pass over the species: only the
-// criteria that are set are tested, each without a branch, and the failures are counted as
-// they are found. Counts what TSpeciesItem::FailedCriteriaFor finds under the same settings.
+// criteria that are set are tested, each in a pass down its own columns without a branch, and
+// the failures are counted as they are found. Counts what TSpeciesItem::FailedCriteriaFor finds
+// under the same settings.
 class TMatchRule
 {
 public:
     explicit TMatchRule(const TIniFiler& iniFiler);
 
-    // How many criteria the species fails.
-    int FailedCount(const TSpeciesItem& item) const
-    {
-        int failed = 0;
-        for (int i = 0; i < FStateCount; ++i) {
-            const StateTest& t = FStates[size_t(i)];
-            failed +=
-                item.*t.primary != t.criterion && (uint32_t(item.*t.variations) & t.accepted) == 0;
-        }
-        failed += FDiameter > item.FDiameter;
-        failed += FLength > item.FLength;
-        failed += (item.*FLocation & FLocationCoded) != FLocationCoded;
-        return failed;
-    }
+    // How many criteria each species of the columns fails, in row order.
+    void FailedCounts(const TMatchColumns& columns, std::vector<uint8_t>& failed) const;
 
 private:
-    // A picture feature whose criterion is set; accepted is the criterion's bit among the
-    // variations under fuzzy matching, 0 under exact matching.
+    // A picture feature whose criterion is set, by its place in cStateFeatures; accepted is the
+    // criterion's bit among the variations under fuzzy matching, 0 under exact matching.
     struct StateTest
     {
-        int32_t TSpeciesItem::*primary;
-        int32_t TSpeciesItem::*variations;
+        int state;
         int32_t criterion;
         uint32_t accepted;
     };
@@ -48,9 +35,9 @@ private:
 
     std::array<StateTest, 7> FStates{};
     int FStateCount = 0;
-    // An unset measurement or location is a test no species fails.
-    int32_t FDiameter = std::numeric_limits<int32_t>::min();
-    int32_t FLength = std::numeric_limits<int32_t>::min();
-    int32_t TSpeciesItem::*FLocation = &TSpeciesItem::FLocState;
+    // 0 for a measurement or location that is not set: a test no species fails.
+    int32_t FDiameter = 0;
+    int32_t FLength = 0;
+    bool FLocStateMap = true;
     int32_t FLocationCoded = 0;
 };

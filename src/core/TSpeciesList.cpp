@@ -21,48 +21,84 @@ void TSpeciesList::ClearList()
     FBySmallId.clear();
     FByOtherId.clear();
     FItems.clear();
+    FColumns.Clear();
+    FChanged.clear();
+    FIsChanged.clear();
 }
 
-TSpeciesItem*& TSpeciesList::indexSlot(int32_t id)
+int& TSpeciesList::indexSlot(int32_t id)
 {
     if (!isSmallId(id))
-        return FByOtherId[id];
+        return FByOtherId.insert(id, FByOtherId.value(id, -1)).value();
     if (size_t(id) >= FBySmallId.size())
-        FBySmallId.resize(size_t(id) + 1, nullptr);
+        FBySmallId.resize(size_t(id) + 1, -1);
     return FBySmallId[size_t(id)];
 }
 
+// The caller still holds the item it added and may fill it in before the first match, so its
+// row is only taken then.
 bool TSpeciesList::Add(std::unique_ptr<TSpeciesItem> item)
 {
     if (!item)
         return false;
-    TSpeciesItem*& indexed = indexSlot(item->FId);
-    if (indexed)
+    int& indexed = indexSlot(item->FId);
+    if (indexed >= 0)
         return false;
-    TSpeciesItem* added = item.get();
+    indexed = Count();
+    FColumns.Append(*item);
     FItems.push_back(std::move(item));
-    indexed = added;
+    FIsChanged.push_back(0);
+    markChanged(indexed);
     return true;
 }
 
-TSpeciesItem* TSpeciesList::Item(int index) const
+void TSpeciesList::markChanged(int index)
 {
-    if (index < 0 || index >= Count())
-        throw EVelloraError(QString("TSpeciesList: List index out of bounds (%1)").arg(index));
+    if (FIsChanged[size_t(index)])
+        return;
+    FIsChanged[size_t(index)] = 1;
+    FChanged.push_back(index);
+}
+
+void TSpeciesList::outOfBounds(int index)
+{
+    throw EVelloraError(QString("TSpeciesList: List index out of bounds (%1)").arg(index));
+}
+
+const TSpeciesItem* TSpeciesList::Item(int index) const
+{
+    checkIndex(index);
+    return FItems[std::size_t(index)].get();
+}
+
+TSpeciesItem* TSpeciesList::Item(int index)
+{
+    checkIndex(index);
+    markChanged(index);
     return FItems[std::size_t(index)].get();
 }
 
 // Ids are unique, so the index answers what a scan from the start would find.
-TSpeciesItem* TSpeciesList::Find(int32_t id) const
+int TSpeciesList::IndexOf(int32_t id) const
 {
     if (!isSmallId(id))
-        return FByOtherId.value(id, nullptr);
-    return size_t(id) < FBySmallId.size() ? FBySmallId[size_t(id)] : nullptr;
+        return FByOtherId.value(id, -1);
+    return size_t(id) < FBySmallId.size() ? FBySmallId[size_t(id)] : -1;
 }
 
-int32_t TSpeciesList::GetId(int index) const
+const TSpeciesItem* TSpeciesList::Find(int32_t id) const
 {
-    return Item(index)->FId;
+    const int index = IndexOf(id);
+    return index >= 0 ? FItems[size_t(index)].get() : nullptr;
+}
+
+TSpeciesItem* TSpeciesList::Find(int32_t id)
+{
+    const int index = IndexOf(id);
+    if (index < 0)
+        return nullptr;
+    markChanged(index);
+    return FItems[size_t(index)].get();
 }
 
 QString TSpeciesList::GetName(int index) const
@@ -71,15 +107,30 @@ QString TSpeciesList::GetName(int index) const
     return FIniFiler && FIniFiler->FComName == 1 ? item->FCommon : item->FLatin;
 }
 
-bool TSpeciesList::GetHiddenIndex(int index) const
+const TMatchColumns& TSpeciesList::Columns()
 {
-    return Item(index)->FHidden;
+    for (int index : FChanged) {
+        FColumns.Take(index, *FItems[size_t(index)]);
+        FIsChanged[size_t(index)] = 0;
+    }
+    FChanged.clear();
+    return FColumns;
 }
 
-bool TSpeciesList::GetHiddenId(int32_t id) const
+// The items lie apart in memory: each one's line is fetched a few items ahead of its write, so
+// that the fetches overlap instead of following one another.
+void TSpeciesList::SetMatch(const std::vector<uint8_t>& failed, int tolerance)
 {
-    const TSpeciesItem* item = Find(id);
-    return item ? item->FHidden : true;
+    constexpr size_t cAhead = 8;
+    FColumns.SetMatch(failed, tolerance, FAnswered);
+    for (size_t k = 0; k < FAnswered.size(); ++k) {
+        if (k + cAhead < FAnswered.size())
+            __builtin_prefetch(&FItems[size_t(FAnswered[k + cAhead])]->FHidden, 1);
+        const int row = FAnswered[k];
+        TSpeciesItem& item = *FItems[size_t(row)];
+        item.FFailed = FColumns.Failed(row);
+        item.FHidden = FColumns.Hidden(row);
+    }
 }
 
 int32_t TSpeciesList::levelId(int index, TLevelType level, int32_t TSpeciesItem::*field) const

@@ -42,16 +42,20 @@ bool TSpeciesLists::AddItem(std::unique_ptr<TSpeciesItem> item)
 void TSpeciesLists::FillHiddenList()
 {
     ++FPasses;
-    const TMatchRule rule(*FIniFiler);
-    const int tolerance = FIniFiler->FMismatches;
-    FHiddenList->ClearList();
-    FHiddenList->Reserve(FSelectList->Count());
-    for (const std::unique_ptr<TSpeciesItem>& item : FSelectList->Items()) {
-        item->FFailed = rule.FailedCount(*item);
-        item->FHidden = item->FFailed > tolerance;
-        if (item->FHidden)
-            FHiddenList->AddNew(speciesLevelId(item->FId));
-    }
+    TSpeciesList& list = *FSelectList;
+    const TMatchColumns& columns = list.Columns();
+    TMatchRule(*FIniFiler).FailedCounts(columns, FFailedCounts);
+    list.SetMatch(FFailedCounts, FIniFiler->FMismatches);
+    // Without a branch, as the hidden species lie anywhere in the list.
+    FHiddenList->Refill(list.Count(), [&list, &columns](int32_t* levelIds) {
+        const int32_t* ids = columns.Ids();
+        int hidden = 0;
+        for (int i = 0; i < list.Count(); ++i) {
+            levelIds[hidden] = speciesLevelId(ids[i]);
+            hidden += columns.Hidden(i);
+        }
+        return hidden;
+    });
 }
 
 bool TSpeciesLists::IsVisible(int32_t id) const

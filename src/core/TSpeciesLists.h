@@ -3,7 +3,9 @@
 #include "TIntList.h"
 #include "TSpeciesList.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class TDefn;
 class TIniFiler;
@@ -36,4 +38,6 @@ public:
 
 private:
     int FPasses = 0;
+    // The last pass's counts of failed criteria, kept so that a pass allocates nothing.
+    std::vector<uint8_t> FFailedCounts;
 };

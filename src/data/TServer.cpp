@@ -171,7 +171,7 @@ TSqlStatement TServer::selectSpecies(const QString& DataBaseName, const TSpecies
 
 void TServer::FillNamesInPlay(const QString& DataBaseName)
 {
-    const TSpeciesList& select = *FSpeciesLists->FSelectList;
+    TSpeciesList& select = *FSpeciesLists->FSelectList;
     QByteArray ids = "[";
     for (const std::unique_ptr<TSpeciesItem>& item : select.Items()) {
         if (item->FHidden || !item->FLatin.isEmpty() || !item->FCommon.isEmpty())

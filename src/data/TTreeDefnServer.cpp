@@ -62,9 +62,12 @@ QHash<int, QString> TTreeDefnServer::LevelNames(TLevelType level)
 
 bool TTreeDefnServer::SpeciesHidden(int32_t Id) const
 {
-    if (FIniFiler->FShowAll == 1)
-        return false;
-    return GetSpeciesList()->GetHiddenId(Id);
+    return HidesSpecies() && GetSpeciesList()->GetHiddenId(Id);
+}
+
+bool TTreeDefnServer::HidesSpecies() const
+{
+    return FIniFiler->FShowAll != 1;
 }
 
 TSpeciesList* TTreeDefnServer::GetSpeciesList() const

@@ -24,6 +24,8 @@ public:
     QHash<int, QString> LevelNames(TLevelType level);
     // False for every species while all species are shown.
     bool SpeciesHidden(int32_t Id) const;
+    // Whether the tree hides the species the match hides: not while all species are shown.
+    bool HidesSpecies() const;
     TSpeciesList* GetSpeciesList() const;
     void GetSpeciesNames(int user, int comName, QStringList& sl, const TIntList& specIds);
 };

@@ -235,5 +235,5 @@ TSpeciesItem& TKeyData::FindSpecies(const QString& name) const
         lookup.Add(item.FId, item.FLatin);
         lookup.Add(item.FId, item.FCommon);
     }
-    return *list.Find(lookup.Find(name));
+    return *Species().Find(lookup.Find(name));
 }

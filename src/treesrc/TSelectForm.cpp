@@ -44,10 +44,12 @@ void TSelectForm::GoBnClick()
     FMainForm->UpdateDisplay({cUpdateTree, cOptSelectSpp});
 }
 
+// A criterion set in Search mode changes the match alone: the group folder is not read again.
 void TSelectForm::UpdateDisplay(const TByteSet& bs)
 {
     if (bs.contains(cUpdateDesk) && bs.contains(cOptStdFont))
         SetBoxFont(FIniFiler->FStdFont);
-    if (bs.contains(cUpdateTree) || bs.contains(cUpdatePaths))
+    const bool criterion = bs == TByteSet{cUpdateTree, cOptSearch};
+    if ((bs.contains(cUpdateTree) && !criterion) || bs.contains(cUpdatePaths))
         FillSelectComboBox();
 }

@@ -18,12 +18,18 @@ void TSppTreeModel::BeginFill()
     // Released, not cleared: a smaller group must not keep the larger one's block.
     FNodes = std::vector<TSppTreeNode>();
     FNodes.emplace_back();
+    FGroups.clear();
     FByLevelId.clear();
 }
 
 void TSppTreeModel::EndFill()
 {
-    updateShown();
+    FGroups.clear();
+    for (int n = 0; n < Count(); ++n)
+        if (!Node(n).Children.empty())
+            FGroups.push_back(n);
+    for (int group : FGroups)
+        ShowChildren(group);
     endResetModel();
 }
 
@@ -59,33 +65,35 @@ void TSppTreeModel::Sort(const QCollator& collator)
         });
 }
 
-void TSppTreeModel::updateShown()
+void TSppTreeModel::ShowChildren(int node)
 {
-    for (TSppTreeNode& node : FNodes) {
-        node.Shown.clear();
-        for (int child : node.Children) {
-            TSppTreeNode& c = Node(child);
-            c.Row = c.Hidden ? -1 : int(node.Shown.size());
-            if (!c.Hidden)
-                node.Shown.push_back(child);
-        }
+    TSppTreeNode& parent = Node(node);
+    parent.Shown.clear();
+    for (int child : parent.Children) {
+        TSppTreeNode& c = Node(child);
+        c.Row = c.Hidden ? -1 : int(parent.Shown.size());
+        if (!c.Hidden)
+            parent.Shown.push_back(child);
     }
 }
 
-void TSppTreeModel::ApplyHidden()
+void TSppTreeModel::BeginHide()
 {
     emit layoutAboutToBeChanged();
-    const QModelIndexList before = persistentIndexList();
-    std::vector<int> nodes;
-    nodes.reserve(size_t(before.size()));
-    for (const QModelIndex& index : before)
-        nodes.push_back(NodeOf(index));
-    updateShown();
+    FPersistent = persistentIndexList();
+    FPersistentNodes.clear();
+    for (const QModelIndex& index : FPersistent)
+        FPersistentNodes.push_back(NodeOf(index));
+}
+
+void TSppTreeModel::EndHide()
+{
     QModelIndexList after;
-    after.reserve(before.size());
-    for (int node : nodes)
+    after.reserve(FPersistent.size());
+    for (int node : FPersistentNodes)
         after.append(node < 0 ? QModelIndex() : IndexOf(node));
-    changePersistentIndexList(before, after);
+    changePersistentIndexList(FPersistent, after);
+    FPersistent.clear();
     emit layoutChanged();
 }
 

@@ -16,6 +16,8 @@ class QCollator;
 struct TSppTreeNode
 {
     THwNodeData Data;
+    // A species' place in the species list when the tree was filled, -1 for a group.
+    int Species = -1;
     QString Text;
     int Parent = 0;
     std::vector<int> Children; // in display order
@@ -31,8 +33,7 @@ struct TSppTreeNode
 };
 
 // The nodes of the species tree as a model for the tree view. Hidden nodes are filtered out
-// here rather than hidden row by row in the view: a re-hide recomputes the shown children
-// and moves the view's few persistent indexes in one layout change, whatever the tree size.
+// here rather than hidden row by row in the view.
 class TSppTreeModel : public QAbstractItemModel
 {
     Q_OBJECT
@@ -57,8 +58,15 @@ public:
     const TSppTreeNode& Node(int node) const { return FNodes[size_t(node)]; }
     // The node with that level id, -1 when there is none.
     int FindLevelId(int32_t levelId) const { return FByLevelId.value(levelId, -1); }
-    // Shows the nodes whose hidden flags are clear and takes the others out of the view.
-    void ApplyHidden();
+    // A re-hide of the tree: BeginHide before any hidden flag changes, ShowChildren for each node
+    // once its children's flags are set, EndHide after the last, which moves the view's few
+    // persistent indexes in one layout change whatever the tree size.
+    void BeginHide();
+    // Shows the children whose hidden flags are clear and takes the others out of the view.
+    void ShowChildren(int node);
+    void EndHide();
+    // The nodes that have children, in the order they were added.
+    const std::vector<int>& Groups() const { return FGroups; }
 
     // Invalid for a hidden node or one below a hidden node.
     QModelIndex IndexOf(int node) const;
@@ -82,11 +90,14 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    void updateShown();
     QString displayText(const TSppTreeNode& node) const;
     int picture(const TSppTreeNode& node) const;
 
     std::vector<TSppTreeNode> FNodes;
+    std::vector<int> FGroups;
+    // The nodes of the view's persistent indexes while a re-hide runs.
+    QModelIndexList FPersistent;
+    std::vector<int> FPersistentNodes;
     QHash<int32_t, int> FByLevelId;
     QList<QIcon> FPictures;
     QFont FSpeciesFont;

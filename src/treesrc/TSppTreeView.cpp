@@ -113,7 +113,7 @@ void TSppTreeView::FillNodes()
             parent = groupNode(parent, species->GetOrder(i), orders);
         if (levels.contains(ltFamily))
             parent = groupNode(parent, species->GetFamily(i), families);
-        AddChildNode(parent, species->GetLevelId(i), species->GetName(i));
+        FModel->Node(AddChildNode(parent, species->GetLevelId(i), species->GetName(i))).Species = i;
     }
 }
 
@@ -153,9 +153,10 @@ int TSppTreeView::LevelIdToNode(int32_t levelId) const
 void TSppTreeView::HideSpecies()
 {
     FMarking = FShowExcluded || FIniFiler->FMismatches > 0;
-    hideNodes(FModel->Node(TSppTreeModel::cRoot).Children);
+    FModel->BeginHide();
+    hideNodes(TSppTreeModel::cRoot);
     describeFailures();
-    FModel->ApplyHidden();
+    FModel->EndHide();
     reopenNodes();
 }
 
@@ -173,19 +174,19 @@ void TSppTreeView::SetShowExcluded(bool show)
 
 // A species out of play is excluded (and so shown) only while excluded species are asked for;
 // one in play carries its count of failed criteria only while mismatches are allowed.
-void TSppTreeView::markSpecies(TSppTreeNode& node)
+void TSppTreeView::markSpecies(TSppTreeNode& node, const TSpeciesList& list)
 {
     node.Excluded = false;
     node.Failed = 0;
     node.FailedSet = 0;
-    const TSpeciesItem* item =
-        FMarking ? FTreeDefnServer->GetSpeciesList()->Find(node.Data.FId) : nullptr;
-    if (!item)
+    const int index = FMarking ? list.IndexOf(node.Data.FId, node.Species) : -1;
+    if (index < 0)
         return;
-    node.Excluded = FShowExcluded && item->FHidden;
-    node.Failed = item->FHidden ? 0 : item->FFailed;
+    const bool hidden = list.GetHiddenIndex(index);
+    node.Excluded = FShowExcluded && hidden;
+    node.Failed = hidden ? 0 : list.GetFailedIndex(index);
     if (node.Excluded || node.Failed > 0)
-        node.FailedSet = item->FailedCriteriaFor(FIniFiler->FExactMatch);
+        node.FailedSet = list.Item(index)->FailedCriteriaFor(FIniFiler->FExactMatch);
 }
 
 // Species share a few sets of failed criteria: each set is put in words once.
@@ -201,21 +202,25 @@ void TSppTreeView::describeFailures()
     FModel->SetFailedWords(std::move(words));
 }
 
-// Sets the hidden flags of the nodes and everything below them; true when one stays shown.
-bool TSppTreeView::hideNodes(const std::vector<int>& nodes)
+// Sets the hidden flags of the parent's children and everything below them, and shows those
+// left; true when one stays shown.
+bool TSppTreeView::hideNodes(int parent)
 {
+    const TSpeciesList& list = *FTreeDefnServer->GetSpeciesList();
+    const bool hiding = FTreeDefnServer->HidesSpecies();
     bool anyShown = false;
-    for (int n : nodes) {
+    for (int n : FModel->Node(parent).Children) {
         TSppTreeNode& node = FModel->Node(n);
         if (!node.Children.empty())
-            node.Hidden = !hideNodes(node.Children);
+            node.Hidden = !hideNodes(n);
         else if (node.Data.FLevel == ltSpecies) {
-            markSpecies(node);
-            node.Hidden = !node.Excluded && FTreeDefnServer->SpeciesHidden(node.Data.FId);
+            markSpecies(node, list);
+            node.Hidden = !node.Excluded && hiding && list.GetHiddenId(node.Data.FId, node.Species);
         } else
             node.Hidden = hideEmptyGroup(n);
         anyShown = anyShown || !node.Hidden;
     }
+    FModel->ShowChildren(parent);
     return anyShown;
 }
 
@@ -239,7 +244,7 @@ bool TSppTreeView::hideEmptyGroup(int node)
 // A group that was open when it was hidden opens again when it comes back.
 void TSppTreeView::reopenNodes()
 {
-    for (int n = 1; n < FModel->Count(); ++n)
+    for (int n : FModel->Groups())
         if (FModel->Node(n).Open && !FModel->Node(n).Hidden)
             setExpanded(FModel->IndexOf(n), true);
 }

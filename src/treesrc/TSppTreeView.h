@@ -10,6 +10,7 @@
 
 class TIniFiler;
 class TSearchTreeForm;
+class TSpeciesList;
 class TSppTreeModel;
 struct TSppTreeNode;
 class TTreeDefnServer;
@@ -55,9 +56,9 @@ private:
     // The names of a level's groups by record id.
     using TGroupNames = QHash<int, QString>;
     int groupNode(int parent, int32_t levelId, const TGroupNames& names);
-    bool hideNodes(const std::vector<int>& nodes);
+    bool hideNodes(int parent);
     bool hideEmptyGroup(int node);
-    void markSpecies(TSppTreeNode& node);
+    void markSpecies(TSppTreeNode& node, const TSpeciesList& list);
     void describeFailures();
     void applyFont();
     void reopenNodes();

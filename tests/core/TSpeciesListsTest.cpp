@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -308,6 +309,94 @@ TEST_F(Matching, PassOverTheListAgreesWithTheItemsOwnTest)
         }
         ASSERT_EQ(hiddenList(), hidden) << "round " << round;
     }
+}
+
+// The match reads copies of the items' values: an item changed after a match, when reached
+// through the list, is matched on its new values by the next one, and every answer the list
+// gives by index or id is the item's own.
+TEST_F(Matching, ItemsChangedThroughTheListAreMatchedOnTheirNewValues)
+{
+    using Reach = std::function<TSpeciesItem&(TSpeciesList&, int)>;
+    const struct
+    {
+        const char* name;
+        Reach reach;
+    } ways[] = {
+        {"by id",
+         [](TSpeciesList& l, int index) -> TSpeciesItem& { return *l.Find(l.GetId(index)); }},
+        {"by index", [](TSpeciesList& l, int index) -> TSpeciesItem& { return *l.Item(index); }},
+    };
+    const std::vector<int32_t TSpeciesItem::*> values{
+        &TSpeciesItem::FXct,        &TSpeciesItem::FFuzXct,  &TSpeciesItem::FMedulla,
+        &TSpeciesItem::FFuzMedulla, &TSpeciesItem::FProfile, &TSpeciesItem::FFuzProfile,
+        &TSpeciesItem::FDiameter,   &TSpeciesItem::FLength,  &TSpeciesItem::FLocState,
+        &TSpeciesItem::FLocRegion};
+    std::mt19937 random(11);
+    const auto pick = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        FLists.ClearLists();
+        for (int id = 1; id <= 60; ++id)
+            addItem(id * 3);
+        FIni.SetDefaults();
+        FIni.FXct = 2;
+        FIni.FMedulla = 1;
+        FIni.FProfile = 3;
+        FIni.FDiameter = 40;
+        FIni.FLength = 10;
+        FIni.FLocStateMap = true;
+        FIni.SetLocState(lsWA);
+        TSpeciesList& list = *FLists.FSelectList;
+        for (int round = 0; round < 200; ++round) {
+            FIni.FExactMatch = pick(0, 1);
+            FIni.FMismatches = pick(0, 2);
+            FLists.FillHiddenList();
+            for (int i = 0; i < list.Count(); ++i) {
+                const TSpeciesItem& item = *std::as_const(list).Item(i);
+                const int failed = std::popcount(item.FailedCriteriaFor(FIni.FExactMatch));
+                ASSERT_EQ(item.FFailed, failed) << "round " << round << " species " << item.FId;
+                ASSERT_EQ(item.FHidden, failed > FIni.FMismatches) << "round " << round;
+                ASSERT_EQ(list.GetFailedIndex(i), item.FFailed) << "round " << round;
+                ASSERT_EQ(list.GetHiddenIndex(i), item.FHidden) << "round " << round;
+                ASSERT_EQ(list.GetHiddenId(item.FId), item.FHidden) << "round " << round;
+            }
+            for (int change = pick(1, 4); change > 0; --change) {
+                TSpeciesItem& item = way.reach(list, pick(0, list.Count() - 1));
+                item.*values[size_t(pick(0, int(values.size()) - 1))] = pick(0, 80);
+            }
+        }
+    }
+}
+
+// A caller that remembers where a species was asks by id and that place: the place is used
+// while the species is still there, and the id otherwise, also after the list is read again in
+// another order.
+TEST_F(Matching, HiddenFlagByIdFollowsTheSpeciesWhereverItIs)
+{
+    const std::vector<int32_t> ids{4, 9, 2, 7};
+    const auto fill = [this](const std::vector<int32_t>& order, int32_t shown) {
+        FLists.ClearLists();
+        for (int32_t id : order)
+            addItem(id, [id, shown](TSpeciesItem& s) { s.FXct = id == shown ? 1 : 2; });
+        FIni.FXct = 1;
+        FIni.FExactMatch = 1;
+        FLists.FillHiddenList();
+    };
+    fill(ids, 9);
+    const std::vector<int32_t> reversed(ids.rbegin(), ids.rend());
+    fill(reversed, 2);
+    const TSpeciesList& list = *FLists.FSelectList;
+    for (int32_t id : ids) {
+        for (int hint : {-1, 0, 1, 2, 3, 4, 1000}) {
+            SCOPED_TRACE(testing::Message() << "id " << id << " place " << hint);
+            EXPECT_EQ(list.IndexOf(id, hint), list.IndexOf(id));
+            EXPECT_EQ(list.GetHiddenId(id, hint), id != 2);
+        }
+    }
+    EXPECT_EQ(list.IndexOf(5, 0), -1);
+    EXPECT_TRUE(list.GetHiddenId(5, 0));
 }
 
 TEST_F(Matching, HiddenListHoldsLevelIdsOfHiddenSpeciesInListOrder)
