@@ -2,12 +2,12 @@
 
 #include "TInseparableSets.h"
 #include "TRecordCheck.h"
+#include "TRecordWalk.h"
 #include "TStatePictureCheck.h"
 #include "core/TSpeciesItem.h"
 #include "data/TDefnServer.h"
 #include "data/TServer.h"
 #include "keygen/TAcceptedStates.h"
-#include "refdata/TSpeciesReader.h"
 #include "refdata/TSpeciesRecord.h"
 #include "refdata/TSpeciesValidator.h"
 #include "refdata/TSpeciesWriter.h"
@@ -62,15 +62,13 @@ TCheckSpecies TCollectionCheck::SpeciesOf(const TSpeciesItem& item) const
 
 void TCollectionCheck::CheckRecords(TCheckFindings& findings)
 {
-    const TSpeciesReader reader(FDefnServer);
     QList<TCheckSpecies> named;
-    for (size_t i = 0; i < FItems.size(); ++i) {
+    TRecordWalk::Walk(FDefnServer, [&](const TSpeciesRecord& record) {
         if (FProgress)
-            FProgress(int(i), int(FItems.size()));
-        const TSpeciesRecord record = reader.Load(FItems[i]->FId);
+            FProgress(int(named.size()), int(FItems.size()));
         findings << TRecordCheck::Findings(record);
         named << TRecordCheck::SpeciesOf(record);
-    }
+    });
     CheckSharedNames(named, findings);
 }
 
