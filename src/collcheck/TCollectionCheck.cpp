@@ -114,12 +114,17 @@ std::vector<const TSpeciesItem*> TCollectionCheck::Species() const
 void TCollectionCheck::CheckSeparation(bool stateMap, TCheckFindings& findings) const
 {
     const std::vector<const TSpeciesItem*> species = Species();
+    // Named once each: a species may stand in many sets, which then share its names.
+    QList<TCheckSpecies> names;
+    for (const TSpeciesItem* item : species)
+        names << SpeciesOf(*item);
     for (const bool fuzzy : {false, true}) {
         const TAcceptedStates states(species, fuzzy, stateMap);
         for (const std::vector<int>& set : TInseparableSets::Of(states)) {
             QList<TCheckSpecies> named;
+            named.reserve(qsizetype(set.size()));
             for (int s : set)
-                named << SpeciesOf(states.Species(s));
+                named << names[s];
             findings << TCheckFinding{
                 csWarning, fuzzy ? ckFuzzySets : ckExactSets, named,
                 QStringLiteral("No recorded feature tells these %1 species apart when matching "

@@ -16,8 +16,11 @@ void TKeyCheckCommand::Run(const TKeyContext& c, TKeyOutput& out)
     });
     const TCheckFindings findings = check.Run(c.FData.IniFiler().FLocStateMap);
     progress.Finish();
-    out.Json() = TCheckReport::Json(check.SpeciesCount(), findings);
-    out.Text(TCheckReport::Text(check.SpeciesCount(), findings));
+    // A large collection's report runs to hundreds of megabytes: only the form asked for is made.
+    if (out.IsJson())
+        out.Json() = TCheckReport::Json(check.SpeciesCount(), findings);
+    else
+        out.Text(TCheckReport::Text(check.SpeciesCount(), findings));
     if (TCollectionCheck::ErrorCount(findings) > 0)
         out.SetStatus(cErrorsFound);
 }
