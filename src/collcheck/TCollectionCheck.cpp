@@ -28,10 +28,13 @@ int TCollectionCheck::ErrorCount(const TCheckFindings& findings)
 
 TCheckFindings TCollectionCheck::Run(bool stateMap)
 {
+    FStopped = false;
     ReadSpecies();
     TCheckFindings findings;
     CheckRecords(findings);
     CheckSeparation(stateMap, findings);
+    if (FStopped)
+        return {};
     findings << TStatePictureCheck::Findings(FDefnServer.GetServer()->Session(), Species());
     CheckIds(findings);
     const auto firstId = [](const TCheckFinding& f) {
@@ -43,6 +46,15 @@ TCheckFindings TCollectionCheck::Run(bool stateMap)
                                 std::tuple(b.Severity, b.Kind, firstId(b));
                      });
     return findings;
+}
+
+bool TCollectionCheck::Tell(int done)
+{
+    // The species, then exact and fuzzy matching.
+    const int total = int(FItems.size()) + 2;
+    if (!FStopped && FProgress && !FProgress(done, total))
+        FStopped = true;
+    return !FStopped;
 }
 
 void TCollectionCheck::ReadSpecies()
@@ -64,10 +76,11 @@ void TCollectionCheck::CheckRecords(TCheckFindings& findings)
 {
     QList<TCheckSpecies> named;
     TRecordWalk::Walk(FDefnServer, [&](const TSpeciesRecord& record) {
-        if (FProgress)
-            FProgress(int(named.size()), int(FItems.size()));
+        if (!Tell(int(named.size())))
+            return false;
         findings << TRecordCheck::Findings(record);
         named << TRecordCheck::SpeciesOf(record);
+        return true;
     });
     CheckSharedNames(named, findings);
 }
@@ -111,7 +124,7 @@ std::vector<const TSpeciesItem*> TCollectionCheck::Species() const
     return species;
 }
 
-void TCollectionCheck::CheckSeparation(bool stateMap, TCheckFindings& findings) const
+void TCollectionCheck::CheckSeparation(bool stateMap, TCheckFindings& findings)
 {
     const std::vector<const TSpeciesItem*> species = Species();
     // Named once each: a species may stand in many sets, which then share its names.
@@ -119,6 +132,8 @@ void TCollectionCheck::CheckSeparation(bool stateMap, TCheckFindings& findings) 
     for (const TSpeciesItem* item : species)
         names << SpeciesOf(*item);
     for (const bool fuzzy : {false, true}) {
+        if (!Tell(int(species.size()) + (fuzzy ? 1 : 0)))
+            return;
         const TAcceptedStates states(species, fuzzy, stateMap);
         for (const std::vector<int>& set : TInseparableSets::Of(states)) {
             QList<TCheckSpecies> named;

@@ -64,6 +64,7 @@ void TRecordWalk::Walk(TDefnServer& defnServer, const TVisit& visit)
         TSpeciesReader::ReadSpeciesRow(species, record);
         for (const auto& table : hairData)
             table->ReadInto(record);
-        visit(record);
+        if (!visit(record))
+            return;
     }
 }

@@ -11,7 +11,8 @@ class TSpeciesRecord;
 class TRecordWalk
 {
 public:
-    using TVisit = std::function<void(const TSpeciesRecord& record)>;
+    // False ends the walk.
+    using TVisit = std::function<bool(const TSpeciesRecord& record)>;
 
     static void Walk(TDefnServer& defnServer, const TVisit& visit);
 };

@@ -13,6 +13,7 @@ void TKeyCheckCommand::Run(const TKeyContext& c, TKeyOutput& out)
     TCollectionCheck check(c.FData.DefnServer());
     check.SetProgress([&progress](int done, int total) {
         progress.Step(QStringLiteral("Checking species"), done, total);
+        return true;
     });
     const TCheckFindings findings = check.Run(c.FData.IniFiler().FLocStateMap);
     progress.Finish();
