@@ -71,22 +71,32 @@ QString TCheckReport::Line(const TCheckFinding& finding)
 
 QString TCheckReport::Text(int speciesCount, const TCheckFindings& findings)
 {
-    QString text = Summary(speciesCount, findings) + QLatin1Char('\n');
+    QString text;
+    EachLine(speciesCount, findings,
+             [&text](const QString& line) { text += line + QLatin1Char('\n'); });
+    return text;
+}
+
+void TCheckReport::EachLine(int speciesCount, const TCheckFindings& findings,
+                            const std::function<void(const QString& line)>& line)
+{
+    line(Summary(speciesCount, findings));
     for (TCheckKind kind : TCheckKinds::All()) {
         bool headed = false;
         for (const TCheckFinding& finding : findings) {
             if (finding.Kind != kind)
                 continue;
-            if (!headed)
-                text += QLatin1Char('\n') + KindHeading(kind, findings) + QLatin1Char('\n');
+            if (!headed) {
+                line(QString());
+                line(KindHeading(kind, findings));
+            }
             headed = true;
-            text += QStringLiteral("  %1: %2\n")
-                        .arg(finding.Severity == csError ? QStringLiteral("Error")
-                                                         : QStringLiteral("Warning"),
-                             Line(finding));
+            line(QStringLiteral("  %1: %2")
+                     .arg(finding.Severity == csError ? QStringLiteral("Error")
+                                                      : QStringLiteral("Warning"),
+                          Line(finding)));
         }
     }
-    return text;
 }
 
 QJsonObject TCheckReport::Json(int speciesCount, const TCheckFindings& findings)

@@ -4,8 +4,11 @@
 #include "TKeyData.h"
 #include "TKeyOutput.h"
 #include "TKeyProgress.h"
+#include "TUtf8Buffer.h"
 #include "collcheck/TCheckReport.h"
 #include "collcheck/TCollectionCheck.h"
+
+#include <memory>
 
 void TKeyCheckCommand::Run(const TKeyContext& c, TKeyOutput& out)
 {
@@ -15,13 +18,22 @@ void TKeyCheckCommand::Run(const TKeyContext& c, TKeyOutput& out)
         progress.Step(QStringLiteral("Checking species"), done, total);
         return true;
     });
-    const TCheckFindings findings = check.Run(c.FData.IniFiler().FLocStateMap);
+    // Kept until the answer is written, a line at a time: a large collection's report runs to
+    // hundreds of megabytes, which are never held whole.
+    const auto findings =
+        std::make_shared<const TCheckFindings>(check.Run(c.FData.IniFiler().FLocStateMap));
     progress.Finish();
-    // A large collection's report runs to hundreds of megabytes: only the form asked for is made.
+    const int speciesCount = check.SpeciesCount();
     if (out.IsJson())
-        out.Json() = TCheckReport::Json(check.SpeciesCount(), findings);
+        out.Json() = TCheckReport::Json(speciesCount, *findings);
     else
-        out.Text(TCheckReport::Text(check.SpeciesCount(), findings));
-    if (TCollectionCheck::ErrorCount(findings) > 0)
+        out.Lines([findings, speciesCount](TUtf8Buffer& text) {
+            TCheckReport::EachLine(speciesCount, *findings, [&text](const QString& line) {
+                text.Text(line);
+                text.Raw("\n");
+                text.EntryDone();
+            });
+        });
+    if (TCollectionCheck::ErrorCount(*findings) > 0)
         out.SetStatus(cErrorsFound);
 }
