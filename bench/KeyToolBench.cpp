@@ -15,9 +15,10 @@
 // vellora-key match and check as a script runs them, timed as a whole process from start to exit:
 // start-up, discovery, loading the sample-data tool's synthetic species, the match or the
 // collection check, and the answer. The time reported is the tool's own CPU time (user and
-// system), as wait4 returns it, and peak_MB its resident high water mark. Their peer is the same
-// match, or every species read, as one query in the sqlite3 shell over the species table, timed
-// the same way.
+// system), as wait4 returns it, and peak_MB its resident high water mark, which the kernel starts
+// at the benchmark's own resident size (some 50 MB), so that only larger figures are the child's.
+// Their peer is the same match, or every species read, as one query in the sqlite3 shell over the
+// species table, timed the same way.
 namespace {
 
 class TKeyBench

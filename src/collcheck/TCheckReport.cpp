@@ -102,20 +102,29 @@ void TCheckReport::EachLine(int speciesCount, const TCheckFindings& findings,
 QJsonObject TCheckReport::Json(int speciesCount, const TCheckFindings& findings)
 {
     QJsonArray all;
-    for (const TCheckFinding& finding : findings) {
-        QJsonArray species;
-        for (const TCheckSpecies& one : finding.Species)
-            species.append(QJsonObject{{QStringLiteral("id"), one.Id},
-                                       {QStringLiteral("latin"), one.Latin},
-                                       {QStringLiteral("common"), one.Common}});
-        all.append(
-            QJsonObject{{QStringLiteral("severity"), TCheckKinds::SeverityName(finding.Severity)},
-                        {QStringLiteral("kind"), TCheckKinds::Name(finding.Kind)},
-                        {QStringLiteral("species"), species},
-                        {QStringLiteral("message"), finding.Message}});
-    }
+    for (const TCheckFinding& finding : findings)
+        all.append(JsonFinding(finding));
+    QJsonObject json = JsonCounts(speciesCount, findings);
+    json.insert(QStringLiteral("findings"), all);
+    return json;
+}
+
+QJsonObject TCheckReport::JsonCounts(int speciesCount, const TCheckFindings& findings)
+{
     return {{QStringLiteral("species"), speciesCount},
             {QStringLiteral("errors"), int(countOf(findings, csError))},
-            {QStringLiteral("warnings"), int(countOf(findings, csWarning))},
-            {QStringLiteral("findings"), all}};
+            {QStringLiteral("warnings"), int(countOf(findings, csWarning))}};
+}
+
+QJsonObject TCheckReport::JsonFinding(const TCheckFinding& finding)
+{
+    QJsonArray species;
+    for (const TCheckSpecies& one : finding.Species)
+        species.append(QJsonObject{{QStringLiteral("id"), one.Id},
+                                   {QStringLiteral("latin"), one.Latin},
+                                   {QStringLiteral("common"), one.Common}});
+    return {{QStringLiteral("severity"), TCheckKinds::SeverityName(finding.Severity)},
+            {QStringLiteral("kind"), TCheckKinds::Name(finding.Kind)},
+            {QStringLiteral("species"), species},
+            {QStringLiteral("message"), finding.Message}};
 }

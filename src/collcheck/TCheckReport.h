@@ -26,4 +26,7 @@ public:
     static void EachLine(int speciesCount, const TCheckFindings& findings,
                          const std::function<void(const QString& line)>& line);
     static QJsonObject Json(int speciesCount, const TCheckFindings& findings);
+    // The parts of the JSON: the counts alone, and one finding of its list.
+    static QJsonObject JsonCounts(int speciesCount, const TCheckFindings& findings);
+    static QJsonObject JsonFinding(const TCheckFinding& finding);
 };

@@ -24,9 +24,18 @@ void TKeyCheckCommand::Run(const TKeyContext& c, TKeyOutput& out)
         std::make_shared<const TCheckFindings>(check.Run(c.FData.IniFiler().FLocStateMap));
     progress.Finish();
     const int speciesCount = check.SpeciesCount();
-    if (out.IsJson())
-        out.Json() = TCheckReport::Json(speciesCount, *findings);
-    else
+    if (out.IsJson()) {
+        out.Json() = TCheckReport::JsonCounts(speciesCount, *findings);
+        out.JsonText(QStringLiteral("findings"), [findings](TUtf8Buffer& json) {
+            json.Raw("[");
+            for (qsizetype i = 0; i < findings->size(); ++i) {
+                json.Raw(i == 0 ? "\n        " : ",\n        ");
+                TKeyOutput::JsonEntry(json, TCheckReport::JsonFinding((*findings)[i]));
+                json.EntryDone();
+            }
+            json.Raw(findings->isEmpty() ? "]" : "\n    ]");
+        });
+    } else {
         out.Lines([findings, speciesCount](TUtf8Buffer& text) {
             TCheckReport::EachLine(speciesCount, *findings, [&text](const QString& line) {
                 text.Text(line);
@@ -34,6 +43,7 @@ void TKeyCheckCommand::Run(const TKeyContext& c, TKeyOutput& out)
                 text.EntryDone();
             });
         });
+    }
     if (TCollectionCheck::ErrorCount(*findings) > 0)
         out.SetStatus(cErrorsFound);
 }
