@@ -14,7 +14,8 @@
 #include <vector>
 
 // vellora-key as a script runs it, timed as a whole process from start to exit: start-up,
-// discovery, loading the sample-data tool's synthetic species, the match and the answer. Each
+// discovery, loading the sample-data tool's synthetic species, the match or the collection check,
+// and the answer. Each
 // benchmark runs the tool and its peers in turn within one loop, so that a change of the
 // machine's load between them moves them alike; each figure is the median over the loop of the
 // process's CPU time (user and system, as wait4 returns it) or its wall time.
@@ -54,6 +55,9 @@ struct TRun
 {
     double Cpu = -1;
     double Wall = -1;
+    // The resident high water mark, which the kernel starts at the benchmark's own resident size
+    // (some 50 MB), so that only larger figures are the child's.
+    double PeakMegabytes = 0;
 };
 
 // Runs the program with its output thrown away; a negative CPU time when it could not start or
@@ -80,6 +84,7 @@ TRun runChild(const std::vector<std::string>& args)
         return run;
     run.Wall = now() - start;
     run.Cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    run.PeakMegabytes = double(usage.ru_maxrss) / 1024;
     return run;
 }
 
@@ -99,6 +104,7 @@ struct TPeer
     std::vector<std::string> Args;
     std::vector<double> Cpu;
     std::vector<double> Wall;
+    double Peak = 0;
 };
 
 // Runs the peers one after the other in each iteration, the first of them starting the even
@@ -120,6 +126,7 @@ void runInterleaved(benchmark::State& state, std::vector<TPeer> peers)
             }
             peers[p].Cpu.push_back(run.Cpu);
             peers[p].Wall.push_back(run.Wall);
+            peers[p].Peak = std::max(peers[p].Peak, run.PeakMegabytes);
             cpu[p] = run.Cpu;
         }
         even = !even;
@@ -131,6 +138,7 @@ void runInterleaved(benchmark::State& state, std::vector<TPeer> peers)
     for (size_t p = 0; p < peers.size(); ++p) {
         state.counters[peers[p].Name + "_cpu_ms"] = median(peers[p].Cpu) * 1e3;
         state.counters[peers[p].Name + "_wall_ms"] = median(peers[p].Wall) * 1e3;
+        state.counters[peers[p].Name + "_peak_MB"] = peers[p].Peak;
         if (p > 0)
             state.counters[peers[0].Name + "/" + peers[p].Name] = median(ratios[p]);
     }
@@ -175,6 +183,22 @@ void BM_KeyFixedCost(benchmark::State& state)
                            {"sqlite_start", {cSqlite, ":memory:", "SELECT 1"}, {}, {}}});
 }
 
+// The collection check as a whole process beside its floor, every species read by the sqlite3
+// shell. The synthetic species have no pictures, maps or notes, so the report is long; it names no
+// errors, so the tool ends with status 0. Arguments: species count, JSON (0/1).
+void BM_KeyCheck(benchmark::State& state)
+{
+    const TKeyBench& bench = gBenches.Of(int(state.range(0)));
+    std::vector<std::string> check{cKeyTool, "--data",     bench.Data(),
+                                   "--user", bench.User(), "check"};
+    if (state.range(1))
+        check.emplace_back("--json");
+    runInterleaved(
+        state,
+        {{"check", check, {}, {}},
+         {"sqlite_all", {cSqlite, bench.Species(), "SELECT * FROM species ORDER BY id"}, {}, {}}});
+}
+
 } // namespace
 
 BENCHMARK(BM_KeyMatchVsSqlite)
@@ -190,6 +214,13 @@ BENCHMARK(BM_KeyFixedCost)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(41);
+
+BENCHMARK(BM_KeyCheck)
+    ->ArgNames({"species", "json"})
+    ->ArgsProduct({{146, 8000, 65535}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 int main(int argc, char** argv)
 {

@@ -71,41 +71,60 @@ QString TCheckReport::Line(const TCheckFinding& finding)
 
 QString TCheckReport::Text(int speciesCount, const TCheckFindings& findings)
 {
-    QString text = Summary(speciesCount, findings) + QLatin1Char('\n');
+    QString text;
+    EachLine(speciesCount, findings,
+             [&text](const QString& line) { text += line + QLatin1Char('\n'); });
+    return text;
+}
+
+void TCheckReport::EachLine(int speciesCount, const TCheckFindings& findings,
+                            const std::function<void(const QString& line)>& line)
+{
+    line(Summary(speciesCount, findings));
     for (TCheckKind kind : TCheckKinds::All()) {
         bool headed = false;
         for (const TCheckFinding& finding : findings) {
             if (finding.Kind != kind)
                 continue;
-            if (!headed)
-                text += QLatin1Char('\n') + KindHeading(kind, findings) + QLatin1Char('\n');
+            if (!headed) {
+                line(QString());
+                line(KindHeading(kind, findings));
+            }
             headed = true;
-            text += QStringLiteral("  %1: %2\n")
-                        .arg(finding.Severity == csError ? QStringLiteral("Error")
-                                                         : QStringLiteral("Warning"),
-                             Line(finding));
+            line(QStringLiteral("  %1: %2")
+                     .arg(finding.Severity == csError ? QStringLiteral("Error")
+                                                      : QStringLiteral("Warning"),
+                          Line(finding)));
         }
     }
-    return text;
 }
 
 QJsonObject TCheckReport::Json(int speciesCount, const TCheckFindings& findings)
 {
     QJsonArray all;
-    for (const TCheckFinding& finding : findings) {
-        QJsonArray species;
-        for (const TCheckSpecies& one : finding.Species)
-            species.append(QJsonObject{{QStringLiteral("id"), one.Id},
-                                       {QStringLiteral("latin"), one.Latin},
-                                       {QStringLiteral("common"), one.Common}});
-        all.append(
-            QJsonObject{{QStringLiteral("severity"), TCheckKinds::SeverityName(finding.Severity)},
-                        {QStringLiteral("kind"), TCheckKinds::Name(finding.Kind)},
-                        {QStringLiteral("species"), species},
-                        {QStringLiteral("message"), finding.Message}});
-    }
+    for (const TCheckFinding& finding : findings)
+        all.append(JsonFinding(finding));
+    QJsonObject json = JsonCounts(speciesCount, findings);
+    json.insert(QStringLiteral("findings"), all);
+    return json;
+}
+
+QJsonObject TCheckReport::JsonCounts(int speciesCount, const TCheckFindings& findings)
+{
     return {{QStringLiteral("species"), speciesCount},
             {QStringLiteral("errors"), int(countOf(findings, csError))},
-            {QStringLiteral("warnings"), int(countOf(findings, csWarning))},
-            {QStringLiteral("findings"), all}};
+            {QStringLiteral("warnings"), int(countOf(findings, csWarning))}};
+}
+
+QJsonObject TCheckReport::JsonFinding(const TCheckFinding& finding)
+{
+    QJsonArray species;
+    for (const TCheckSpecies& one : finding.Species)
+        species.append(QJsonObject{{QStringLiteral("id"), one.Id},
+                                   {QStringLiteral("latin"), one.Latin},
+                                   {QStringLiteral("common"), one.Common}});
+    return {{QStringLiteral("severity"), TCheckKinds::SeverityName(finding.Severity)},
+            {QStringLiteral("kind"), TCheckKinds::Name(finding.Kind)},
+            {QStringLiteral("species"), species},
+            {QStringLiteral("message"), finding.Message}};
 }

@@ -4,6 +4,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <functional>
 
 // The collection check's findings in words, as the report window copies and saves them and the
 // key tool prints them, and as JSON for scripts.
@@ -21,5 +22,11 @@ public:
     static QString Line(const TCheckFinding& finding);
     // The summary, then each kind that has findings under its heading.
     static QString Text(int speciesCount, const TCheckFindings& findings);
+    // The same a line at a time, without line feeds, for a report too long to hold whole.
+    static void EachLine(int speciesCount, const TCheckFindings& findings,
+                         const std::function<void(const QString& line)>& line);
     static QJsonObject Json(int speciesCount, const TCheckFindings& findings);
+    // The parts of the JSON: the counts alone, and one finding of its list.
+    static QJsonObject JsonCounts(int speciesCount, const TCheckFindings& findings);
+    static QJsonObject JsonFinding(const TCheckFinding& finding);
 };

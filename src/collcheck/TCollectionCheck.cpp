@@ -2,12 +2,12 @@
 
 #include "TInseparableSets.h"
 #include "TRecordCheck.h"
+#include "TRecordWalk.h"
 #include "TStatePictureCheck.h"
 #include "core/TSpeciesItem.h"
 #include "data/TDefnServer.h"
 #include "data/TServer.h"
 #include "keygen/TAcceptedStates.h"
-#include "refdata/TSpeciesReader.h"
 #include "refdata/TSpeciesRecord.h"
 #include "refdata/TSpeciesValidator.h"
 #include "refdata/TSpeciesWriter.h"
@@ -28,10 +28,13 @@ int TCollectionCheck::ErrorCount(const TCheckFindings& findings)
 
 TCheckFindings TCollectionCheck::Run(bool stateMap)
 {
+    FStopped = false;
     ReadSpecies();
     TCheckFindings findings;
     CheckRecords(findings);
     CheckSeparation(stateMap, findings);
+    if (FStopped)
+        return {};
     findings << TStatePictureCheck::Findings(FDefnServer.GetServer()->Session(), Species());
     CheckIds(findings);
     const auto firstId = [](const TCheckFinding& f) {
@@ -43,6 +46,15 @@ TCheckFindings TCollectionCheck::Run(bool stateMap)
                                 std::tuple(b.Severity, b.Kind, firstId(b));
                      });
     return findings;
+}
+
+bool TCollectionCheck::Tell(int done)
+{
+    // The species, then exact and fuzzy matching.
+    const int total = int(FItems.size()) + 2;
+    if (!FStopped && FProgress && !FProgress(done, total))
+        FStopped = true;
+    return !FStopped;
 }
 
 void TCollectionCheck::ReadSpecies()
@@ -62,15 +74,14 @@ TCheckSpecies TCollectionCheck::SpeciesOf(const TSpeciesItem& item) const
 
 void TCollectionCheck::CheckRecords(TCheckFindings& findings)
 {
-    const TSpeciesReader reader(FDefnServer);
     QList<TCheckSpecies> named;
-    for (size_t i = 0; i < FItems.size(); ++i) {
-        if (FProgress)
-            FProgress(int(i), int(FItems.size()));
-        const TSpeciesRecord record = reader.Load(FItems[i]->FId);
+    TRecordWalk::Walk(FDefnServer, [&](const TSpeciesRecord& record) {
+        if (!Tell(int(named.size())))
+            return false;
         findings << TRecordCheck::Findings(record);
         named << TRecordCheck::SpeciesOf(record);
-    }
+        return true;
+    });
     CheckSharedNames(named, findings);
 }
 
@@ -113,15 +124,22 @@ std::vector<const TSpeciesItem*> TCollectionCheck::Species() const
     return species;
 }
 
-void TCollectionCheck::CheckSeparation(bool stateMap, TCheckFindings& findings) const
+void TCollectionCheck::CheckSeparation(bool stateMap, TCheckFindings& findings)
 {
     const std::vector<const TSpeciesItem*> species = Species();
+    // Named once each: a species may stand in many sets, which then share its names.
+    QList<TCheckSpecies> names;
+    for (const TSpeciesItem* item : species)
+        names << SpeciesOf(*item);
     for (const bool fuzzy : {false, true}) {
+        if (!Tell(int(species.size()) + (fuzzy ? 1 : 0)))
+            return;
         const TAcceptedStates states(species, fuzzy, stateMap);
         for (const std::vector<int>& set : TInseparableSets::Of(states)) {
             QList<TCheckSpecies> named;
+            named.reserve(qsizetype(set.size()));
             for (int s : set)
-                named << SpeciesOf(states.Species(s));
+                named << names[s];
             findings << TCheckFinding{
                 csWarning, fuzzy ? ckFuzzySets : ckExactSets, named,
                 QStringLiteral("No recorded feature tells these %1 species apart when matching "

@@ -1,18 +1,23 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 class TAcceptedStates;
 
-// The sets of species the key cannot tell apart: every two species of a set are told apart by
-// no feature, and no other species could join the set. A species may stand in several sets
-// when it shares states with species that differ among themselves.
+// The sets of species the key cannot tell apart: every two species of a set share a state in
+// every feature, so no feature tells them apart, and every two species that no feature tells
+// apart stand together in one set at least. A species may stand in several sets when it shares
+// states with species that differ among themselves. No set lies within another.
 class TInseparableSets
 {
 public:
+    // The states species s may show for feature f.
+    using TAccepted = std::function<uint32_t(int species, int feature)>;
+
     // Species indices of the states, each set and the list of sets in ascending order.
     static std::vector<std::vector<int>> Of(const TAcceptedStates& states);
-    // The same from the pairs told apart by nothing: links[i] holds the species that i cannot be
-    // told from.
-    static std::vector<std::vector<int>> Of(const std::vector<std::vector<int>>& links);
+    static std::vector<std::vector<int>> Of(int speciesCount, int featureCount,
+                                            const TAccepted& accepted);
 };

@@ -10,12 +10,15 @@
 #include "platform/THelpViewer.h"
 #include "settings/TIniFiler.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStyle>
 #include <QTreeWidget>
@@ -31,6 +34,13 @@ enum TColumn : int
 
 // The id of the one species a line names, kept on the line.
 constexpr int cSpeciesRole = Qt::UserRole;
+// The index of the finding a line of several species shows, kept until its species are listed.
+constexpr int cFindingRole = Qt::UserRole + 1;
+
+// A check of a few hundred species ends before the progress window would show.
+constexpr int cShowProgressAfterMs = 500;
+// How often the progress window and its Cancel button are let run while the check works.
+constexpr qint64 cEventsEveryMs = 50;
 } // namespace
 
 TCollectionCheckForm::TCollectionCheckForm(QWidget* parent) : QDialog(parent)
@@ -88,6 +98,8 @@ TCollectionCheckForm::TCollectionCheckForm(QWidget* parent) : QDialog(parent)
 
     connect(ReportTree, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem* item) { ActivateItem(item); });
+    connect(ReportTree, &QTreeWidget::itemExpanded, this,
+            [this](QTreeWidgetItem* item) { ListSpecies(item); });
     connect(ReportTree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item) { OpenBn->setEnabled(SpeciesOf(item) != 0); });
     connect(OpenBn, &QPushButton::clicked, this, &TCollectionCheckForm::OpenCurrent);
@@ -117,11 +129,36 @@ void TCollectionCheckForm::Initialise(TDefnServer* defnServer, TIniFiler* iniFil
 
 void TCollectionCheckForm::RunCheck()
 {
+    FStopped = false;
     Guarded("RunCheck", [this] {
         const TOverrideCursor wait(Qt::WaitCursor);
+        QProgressDialog progress(QStringLiteral("Checking the collection..."),
+                                 QStringLiteral("Cancel"), 0, 1, this);
+        progress.setObjectName("CheckProgress");
+        progress.setWindowTitle(windowTitle());
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(cShowProgressAfterMs);
+        progress.setProperty("helpContext", cHelpCheckCollection);
+        progress.setValue(0);
+        // Escape rejects the window without cancelling it.
+        connect(&progress, &QDialog::rejected, &progress, &QProgressDialog::cancel);
+        // A modal progress window lets events run at each value it is given: it is given one
+        // only now and then, so that tens of thousands of species do not wait on the screen.
+        QElapsedTimer sinceEvents;
+        sinceEvents.start();
         TCollectionCheck check(*FDefnServer);
+        check.SetProgress([&](int done, int total) {
+            if (sinceEvents.elapsed() < cEventsEveryMs)
+                return true;
+            progress.setMaximum(total);
+            progress.setValue(done);
+            QApplication::processEvents();
+            sinceEvents.restart();
+            return !progress.wasCanceled();
+        });
         FFindings = check.Run(FIniFiler->FLocStateMap);
         FSpeciesCount = check.SpeciesCount();
+        FStopped = check.Stopped();
     });
     ShowFindings();
 }
@@ -129,10 +166,14 @@ void TCollectionCheckForm::RunCheck()
 void TCollectionCheckForm::ShowFindings()
 {
     ReportTree->clear();
-    HeadingLbl->setText(TCheckReport::Summary(FSpeciesCount, FFindings));
+    HeadingLbl->setText(FStopped ? QStringLiteral("The check was cancelled before its end, so it "
+                                                  "lists nothing. Close the window and check "
+                                                  "again to see the report.")
+                                 : TCheckReport::Summary(FSpeciesCount, FFindings));
     for (TCheckKind kind : TCheckKinds::All()) {
         QTreeWidgetItem* heading = nullptr;
-        for (const TCheckFinding& finding : FFindings) {
+        for (qsizetype index = 0; index < FFindings.size(); ++index) {
+            const TCheckFinding& finding = FFindings[index];
             if (finding.Kind != kind)
                 continue;
             if (!heading) {
@@ -143,7 +184,7 @@ void TCollectionCheckForm::ShowFindings()
                 font.setBold(true);
                 heading->setFont(colSeverity, font);
             }
-            AddFinding(heading, finding);
+            AddFinding(heading, index);
         }
         if (heading)
             heading->setExpanded(true);
@@ -155,9 +196,11 @@ void TCollectionCheckForm::ShowFindings()
     SaveBn->setEnabled(!FFindings.isEmpty());
 }
 
-// A finding of several species lists them below it, each a line of its own to open.
-void TCollectionCheckForm::AddFinding(QTreeWidgetItem* heading, const TCheckFinding& finding)
+// A finding of several species lists them below it, each a line of its own to open, once it is
+// expanded: a large collection's sets name millions of species.
+void TCollectionCheckForm::AddFinding(QTreeWidgetItem* heading, qsizetype index)
 {
+    const TCheckFinding& finding = FFindings[index];
     const bool error = finding.Severity == csError;
     auto* line = new QTreeWidgetItem(
         heading, {error ? QStringLiteral("Error") : QStringLiteral("Warning"),
@@ -170,7 +213,16 @@ void TCollectionCheckForm::AddFinding(QTreeWidgetItem* heading, const TCheckFind
         line->setData(colSeverity, cSpeciesRole, finding.Species.front().Id);
         return;
     }
-    for (const TCheckSpecies& species : finding.Species) {
+    line->setData(colSeverity, cFindingRole, index);
+    line->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+}
+
+void TCollectionCheckForm::ListSpecies(QTreeWidgetItem* line)
+{
+    const QVariant index = line->data(colSeverity, cFindingRole);
+    if (!index.isValid() || line->childCount() > 0)
+        return;
+    for (const TCheckSpecies& species : FFindings[index.value<qsizetype>()].Species) {
         auto* one = new QTreeWidgetItem(line, {QString(), TCheckReport::SpeciesWords({species})});
         one->setData(colSeverity, cSpeciesRole, species.Id);
     }
@@ -187,7 +239,7 @@ void TCollectionCheckForm::ActivateItem(QTreeWidgetItem* item)
         OpenCurrent();
         return;
     }
-    if (item && item->childCount() > 0)
+    if (item && (item->childCount() > 0 || item->data(colSeverity, cFindingRole).isValid()))
         item->setExpanded(!item->isExpanded());
 }
 

@@ -15,7 +15,8 @@ class TIniFiler;
 // "Check the collection": the report of the collection check on the reference data, a heading
 // counting errors and warnings, the findings grouped by kind with their severity shown by icon
 // and word. A line naming one species opens it in the species editor, after which the data is
-// checked again; the report is copied or saved as text.
+// checked again; the report is copied or saved as text. A long check shows its progress and
+// can be cancelled.
 class TCollectionCheckForm : public QDialog
 {
     Q_OBJECT
@@ -48,7 +49,8 @@ private:
     QPushButton* AddButton(const char* name, const QString& text);
     void RunCheck();
     void ShowFindings();
-    void AddFinding(QTreeWidgetItem* heading, const TCheckFinding& finding);
+    void AddFinding(QTreeWidgetItem* heading, qsizetype index);
+    void ListSpecies(QTreeWidgetItem* line);
     void ActivateItem(QTreeWidgetItem* item);
     void OpenCurrent();
     void CopyBnClick();
@@ -61,4 +63,6 @@ private:
     TOpenSpecies FOpenSpecies;
     TCheckFindings FFindings;
     int FSpeciesCount = 0;
+    // The user cancelled the last check.
+    bool FStopped = false;
 };

@@ -114,3 +114,8 @@ void TKeyOutput::Write(std::FILE* stream) const
     if (!written || std::fflush(stream) != 0)
         throw EVelloraError(QStringLiteral("the answer could not be written"));
 }
+
+void TKeyOutput::JsonEntry(TUtf8Buffer& out, const QJsonObject& entry)
+{
+    out.Raw(bytesOf(escapedJson(QJsonDocument(entry).toJson(QJsonDocument::Compact))));
+}

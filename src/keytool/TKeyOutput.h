@@ -35,6 +35,8 @@ public:
     // A member of the JSON answer written as JSON text by text, after the members of Json(): a
     // list of tens of thousands of entries costs many times more as a QJsonObject than as text.
     void JsonText(const QString& key, TWriter text);
+    // An entry of such a member given as an object, on one line, escaped as the rest.
+    static void JsonEntry(TUtf8Buffer& out, const QJsonObject& entry);
     // Raises EVelloraError when the stream cannot be written.
     void Write(std::FILE* stream) const;
     // The exit status of a command whose answer was written: 0 unless the answer itself is a

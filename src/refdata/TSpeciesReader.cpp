@@ -34,20 +34,26 @@ TSpeciesRecord TSpeciesReader::Load(int id) const
 void TSpeciesReader::LoadSpeciesRow(int id, TSpeciesRecord& record) const
 {
     const TDefn& words = TDefn::Words();
-    const TTableLayout layout = TTableLayouts::Species();
-    TTable species(Session(), cHierarchyDb, layout.Name);
+    TTable species(Session(), cHierarchyDb, TTableLayouts::Species().Name);
     species.Open();
     if (!species.FindKey({id}))
         throw EVelloraError(QStringLiteral("There is no species with id %1.").arg(id));
-    record.Id = id;
-    record.Latin = species.FieldByName(QStringLiteral("Latin")).AsString().trimmed();
-    record.Common = species.FieldByName(QStringLiteral("Common")).AsString().trimmed();
+    ReadSpeciesRow(species, record);
     const auto level = [&](TLevelType type) {
         return LoadTaxon(type, species.FieldByName(words.LevelToName(type)).AsInteger());
     };
     record.SubClass = level(ltSubClass);
     record.Order = level(ltOrder);
     record.Family = level(ltFamily);
+}
+
+void TSpeciesReader::ReadSpeciesRow(const TTable& species, TSpeciesRecord& record)
+{
+    const TDefn& words = TDefn::Words();
+    const TTableLayout layout = TTableLayouts::Species();
+    record.Id = species.FieldByName(QStringLiteral("id")).AsInteger();
+    record.Latin = species.FieldByName(QStringLiteral("Latin")).AsString().trimmed();
+    record.Common = species.FieldByName(QStringLiteral("Common")).AsString().trimmed();
     for (int df = TSpeciesRecord::cFirstFeature; df <= TSpeciesRecord::cLastFeature; ++df) {
         const TDiagFeature feature = TDiagFeature(df);
         record.Usual[size_t(df)] = species.FieldByName(words.FeatureToName(feature)).AsInteger();
@@ -97,23 +103,37 @@ void TSpeciesReader::LoadHairData(int id, TSpeciesRecord& record) const
         TTable notes(Session(), cHairDataDb, TTableLayouts::Notes().Name);
         notes.Open();
         if (notes.FindKey({packed}))
-            record.Notes = notes.FieldByName(QStringLiteral("notes")).AsBytes();
+            ReadNotes(notes, record);
     }
     for (TDiagFeature page : TSpeciesRecord::PicturePages()) {
         TTable images(Session(), cHairDataDb, TTableLayouts::ReferenceImage(page).Name);
         images.Open();
-        if (!images.FindKey({packed}))
-            continue;
-        // An empty place between pictures is closed up: the record keeps them in order.
-        for (int i = 0; i < TSpeciesRecord::cMaxPictures; ++i) {
-            const QByteArray jpeg = images.FieldByName(QStringLiteral("Image%1").arg(i)).AsBytes();
-            if (!jpeg.isEmpty())
-                record.PicturesOf(page) << TRecordPicture{
-                    jpeg, images.FieldByName(QStringLiteral("Label%1").arg(i)).AsString()};
-        }
+        if (images.FindKey({packed}))
+            ReadPictures(images, page, record);
     }
     TTable map(Session(), cHairDataDb, TTableLayouts::LocationImage().Name);
     map.Open();
     if (map.FindKey({packed}))
-        record.Map = map.FieldByName(QStringLiteral("Image")).AsBytes();
+        ReadMap(map, record);
+}
+
+// An empty place between pictures is closed up: the record keeps them in order.
+void TSpeciesReader::ReadPictures(const TTable& images, TDiagFeature page, TSpeciesRecord& record)
+{
+    for (int i = 0; i < TSpeciesRecord::cMaxPictures; ++i) {
+        const QByteArray jpeg = images.FieldByName(QStringLiteral("Image%1").arg(i)).AsBytes();
+        if (!jpeg.isEmpty())
+            record.PicturesOf(page) << TRecordPicture{
+                jpeg, images.FieldByName(QStringLiteral("Label%1").arg(i)).AsString()};
+    }
+}
+
+void TSpeciesReader::ReadMap(const TTable& map, TSpeciesRecord& record)
+{
+    record.Map = map.FieldByName(QStringLiteral("Image")).AsBytes();
+}
+
+void TSpeciesReader::ReadNotes(const TTable& notes, TSpeciesRecord& record)
+{
+    record.Notes = notes.FieldByName(QStringLiteral("notes")).AsBytes();
 }

@@ -7,6 +7,7 @@
 
 class TDefnServer;
 class TSession;
+class TTable;
 
 // Reads a reference species, whole, out of every table that holds part of it, and the taxa of
 // the hierarchy a species can be placed in.
@@ -23,6 +24,14 @@ public:
     QList<TTaxon> Taxa(TLevelType level) const;
     // Where the species but `except` place the orders and families.
     TTaxonPlaces Places(int except) const;
+
+    // The parts of a record a table holds, from the row the table stands on: the names, states
+    // and distribution of the species table (not the taxa), the pictures of one page, the map
+    // and the notes.
+    static void ReadSpeciesRow(const TTable& species, TSpeciesRecord& record);
+    static void ReadPictures(const TTable& images, TDiagFeature page, TSpeciesRecord& record);
+    static void ReadMap(const TTable& map, TSpeciesRecord& record);
+    static void ReadNotes(const TTable& notes, TSpeciesRecord& record);
 
 private:
     TSession& Session() const;

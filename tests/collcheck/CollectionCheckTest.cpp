@@ -88,6 +88,33 @@ TEST_F(CollectionCheckTest, TextAndJsonCarryEveryFinding)
     }
 }
 
+// A progress that says stop ends the check at that step, with no findings: while species are
+// read, and before the sets of either matching are sought. A check let run to its end after a
+// stopped one reports everything again.
+TEST_F(CollectionCheckTest, AStoppedCheckEndsThereAndReportsNothing)
+{
+    const qsizetype whole = Check().size();
+    TCollectionCheck check(*FDefnServer);
+    // Eight species, then exact and fuzzy matching.
+    for (const int stopAt : {0, 3, 8, 9}) {
+        SCOPED_TRACE(stopAt);
+        QList<int> told;
+        check.SetProgress([&](int done, int total) {
+            EXPECT_EQ(total, 10);
+            told << done;
+            return done < stopAt;
+        });
+        EXPECT_TRUE(check.Run(FIniFiler.FLocStateMap).isEmpty());
+        EXPECT_TRUE(check.Stopped());
+        ASSERT_FALSE(told.isEmpty());
+        EXPECT_EQ(told.back(), stopAt);
+        EXPECT_EQ(told.size(), stopAt + 1);
+    }
+    check.SetProgress([](int, int) { return true; });
+    EXPECT_EQ(check.Run(FIniFiler.FLocStateMap).size(), whole);
+    EXPECT_FALSE(check.Stopped());
+}
+
 // Mended as the editor asks, the names leave the report: the editor's rules and the check's
 // are one.
 TEST_F(CollectionCheckTest, NamesMendedLeaveNoError)

@@ -23,10 +23,13 @@ TEST(SampleCheckTest, TheSampleDataHasNoErrors)
     check.SetProgress([&steps](int done, int total) {
         EXPECT_EQ(done, steps++);
         EXPECT_GT(total, done);
+        return true;
     });
     const TCheckFindings findings = check.Run(services.FIniFiler.FLocStateMap);
+    EXPECT_FALSE(check.Stopped());
     EXPECT_EQ(check.SpeciesCount(), services.AllSpecies().size());
-    EXPECT_EQ(steps, check.SpeciesCount());
+    // A step per species, then one per matching.
+    EXPECT_EQ(steps, check.SpeciesCount() + 2);
     for (const TCheckFinding& finding : findings)
         EXPECT_EQ(finding.Severity, csWarning) << TCheckReport::Line(finding).toStdString();
     std::cout << TCheckReport::Text(check.SpeciesCount(), findings).toStdString();

@@ -105,14 +105,19 @@ TEST_F(CollectionCheckFormTest, FindingsAreGroupedByKindWithTheirSeverity)
         EXPECT_EQ(heading->text(0), headings[i]);
         EXPECT_TRUE(heading->isExpanded());
         for (int j = 0; j < heading->childCount(); ++j, ++lines) {
-            const QTreeWidgetItem* line = heading->child(j);
+            QTreeWidgetItem* line = heading->child(j);
             const TCheckFinding& finding = FForm->Findings()[lines];
             EXPECT_EQ(line->text(0), finding.Severity == csError ? "Error" : "Warning");
             EXPECT_FALSE(line->icon(0).isNull());
             EXPECT_EQ(line->text(1), TCheckReport::SpeciesWords(finding.Species));
             EXPECT_EQ(line->text(2), finding.Message);
+            // The species of a set are listed once it is opened.
+            EXPECT_EQ(line->childCount(), 0) << line->text(1).toStdString();
+            line->setExpanded(true);
             const int several = finding.Species.size() > 1 ? int(finding.Species.size()) : 0;
             EXPECT_EQ(line->childCount(), several) << line->text(1).toStdString();
+            for (int k = 0; k < line->childCount(); ++k)
+                EXPECT_EQ(FForm->SpeciesOf(line->child(k)), finding.Species[k].Id);
         }
     }
     EXPECT_EQ(lines, FForm->Findings().size());
