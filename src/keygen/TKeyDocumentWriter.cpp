@@ -11,10 +11,14 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <cmath>
+
 namespace {
 
 // The tag of the lead a paragraph holds, or an entry of the index points to.
 constexpr int cLeadTag = QTextFormat::UserProperty + 1;
+// Set on the paragraph of a couplet's first lead; its second is the next paragraph.
+constexpr int cCoupletStart = QTextFormat::UserProperty + 2;
 
 QTextCharFormat textFormat(qreal points, bool bold = false, bool italic = false)
 {
@@ -96,6 +100,8 @@ private:
             }
             QTextBlockFormat block = leadFormat();
             block.setProperty(cLeadTag, TKeyTextWriter::Tag(c, lead));
+            if (lead == 0)
+                block.setProperty(cCoupletStart, true);
             FCursor.insertBlock(block, tag);
             FCursor.insertText(TKeyTextWriter::Tag(c, lead) + QLatin1Char('\t'), tag);
             FCursor.insertText(TKeyTextWriter::Question(FWords, FStates, couplet, lead) +
@@ -139,12 +145,61 @@ private:
     const TKeyWords& FWords;
 };
 
+// Where the block's lines start and end on the laid-out pages, and how tall they are together,
+// without the room a page break may leave between them.
+struct TLines
+{
+    qreal FTop = 0;
+    qreal FBottom = 0;
+    qreal FHeight = 0;
+};
+
+TLines linesOf(const QAbstractTextDocumentLayout& layout, const QTextBlock& block)
+{
+    const QTextLayout& lines = *block.layout();
+    if (lines.lineCount() == 0)
+        return {};
+    const qreal top = layout.blockBoundingRect(block).top();
+    TLines of{top + lines.lineAt(0).rect().top(),
+              top + lines.lineAt(lines.lineCount() - 1).rect().bottom(), 0};
+    for (int l = 0; l < lines.lineCount(); ++l)
+        of.FHeight += lines.lineAt(l).height();
+    return of;
+}
+
+int pageOf(qreal y, qreal pageHeight)
+{
+    return int(y / pageHeight);
+}
+
+// A reader answers a couplet as one question, so a couplet that fits on a page and would be
+// split by its end starts the next page instead. The walk goes down the document as the layout
+// is made: a break then lays out again only the little already made after it, not the whole key.
+void keepCoupletsWhole(QTextDocument& laidOut, qreal pageHeight)
+{
+    const QAbstractTextDocumentLayout& layout = *laidOut.documentLayout();
+    for (QTextBlock first = laidOut.begin(); first.isValid(); first = first.next()) {
+        if (!first.blockFormat().boolProperty(cCoupletStart) || !first.next().isValid())
+            continue;
+        const TLines a = linesOf(layout, first);
+        const TLines b = linesOf(layout, first.next());
+        // The foot of the last line may be the very end of its page.
+        const int lastPage = int(std::ceil(b.FBottom / pageHeight)) - 1;
+        if (lastPage == pageOf(a.FTop, pageHeight) || a.FHeight + b.FHeight > pageHeight)
+            continue;
+        QTextBlockFormat format = first.blockFormat();
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        QTextCursor(first).setBlockFormat(format);
+    }
+}
+
 } // namespace
 
 // The pages are found before anything is added, and added from the end back, so that no addition
 // moves a lead or an entry still to come.
 void TKeyDocumentWriter::AddPages(QTextDocument& laidOut, qreal pageHeight)
 {
+    keepCoupletsWhole(laidOut, pageHeight);
     QHash<QString, int> pages;
     QList<std::pair<int, QString>> entries;
     const QAbstractTextDocumentLayout& layout = *laidOut.documentLayout();
@@ -155,10 +210,7 @@ void TKeyDocumentWriter::AddPages(QTextDocument& laidOut, qreal pageHeight)
         // A line that would cross the foot of a page starts the next one, so the page is
         // the first line's, not the paragraph's, whose top margin may stay behind.
         if (!lead.isEmpty() && block.layout()->lineCount() > 0)
-            pages[lead] = int((layout.blockBoundingRect(block).top() +
-                               block.layout()->lineAt(0).rect().top()) /
-                              pageHeight) +
-                          1;
+            pages[lead] = pageOf(linesOf(layout, block).FTop, pageHeight) + 1;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment part = it.fragment();
             const QString entry = part.charFormat().stringProperty(cLeadTag);

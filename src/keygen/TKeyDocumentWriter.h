@@ -18,7 +18,8 @@ class TKeyDocumentWriter
 public:
     static void Write(QTextDocument& document, const TDichotomousKey& key,
                       const TAcceptedStates& states, const TKeyWords& words, const QString& title);
-    // For a printed key, laid out in pages of that height: each entry of the index gains the
-    // page where its lead stands ("2a, page 3").
+    // For a printed key, laid out in pages of that height: a couplet a page's end would split
+    // starts the next page, and each entry of the index gains the page where its lead stands
+    // ("2a, page 3").
     static void AddPages(QTextDocument& laidOut, qreal pageHeight);
 };
