@@ -31,7 +31,9 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -59,12 +61,15 @@ QTextDocument* newDocument(QObject* owner)
 }
 } // namespace
 
+// The whole key is written apart from the view, which would lay out every part as it came;
+// meanwhile the view shows the key's first parts from a document of their own.
 struct TKeyPrintForm::TWriting
 {
     std::unique_ptr<TGroupKey> FKey;
     bool FInPlay = false;
     bool FFuzzy = false;
     QTextDocument* FDocument = nullptr;
+    QTextDocument* FFirstPage = nullptr;
     // Reads FKey, so goes before it.
     std::unique_ptr<TKeyDocumentWriter> FWriter;
 };
@@ -265,16 +270,18 @@ void TKeyPrintForm::KeepLastKey()
 
 void TKeyPrintForm::StartWriting(std::unique_ptr<TGroupKey> key, bool inPlayOnly, bool fuzzy)
 {
-    FWriting.reset(new TWriting{std::move(key), inPlayOnly, fuzzy, newDocument(this), nullptr});
+    FWriting.reset(
+        new TWriting{std::move(key), inPlayOnly, fuzzy, newDocument(this), nullptr, nullptr});
     FWriting->FWriter = FWriting->FKey->Writer(*FWriting->FDocument);
-    const int parts = FWriting->FWriter->Parts();
-    const bool more = FWriting->FWriter->WriteSome(parts <= cPartsAtOnce ? parts : cFirstParts);
-    KeyView->setDocument(FWriting->FDocument);
-    KeyView->moveCursor(QTextCursor::Start);
-    if (!more) {
+    if (FWriting->FWriter->Parts() <= cPartsAtOnce) {
+        FWriting->FWriter->WriteSome(cPartsAtOnce);
         FinishWriting();
         return;
     }
+    FWriting->FFirstPage = newDocument(this);
+    FWriting->FKey->Writer(*FWriting->FFirstPage)->WriteSome(cFirstParts);
+    KeyView->setDocument(FWriting->FFirstPage);
+    KeyView->moveCursor(QTextCursor::Start);
     EnableOutput(false);
     StatusLbl->setText(QStringLiteral("Writing the key..."));
     CancelBn->show();
@@ -302,6 +309,8 @@ void TKeyPrintForm::FinishWriting()
     CancelBn->hide();
     const std::unique_ptr<TWriting> done = std::move(FWriting);
     done->FWriter.reset();
+    ShowWhole(done->FDocument);
+    delete done->FFirstPage;
     delete FDocument;
     FDocument = done->FDocument;
     FKey = std::move(done->FKey);
@@ -317,9 +326,32 @@ void TKeyPrintForm::DropWriting()
     FWriteTimer->stop();
     CancelBn->hide();
     KeyView->setDocument(FDocument);
-    QTextDocument* document = FWriting->FDocument;
-    FWriting.reset();
-    delete document;
+    const std::unique_ptr<TWriting> dropped = std::move(FWriting);
+    dropped->FWriter.reset();
+    delete dropped->FFirstPage;
+    delete dropped->FDocument;
+}
+
+// The whole key begins as its first parts did, so the view stays on the lines being read: at the
+// couplet at its top (whose anchor lays the whole key out that far), then at the same offset.
+void TKeyPrintForm::ShowWhole(QTextDocument* whole)
+{
+    if (KeyView->document() == FDocument) {
+        KeyView->setDocument(whole);
+        KeyView->moveCursor(QTextCursor::Start);
+        return;
+    }
+    const int offset = KeyView->verticalScrollBar()->value();
+    QString anchor;
+    const int margin = int(KeyView->document()->documentMargin()) + 1;
+    for (QTextBlock block = KeyView->cursorForPosition(QPoint(margin, margin)).block();
+         block.isValid() && anchor.isEmpty(); block = block.previous())
+        if (!block.begin().atEnd())
+            anchor = block.begin().fragment().charFormat().anchorNames().value(0);
+    KeyView->setDocument(whole);
+    if (!anchor.isEmpty())
+        KeyView->scrollToAnchor(anchor);
+    KeyView->verticalScrollBar()->setValue(offset);
 }
 
 void TKeyPrintForm::CancelWriting()

@@ -70,11 +70,13 @@ private:
     void BuildKey();
     std::unique_ptr<TGroupKey> MakeKey(bool inPlayOnly, bool fuzzy);
     void KeepLastKey();
-    // Shows the new key from its first page; a long one is written on part by part between
-    // the window's events, its choices and output waiting until it is whole.
+    // Shows the new key; a long one from its first parts at once, while the whole is written
+    // part by part between the window's events, its choices and output waiting until it is
+    // whole.
     void StartWriting(std::unique_ptr<TGroupKey> key, bool inPlayOnly, bool fuzzy);
     void WriteMore();
     void FinishWriting();
+    void ShowWhole(QTextDocument* whole);
     // The key being written goes, and the one before is shown again.
     void DropWriting();
     void CancelWriting();
