@@ -5,6 +5,7 @@
 #include "keygen/TGroupKey.h"
 #include "keyprint/TKeyPrintForm.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,11 +13,15 @@
 #include <QTextBrowser>
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+
 // File > "Print a key for this group..." on the sample-data tool's synthetic species, in the
 // real dialog: the time is from opening it to the first page of the key painted, the build of
-// the key included, as the user waits for it. Counters: the whole key made (the dialog ready to
-// print it), and the process's resident high water mark over the run. The peers from the same
-// run: the key's build alone, and one page of the key's text laid out and painted in a view of
+// the key included, as the user waits for it. Counters: the CPU time to that page and to the
+// whole key made (the dialog ready to print it), and the process's resident high water mark over
+// the run with its rise over the loaded services, up to the whole key made and after the view
+// has laid all of it out (which it does between events once the key is shown). The peers from the
+// same run: the key's build alone, and one page of the key's text laid out and painted in a view of
 // the same size.
 namespace {
 
@@ -57,9 +62,28 @@ double peakMegabytes()
     return 0;
 }
 
+double residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
+}
+
 double secondsOf(const QElapsedTimer& clock)
 {
     return double(clock.nsecsElapsed()) / 1e9;
+}
+
+// The process's CPU time, in milliseconds: on a loaded machine the wall clock counts the others.
+double cpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 // Arguments: species count, exact matching (0/1).
@@ -68,36 +92,60 @@ void BM_KeyDialogFirstPage(benchmark::State& state)
     TKeyDialogBench& bench = gBenches.Of(int(state.range(0)));
     bench.FIniFiler.FExactMatch = int(state.range(1));
     double whole = 0;
+    double firstCpu = 0;
+    double wholeCpu = 0;
+    double wholeMB = 0;
+    double layoutCpu = 0;
+    const double loaded = residentMegabytes();
     restartPeak();
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
+        const double cpu = cpuMilliseconds();
         TKeyPrintForm form(nullptr);
         form.resize(900, 600);
         form.show();
         form.Initialise(&bench.FIniFiler, &bench.FTree);
         form.KeyView->viewport()->repaint();
         state.SetIterationTime(secondsOf(clock));
+        firstCpu += cpuMilliseconds() - cpu;
         while (!form.PdfBn->isEnabled())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         whole += secondsOf(clock);
+        wholeCpu += cpuMilliseconds() - cpu;
+        const double shown = cpuMilliseconds();
+        wholeMB += peakMegabytes() - loaded;
+        // The view lays the rest of the key out between events once it is shown, as the user
+        // scrolls or not; here all at once.
+        form.KeyView->document()->documentLayout()->documentSize();
+        layoutCpu += cpuMilliseconds() - shown;
     }
-    state.counters["whole_ms"] = 1000 * whole / double(state.iterations());
+    const auto perRun = [&](double total) { return total / double(state.iterations()); };
+    state.counters["first_cpu_ms"] = perRun(firstCpu);
+    state.counters["whole_ms"] = 1000 * perRun(whole);
+    state.counters["whole_cpu_ms"] = perRun(wholeCpu);
+    state.counters["whole_added_MB"] = perRun(wholeMB);
+    state.counters["view_layout_cpu_ms"] = perRun(layoutCpu);
     state.counters["peak_MB"] = peakMegabytes();
+    state.counters["added_MB"] = peakMegabytes() - loaded;
 }
 
 void BM_KeyDialogBuildPeer(benchmark::State& state)
 {
     TKeyDialogBench& bench = gBenches.Of(int(state.range(0)));
     TServer& server = *bench.FTree.GetServer();
+    double cpuTotal = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
+        const double cpu = cpuMilliseconds();
         benchmark::DoNotOptimize(TGroupKey::Make(server.Session(), *bench.FTree.GetDefn(),
                                                  *bench.FTree.GetSpeciesList(), false,
                                                  state.range(1) == 0, {}));
         state.SetIterationTime(secondsOf(clock));
+        cpuTotal += cpuMilliseconds() - cpu;
     }
+    state.counters["cpu_ms"] = cpuTotal / double(state.iterations());
 }
 
 // One A4 page of leads, as long as the key's, in a view of the dialog's size.
