@@ -8,12 +8,9 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <benchmark/benchmark.h>
-
-#include <ctime>
 
 // File > "Print a key for this group..." on the sample-data tool's synthetic species, in the
 // real dialog: the time is from opening it to the first page of the key painted, the build of
@@ -44,46 +41,9 @@ public:
 
 TBenchCache<TKeyDialogBench> gBenches;
 
-void restartPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
-
-double peakMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    return 0;
-}
-
-double residentMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    return 0;
-}
-
 double secondsOf(const QElapsedTimer& clock)
 {
     return double(clock.nsecsElapsed()) / 1e9;
-}
-
-// The process's CPU time, in milliseconds: on a loaded machine the wall clock counts the others.
-double cpuMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 // Arguments: species count, exact matching (0/1).
@@ -96,29 +56,29 @@ void BM_KeyDialogFirstPage(benchmark::State& state)
     double wholeCpu = 0;
     double wholeMB = 0;
     double layoutCpu = 0;
-    const double loaded = residentMegabytes();
-    restartPeak();
+    const double loaded = MemoryMegabytes("VmRSS");
+    RestartPeakMemory();
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        const double cpu = cpuMilliseconds();
+        const double cpu = ProcessCpuMilliseconds();
         TKeyPrintForm form(nullptr);
         form.resize(900, 600);
         form.show();
         form.Initialise(&bench.FIniFiler, &bench.FTree);
         form.KeyView->viewport()->repaint();
         state.SetIterationTime(secondsOf(clock));
-        firstCpu += cpuMilliseconds() - cpu;
+        firstCpu += ProcessCpuMilliseconds() - cpu;
         while (!form.PdfBn->isEnabled())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         whole += secondsOf(clock);
-        wholeCpu += cpuMilliseconds() - cpu;
-        const double shown = cpuMilliseconds();
-        wholeMB += peakMegabytes() - loaded;
+        wholeCpu += ProcessCpuMilliseconds() - cpu;
+        const double shown = ProcessCpuMilliseconds();
+        wholeMB += MemoryMegabytes("VmHWM") - loaded;
         // The view lays the rest of the key out between events once it is shown, as the user
         // scrolls or not; here all at once.
         form.KeyView->document()->documentLayout()->documentSize();
-        layoutCpu += cpuMilliseconds() - shown;
+        layoutCpu += ProcessCpuMilliseconds() - shown;
     }
     const auto perRun = [&](double total) { return total / double(state.iterations()); };
     state.counters["first_cpu_ms"] = perRun(firstCpu);
@@ -126,8 +86,8 @@ void BM_KeyDialogFirstPage(benchmark::State& state)
     state.counters["whole_cpu_ms"] = perRun(wholeCpu);
     state.counters["whole_added_MB"] = perRun(wholeMB);
     state.counters["view_layout_cpu_ms"] = perRun(layoutCpu);
-    state.counters["peak_MB"] = peakMegabytes();
-    state.counters["added_MB"] = peakMegabytes() - loaded;
+    state.counters["peak_MB"] = MemoryMegabytes("VmHWM");
+    state.counters["added_MB"] = MemoryMegabytes("VmHWM") - loaded;
 }
 
 void BM_KeyDialogBuildPeer(benchmark::State& state)
@@ -138,12 +98,12 @@ void BM_KeyDialogBuildPeer(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        const double cpu = cpuMilliseconds();
+        const double cpu = ProcessCpuMilliseconds();
         benchmark::DoNotOptimize(TGroupKey::Make(server.Session(), *bench.FTree.GetDefn(),
                                                  *bench.FTree.GetSpeciesList(), false,
                                                  state.range(1) == 0, {}));
         state.SetIterationTime(secondsOf(clock));
-        cpuTotal += cpuMilliseconds() - cpu;
+        cpuTotal += ProcessCpuMilliseconds() - cpu;
     }
     state.counters["cpu_ms"] = cpuTotal / double(state.iterations());
 }
