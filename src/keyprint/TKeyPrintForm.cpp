@@ -309,7 +309,7 @@ void TKeyPrintForm::FinishWriting()
     CancelBn->hide();
     const std::unique_ptr<TWriting> done = std::move(FWriting);
     done->FWriter.reset();
-    ShowWhole(done->FDocument);
+    ShowWhole(done->FDocument, done->FFirstPage != nullptr);
     delete done->FFirstPage;
     delete FDocument;
     FDocument = done->FDocument;
@@ -334,9 +334,9 @@ void TKeyPrintForm::DropWriting()
 
 // The whole key begins as its first parts did, so the view stays on the lines being read: at the
 // couplet at its top (whose anchor lays the whole key out that far), then at the same offset.
-void TKeyPrintForm::ShowWhole(QTextDocument* whole)
+void TKeyPrintForm::ShowWhole(QTextDocument* whole, bool afterFirstPage)
 {
-    if (KeyView->document() == FDocument) {
+    if (!afterFirstPage) {
         KeyView->setDocument(whole);
         KeyView->moveCursor(QTextCursor::Start);
         return;

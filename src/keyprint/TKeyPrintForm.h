@@ -76,7 +76,8 @@ private:
     void StartWriting(std::unique_ptr<TGroupKey> key, bool inPlayOnly, bool fuzzy);
     void WriteMore();
     void FinishWriting();
-    void ShowWhole(QTextDocument* whole);
+    // Shows the whole key in place of its first parts, or of the key before.
+    void ShowWhole(QTextDocument* whole, bool afterFirstPage);
     // The key being written goes, and the one before is shown again.
     void DropWriting();
     void CancelWriting();
