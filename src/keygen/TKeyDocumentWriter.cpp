@@ -63,12 +63,13 @@ struct TLines
     qreal FHeight = 0;
 };
 
+// The layout is made lazily: asking where the block stands lays it out.
 TLines linesOf(const QAbstractTextDocumentLayout& layout, const QTextBlock& block)
 {
+    const qreal top = layout.blockBoundingRect(block).top();
     const QTextLayout& lines = *block.layout();
     if (lines.lineCount() == 0)
         return {};
-    const qreal top = layout.blockBoundingRect(block).top();
     TLines of{top + lines.lineAt(0).rect().top(),
               top + lines.lineAt(lines.lineCount() - 1).rect().bottom(), 0};
     for (int l = 0; l < lines.lineCount(); ++l)
@@ -83,7 +84,7 @@ int pageOf(qreal y, qreal pageHeight)
 
 // A reader answers a couplet as one question, so a couplet that fits on a page and would be
 // split by its end starts the next page instead. The walk goes down the document as the layout
-// is made: a break then lays out again only the little already made after it, not the whole key.
+// is made: a break then lays out again only what was already made after it, not the whole key.
 void keepCoupletsWhole(QTextDocument& laidOut, qreal pageHeight)
 {
     const QAbstractTextDocumentLayout& layout = *laidOut.documentLayout();
@@ -94,11 +95,15 @@ void keepCoupletsWhole(QTextDocument& laidOut, qreal pageHeight)
         const TLines b = linesOf(layout, first.next());
         // The foot of the last line may be the very end of its page.
         const int lastPage = int(std::ceil(b.FBottom / pageHeight)) - 1;
-        if (lastPage == pageOf(a.FTop, pageHeight) || a.FHeight + b.FHeight > pageHeight)
+        const bool fits = a.FHeight > 0 && b.FHeight > 0 && a.FHeight + b.FHeight <= pageHeight;
+        if (!fits || lastPage == pageOf(a.FTop, pageHeight))
             continue;
         QTextBlockFormat format = first.blockFormat();
         format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         QTextCursor(first).setBlockFormat(format);
+        // The layout would only move the paragraphs after the break, whose lines then cross
+        // the ends of pages: it lays them out again, as far as it had gone.
+        laidOut.markContentsDirty(first.position(), laidOut.characterCount() - first.position());
     }
 }
 
@@ -118,8 +123,8 @@ void TKeyDocumentWriter::AddPages(QTextDocument& laidOut, qreal pageHeight)
         const QString lead = block.blockFormat().stringProperty(cLeadTag);
         // A line that would cross the foot of a page starts the next one, so the page is
         // the first line's, not the paragraph's, whose top margin may stay behind.
-        if (!lead.isEmpty() && block.layout()->lineCount() > 0)
-            pages[lead] = pageOf(linesOf(layout, block).FTop, pageHeight) + 1;
+        if (const TLines lines = linesOf(layout, block); !lead.isEmpty() && lines.FHeight > 0)
+            pages[lead] = pageOf(lines.FTop, pageHeight) + 1;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment part = it.fragment();
             const QString entry = part.charFormat().stringProperty(cLeadTag);
