@@ -26,6 +26,13 @@ void StartBenchServices(const QString& dir, int count, TMainFormLink& mainForm, 
 // the application ends, so that no window outlives it.
 int RunWidgetBenchmarks(int argc, char** argv, const std::function<void()>& freeBenches);
 
+// The kernel keeps the high water mark of the resident set until told to start it again.
+void RestartPeakMemory();
+// The process's resident set ("VmRSS") or its high water mark ("VmHWM") in megabytes.
+double MemoryMegabytes(const char* field);
+// The process's CPU time, in milliseconds: on a loaded machine the wall clock counts the others.
+double ProcessCpuMilliseconds();
+
 // One bench per species count, made at its first use and kept for the later runs.
 template <class TBench> class TBenchCache
 {

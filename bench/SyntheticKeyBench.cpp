@@ -5,7 +5,6 @@
 #include "keygen/TAcceptedStates.h"
 #include "keygen/TKeyBuilder.h"
 
-#include <QFile>
 #include <benchmark/benchmark.h>
 
 // Dichotomous keys to the sample-data tool's synthetic species, loaded by the real services,
@@ -30,35 +29,16 @@ public:
 
 TBenchCache<TKeySpecies> gBenches;
 
-// The kernel keeps the high water mark of the resident set until told to start it again.
-void restartPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
-
-double peakMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    return 0;
-}
-
 // Arguments: species count, exact matching (0/1).
 void BM_SyntheticKey(benchmark::State& state)
 {
     TKeySpecies& bench = gBenches.Of(int(state.range(0)));
     const TAcceptedStates states(bench.FItems, state.range(1) == 0, true);
     TDichotomousKey key;
-    restartPeak();
+    RestartPeakMemory();
     for (auto _ : state)
         key = TKeyBuilder::Build(states);
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] = MemoryMegabytes("VmHWM");
     const TDichotomousKey::TDepths depths = key.Depths(states.SpeciesCount());
     const TDichotomousKey::TLeaves leaves = key.Leaves();
     state.counters["couplets"] = double(key.FCouplets.size());

@@ -56,6 +56,11 @@ void TGroupKey::Write(QTextDocument& document) const
     TKeyDocumentWriter::Write(document, FKey, FStates, FWords, FTitle);
 }
 
+std::unique_ptr<TKeyDocumentWriter> TGroupKey::Writer(QTextDocument& document) const
+{
+    return std::make_unique<TKeyDocumentWriter>(document, FKey, FStates, FWords, FTitle);
+}
+
 QByteArray TGroupKey::Html() const
 {
     return TKeyHtmlWriter::Write(FKey, FStates, FWords, FTitle);

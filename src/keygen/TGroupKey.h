@@ -11,6 +11,7 @@
 
 class QTextDocument;
 class TDefn;
+class TKeyDocumentWriter;
 class TSession;
 class TSpeciesList;
 
@@ -31,6 +32,8 @@ public:
     bool Fuzzy() const { return FStates.Fuzzy(); }
     const QString& Title() const { return FTitle; }
     void Write(QTextDocument& document) const;
+    // Writes the key into the document part by part; the key must outlive the writer.
+    std::unique_ptr<TKeyDocumentWriter> Writer(QTextDocument& document) const;
     QByteArray Html() const;
 
     // The species of the group, or those the search leaves.

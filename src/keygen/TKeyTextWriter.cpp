@@ -100,20 +100,29 @@ QString TKeyTextWriter::Note()
 QString TKeyTextWriter::Write(const TDichotomousKey& key, const TAcceptedStates& states,
                               const TKeyWords& words, const QString& title)
 {
-    QStringList lines{title, Summary(key, states), QString()};
+    QStringList lines;
+    WriteParts(key, states, words, title, [&lines](const QStringList& part) { lines << part; });
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+void TKeyTextWriter::WriteParts(const TDichotomousKey& key, const TAcceptedStates& states,
+                                const TKeyWords& words, const QString& title, const TPart& part)
+{
+    QStringList head{title, Summary(key, states), QString()};
     if (key.FCouplets.empty())
-        lines << (key.FRoot.empty() ? QStringLiteral("No species.") : LeafWords(states, key.FRoot));
+        head << (key.FRoot.empty() ? QStringLiteral("No species.") : LeafWords(states, key.FRoot));
+    part(head);
     for (size_t c = 0; c < key.FCouplets.size(); ++c) {
         const TKeyCouplet& couplet = key.FCouplets[c];
+        QStringList lines;
         for (int lead = 0; lead < 2; ++lead) {
             const TKeyLead& l = couplet.FLeads[lead];
             const QString target =
                 l.FCouplet != 0 ? QString::number(l.FCouplet) : LeafWords(states, l);
             lines << leaderLine(Tag(c, lead), Question(words, states, couplet, lead), target);
         }
-        lines << QString();
+        part(lines << QString());
     }
     if (!key.FCouplets.empty())
-        lines << Note();
-    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+        part({Note()});
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class TAcceptedStates;
 class TKeyWords;
@@ -13,8 +14,16 @@ class TKeyWords;
 class TKeyTextWriter
 {
 public:
+    // Given the lines of the key a part at a time: the title and summary, each couplet, and
+    // the closing note.
+    using TPart = std::function<void(const QStringList& lines)>;
+
     static QString Write(const TDichotomousKey& key, const TAcceptedStates& states,
                          const TKeyWords& words, const QString& title);
+    // The same lines as Write, told part by part as they are made, so that a long key can be
+    // sent on while the rest is written.
+    static void WriteParts(const TDichotomousKey& key, const TAcceptedStates& states,
+                           const TKeyWords& words, const QString& title, const TPart& part);
 
     // "3b", the tag of a lead; couplet is the index, from 0.
     static QString Tag(size_t couplet, int lead);

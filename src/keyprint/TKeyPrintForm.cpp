@@ -31,10 +31,13 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -43,7 +46,33 @@ constexpr int cShowProgressAfterMs = 500;
 // How often a build lets the window system's events run: often enough for Cancel to answer
 // at once, seldom enough to cost the build nothing.
 constexpr qint64 cEventsEveryMs = 50;
+// A key of more parts (couplets and entries of the index) is shown from its first page and
+// written on between events, in slices short enough for the window to answer at once.
+constexpr int cPartsAtOnce = 2000;
+constexpr int cFirstParts = 200;
+constexpr int cPartsPerStep = 50;
+constexpr qint64 cSliceMs = 30;
+
+QTextDocument* newDocument(QObject* owner)
+{
+    auto* document = new QTextDocument(owner);
+    document->setUndoRedoEnabled(false);
+    return document;
+}
 } // namespace
+
+// The whole key is written apart from the view, which would lay out every part as it came;
+// meanwhile the view shows the key's first parts from a document of their own.
+struct TKeyPrintForm::TWriting
+{
+    std::unique_ptr<TGroupKey> FKey;
+    bool FInPlay = false;
+    bool FFuzzy = false;
+    QTextDocument* FDocument = nullptr;
+    QTextDocument* FFirstPage = nullptr;
+    // Reads FKey, so goes before it.
+    std::unique_ptr<TKeyDocumentWriter> FWriter;
+};
 
 TKeyPrintForm::TKeyPrintForm(QWidget* parent) : QDialog(parent)
 {
@@ -69,6 +98,9 @@ TKeyPrintForm::TKeyPrintForm(QWidget* parent) : QDialog(parent)
     KeyView->setOpenLinks(true);
     KeyView->setTabChangesFocus(true);
     KeyView->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
+    FDocument = newDocument(this);
+    KeyView->setDocument(FDocument);
+    FWriteTimer = new QTimer(this);
     StatusLbl = new QLabel(this);
     StatusLbl->setObjectName("StatusLbl");
     // A long path saved to must not widen the dialog: the line takes the room there is, and its
@@ -76,6 +108,8 @@ TKeyPrintForm::TKeyPrintForm(QWidget* parent) : QDialog(parent)
     StatusLbl->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     HelpBn = AddButton("HelpBn", "&Help");
+    CancelBn = AddButton("CancelBn", "Ca&ncel");
+    CancelBn->hide();
     PrintBn = AddButton("PrintBn", "&Print...");
     PreviewBn = AddButton("PreviewBn", "Pre&view...");
     PdfBn = AddButton("PdfBn", "P&DF...");
@@ -88,7 +122,8 @@ TKeyPrintForm::TKeyPrintForm(QWidget* parent) : QDialog(parent)
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(HelpBn);
     buttons->addWidget(StatusLbl, 1);
-    for (QPushButton* button : {PrintBn, PreviewBn, PdfBn, RtfBn, CopyBn, HtmlBn, CloseBn})
+    for (QPushButton* button :
+         {CancelBn, PrintBn, PreviewBn, PdfBn, RtfBn, CopyBn, HtmlBn, CloseBn})
         buttons->addWidget(button);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(choices);
@@ -96,8 +131,8 @@ TKeyPrintForm::TKeyPrintForm(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
     resize(900, 600);
 
-    const QList<QWidget*> order = {GroupRb,   InPlayRb, ExactRb, FuzzyRb, KeyView, HelpBn, PrintBn,
-                                   PreviewBn, PdfBn,    RtfBn,   CopyBn,  HtmlBn,  CloseBn};
+    const QList<QWidget*> order = {GroupRb, InPlayRb,  ExactRb, FuzzyRb, KeyView, HelpBn, CancelBn,
+                                   PrintBn, PreviewBn, PdfBn,   RtfBn,   CopyBn,  HtmlBn, CloseBn};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -116,6 +151,9 @@ TKeyPrintForm::TKeyPrintForm(QWidget* parent) : QDialog(parent)
         SaveAs(QStringLiteral("html"), QStringLiteral("Web pages (*.html *.htm)"),
                &TKeyPrintForm::SaveHtml);
     });
+    connect(CancelBn, &QPushButton::clicked, this, &TKeyPrintForm::CancelWriting);
+    connect(FWriteTimer, &QTimer::timeout, this,
+            [this] { Guarded("WriteKey", [this] { WriteMore(); }); });
     connect(CopyBn, &QPushButton::clicked, this, &TKeyPrintForm::CopyBnClick);
     connect(HelpBn, &QPushButton::clicked, this, &TKeyPrintForm::HelpBnClick);
     connect(CloseBn, &QPushButton::clicked, this, &QDialog::accept);
@@ -168,15 +206,13 @@ void TKeyPrintForm::BuildKey()
 {
     const bool inPlayOnly = InPlayRb->isChecked();
     const bool fuzzy = FuzzyRb->isChecked();
+    DropWriting();
     std::unique_ptr<TGroupKey> key = MakeKey(inPlayOnly, fuzzy);
     if (!key) {
         KeepLastKey();
         return;
     }
-    FKey = std::move(key);
-    FKeyInPlay = inPlayOnly;
-    FKeyFuzzy = fuzzy;
-    ShowKey();
+    StartWriting(std::move(key), inPlayOnly, fuzzy);
 }
 
 std::unique_ptr<TGroupKey> TKeyPrintForm::MakeKey(bool inPlayOnly, bool fuzzy)
@@ -220,6 +256,7 @@ void TKeyPrintForm::KeepLastKey()
     if (FKey) {
         (FKeyInPlay ? InPlayRb : GroupRb)->setChecked(true);
         (FKeyFuzzy ? FuzzyRb : ExactRb)->setChecked(true);
+        ShowKeyStatus();
         return;
     }
     FChoice->setExclusive(false);
@@ -231,10 +268,109 @@ void TKeyPrintForm::KeepLastKey()
     EnableOutput(false);
 }
 
-void TKeyPrintForm::ShowKey()
+void TKeyPrintForm::StartWriting(std::unique_ptr<TGroupKey> key, bool inPlayOnly, bool fuzzy)
 {
-    FKey->Write(*KeyView->document());
+    FWriting.reset(
+        new TWriting{std::move(key), inPlayOnly, fuzzy, newDocument(this), nullptr, nullptr});
+    FWriting->FWriter = FWriting->FKey->Writer(*FWriting->FDocument);
+    if (FWriting->FWriter->Parts() <= cPartsAtOnce) {
+        FWriting->FWriter->WriteSome(cPartsAtOnce);
+        FinishWriting();
+        return;
+    }
+    FWriting->FFirstPage = newDocument(this);
+    FWriting->FKey->Writer(*FWriting->FFirstPage)->WriteSome(cFirstParts);
+    KeyView->setDocument(FWriting->FFirstPage);
     KeyView->moveCursor(QTextCursor::Start);
+    EnableOutput(false);
+    StatusLbl->setText(QStringLiteral("Writing the key..."));
+    CancelBn->show();
+    FWriteTimer->start(0);
+}
+
+void TKeyPrintForm::WriteMore()
+{
+    QElapsedTimer slice;
+    slice.start();
+    TKeyDocumentWriter& writer = *FWriting->FWriter;
+    while (writer.WriteSome(cPartsPerStep)) {
+        if (slice.elapsed() >= cSliceMs) {
+            StatusLbl->setText(QStringLiteral("Writing the key: %1 % done")
+                                   .arg(qint64(writer.Written()) * 100 / writer.Parts()));
+            return;
+        }
+    }
+    FinishWriting();
+}
+
+void TKeyPrintForm::FinishWriting()
+{
+    FWriteTimer->stop();
+    CancelBn->hide();
+    const std::unique_ptr<TWriting> done = std::move(FWriting);
+    done->FWriter.reset();
+    ShowWhole(done->FDocument, done->FFirstPage != nullptr);
+    delete done->FFirstPage;
+    delete FDocument;
+    FDocument = done->FDocument;
+    FKey = std::move(done->FKey);
+    FKeyInPlay = done->FInPlay;
+    FKeyFuzzy = done->FFuzzy;
+    ShowKeyStatus();
+}
+
+void TKeyPrintForm::DropWriting()
+{
+    if (!FWriting)
+        return;
+    FWriteTimer->stop();
+    CancelBn->hide();
+    KeyView->setDocument(FDocument);
+    const std::unique_ptr<TWriting> dropped = std::move(FWriting);
+    dropped->FWriter.reset();
+    delete dropped->FFirstPage;
+    delete dropped->FDocument;
+}
+
+// The whole key begins as its first parts did, so the view stays on the lines being read: at the
+// couplet at its top (whose anchor lays the whole key out that far), then at the same offset.
+void TKeyPrintForm::ShowWhole(QTextDocument* whole, bool afterFirstPage)
+{
+    if (!afterFirstPage) {
+        KeyView->setDocument(whole);
+        KeyView->moveCursor(QTextCursor::Start);
+        return;
+    }
+    const int offset = KeyView->verticalScrollBar()->value();
+    QString anchor;
+    const int margin = int(KeyView->document()->documentMargin()) + 1;
+    for (QTextBlock block = KeyView->cursorForPosition(QPoint(margin, margin)).block();
+         block.isValid() && anchor.isEmpty(); block = block.previous())
+        if (!block.begin().atEnd())
+            anchor = block.begin().fragment().charFormat().anchorNames().value(0);
+    KeyView->setDocument(whole);
+    if (!anchor.isEmpty())
+        KeyView->scrollToAnchor(anchor);
+    KeyView->verticalScrollBar()->setValue(offset);
+}
+
+void TKeyPrintForm::CancelWriting()
+{
+    DropWriting();
+    KeepLastKey();
+}
+
+void TKeyPrintForm::reject()
+{
+    if (FWriting) {
+        CancelWriting();
+        return;
+    }
+    QDialog::reject();
+}
+
+void TKeyPrintForm::ShowKeyStatus()
+{
     StatusLbl->setText(QStringLiteral("%1 species, %2 couplets")
                            .arg(FKey->SpeciesCount())
                            .arg(FKey->CoupletCount()));

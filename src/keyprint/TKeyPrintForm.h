@@ -10,6 +10,7 @@ class QPushButton;
 class QRadioButton;
 class QTextBrowser;
 class QTextDocument;
+class QTimer;
 class TGroupKey;
 class TIniFiler;
 class TTreeDefnServer;
@@ -17,7 +18,9 @@ class TTreeDefnServer;
 // "Print a key for this group": a dichotomous key to the species of the current group, or to
 // those the search leaves, in exact or fuzzy matching (the current setting first), shown as it
 // will print, and printed, previewed, saved as PDF, RTF
-// or one HTML file that opens in any browser, or copied.
+// or one HTML file that opens in any browser, or copied. A long key shows its first page as soon
+// as it is built and is written on while the dialog answers; Cancel (or Escape) then goes back to
+// the key shown before.
 class TKeyPrintForm : public QDialog
 {
     Q_OBJECT
@@ -41,6 +44,8 @@ public:
     QRadioButton* FuzzyRb = nullptr;
     QTextBrowser* KeyView = nullptr;
     QLabel* StatusLbl = nullptr;
+    // Shown while a key is written.
+    QPushButton* CancelBn = nullptr;
     QPushButton* PrintBn = nullptr;
     QPushButton* PreviewBn = nullptr;
     QPushButton* PdfBn = nullptr;
@@ -50,7 +55,12 @@ public:
     QPushButton* HelpBn = nullptr;
     QPushButton* CloseBn = nullptr;
 
+protected:
+    void reject() override;
+
 private:
+    struct TWriting;
+
     QPushButton* AddButton(const QString& name, const QString& text);
     // A titled box of two choices, one stop for Tab; choosing either builds the key again.
     QGroupBox* AddChoice(const QString& title, QButtonGroup*& group, QRadioButton* first,
@@ -60,7 +70,18 @@ private:
     void BuildKey();
     std::unique_ptr<TGroupKey> MakeKey(bool inPlayOnly, bool fuzzy);
     void KeepLastKey();
-    void ShowKey();
+    // Shows the new key; a long one from its first parts at once, while the whole is written
+    // part by part between the window's events, its choices and output waiting until it is
+    // whole.
+    void StartWriting(std::unique_ptr<TGroupKey> key, bool inPlayOnly, bool fuzzy);
+    void WriteMore();
+    void FinishWriting();
+    // Shows the whole key in place of its first parts, or of the key before.
+    void ShowWhole(QTextDocument* whole, bool afterFirstPage);
+    // The key being written goes, and the one before is shown again.
+    void DropWriting();
+    void CancelWriting();
+    void ShowKeyStatus();
     void EnableOutput(bool on);
     void PrintOrPreview(bool preview);
     // Asks for a file of the kind, the key's title offered as its name, then saves it there.
@@ -79,4 +100,8 @@ private:
     // The choices FKey was built for.
     bool FKeyInPlay = false;
     bool FKeyFuzzy = false;
+    // FKey's document (owned by this dialog, as every document the view shows).
+    QTextDocument* FDocument = nullptr;
+    std::unique_ptr<TWriting> FWriting;
+    QTimer* FWriteTimer = nullptr;
 };

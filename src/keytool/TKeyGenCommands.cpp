@@ -9,6 +9,7 @@
 #include "TKeyTarget.h"
 #include "TKeyVocabulary.h"
 #include "TNameLookup.h"
+#include "TUtf8Buffer.h"
 #include "core/AtomicWrite.h"
 #include "core/TSpeciesList.h"
 #include "data/TServer.h"
@@ -24,6 +25,8 @@
 
 #include <QFileInfo>
 #include <QJsonDocument>
+
+#include <memory>
 
 namespace {
 
@@ -131,6 +134,33 @@ QByteArray document(Format form, const TDichotomousKey& key, const TAcceptedStat
     return TKeyTextWriter::Write(key, states, words, title).toUtf8();
 }
 
+// The key as text, sent on a couplet at a time while the rest is written: a key to tens of
+// thousands of species starts at once, and stopping the tool stops it there.
+void streamText(TKeyOutput& out, TAcceptedStates states, TDichotomousKey key, TKeyWords words,
+                const QString& title)
+{
+    struct TKeyText
+    {
+        TAcceptedStates FStates;
+        TDichotomousKey FKey;
+        TKeyWords FWords;
+        QString FTitle;
+    };
+    // The lines are written after the command returns, so the writer keeps what they read.
+    const auto kept = std::make_shared<const TKeyText>(
+        TKeyText{std::move(states), std::move(key), std::move(words), title});
+    out.Lines([kept](TUtf8Buffer& text) {
+        TKeyTextWriter::WriteParts(kept->FKey, kept->FStates, kept->FWords, kept->FTitle,
+                                   [&text](const QStringList& lines) {
+                                       for (const QString& line : lines) {
+                                           text.Text(line);
+                                           text.Raw("\n");
+                                       }
+                                       text.EntryDone();
+                                   });
+    });
+}
+
 } // namespace
 
 void TKeyGenCommands::Diagnose(const TKeyContext& c, TKeyOutput& out)
@@ -185,15 +215,17 @@ void TKeyGenCommands::Key(const TKeyContext& c, TKeyOutput& out)
     if (!arguments.isEmpty())
         TKeyTarget::Check(QStringLiteral("key"), fileName, c.FData.IniFiler().FDataDir);
     const Format form = format(c.FOptions, out, !fileName.isEmpty());
-    const TAcceptedStates states = acceptedStates(c);
-    const TDichotomousKey key = TKeyBuilder::Build(states);
-    const TKeyWords words = keyWords(c);
+    TAcceptedStates states = acceptedStates(c);
+    TDichotomousKey key = TKeyBuilder::Build(states);
+    TKeyWords words = keyWords(c);
     const QString title =
         QStringLiteral("Key to the %1").arg(speciesInPlay(c, states.SpeciesCount()));
 
     if (fileName.isEmpty()) {
         if (form == Format::Json && out.IsJson())
             out.Json() = keyJson(key, states, words, title, c.FData);
+        else if (form == Format::Text)
+            streamText(out, std::move(states), std::move(key), std::move(words), title);
         else
             out.Text(QString::fromUtf8(document(form, key, states, words, title, c.FData)));
         return;

@@ -15,7 +15,8 @@ public:
     // Told before each page is printed: the page and the last page of the run.
     using TProgress = std::function<void(int page, int lastPage)>;
     // Given the copy laid out in pages of that height before it is printed, so that it can
-    // name the pages where its parts fell. Whatever it adds must not move what it names.
+    // keep parts together on a page and name the pages where its parts fell. Whatever it adds
+    // after naming must not move what it names.
     using TPaging = std::function<void(QTextDocument& laidOut, qreal pageHeight)>;
 
     explicit TDocumentPrinter(const QFont& footerFont, TPaging paging = {});

@@ -13,7 +13,9 @@
 #include "core/EVelloraError.h"
 #include "core/HelpContexts.h"
 #include "core/TSpeciesList.h"
+#include "data/TServer.h"
 #include "keygen/TAcceptedStates.h"
+#include "keygen/TGroupKey.h"
 #include "keygen/TKeyBuilder.h"
 #include "keyprint/TKeyPrintForm.h"
 #include "shell/TContextHelp.h"
@@ -34,7 +36,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 
@@ -87,6 +91,32 @@ protected:
             item->FLatin = QString("Species %1").arg(n);
             ASSERT_TRUE(group.Add(std::move(item)));
         }
+    }
+
+    // The key's output buttons, which wait until the whole key is written.
+    QList<QPushButton*> Outputs() const
+    {
+        return {FForm->PrintBn, FForm->PreviewBn, FForm->PdfBn,
+                FForm->RtfBn,   FForm->CopyBn,    FForm->HtmlBn};
+    }
+
+    // The lines the key view shows, from the top of its window (below the document's margin) to
+    // the foot.
+    QStringList ShownLines() const
+    {
+        QTextBrowser& view = *FForm->KeyView;
+        const int last =
+            view.cursorForPosition(QPoint(8, view.viewport()->height() - 1)).blockNumber();
+        QStringList lines;
+        for (QTextBlock block = view.cursorForPosition(QPoint(8, 6)).block();
+             block.isValid() && block.blockNumber() <= last; block = block.next())
+            lines << block.text();
+        return lines;
+    }
+
+    bool WholeKeyShown() const
+    {
+        return QTest::qWaitFor([this] { return FForm->PdfBn->isEnabled(); }, 120000);
     }
 
     // The words of a key, however it was written, on one line.
@@ -444,6 +474,7 @@ TEST_F(KeyPrintFormTest, ALongBuildShowsProgressAndCancelLeavesNoKey)
 
     cancel = false;
     FForm->GroupRb->click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return FForm->PdfBn->isEnabled(); }, 120000));
     EXPECT_EQ(user.FSeen.size(), 2);
     std::vector<const TSpeciesItem*> species;
     for (const auto& item : FTree.GetSpeciesList()->Items())
@@ -454,6 +485,107 @@ TEST_F(KeyPrintFormTest, ALongBuildShowsProgressAndCancelLeavesNoKey)
               QString("10005 species, %1 couplets").arg(key.FCouplets.size()));
     EXPECT_TRUE(FForm->PdfBn->isEnabled());
 }
+
+// A long key shows its first page as soon as it is built, the rest written while the dialog
+// answers its events. The page shown then is the whole key's, and a view the user scrolled stays
+// on the same lines when the whole key takes its place; the whole key is the one written at once.
+TEST_F(KeyPrintFormTest, ALongKeyShowsItsFirstPageAtOnceAndIsWrittenWhole)
+{
+    AddRandomSpecies(10000);
+    OpenDialog();
+    EXPECT_TRUE(FForm->CancelBn->isVisible());
+    EXPECT_TRUE(FForm->StatusLbl->text().startsWith("Writing the key"));
+    for (QPushButton* button : Outputs())
+        EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+    QScrollBar& scroll = *FForm->KeyView->verticalScrollBar();
+    const QStringList first = ShownLines();
+    ASSERT_GT(first.size(), 10);
+    const int down = 20 * FForm->KeyView->fontMetrics().height();
+    ASSERT_GT(scroll.maximum(), down);
+    scroll.setValue(down);
+    const QStringList further = ShownLines();
+    ASSERT_NE(further, first);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return FForm->StatusLbl->text().endsWith("% done"); }))
+        << "the rest is written a slice at a time, with the window's events between";
+
+    ASSERT_TRUE(WholeKeyShown());
+    EXPECT_FALSE(FForm->CancelBn->isVisible());
+    EXPECT_EQ(scroll.value(), down);
+    EXPECT_EQ(ShownLines(), further);
+    scroll.setValue(0);
+    EXPECT_EQ(ShownLines(), first);
+    FForm->KeyView->viewport()->grab().save("/tmp/kd-after.png");
+    const std::unique_ptr<TGroupKey> key = TGroupKey::Make(
+        FTree.GetServer()->Session(), *FTree.GetDefn(), *FTree.GetSpeciesList(), false, false, {});
+    QTextDocument whole;
+    key->Write(whole);
+    EXPECT_EQ(FForm->Document().toPlainText(), whole.toPlainText());
+    EXPECT_EQ(FForm->StatusLbl->text(),
+              QString("10005 species, %1 couplets").arg(key->CoupletCount()));
+}
+
+struct CancelCase
+{
+    const char* name;
+    bool keyBefore;
+    bool escape;
+};
+
+class KeyWritingCancelTest : public KeyPrintFormTest,
+                             public ::testing::WithParamInterface<CancelCase>
+{
+};
+
+// Cancel, or Escape, while a long key is written leaves the dialog open with the key shown
+// before and its choices, or with no key and no choice taken when there was none; nothing of the
+// new key stays, and a choice then builds it whole.
+TEST_P(KeyWritingCancelTest, GoesBackToTheKeyBefore)
+{
+    const CancelCase& c = GetParam();
+    QString before;
+    if (c.keyBefore) {
+        OpenDialog();
+        before = FForm->Document().toHtml();
+    }
+    AddRandomSpecies(10000);
+    if (c.keyBefore)
+        FForm->FuzzyRb->click();
+    else
+        OpenDialog();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return FForm->StatusLbl->text().endsWith("% done"); }));
+    if (c.escape)
+        QTest::keyClick(FForm->KeyView, Qt::Key_Escape);
+    else
+        FForm->CancelBn->click();
+    QApplication::processEvents();
+
+    EXPECT_TRUE(FForm->isVisible());
+    EXPECT_FALSE(FForm->CancelBn->isVisible());
+    if (c.keyBefore)
+        EXPECT_EQ(FForm->Document().toHtml(), before);
+    else
+        EXPECT_TRUE(FForm->Document().isEmpty());
+    EXPECT_EQ(FForm->GroupRb->isChecked(), c.keyBefore);
+    EXPECT_FALSE(FForm->InPlayRb->isChecked());
+    EXPECT_TRUE(FForm->ExactRb->isChecked());
+    EXPECT_EQ(FForm->StatusLbl->text(),
+              c.keyBefore ? QString("5 species, 2 couplets")
+                          : QString("The key was not built: choose the species to key."));
+    for (QPushButton* button : Outputs())
+        EXPECT_EQ(button->isEnabled(), c.keyBefore) << button->objectName().toStdString();
+
+    // A choice made while a key is written stops it for the new one.
+    FForm->GroupRb->click();
+    FForm->FuzzyRb->click();
+    ASSERT_TRUE(WholeKeyShown());
+    EXPECT_TRUE(FForm->Document().toPlainText().startsWith(
+        "Key to the 10005 species of group Default (fuzzy matching)"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Writing, KeyWritingCancelTest,
+                         ::testing::Values(CancelCase{"KeyBeforeCancel", true, false},
+                                           CancelCase{"NoKeyBeforeEscape", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeyPrintFormTest, KeyboardWalksTheDialogAndEnterEscapeAndF1Answer)
 {
