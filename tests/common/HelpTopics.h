@@ -55,8 +55,9 @@ inline void ExpectHelpOnKey(QWidget* control, QKeyCombination key, int context)
         [&viewer] { return (viewer = THelpViewer::Find(ProgramHelpFile())) != nullptr; }, 1000));
     // On a busy machine the window shows, and moves to its topic, a moment after it is made.
     const QString topic = QString("Topic %1").arg(context);
-    if (!QTest::qWaitFor([&viewer, &topic] { return TopicShown(viewer) == topic; }, 2000))
+    if (!QTest::qWaitFor([&viewer, &topic] { return TopicShown(viewer) == topic; }, 2000)) {
         EXPECT_EQ(TopicShown(viewer), topic);
+    }
     EXPECT_TRUE(window->isVisible());
     delete viewer;
 }
