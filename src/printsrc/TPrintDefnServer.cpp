@@ -94,6 +94,12 @@ void TPrintDefnServer::GetData(int id, QTextDocument& target, const TParts& part
     WriteImageMeasures(target);
 }
 
+bool TPrintDefnServer::HasNotes(int id)
+{
+    OpenTable(*FNotesTable);
+    return FNotesTable->FindKey({TIniFiler::PackLevelId(ltSpecies, id)});
+}
+
 // The species is named by a line of its two names, the chosen kind first and the Latin one in
 // italics.
 void TPrintDefnServer::WriteNames(QTextDocument& target) const

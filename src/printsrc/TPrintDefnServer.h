@@ -36,6 +36,8 @@ public:
     // Appends the description of species id at the end of target. Raises EVelloraError when
     // the species, or its reference notes while those are wanted, cannot be found.
     void GetData(int id, QTextDocument& target, const TParts& parts);
+    // Whether species id has a record of reference notes; one made outside the program may not.
+    bool HasNotes(int id);
     // Loads the current record's reference notes, or the user's notes, into the scratch
     // document; the number of lines they hold, 0 for none.
     int GetNotes();

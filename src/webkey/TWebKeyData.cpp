@@ -243,9 +243,11 @@ QJsonObject TWebKeyData::SpeciesPage(int index)
 {
     const TSpeciesList& list = Species();
     const TSpeciesItem& item = *list.Item(index);
+    // A species without notes (the collection check warns of it) has a page all the same.
     QTextDocument notes;
-    FPrint->GetData(item.FId, notes,
-                    {.notes = true, .userNotes = false, .hair = false, .names = false});
+    if (FPrint->HasNotes(item.FId))
+        FPrint->GetData(item.FId, notes,
+                        {.notes = true, .userNotes = false, .hair = false, .names = false});
     QTextDocument hair;
     FPrint->GetData(item.FId, hair,
                     {.notes = false, .userNotes = false, .hair = true, .names = false});

@@ -16,6 +16,7 @@
 #include "data/TSearchDefnServer.h"
 #include "data/TServer.h"
 #include "maps/TMapPlaces.h"
+#include "platform/TQuery.h"
 #include "refdata/TSpeciesWriter.h"
 #include "refdata/TTaskProgress.h"
 #include "webkey/TWebKeyData.h"
@@ -229,6 +230,35 @@ TEST_F(WebSiteTest, ASecondPublishReplacesTheSiteWholeAndLeavesNothingBeside)
     EXPECT_TRUE(
         QFileInfo::exists(QDir(FSite).filePath(QStringLiteral("data/species/%1.js").arg(id))));
     EXPECT_EQ(Strays(), QStringList());
+}
+
+// A species whose notes record is missing, as in data made outside the program, is published
+// with a page of no notes; the others keep theirs.
+TEST_F(WebSiteTest, ASpeciesWithoutNotesHasAPageWithNone)
+{
+    const int bare = Species().Item(0)->FId;
+    const int other = Species().Item(1)->FId;
+    FSearch.CloseDataSets();
+    FServices->CloseDataSets();
+    {
+        TQuery drop(FServices->FDefnServer.GetServer()->Session());
+        drop.SetDatabaseName(cHairDataDb);
+        drop.SetSQL(QStringLiteral("DELETE FROM Notes WHERE id = :id"));
+        drop.SetParam(QStringLiteral("id"), TIniFiler::PackLevelId(ltSpecies, bare));
+        ASSERT_EQ(drop.ExecSQL(), 1);
+    }
+    FServices->Refresh();
+    FSearch.initialise(&FServices->FMainForm, &FServices->FIniFiler, &FServices->FDefnServer);
+
+    ASSERT_TRUE(Publish());
+    const auto notesOf = [this](int id) {
+        return DataOf(QDir(FSite).filePath(
+            QStringLiteral("data/species/%1.js").arg(id)))[QStringLiteral("notes")]
+            .toArray();
+    };
+    EXPECT_TRUE(notesOf(bare).isEmpty());
+    EXPECT_FALSE(notesOf(other).isEmpty());
+    EXPECT_EQ(FSpeciesWritten, Species().Count());
 }
 
 // A folder with anything else in it, a file or a link in the way: refused, nothing touched.
