@@ -117,13 +117,15 @@ protected:
             set.include(place);
         return EncodeFeatureSet(dfLocation, set);
     }
-    // The species whose recorded distribution holds the place.
+    // The species whose recorded distribution holds the place; the whole country holds every
+    // place.
     QList<int> Within(TLocation place) const
     {
         const int32_t bit = EncodeFeatureInt(dfLocation, place);
+        const int32_t everywhere = EncodeFeatureInt(dfLocation, lsAust);
         QList<int> ids;
         for (auto [id, coded] : FRecords.asKeyValueRange())
-            if ((coded & bit) == bit)
+            if ((coded & bit) == bit || (coded & everywhere) != 0)
                 ids << id;
         return ids;
     }
