@@ -114,8 +114,9 @@ int TKeyTool::run(const QStringList& args, TMediaFind media)
     if (command.FMedia && !media)
         TKeyMediaProgram::Exec(args);
 
-    // The tool reads and never writes its tables, and a match reads most of the species table:
-    // mapped, its pages cost neither a system call nor a copy each.
+    // Most commands only read the tables, and a match reads most of the species table: mapped,
+    // its pages cost neither a system call nor a copy each. SQLite keeps the map in step with
+    // the writes of the two import commands.
     TMappedReads::Enable(QByteArrayLiteral(
         "vellora-key: a table file could not be read: it was cut short while it was read, or "
         "the disk failed"));
