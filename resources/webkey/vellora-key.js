@@ -46,7 +46,7 @@ window.VelloraKey = (function () {
   function emptyState() {
     const crit = {};
     for (const f of key.features.list) crit[f.df] = 0;
-    return { crit: crit, loc: 0, stateMap: true, fuzzy: false, tolerance: 0, view: "search", species: 0, couplet: 0, feature: key.features.list[0].option };
+    return { crit: crit, loc: 0, stateMap: key.location.stateMap, fuzzy: false, tolerance: 0, view: "search", species: 0, couplet: 0, feature: key.features.list[0].option };
   }
   // The program's order of the features, which its reasons and ties in the ranking follow.
   function byFeatureOrder() {
@@ -65,7 +65,7 @@ window.VelloraKey = (function () {
     if (s.couplet) parts.push("couplet=" + s.couplet);
     for (const f of key.features.list) if (s.crit[f.df]) parts.push(f.option + "=" + s.crit[f.df]);
     if (s.loc) parts.push(mapOf(s.stateMap).option + "=" + s.loc);
-    else if (!s.stateMap) parts.push("map=region");
+    else if (s.stateMap !== key.location.stateMap) parts.push("map=" + mapOf(s.stateMap).option);
     if (s.fuzzy) parts.push("fuzzy");
     if (s.tolerance) parts.push("tolerance=" + s.tolerance);
     if (s.feature !== key.features.list[0].option) parts.push("page=" + encodeURIComponent(s.feature));
@@ -89,7 +89,7 @@ window.VelloraKey = (function () {
         s.stateMap = name === "state";
         const code = wholeNumber(value, key.location.last);
         s.loc = mapOf(s.stateMap).places.some((p) => p.code === code) ? code : 0;
-      } else if (name === "map") s.stateMap = value !== "region";
+      } else if (name === "map" && (value === "state" || value === "region")) s.stateMap = value === "state";
       else if (name === "fuzzy") s.fuzzy = true;
       else if (name === "tolerance") s.tolerance = wholeNumber(value, cMaxTolerance);
       else if (name === "view" && (value === "key" || value === "species")) s.view = value;

@@ -207,7 +207,9 @@ QJsonObject TWebKeyData::location() const
             {QStringLiteral("outline"), TWebKeyMap::Outline(stateMap)}});
     }
     FIniFiler.FLocStateMap = kept;
+    // The page opens on the map the settings use, as the program and the key tool do.
     return {{QStringLiteral("df"), int(dfLocation)},
+            {QStringLiteral("stateMap"), kept},
             {QStringLiteral("why"), name},
             {QStringLiteral("last"), LastFeatureState(dfLocation)},
             {QStringLiteral("maps"), maps}};
