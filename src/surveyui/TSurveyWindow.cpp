@@ -20,13 +20,17 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
@@ -65,6 +69,13 @@ QTableWidgetItem* numberItem(int value)
     auto* item = new QTableWidgetItem;
     item->setData(Qt::DisplayRole, value);
     return item;
+}
+
+// The name with the characters no file name may hold made "_".
+QString safeFileName(QString name)
+{
+    return name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]")),
+                        QStringLiteral("_"));
 }
 
 QPushButton* button(const QString& caption, const char* name, QWidget* parent)
@@ -115,6 +126,7 @@ TSurveyWindow::TSurveyWindow(std::unique_ptr<TSurveyFile> file, QWidget* parent)
                 [this, format = e.format, what = e.what] { exportAs(format, what); });
         exports->addWidget(b);
     }
+    exports->addWidget(reportButton());
     exports->addStretch();
     QPushButton* close = button(tr("Close"), "CloseBn", this);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
@@ -444,15 +456,90 @@ void TSurveyWindow::saveChart()
                      .arg(QDir::toNativeSeparators(path)));
 }
 
+QPushButton* TSurveyWindow::reportButton()
+{
+    QPushButton* b = button(tr("Case repor&t"), "ReportBn", this);
+    b->setToolTip(tr("The case report of the chosen sample or of the whole survey, each hair's "
+                     "evidence in words"));
+    auto* menu = new QMenu(b);
+    menu->setObjectName(QStringLiteral("ReportMenu"));
+    const struct
+    {
+        QString caption;
+        bool wholeSurvey;
+        TCaseReport::TOutput output;
+    } items[] = {
+        {tr("&Print the sample's report..."), false, TCaseReport::roPrint},
+        {tr("Save the sample's report as P&DF..."), false, TCaseReport::roPdf},
+        {tr("Save the sample's report as &rich text..."), false, TCaseReport::roRtf},
+        {tr("Print the &survey's report..."), true, TCaseReport::roPrint},
+        {tr("Save the survey's report as PD&F..."), true, TCaseReport::roPdf},
+        {tr("Save the survey's report as rich &text..."), true, TCaseReport::roRtf},
+    };
+    for (const auto& item : items) {
+        if (item.wholeSurvey && item.output == TCaseReport::roPrint)
+            menu->addSeparator();
+        QAction* action = menu->addAction(item.caption);
+        action->setObjectName(QStringLiteral("Report%1%2")
+                                  .arg(item.wholeSurvey ? "Survey" : "Sample")
+                                  .arg(item.output));
+        connect(action, &QAction::triggered, this,
+                [this, item] { report(item.wholeSurvey, item.output); });
+    }
+    // The sample's reports are offered while a sample is chosen.
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        for (QAction* action : menu->actions())
+            if (action->objectName().startsWith(QLatin1String("ReportSample")))
+                action->setEnabled(CurrentSample() != 0);
+    });
+    b->setMenu(menu);
+    return b;
+}
+
+void TSurveyWindow::report(bool wholeSurvey, int output)
+{
+    const qint64 sample = wholeSurvey ? 0 : CurrentSample();
+    if (!wholeSurvey && sample == 0)
+        return;
+    try {
+        QTextDocument document;
+        document.setDefaultFont(font());
+        TCaseReport(*FFile, FCaseWords).Build(document, sample);
+        if (output == TCaseReport::roPrint) {
+            QPrinter printer(QPrinter::HighResolution);
+            QPrintDialog dialog(&printer, this);
+            dialog.setWindowTitle(tr("Print the case report"));
+            if (dialog.exec() == QDialog::Accepted)
+                TCaseReport::Print(document, printer, font());
+            return;
+        }
+        const bool pdf = output == TCaseReport::roPdf;
+        const QString name =
+            QFileInfo(FFile->Path()).completeBaseName() +
+            (sample ? QLatin1Char('-') + TSurveySamples(*FFile).Get(sample).FLabel : QString()) +
+            QStringLiteral("-report") + (pdf ? QStringLiteral(".pdf") : QStringLiteral(".rtf"));
+        const QString path = QFileDialog::getSaveFileName(
+            this, tr("Save the case report"),
+            QFileInfo(FFile->Path()).dir().filePath(safeFileName(name)),
+            pdf ? tr("PDF files (*.pdf)") : tr("Rich text files (*.rtf)"));
+        if (path.isEmpty())
+            return;
+        if (pdf)
+            TCaseReport::SavePdf(document, path, font());
+        else
+            TCaseReport::SaveRtf(document, path);
+    } catch (const EVelloraError& error) {
+        ErrorDlg(error.message());
+    }
+}
+
 TSurveyWindow* TSurveyWindow::CreateNew(QWidget* parent, const QString& folder)
 {
     TSurveyDialog dialog(parent);
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;
     const TSurveyInfo info = dialog.Info();
-    QString base = info.FName;
-    base.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]")),
-                 QStringLiteral("_"));
+    const QString base = safeFileName(info.FName);
     try {
         auto* window = new TSurveyWindow(
             TSurveyFile::Create(QDir(folder).filePath(base + TSurveyFile::Extension()), info),

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "TCaseReport.h"
+
 #include <QDialog>
 #include <functional>
 #include <memory>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -39,6 +42,9 @@ public:
     // chosen: the main window's search is set from them.
     void SetExamine(std::function<void(const TSurveySample&)> examine);
     void SetOpenHair(std::function<void(const THairRecord&)> open);
+    // The words the case report gives the criteria and species, from the reference data.
+    void SetCaseWords(TCaseWords words) { FCaseWords = std::move(words); }
+    const TCaseWords& CaseWords() const { return FCaseWords; }
 
 private:
     QWidget* samplesPage();
@@ -55,6 +61,10 @@ private:
     void exportAs(int format, const QString& what);
     void copyResults();
     void saveChart();
+    QPushButton* reportButton();
+    // The case report of the sample chosen, or of the whole survey, printed or saved as
+    // TCaseReport::TOutput says.
+    void report(bool wholeSurvey, int output);
     // Runs a change, telling the user when it cannot be made, and shows the survey again.
     void change(const std::function<void()>& work);
 
@@ -73,4 +83,6 @@ private:
     QPushButton* OpenHairBn = nullptr;
     std::function<void(const TSurveySample&)> FExamine;
     std::function<void(const THairRecord&)> FOpenHair;
+    TCaseWords FCaseWords;
+    QAction* FSampleReport = nullptr;
 };

@@ -1,3 +1,4 @@
+#include "ExternalTools.h"
 #include "ModalScript.h"
 #include "SurveyFixture.h"
 #include "survey/TSurveyHairs.h"
@@ -8,11 +9,15 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 class SurveyWindowTest : public SurveyFixture
@@ -184,5 +189,59 @@ TEST_F(SurveyWindowTest, ASurveyHeldElsewhereIsShownReadOnlyWithItsReason)
     EXPECT_TRUE(reason->isVisible());
     for (const char* name : {"AddBn", "EditBn", "DeleteBn"})
         EXPECT_FALSE(window->findChild<QPushButton*>(QLatin1String(name))->isEnabled()) << name;
+    window->close();
+}
+
+// The case report is reached by keys from the window: Alt+T opens its menu, a letter picks the
+// report of the chosen sample or of the whole survey, and the file is named in the file dialog.
+TEST_F(SurveyWindowTest, TheCaseReportIsSavedByKeysForTheSampleOrTheSurvey)
+{
+    const struct
+    {
+        Qt::Key key;
+        const char* file;
+        QStringList holds;
+        QStringList lacks;
+    } cases[] = {
+        {Qt::Key_D,
+         "alpha.pdf",
+         {"Case report: sample Alpha scat", "Hair 4", "Limitations."},
+         {"Bravo tube"}},
+        {Qt::Key_T,
+         "survey.rtf",
+         {"Case report: Dingo diet", "Sample Alpha scat", "Sample Bravo tube", "Limitations."},
+         {}},
+    };
+    TSurveyWindow* window = Show();
+    auto* grid = window->findChild<QTableWidget*>(QStringLiteral("SamplesGrid"));
+    ASSERT_NE(grid, nullptr);
+    grid->selectRow(0);
+    for (const auto& c : cases) {
+        const QString path = FTemp.filePath(QLatin1String(c.file));
+        ModalScript user([&](QDialog* dialog) {
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            if (!files) {
+                dialog->reject();
+                return;
+            }
+            files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
+            QMetaObject::invokeMethod(files, "accept");
+        });
+        QTimer::singleShot(100, [key = c.key] {
+            if (QWidget* menu = QApplication::activePopupWidget())
+                QTest::keyClick(menu, key);
+        });
+        Keys(window, Qt::Key_T, Qt::AltModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), 10000);
+        EXPECT_EQ(user.FSeen, QStringList{QStringLiteral("QFileDialog")});
+        const QString text =
+            path.endsWith(QLatin1String(".pdf"))
+                ? RunTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")})
+                : RunTool(QStringLiteral("unrtf"), {QStringLiteral("--text"), path});
+        for (const QString& part : c.holds)
+            EXPECT_TRUE(text.contains(part)) << c.file << ": " << part.toStdString();
+        for (const QString& part : c.lacks)
+            EXPECT_FALSE(text.contains(part)) << c.file << ": " << part.toStdString();
+    }
     window->close();
 }
