@@ -166,15 +166,29 @@ TEST_F(SurveyWindowTest, TheResultsPageShowsTheSurveysNumbersAndDrawsThemToScale
     shoot(window, QStringLiteral("survey-results"));
     shoot(chart, QStringLiteral("survey-chart"));
 
-    // The copy button reached by Tab from the table and pressed with the space bar.
+    // Copy and save by their mnemonics. A button pressed by its mnemonic is shown pressed
+    // before it acts, so what it does is waited for.
+    QApplication::clipboard()->clear();
     grid->setFocus();
-    for (int step = 0; step < 5 && QApplication::focusWidget()->objectName() != "CopyBn"; ++step)
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget()->objectName().toStdString(), "CopyBn");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    Keys(window, Qt::Key_O, Qt::AltModifier);
+    QTRY_VERIFY(!QApplication::clipboard()->text().isEmpty());
     const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'));
     ASSERT_GE(lines.size(), 2) << QApplication::clipboard()->text().toStdString();
     EXPECT_EQ(lines.at(1).toStdString(), "Vombatus ursinus\t2\t100.0%\t3\t60.0%");
+
+    const QString png = FTemp.filePath(QStringLiteral("chart.png"));
+    ModalScript user([&](QDialog* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        if (!files) {
+            dialog->reject();
+            return;
+        }
+        files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(png);
+        QMetaObject::invokeMethod(files, "accept");
+    });
+    Keys(window, Qt::Key_P, Qt::AltModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(png), 10000);
+    EXPECT_EQ(QImage(png).size(), chart->size() * 2);
     window->close();
 }
 
