@@ -31,6 +31,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextDocument>
+#include <QTextTable>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -215,10 +217,14 @@ QWidget* TSurveyWindow::resultsPage()
     auto* buttons = new QHBoxLayout;
     QPushButton* copy = button(tr("C&opy results"), "CopyBn", page);
     QPushButton* save = button(tr("Save chart as &picture..."), "SaveChartBn", page);
+    QPushButton* print = button(tr("Pri&nt results..."), "PrintResultsBn", page);
+    QPushButton* pdf = button(tr("Save res&ults as PDF..."), "ResultsPdfBn", page);
     connect(copy, &QPushButton::clicked, this, &TSurveyWindow::copyResults);
     connect(save, &QPushButton::clicked, this, &TSurveyWindow::saveChart);
-    buttons->addWidget(copy);
-    buttons->addWidget(save);
+    connect(print, &QPushButton::clicked, this, [this] { printResults(false); });
+    connect(pdf, &QPushButton::clicked, this, [this] { printResults(true); });
+    for (QPushButton* b : {copy, save, print, pdf})
+        buttons->addWidget(b);
     buttons->addStretch();
     layout->addLayout(buttons);
     return page;
@@ -445,15 +451,86 @@ void TSurveyWindow::saveChart()
         tr("PNG pictures (*.png)"));
     if (path.isEmpty())
         return;
-    const qreal scale = 2;
-    QImage picture((FChart->size() * scale), QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(scale);
-    QPainter painter(&picture);
-    FChart->Paint(painter, QRect(QPoint(), FChart->size()));
-    painter.end();
+    const QImage picture = chartPicture(FChart->size(), 2);
     if (!picture.save(path, "PNG"))
         ErrorDlg(tr("The chart could not be saved as %1: choose a folder you can write to.")
                      .arg(QDir::toNativeSeparators(path)));
+}
+
+QImage TSurveyWindow::chartPicture(const QSize& size, qreal scale) const
+{
+    QImage picture(size * scale, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(scale);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        FChart->Paint(painter, QRect(QPoint(), size));
+    }
+    return picture;
+}
+
+void TSurveyWindow::resultsDocument(QTextDocument& document) const
+{
+    document.setDefaultFont(font());
+    QTextCursor cursor(&document);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    cursor.insertText(tr("Results: %1").arg(FFile->Info().FName), bold);
+    QTextTableFormat table;
+    table.setCellPadding(3);
+    table.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    table.setHeaderRowCount(1);
+    QTextTable* cells =
+        cursor.insertTable(ResultsGrid->rowCount() + 1, ResultsGrid->columnCount(), table);
+    for (int column = 0; column < ResultsGrid->columnCount(); ++column) {
+        cells->cellAt(0, column).firstCursorPosition().insertText(
+            ResultsGrid->horizontalHeaderItem(column)->text(), bold);
+        for (int row = 0; row < ResultsGrid->rowCount(); ++row)
+            cells->cellAt(row + 1, column)
+                .firstCursorPosition()
+                .insertText(ResultsGrid->item(row, column)->text());
+    }
+    cursor.movePosition(QTextCursor::End);
+    // Drawn at four times its size on screen, so that its words stay sharp on paper.
+    const QSize size = FChart->sizeHint().expandedTo(QSize(480, 0));
+    document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("chart")),
+                         chartPicture(size, 4));
+    QTextImageFormat chart;
+    chart.setName(QStringLiteral("chart"));
+    chart.setWidth(size.width());
+    chart.setHeight(size.height());
+    cursor.insertBlock();
+    cursor.insertImage(chart);
+}
+
+void TSurveyWindow::printResults(bool toPdf)
+{
+    QTextDocument document;
+    resultsDocument(document);
+    QPrinter printer(QPrinter::HighResolution);
+    if (toPdf) {
+        const QString path =
+            QFileDialog::getSaveFileName(this, tr("Save the results as PDF"),
+                                         QFileInfo(FFile->Path())
+                                             .dir()
+                                             .filePath(QFileInfo(FFile->Path()).completeBaseName() +
+                                                       QStringLiteral("-results.pdf")),
+                                         tr("PDF files (*.pdf)"));
+        if (path.isEmpty())
+            return;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+    } else {
+        QPrintDialog dialog(&printer, this);
+        dialog.setWindowTitle(tr("Print the results"));
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+    }
+    try {
+        TCaseReport::Print(document, printer, font());
+    } catch (const EVelloraError& error) {
+        ErrorDlg(error.message());
+    }
 }
 
 QPushButton* TSurveyWindow::reportButton()

@@ -7,6 +7,8 @@
 #include <memory>
 
 class QAction;
+class QImage;
+class QTextDocument;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -61,6 +63,12 @@ private:
     void exportAs(int format, const QString& what);
     void copyResults();
     void saveChart();
+    // The chart drawn at size, sharp at scale times as many pixels.
+    QImage chartPicture(const QSize& size, qreal scale) const;
+    // The results table and chart in a document that prints, its chart sharp on paper.
+    void resultsDocument(QTextDocument& document) const;
+    // The results printed, or saved as PDF when toPdf.
+    void printResults(bool toPdf);
     QPushButton* reportButton();
     // The case report of the sample chosen, or of the whole survey, printed or saved as
     // TCaseReport::TOutput says.

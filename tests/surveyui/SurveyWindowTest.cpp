@@ -259,3 +259,39 @@ TEST_F(SurveyWindowTest, TheCaseReportIsSavedByKeysForTheSampleOrTheSurvey)
     }
     window->close();
 }
+
+// The results are saved as PDF by keys: the table's words as on screen (pdftotext gives a
+// ligature the font drew as its letters), and the chart drawn finely enough to read on paper.
+TEST_F(SurveyWindowTest, TheResultsAreSavedAsPdfWithTheChartSharpOnPaper)
+{
+    TSurveyWindow* window = Show();
+    Keys(window, Qt::Key_R, Qt::AltModifier);
+    const QString pdf = FTemp.filePath(QStringLiteral("results.pdf"));
+    ModalScript user([&](QDialog* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        if (!files) {
+            dialog->reject();
+            return;
+        }
+        files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(pdf);
+        QMetaObject::invokeMethod(files, "accept");
+    });
+    Keys(window, Qt::Key_U, Qt::AltModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pdf), 10000);
+    const QString text =
+        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+            .simplified()
+            .normalized(QString::NormalizationForm_KC);
+    for (const char* part : {"Results: Dingo diet, Snowy Mountains", "Frequency of occurrence",
+                             "Vombatus ursinus 2 100.0% 3 60.0%", "not identified 1 20.0%"})
+        EXPECT_TRUE(text.contains(QLatin1String(part))) << part << " in " << text.toStdString();
+    // pdfimages lists each picture with its resolution on the page: the chart's, at least
+    // that of a laser printer.
+    const QStringList pictures =
+        RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(u'\n');
+    ASSERT_GE(pictures.size(), 3) << pictures.join(u'\n').toStdString();
+    const QStringList columns = pictures.at(2).simplified().split(u' ');
+    ASSERT_GE(columns.size(), 14) << pictures.at(2).toStdString();
+    EXPECT_GE(columns.at(12).toInt(), 300) << pictures.at(2).toStdString();
+    window->close();
+}
