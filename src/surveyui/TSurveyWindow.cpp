@@ -1,6 +1,7 @@
 #include "TSurveyWindow.h"
 
 #include "TFrequencyChart.h"
+#include "TRecordHairDialog.h"
 #include "TSampleDialog.h"
 #include "TSurveyDialog.h"
 #include "core/EVelloraError.h"
@@ -20,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
@@ -169,9 +171,16 @@ QWidget* TSurveyWindow::samplesPage()
                       tr("Identified"), tr("Remark")},
                      split);
     HairsGrid->setAccessibleName(tr("Hairs of the sample"));
+    HistoryLb = new QLabel(split);
+    HistoryLb->setObjectName(QStringLiteral("HistoryLb"));
+    HistoryLb->setWordWrap(true);
+    HistoryLb->setTextFormat(Qt::PlainText);
+    HistoryLb->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     split->addWidget(SamplesGrid);
     split->addWidget(HairsGrid);
+    split->addWidget(HistoryLb);
     layout->addWidget(split);
+    connect(HairsGrid, &QTableWidget::itemSelectionChanged, this, &TSurveyWindow::showHistory);
     connect(SamplesGrid, &QTableWidget::itemSelectionChanged, this, &TSurveyWindow::fillHairs);
     connect(SamplesGrid, &QTableWidget::itemActivated, this, &TSurveyWindow::editSample);
 
@@ -191,11 +200,16 @@ QWidget* TSurveyWindow::samplesPage()
     ExamineBn->setToolTip(tr("Search with the sample's place set, to record its next hair"));
     OpenHairBn = button(tr("Open &kept hair"), "OpenHairBn", page);
     OpenHairBn->setToolTip(tr("Set the search to what the chosen hair was identified with"));
+    ChangeBn = button(tr("Chan&ge conclusion..."), "ChangeBn", page);
+    ChangeBn->setToolTip(tr("Change the chosen hair's conclusion; the one before is kept in its "
+                            "history"));
+    connect(ChangeBn, &QPushButton::clicked, this, &TSurveyWindow::changeConclusion);
     connect(ExamineBn, &QPushButton::clicked, this, &TSurveyWindow::examine);
     connect(OpenHairBn, &QPushButton::clicked, this, &TSurveyWindow::openHair);
     connect(HairsGrid, &QTableWidget::itemActivated, this, &TSurveyWindow::openHair);
     buttons->addWidget(ExamineBn);
     buttons->addWidget(OpenHairBn);
+    buttons->addWidget(ChangeBn);
     layout->addLayout(buttons);
     return page;
 }
@@ -300,6 +314,8 @@ void TSurveyWindow::fillHairs()
     }
     ExamineBn->setEnabled(sample && !FFile->ReadOnly() && FExamine);
     OpenHairBn->setEnabled(!hairs.isEmpty() && FOpenHair);
+    ChangeBn->setEnabled(!hairs.isEmpty() && !FFile->ReadOnly());
+    showHistory();
     EditBn->setEnabled(sample && !FFile->ReadOnly());
     DeleteBn->setEnabled(sample && !FFile->ReadOnly());
 }
@@ -360,6 +376,62 @@ void TSurveyWindow::openHair()
     const QList<THairRecord> hairs = TSurveyHairs(*FFile).Of(sample);
     if (row < hairs.size())
         FOpenHair(hairs.at(row));
+}
+
+THairRecord TSurveyWindow::currentHair() const
+{
+    const int row = HairsGrid->currentRow();
+    const qint64 sample = CurrentSample();
+    if (row < 0 || !sample)
+        return {};
+    const QList<THairRecord> hairs = TSurveyHairs(*FFile).Of(sample);
+    return row < hairs.size() ? hairs.at(row) : THairRecord();
+}
+
+void TSurveyWindow::showHistory()
+{
+    const THairRecord hair = currentHair();
+    QStringList lines;
+    if (hair.FId)
+        for (const TConclusionChange& c : TSurveyHairs(*FFile).History(hair.FId))
+            lines << tr("%1, %2 changed it: was %3 (%4), now %5 (%6)")
+                         .arg(QLocale().toString(c.FWhen.toLocalTime(), QLocale::ShortFormat),
+                              c.FBy, c.FWas.SpeciesWords(),
+                              THairConclusion::QualifierName(c.FWas.FQualifier),
+                              c.FNow.SpeciesWords(),
+                              THairConclusion::QualifierName(c.FNow.FQualifier));
+    HistoryLb->setText(hair.FId == 0 ? QString()
+                       : lines.isEmpty()
+                           ? tr("Hair %1: its conclusion has not been changed.").arg(hair.FNumber)
+                           : tr("History of hair %1:\n").arg(hair.FNumber) +
+                                 lines.join(QLatin1Char('\n')));
+}
+
+void TSurveyWindow::changeConclusion()
+{
+    const THairRecord hair = currentHair();
+    if (hair.FId == 0 || FFile->ReadOnly())
+        return;
+    // The species the hair may be said to be: those its conclusion names and those the survey
+    // has concluded other hairs to be, among the ones left in play when it was examined.
+    QList<TSurveyTaxon> offered = hair.FConclusion.FSpecies;
+    for (const THairRecord& other : TSurveyHairs(*FFile).Of(0))
+        for (const TSurveyTaxon& taxon : other.FConclusion.FSpecies)
+            if (hair.FInPlay.contains(taxon.FId) && !offered.contains(taxon))
+                offered << taxon;
+    const QString examiner = FFile->Info().FExaminers.value(0);
+    TRecordHairDialog dialog(TSurveySamples(*FFile).Get(hair.FSample).FLabel, offered, examiner,
+                             this);
+    dialog.setWindowTitle(tr("Change conclusion - hair %1").arg(hair.FNumber));
+    dialog.EditKept(hair.FConclusion);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const int row = HairsGrid->currentRow();
+    change([&] {
+        TSurveyHairs(*FFile).EditConclusion(hair.FId, dialog.Conclusion(),
+                                            dialog.Conclusion().FExaminer);
+    });
+    HairsGrid->setCurrentCell(row, 0);
 }
 
 void TSurveyWindow::change(const std::function<void()>& work)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TCaseReport.h"
+#include "survey/THairRecord.h"
 
 #include <QDialog>
 #include <functional>
@@ -57,6 +58,12 @@ private:
     void filterSamples(const QString& text);
     void examine();
     void openHair();
+    // The chosen hair's conclusion changed in the record dialog, the one before kept in its
+    // history, which is shown under the hairs.
+    void changeConclusion();
+    void showHistory();
+    // The hair chosen in the hairs list; its id 0 when none is.
+    THairRecord currentHair() const;
     void addSample();
     void editSample();
     void deleteSample();
@@ -89,6 +96,8 @@ private:
     TFrequencyChart* FChart = nullptr;
     QPushButton* ExamineBn = nullptr;
     QPushButton* OpenHairBn = nullptr;
+    QPushButton* ChangeBn = nullptr;
+    QLabel* HistoryLb = nullptr;
     std::function<void(const TSurveySample&)> FExamine;
     std::function<void(const THairRecord&)> FOpenHair;
     TCaseWords FCaseWords;

@@ -9,9 +9,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -53,6 +56,8 @@ protected:
                 labels << grid->item(row, 0)->text();
         return labels;
     }
+
+    static qint64 CurrentSampleOf(TSurveyWindow* window) { return window->CurrentSample(); }
 
     static void Keys(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -293,5 +298,61 @@ TEST_F(SurveyWindowTest, TheResultsAreSavedAsPdfWithTheChartSharpOnPaper)
     const QStringList columns = pictures.at(2).simplified().split(u' ');
     ASSERT_GE(columns.size(), 14) << pictures.at(2).toStdString();
     EXPECT_GE(columns.at(12).toInt(), 300) << pictures.at(2).toStdString();
+    window->close();
+}
+
+// A kept hair's conclusion is changed from the hairs list by keys: Escape leaves it as it was,
+// Enter keeps the change with the one before in the hair's history, which is shown.
+TEST_F(SurveyWindowTest, AKeptConclusionIsChangedByKeysWithItsHistoryShown)
+{
+    TSurveyWindow* window = Show();
+    auto* samples = window->findChild<QTableWidget*>(QStringLiteral("SamplesGrid"));
+    auto* hairs = window->findChild<QTableWidget*>(QStringLiteral("HairsGrid"));
+    auto* history = window->findChild<QLabel*>(QStringLiteral("HistoryLb"));
+    ASSERT_NE(history, nullptr);
+    samples->selectRow(0);
+    hairs->setCurrentCell(2, 0);
+    const THairRecord before = TSurveyHairs(window->File()).Of(CurrentSampleOf(window)).at(2);
+    ASSERT_EQ(before.FConclusion.FKind, THairConclusion::ckOneOf);
+    EXPECT_EQ(history->text().toStdString(), "Hair 3: its conclusion has not been changed.");
+    const struct
+    {
+        Qt::Key answer;
+        int changes;
+        THairConclusion::TQualifier qualifier;
+    } cases[] = {
+        {Qt::Key_Escape, 0, THairConclusion::cqCertain},
+        {Qt::Key_Return, 1, THairConclusion::cqPossible},
+    };
+    for (const auto& c : cases) {
+        QStringList offered;
+        ModalScript user([&](QDialog* dialog) {
+            auto* list = dialog->findChild<QListWidget*>(QStringLiteral("SpeciesLb"));
+            for (QListWidgetItem* item : list->selectedItems())
+                offered << item->text();
+            auto* qualifier = dialog->findChild<QComboBox*>(QStringLiteral("QualifierCb"));
+            qualifier->setFocus();
+            QTest::keyClick(qualifier, Qt::Key_End);
+            QTest::keyClick(QApplication::focusWidget(), c.answer);
+        });
+        Keys(window, Qt::Key_G, Qt::AltModifier);
+        QTRY_COMPARE(user.FSeen.size(), 1);
+        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+        // The dialog offers the set as it was concluded.
+        EXPECT_EQ(offered.size(), 2);
+        const THairRecord now = TSurveyHairs(window->File()).Get(before.FId);
+        EXPECT_EQ(now.FConclusion.FQualifier, c.qualifier);
+        EXPECT_EQ(now.FConclusion.FSpecies, before.FConclusion.FSpecies);
+        const QList<TConclusionChange> changes = TSurveyHairs(window->File()).History(before.FId);
+        ASSERT_EQ(changes.size(), c.changes);
+    }
+    const TConclusionChange change = TSurveyHairs(window->File()).History(before.FId).first();
+    EXPECT_EQ(change.FWas, before.FConclusion);
+    EXPECT_EQ(change.FBy.toStdString(), "A. Examiner");
+    EXPECT_TRUE(history->text().contains(QStringLiteral("A. Examiner changed it: was one of")))
+        << history->text().toStdString();
+    EXPECT_TRUE(history->text().contains(QStringLiteral("(certain), now one of")));
+    EXPECT_TRUE(history->text().endsWith(QStringLiteral("(possible)")));
+    shoot(window, QStringLiteral("survey-history"));
     window->close();
 }
