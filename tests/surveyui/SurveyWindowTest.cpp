@@ -66,6 +66,20 @@ protected:
     }
 };
 
+// The user's answer to a file dialog: the file typed as its name; any other dialog refused.
+std::function<void(QDialog*)> NameFile(const QString& path)
+{
+    return [path](QDialog* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        if (!files) {
+            dialog->reject();
+            return;
+        }
+        files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
+        QMetaObject::invokeMethod(files, "accept");
+    };
+}
+
 // Saves the widget as a picture in $VELLORA_SHOTS, when set, to be looked at.
 void shoot(QWidget* widget, const QString& name)
 {
@@ -182,15 +196,7 @@ TEST_F(SurveyWindowTest, TheResultsPageShowsTheSurveysNumbersAndDrawsThemToScale
     EXPECT_EQ(lines.at(1).toStdString(), "Vombatus ursinus\t2\t100.0%\t3\t60.0%");
 
     const QString png = FTemp.filePath(QStringLiteral("chart.png"));
-    ModalScript user([&](QDialog* dialog) {
-        auto* files = qobject_cast<QFileDialog*>(dialog);
-        if (!files) {
-            dialog->reject();
-            return;
-        }
-        files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(png);
-        QMetaObject::invokeMethod(files, "accept");
-    });
+    ModalScript user(NameFile(png));
     Keys(window, Qt::Key_P, Qt::AltModifier);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(png), 10000);
     EXPECT_EQ(QImage(png).size(), chart->size() * 2);
@@ -237,15 +243,7 @@ TEST_F(SurveyWindowTest, TheCaseReportIsSavedByKeysForTheSampleOrTheSurvey)
     grid->selectRow(0);
     for (const auto& c : cases) {
         const QString path = FTemp.filePath(QLatin1String(c.file));
-        ModalScript user([&](QDialog* dialog) {
-            auto* files = qobject_cast<QFileDialog*>(dialog);
-            if (!files) {
-                dialog->reject();
-                return;
-            }
-            files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
-            QMetaObject::invokeMethod(files, "accept");
-        });
+        ModalScript user(NameFile(path));
         QTimer::singleShot(100, [key = c.key] {
             if (QWidget* menu = QApplication::activePopupWidget())
                 QTest::keyClick(menu, key);
@@ -272,15 +270,7 @@ TEST_F(SurveyWindowTest, TheResultsAreSavedAsPdfWithTheChartSharpOnPaper)
     TSurveyWindow* window = Show();
     Keys(window, Qt::Key_R, Qt::AltModifier);
     const QString pdf = FTemp.filePath(QStringLiteral("results.pdf"));
-    ModalScript user([&](QDialog* dialog) {
-        auto* files = qobject_cast<QFileDialog*>(dialog);
-        if (!files) {
-            dialog->reject();
-            return;
-        }
-        files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(pdf);
-        QMetaObject::invokeMethod(files, "accept");
-    });
+    ModalScript user(NameFile(pdf));
     Keys(window, Qt::Key_U, Qt::AltModifier);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pdf), 10000);
     const QString text =
