@@ -67,6 +67,28 @@ QTableWidget* grid(const char* name, const QStringList& headers, QWidget* parent
     return table;
 }
 
+// The hairs list's column of the recorded images linked to the hair.
+constexpr int hcImages = 5;
+
+QString imageNames(const QList<THairImage>& images)
+{
+    QStringList names;
+    for (const THairImage& image : images)
+        names << QFileInfo(image.FPath).fileName();
+    return names.join(QStringLiteral("; "));
+}
+
+// Each image's path and measurements, a line each.
+QString imageWords(const QList<THairImage>& images)
+{
+    QStringList lines;
+    for (const THairImage& image : images)
+        lines << QDir::toNativeSeparators(image.FPath) +
+                     (image.FMeasurements.isEmpty() ? QString()
+                                                    : QStringLiteral(": ") + image.FMeasurements);
+    return lines.join(QLatin1Char('\n'));
+}
+
 // A cell that sorts by its number, not its text.
 QTableWidgetItem* numberItem(int value)
 {
@@ -168,7 +190,7 @@ QWidget* TSurveyWindow::samplesPage()
     SamplesGrid->setAccessibleName(tr("Samples"));
     HairsGrid = grid("HairsGrid",
                      {tr("Hair"), tr("Conclusion"), tr("Qualifier"), tr("Examiner"),
-                      tr("Identified"), tr("Remark")},
+                      tr("Identified"), tr("Images"), tr("Remark")},
                      split);
     HairsGrid->setAccessibleName(tr("Hairs of the sample"));
     HistoryLb = new QLabel(split);
@@ -307,10 +329,12 @@ void TSurveyWindow::fillHairs()
             THairConclusion::QualifierName(c.FQualifier),
             c.FExaminer,
             QLocale().toString(c.FWhen.toLocalTime(), QLocale::ShortFormat),
+            imageNames(hairs.at(row).FImages),
             c.FRemark,
         };
         for (int column = 0; column < cells.size(); ++column)
             HairsGrid->setItem(row, column, new QTableWidgetItem(cells.at(column)));
+        HairsGrid->item(row, hcImages)->setToolTip(imageWords(hairs.at(row).FImages));
     }
     ExamineBn->setEnabled(sample && !FFile->ReadOnly() && FExamine);
     OpenHairBn->setEnabled(!hairs.isEmpty() && FOpenHair);

@@ -35,7 +35,11 @@ protected:
         const qint64 b = samples.Add(Sample(QStringLiteral("Bravo tube")));
         for (const QList<int>& species : {QList<int>{1}, {1}, {2, 3}, {}})
             hairs.Record(Hair(a, species));
-        hairs.Record(Hair(b, {1}));
+        THairRecord imaged = Hair(b, {1});
+        imaged.FImages = {{QStringLiteral("/home/u/images/bravo 1.jpg"),
+                           QStringLiteral("diameter 62 microns at 400x")},
+                          {QStringLiteral("/home/u/images/bravo 2.jpg"), QString()}};
+        hairs.Record(imaged);
     }
 
     // The window of the fixture's survey, shown and active, as the File menu leaves it.
@@ -344,5 +348,36 @@ TEST_F(SurveyWindowTest, AKeptConclusionIsChangedByKeysWithItsHistoryShown)
     EXPECT_TRUE(history->text().contains(QStringLiteral("(certain), now one of")));
     EXPECT_TRUE(history->text().endsWith(QStringLiteral("(possible)")));
     shoot(window, QStringLiteral("survey-history"));
+    window->close();
+}
+
+// The hairs list names the recorded images linked to each hair, their measurements on hover.
+TEST_F(SurveyWindowTest, TheHairsListNamesEachHairsImages)
+{
+    TSurveyWindow* window = Show();
+    auto* samples = window->findChild<QTableWidget*>(QStringLiteral("SamplesGrid"));
+    auto* hairs = window->findChild<QTableWidget*>(QStringLiteral("HairsGrid"));
+    const struct
+    {
+        int sample;
+        QString names;
+        QString words;
+    } cases[] = {
+        {0, QString(), QString()},
+        {1, QStringLiteral("bravo 1.jpg; bravo 2.jpg"),
+         QStringLiteral("/home/u/images/bravo 1.jpg: diameter 62 microns at "
+                        "400x\n/home/u/images/bravo 2.jpg")},
+    };
+    int column = 0;
+    while (column < hairs->columnCount() &&
+           hairs->horizontalHeaderItem(column)->text() != QLatin1String("Images"))
+        ++column;
+    ASSERT_LT(column, hairs->columnCount());
+    for (const auto& c : cases) {
+        samples->selectRow(c.sample);
+        ASSERT_GE(hairs->rowCount(), 1);
+        EXPECT_EQ(hairs->item(0, column)->text(), c.names);
+        EXPECT_EQ(hairs->item(0, column)->toolTip(), c.words);
+    }
     window->close();
 }
