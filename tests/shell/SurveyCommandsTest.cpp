@@ -56,7 +56,7 @@ TEST_F(SurveyCommandsTest, ANewSurveyIsMadeInTheUserFolderAndOfferedAgainFromThe
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->windowTitle().startsWith(QLatin1String("Quoll diet")));
     window->close();
-    QTRY_COMPARE(FForm->findChild<TSurveyWindow*>(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FForm->findChild<TSurveyWindow*>() == nullptr; }));
 
     auto* recent = FForm->findChild<QMenu*>(QStringLiteral("RecentSurveysMu"));
     ASSERT_NE(recent, nullptr);
@@ -224,7 +224,7 @@ TEST_F(SurveyCommandsTest, HairsRecordedThroughSearchAndLookGiveTheSharesATallyG
     FForm->SetMode(mdLook);
     EXPECT_TRUE(FForm->windowTitle().endsWith(QStringLiteral(" - Survey: Road")));
     window->close();
-    QTRY_COMPARE(FForm->findChild<TSurveyWindow*>(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FForm->findChild<TSurveyWindow*>() == nullptr; }));
     EXPECT_FALSE(FForm->windowTitle().contains(QStringLiteral("Road")))
         << FForm->windowTitle().toStdString();
 }

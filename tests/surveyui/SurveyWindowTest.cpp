@@ -63,8 +63,15 @@ protected:
 
     static qint64 CurrentSampleOf(TSurveyWindow* window) { return window->CurrentSample(); }
 
+    // The keys a user presses in the window, which the offscreen platform does not make active
+    // again when a dialog over it closes, as a desktop does.
     static void Keys(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
+        QWidget* top = window->window();
+        if (!top->isActiveWindow()) {
+            top->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+        }
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
         QTest::keyClick(target, key, modifiers);
     }
@@ -125,7 +132,7 @@ TEST_F(SurveyWindowTest, SamplesAreFilteredAddedAndDeletedByKeysAlone)
                 dialog->reject();
         });
         Keys(window, Qt::Key_A, Qt::AltModifier);
-        QTRY_COMPARE(grid->rowCount(), 3);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return grid->rowCount() == 3; }));
         shoot(window, QStringLiteral("survey-samples"));
     }
 
@@ -146,16 +153,17 @@ TEST_F(SurveyWindowTest, SamplesAreFilteredAddedAndDeletedByKeysAlone)
         EXPECT_TRUE(box->text().contains(QLatin1String("Charlie pellet")));
         QTest::keyClick(dialog, yes ? Qt::Key_Y : Qt::Key_Return,
                         yes ? Qt::AltModifier : Qt::NoModifier);
-        if (dialog->isVisible())
-            dialog->done(yes ? QMessageBox::Yes : QMessageBox::No);
+        // A button pressed by its mnemonic acts once shown pressed; a box the keys left open
+        // is closed unanswered.
+        QTimer::singleShot(2000, dialog, [dialog] { dialog->reject(); });
     });
     Keys(window, Qt::Key_D, Qt::AltModifier);
-    QTRY_COMPARE(asked, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked == 1; }));
     EXPECT_EQ(TSurveySamples(window->File()).All().size(), 3);
     yes = true;
     Keys(window, Qt::Key_D, Qt::AltModifier);
-    QTRY_COMPARE(asked, 2);
-    QTRY_COMPARE(grid->rowCount(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked == 2; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->rowCount() == 2; }));
     EXPECT_EQ(TSurveySamples(window->File()).FindLabel(QStringLiteral("Charlie pellet")), 0);
     window->close();
 }
@@ -168,7 +176,7 @@ TEST_F(SurveyWindowTest, TheResultsPageShowsTheSurveysNumbersAndDrawsThemToScale
     auto* chart = window->findChild<TFrequencyChart*>(QStringLiteral("FrequencyChart"));
     ASSERT_NE(grid, nullptr);
     ASSERT_NE(chart, nullptr);
-    QTRY_VERIFY(chart->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chart->isVisible(); }));
     const TSurveyResults results = TSurveyResults::Of(window->File());
     ASSERT_EQ(grid->rowCount(), results.Rows().size() + 1);
     for (int row = 0; row < results.Rows().size(); ++row) {
@@ -194,7 +202,7 @@ TEST_F(SurveyWindowTest, TheResultsPageShowsTheSurveysNumbersAndDrawsThemToScale
     QApplication::clipboard()->clear();
     grid->setFocus();
     Keys(window, Qt::Key_O, Qt::AltModifier);
-    QTRY_VERIFY(!QApplication::clipboard()->text().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::clipboard()->text().isEmpty(); }));
     const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'));
     ASSERT_GE(lines.size(), 2) << QApplication::clipboard()->text().toStdString();
     EXPECT_EQ(lines.at(1).toStdString(), "Vombatus ursinus\t2\t100.0%\t3\t60.0%");
@@ -202,7 +210,7 @@ TEST_F(SurveyWindowTest, TheResultsPageShowsTheSurveysNumbersAndDrawsThemToScale
     const QString png = FTemp.filePath(QStringLiteral("chart.png"));
     ModalScript user(NameFile(png));
     Keys(window, Qt::Key_P, Qt::AltModifier);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(png), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(png); }, 10000));
     EXPECT_EQ(QImage(png).size(), chart->size() * 2);
     window->close();
 }
@@ -253,7 +261,7 @@ TEST_F(SurveyWindowTest, TheCaseReportIsSavedByKeysForTheSampleOrTheSurvey)
                 QTest::keyClick(menu, key);
         });
         Keys(window, Qt::Key_T, Qt::AltModifier);
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), 10000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path); }, 10000));
         EXPECT_EQ(user.FSeen, QStringList{QStringLiteral("QFileDialog")});
         const QString text =
             path.endsWith(QLatin1String(".pdf"))
@@ -276,7 +284,7 @@ TEST_F(SurveyWindowTest, TheResultsAreSavedAsPdfWithTheChartSharpOnPaper)
     const QString pdf = FTemp.filePath(QStringLiteral("results.pdf"));
     ModalScript user(NameFile(pdf));
     Keys(window, Qt::Key_U, Qt::AltModifier);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pdf), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(pdf); }, 10000));
     const QString text =
         RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
             .simplified()
@@ -330,8 +338,8 @@ TEST_F(SurveyWindowTest, AKeptConclusionIsChangedByKeysWithItsHistoryShown)
             QTest::keyClick(QApplication::focusWidget(), c.answer);
         });
         Keys(window, Qt::Key_G, Qt::AltModifier);
-        QTRY_COMPARE(user.FSeen.size(), 1);
-        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return user.FSeen.size() == 1; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
         // The dialog offers the set as it was concluded.
         EXPECT_EQ(offered.size(), 2);
         const THairRecord now = TSurveyHairs(window->File()).Get(before.FId);
