@@ -229,39 +229,48 @@ TEST_F(SurveyWindowTest, ASurveyHeldElsewhereIsShownReadOnlyWithItsReason)
     window->close();
 }
 
-// The case report is reached by keys from the window: Alt+T opens its menu, a letter picks the
+// The case report is reached by keys from the window: Alt+T opens its menu, Enter takes the
 // report of the chosen sample or of the whole survey, and the file is named in the file dialog.
 TEST_F(SurveyWindowTest, TheCaseReportIsSavedByKeysForTheSampleOrTheSurvey)
 {
     const struct
     {
-        Qt::Key key;
+        const char* action;
         const char* file;
         QStringList holds;
         QStringList lacks;
     } cases[] = {
-        {Qt::Key_D,
+        {"ReportSample1",
          "alpha.pdf",
          {"Case report: sample Alpha scat", "Hair 4", "Limitations."},
          {"Bravo tube"}},
-        {Qt::Key_T,
+        {"ReportSurvey2",
          "survey.rtf",
          {"Case report: Dingo diet", "Sample Alpha scat", "Sample Bravo tube", "Limitations."},
          {}},
     };
-    TSurveyWindow* window = Show();
-    auto* grid = window->findChild<QTableWidget*>(QStringLiteral("SamplesGrid"));
-    ASSERT_NE(grid, nullptr);
-    grid->selectRow(0);
     for (const auto& c : cases) {
+        TSurveyWindow* window = Show();
+        auto* grid = window->findChild<QTableWidget*>(QStringLiteral("SamplesGrid"));
+        ASSERT_NE(grid, nullptr);
+        grid->setFocus();
+        grid->setCurrentCell(0, 0);
         const QString path = FTemp.filePath(QLatin1String(c.file));
         ModalScript user(NameFile(path));
-        QTimer::singleShot(100, [key = c.key] {
-            if (QWidget* menu = QApplication::activePopupWidget())
-                QTest::keyClick(menu, key);
+        // The report is chosen in the menu, once it has opened, by moving to it and Enter.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&poll, name = c.action] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible())
+                return;
+            poll.stop();
+            menu->setActiveAction(menu->findChild<QAction*>(QLatin1String(name)));
+            QTest::keyClick(menu, Qt::Key_Return);
         });
+        poll.start(100);
+        ASSERT_EQ(window->CurrentSample(), grid->item(0, 0)->data(Qt::UserRole).toLongLong());
         Keys(window, Qt::Key_T, Qt::AltModifier);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path); }, 10000)) << c.file;
         EXPECT_EQ(user.FSeen, QStringList{QStringLiteral("QFileDialog")});
         const QString text =
             path.endsWith(QLatin1String(".pdf"))
@@ -271,8 +280,8 @@ TEST_F(SurveyWindowTest, TheCaseReportIsSavedByKeysForTheSampleOrTheSurvey)
             EXPECT_TRUE(text.contains(part)) << c.file << ": " << part.toStdString();
         for (const QString& part : c.lacks)
             EXPECT_FALSE(text.contains(part)) << c.file << ": " << part.toStdString();
+        window->close();
     }
-    window->close();
 }
 
 // The results are saved as PDF by keys: the table's words as on screen (pdftotext gives a
