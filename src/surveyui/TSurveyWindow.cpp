@@ -193,15 +193,15 @@ QWidget* TSurveyWindow::samplesPage()
                       tr("Identified"), tr("Images"), tr("Remark")},
                      split);
     HairsGrid->setAccessibleName(tr("Hairs of the sample"));
-    HistoryLb = new QLabel(split);
+    HistoryLb = new QLabel(page);
     HistoryLb->setObjectName(QStringLiteral("HistoryLb"));
     HistoryLb->setWordWrap(true);
     HistoryLb->setTextFormat(Qt::PlainText);
     HistoryLb->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     split->addWidget(SamplesGrid);
     split->addWidget(HairsGrid);
-    split->addWidget(HistoryLb);
     layout->addWidget(split);
+    layout->addWidget(HistoryLb);
     connect(HairsGrid, &QTableWidget::itemSelectionChanged, this, &TSurveyWindow::showHistory);
     connect(SamplesGrid, &QTableWidget::itemSelectionChanged, this, &TSurveyWindow::fillHairs);
     connect(SamplesGrid, &QTableWidget::itemActivated, this, &TSurveyWindow::editSample);
