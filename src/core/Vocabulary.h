@@ -231,12 +231,22 @@ inline QString ProgramCaption(const QString& subject)
     return subject.isEmpty() ? cVellora : cVellora + QStringLiteral(": ") + subject;
 }
 
-// What a caption made by ProgramCaption names, or the whole caption when it names nothing, so
-// that a window titled after the main one names the species, not the program.
+// What follows the main window's caption while a survey is in use: the survey's name.
+inline const QString cSurveyMark = QStringLiteral(" - Survey: ");
+inline QString SurveyCaption(const QString& caption, const QString& survey)
+{
+    return survey.isEmpty() ? caption : caption + cSurveyMark + survey;
+}
+
+// What a caption made by ProgramCaption names, without the survey in use, or the whole caption
+// when it names nothing, so that a window titled after the main one names the species, not the
+// program.
 inline QString CaptionSubject(const QString& caption)
 {
     const QString prefix = cVellora + QStringLiteral(": ");
-    return caption.startsWith(prefix) ? caption.mid(prefix.size()) : caption;
+    const QString named = caption.startsWith(prefix) ? caption.mid(prefix.size()) : caption;
+    const qsizetype survey = named.indexOf(cSurveyMark);
+    return survey < 0 ? named : named.left(survey);
 }
 
 // Help topics (context numbers of the help documents).

@@ -125,7 +125,7 @@ void TModeSwitch::SetMode(TMode mode)
         }
         FForm.FIniFiler->FStartup = false;
         QApplication::processEvents();
-        FForm.setWindowTitle(FForm.FSearchTree->GetSelectedName());
+        FForm.ShowCaption();
         SetMenus();
     } catch (...) {
         gChangingMode = false;

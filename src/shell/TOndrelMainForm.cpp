@@ -545,6 +545,17 @@ void TOndrelMainForm::ModeBnClick(TMode mode)
     FModeSwitch->ModeBnClick(mode);
 }
 
+void TOndrelMainForm::ShowCaption()
+{
+    setWindowTitle(SurveyCaption(FSearchTree->GetSelectedName(), FSurveyCaption));
+}
+
+void TOndrelMainForm::SetSurveyCaption(const QString& survey)
+{
+    FSurveyCaption = survey;
+    ShowCaption();
+}
+
 void TOndrelMainForm::SelectChanged(int levelId)
 {
     trace("SelectChanged " + QString::number(levelId));
@@ -562,7 +573,7 @@ void TOndrelMainForm::SelectChanged(int levelId)
         ForceToRoot();
         ErrorDlg(QString("TOndrelMainForm.SelectChanged\r\nError: ") + e.what(), 0);
     }
-    setWindowTitle(FSearchTree->GetSelectedName());
+    ShowCaption();
 }
 
 // Paths, tree, Look, desktop, Search: in this order, each for its group code.
@@ -786,7 +797,7 @@ void TOndrelMainForm::LookShowAllBnClick()
     FLook->ShowAllBnClick();
     forgetClearedSelection(selected);
     treeUpdate({cUpdateTree, cOptShowAll});
-    setWindowTitle(FSearchTree->GetSelectedName());
+    ShowCaption();
 }
 
 void TOndrelMainForm::LookTwainBnClick()

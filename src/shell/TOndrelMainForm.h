@@ -46,6 +46,9 @@ public:
     void ShowMode();
     void SetMode(TMode mode);
     void SelectChanged(int levelId);
+    // The caption names the species chosen and the survey in use, if any.
+    void ShowCaption();
+    void SetSurveyCaption(const QString& survey);
     void UpdateDisplay(const TByteSet& codes) override;
     void RestorePlacement(const TWindowPlacement& placement) override;
     bool ReadPlacement(TWindowPlacement& placement) const override;
@@ -125,6 +128,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The name of the survey in use, which the caption names; empty when none is.
+    QString FSurveyCaption;
+
     enum TUserDirAnswer
     {
         udChosen,   // a user directory is in place again

@@ -294,7 +294,7 @@ void TReferenceCommands::ShowChange(int levelId)
     FForm->UpdateDisplay({cUpdateTree, cOptImport});
     if (levelId == 0) {
         // The caption may still name a species that is gone.
-        FForm->setWindowTitle(FForm->FSearchTree->GetSelectedName());
+        FForm->ShowCaption();
         return;
     }
     FForm->FSearchTree->ChangeSelect(levelId);

@@ -4,8 +4,13 @@
 #include "core/AtomicWrite.h"
 #include "core/EVelloraError.h"
 #include "core/ErrorDlg.h"
+#include "core/TDefn.h"
+#include "core/TSpeciesItem.h"
 #include "data/TDefnServer.h"
+#include "data/TSearchDefnServer.h"
 #include "data/TServer.h"
+#include "looksrc/TDefnString.h"
+#include "looksrc/TDefnStrings.h"
 #include "settings/TIniFiler.h"
 #include "survey/TReferenceFingerprint.h"
 #include "survey/TSurveyFile.h"
@@ -112,6 +117,41 @@ void TSurveyCommands::follow(TSurveyWindow* window)
     FWindow = window;
     window->SetExamine([this](const TSurveySample& sample) { examine(sample); });
     window->SetOpenHair([this](const THairRecord& hair) { openHair(hair); });
+    window->SetCaseWords({[this](const THairCriteria& c) { return criteriaWords(c); },
+                          [this](int id) { return speciesName(id); }});
+    FForm->SetSurveyCaption(window->File().Info().FName);
+    // Closing a survey that a later one has taken the place of leaves that one named.
+    connect(window, &QObject::destroyed, this, [this, window] {
+        if (!FWindow || FWindow == window)
+            FForm->SetSurveyCaption(QString());
+    });
+}
+
+QStringList TSurveyCommands::criteriaWords(const THairCriteria& criteria) const
+{
+    QStringList lines;
+    TDefnStrings* strings = FForm->FSearchDefnServer->DefnStrings();
+    for (int i = 0; strings && i < strings->Count(); ++i) {
+        TDefnString& line = strings->Item(i);
+        const auto value = criteria.FValues.constFind(line.DiagFeature());
+        if (value != criteria.FValues.cend())
+            lines << line.Name() + QStringLiteral(": ") + line.ValueText(*value);
+    }
+    const TDefn* defn = FForm->FDefnServer->GetDefn();
+    for (const TLocation place : {criteria.FLocState, criteria.FLocRegion})
+        if (place != lsNone && defn)
+            lines << tr("Location: %1").arg(defn->LocationToName(place));
+    return lines;
+}
+
+QString TSurveyCommands::speciesName(int id) const
+{
+    const TSpeciesLists* lists = FForm->FDefnServer->GetServer()->SpeciesLists();
+    const TSpeciesItem* item = lists && lists->FSelectList ? lists->FSelectList->Find(id) : nullptr;
+    if (!item)
+        return tr("species %1 (no longer in the group in use)").arg(id);
+    return item->FCommon.isEmpty() ? item->FLatin
+                                   : QStringLiteral("%1 (%2)").arg(item->FLatin, item->FCommon);
 }
 
 void TSurveyCommands::NewSurveyMuClick()

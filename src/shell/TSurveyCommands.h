@@ -8,6 +8,7 @@
 class QMenu;
 class TOndrelMainForm;
 class TSurveyWindow;
+struct THairCriteria;
 struct THairRecord;
 struct TSurveySample;
 struct TSurveyTaxon;
@@ -46,6 +47,9 @@ private:
     // The main window's views shown again after the settings' criteria or group changed.
     void showSearch();
     QList<TSurveyTaxon> inPlay() const;
+    // A hair's criteria and a species in the words of the reference data in use.
+    QStringList criteriaWords(const THairCriteria& criteria) const;
+    QString speciesName(int id) const;
     QString fingerprint(const QString& dataDir);
 
     TOndrelMainForm* FForm; // owns this object

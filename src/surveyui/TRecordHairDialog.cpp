@@ -57,6 +57,16 @@ TRecordHairDialog::TRecordHairDialog(const QString& sample, const QList<TSurveyT
     SpeciesLb->setFocus();
 }
 
+void TRecordHairDialog::EditKept(const THairConclusion& kept)
+{
+    for (int row = 0; row < SpeciesLb->count(); ++row)
+        SpeciesLb->item(row)->setSelected(kept.FSpecies.contains(FInPlay.at(row)));
+    NotIdentifiedCb->setChecked(kept.FKind == THairConclusion::ckNotIdentified);
+    ReasonEd->setText(kept.FReason);
+    QualifierCb->setCurrentIndex(kept.FQualifier);
+    RemarkEd->setPlainText(kept.FRemark);
+}
+
 THairConclusion TRecordHairDialog::typed() const
 {
     THairConclusion conclusion;

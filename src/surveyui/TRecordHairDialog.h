@@ -22,6 +22,9 @@ public:
     TRecordHairDialog(const QString& sample, const QList<TSurveyTaxon>& inPlay,
                       const QString& examiner, QWidget* parent);
 
+    // Offers the kept conclusion of a hair to be changed, the examiner making the change kept.
+    void EditKept(const THairConclusion& kept);
+
     // The conclusion as given; valid once the dialog was accepted.
     const THairConclusion& Conclusion() const { return FConclusion; }
 

@@ -1,6 +1,7 @@
 #include "TSurveyWindow.h"
 
 #include "TFrequencyChart.h"
+#include "TRecordHairDialog.h"
 #include "TSampleDialog.h"
 #include "TSurveyDialog.h"
 #include "core/EVelloraError.h"
@@ -20,13 +21,20 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextDocument>
+#include <QTextTable>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -59,12 +67,41 @@ QTableWidget* grid(const char* name, const QStringList& headers, QWidget* parent
     return table;
 }
 
+// The hairs list's column of the recorded images linked to the hair.
+constexpr int hcImages = 5;
+
+QString imageNames(const QList<THairImage>& images)
+{
+    QStringList names;
+    for (const THairImage& image : images)
+        names << QFileInfo(image.FPath).fileName();
+    return names.join(QStringLiteral("; "));
+}
+
+// Each image's path and measurements, a line each.
+QString imageWords(const QList<THairImage>& images)
+{
+    QStringList lines;
+    for (const THairImage& image : images)
+        lines << QDir::toNativeSeparators(image.FPath) +
+                     (image.FMeasurements.isEmpty() ? QString()
+                                                    : QStringLiteral(": ") + image.FMeasurements);
+    return lines.join(QLatin1Char('\n'));
+}
+
 // A cell that sorts by its number, not its text.
 QTableWidgetItem* numberItem(int value)
 {
     auto* item = new QTableWidgetItem;
     item->setData(Qt::DisplayRole, value);
     return item;
+}
+
+// The name with the characters no file name may hold made "_".
+QString safeFileName(QString name)
+{
+    return name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]")),
+                        QStringLiteral("_"));
 }
 
 QPushButton* button(const QString& caption, const char* name, QWidget* parent)
@@ -115,6 +152,7 @@ TSurveyWindow::TSurveyWindow(std::unique_ptr<TSurveyFile> file, QWidget* parent)
                 [this, format = e.format, what = e.what] { exportAs(format, what); });
         exports->addWidget(b);
     }
+    exports->addWidget(reportButton());
     exports->addStretch();
     QPushButton* close = button(tr("Close"), "CloseBn", this);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
@@ -152,12 +190,19 @@ QWidget* TSurveyWindow::samplesPage()
     SamplesGrid->setAccessibleName(tr("Samples"));
     HairsGrid = grid("HairsGrid",
                      {tr("Hair"), tr("Conclusion"), tr("Qualifier"), tr("Examiner"),
-                      tr("Identified"), tr("Remark")},
+                      tr("Identified"), tr("Images"), tr("Remark")},
                      split);
     HairsGrid->setAccessibleName(tr("Hairs of the sample"));
+    HistoryLb = new QLabel(page);
+    HistoryLb->setObjectName(QStringLiteral("HistoryLb"));
+    HistoryLb->setWordWrap(true);
+    HistoryLb->setTextFormat(Qt::PlainText);
+    HistoryLb->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     split->addWidget(SamplesGrid);
     split->addWidget(HairsGrid);
     layout->addWidget(split);
+    layout->addWidget(HistoryLb);
+    connect(HairsGrid, &QTableWidget::itemSelectionChanged, this, &TSurveyWindow::showHistory);
     connect(SamplesGrid, &QTableWidget::itemSelectionChanged, this, &TSurveyWindow::fillHairs);
     connect(SamplesGrid, &QTableWidget::itemActivated, this, &TSurveyWindow::editSample);
 
@@ -177,11 +222,16 @@ QWidget* TSurveyWindow::samplesPage()
     ExamineBn->setToolTip(tr("Search with the sample's place set, to record its next hair"));
     OpenHairBn = button(tr("Open &kept hair"), "OpenHairBn", page);
     OpenHairBn->setToolTip(tr("Set the search to what the chosen hair was identified with"));
+    ChangeBn = button(tr("Chan&ge conclusion..."), "ChangeBn", page);
+    ChangeBn->setToolTip(tr("Change the chosen hair's conclusion; the one before is kept in its "
+                            "history"));
+    connect(ChangeBn, &QPushButton::clicked, this, &TSurveyWindow::changeConclusion);
     connect(ExamineBn, &QPushButton::clicked, this, &TSurveyWindow::examine);
     connect(OpenHairBn, &QPushButton::clicked, this, &TSurveyWindow::openHair);
     connect(HairsGrid, &QTableWidget::itemActivated, this, &TSurveyWindow::openHair);
     buttons->addWidget(ExamineBn);
     buttons->addWidget(OpenHairBn);
+    buttons->addWidget(ChangeBn);
     layout->addLayout(buttons);
     return page;
 }
@@ -203,10 +253,14 @@ QWidget* TSurveyWindow::resultsPage()
     auto* buttons = new QHBoxLayout;
     QPushButton* copy = button(tr("C&opy results"), "CopyBn", page);
     QPushButton* save = button(tr("Save chart as &picture..."), "SaveChartBn", page);
+    QPushButton* print = button(tr("Pri&nt results..."), "PrintResultsBn", page);
+    QPushButton* pdf = button(tr("Save res&ults as PDF..."), "ResultsPdfBn", page);
     connect(copy, &QPushButton::clicked, this, &TSurveyWindow::copyResults);
     connect(save, &QPushButton::clicked, this, &TSurveyWindow::saveChart);
-    buttons->addWidget(copy);
-    buttons->addWidget(save);
+    connect(print, &QPushButton::clicked, this, [this] { printResults(false); });
+    connect(pdf, &QPushButton::clicked, this, [this] { printResults(true); });
+    for (QPushButton* b : {copy, save, print, pdf})
+        buttons->addWidget(b);
     buttons->addStretch();
     layout->addLayout(buttons);
     return page;
@@ -275,13 +329,17 @@ void TSurveyWindow::fillHairs()
             THairConclusion::QualifierName(c.FQualifier),
             c.FExaminer,
             QLocale().toString(c.FWhen.toLocalTime(), QLocale::ShortFormat),
+            imageNames(hairs.at(row).FImages),
             c.FRemark,
         };
         for (int column = 0; column < cells.size(); ++column)
             HairsGrid->setItem(row, column, new QTableWidgetItem(cells.at(column)));
+        HairsGrid->item(row, hcImages)->setToolTip(imageWords(hairs.at(row).FImages));
     }
     ExamineBn->setEnabled(sample && !FFile->ReadOnly() && FExamine);
     OpenHairBn->setEnabled(!hairs.isEmpty() && FOpenHair);
+    ChangeBn->setEnabled(!hairs.isEmpty() && !FFile->ReadOnly());
+    showHistory();
     EditBn->setEnabled(sample && !FFile->ReadOnly());
     DeleteBn->setEnabled(sample && !FFile->ReadOnly());
 }
@@ -342,6 +400,62 @@ void TSurveyWindow::openHair()
     const QList<THairRecord> hairs = TSurveyHairs(*FFile).Of(sample);
     if (row < hairs.size())
         FOpenHair(hairs.at(row));
+}
+
+THairRecord TSurveyWindow::currentHair() const
+{
+    const int row = HairsGrid->currentRow();
+    const qint64 sample = CurrentSample();
+    if (row < 0 || !sample)
+        return {};
+    const QList<THairRecord> hairs = TSurveyHairs(*FFile).Of(sample);
+    return row < hairs.size() ? hairs.at(row) : THairRecord();
+}
+
+void TSurveyWindow::showHistory()
+{
+    const THairRecord hair = currentHair();
+    QStringList lines;
+    if (hair.FId)
+        for (const TConclusionChange& c : TSurveyHairs(*FFile).History(hair.FId))
+            lines << tr("%1, %2 changed it: was %3 (%4), now %5 (%6)")
+                         .arg(QLocale().toString(c.FWhen.toLocalTime(), QLocale::ShortFormat),
+                              c.FBy, c.FWas.SpeciesWords(),
+                              THairConclusion::QualifierName(c.FWas.FQualifier),
+                              c.FNow.SpeciesWords(),
+                              THairConclusion::QualifierName(c.FNow.FQualifier));
+    HistoryLb->setText(hair.FId == 0 ? QString()
+                       : lines.isEmpty()
+                           ? tr("Hair %1: its conclusion has not been changed.").arg(hair.FNumber)
+                           : tr("History of hair %1:\n").arg(hair.FNumber) +
+                                 lines.join(QLatin1Char('\n')));
+}
+
+void TSurveyWindow::changeConclusion()
+{
+    const THairRecord hair = currentHair();
+    if (hair.FId == 0 || FFile->ReadOnly())
+        return;
+    // The species the hair may be said to be: those its conclusion names and those the survey
+    // has concluded other hairs to be, among the ones left in play when it was examined.
+    QList<TSurveyTaxon> offered = hair.FConclusion.FSpecies;
+    for (const THairRecord& other : TSurveyHairs(*FFile).Of(0))
+        for (const TSurveyTaxon& taxon : other.FConclusion.FSpecies)
+            if (hair.FInPlay.contains(taxon.FId) && !offered.contains(taxon))
+                offered << taxon;
+    const QString examiner = FFile->Info().FExaminers.value(0);
+    TRecordHairDialog dialog(TSurveySamples(*FFile).Get(hair.FSample).FLabel, offered, examiner,
+                             this);
+    dialog.setWindowTitle(tr("Change conclusion - hair %1").arg(hair.FNumber));
+    dialog.EditKept(hair.FConclusion);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const int row = HairsGrid->currentRow();
+    change([&] {
+        TSurveyHairs(*FFile).EditConclusion(hair.FId, dialog.Conclusion(),
+                                            dialog.Conclusion().FExaminer);
+    });
+    HairsGrid->setCurrentCell(row, 0);
 }
 
 void TSurveyWindow::change(const std::function<void()>& work)
@@ -433,15 +547,163 @@ void TSurveyWindow::saveChart()
         tr("PNG pictures (*.png)"));
     if (path.isEmpty())
         return;
-    const qreal scale = 2;
-    QImage picture((FChart->size() * scale), QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(scale);
-    QPainter painter(&picture);
-    FChart->Paint(painter, QRect(QPoint(), FChart->size()));
-    painter.end();
+    const QImage picture = chartPicture(FChart->size(), 2);
     if (!picture.save(path, "PNG"))
         ErrorDlg(tr("The chart could not be saved as %1: choose a folder you can write to.")
                      .arg(QDir::toNativeSeparators(path)));
+}
+
+QImage TSurveyWindow::chartPicture(const QSize& size, qreal scale) const
+{
+    QImage picture(size * scale, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(scale);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        FChart->Paint(painter, QRect(QPoint(), size));
+    }
+    return picture;
+}
+
+void TSurveyWindow::resultsDocument(QTextDocument& document) const
+{
+    document.setDefaultFont(font());
+    QTextCursor cursor(&document);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    cursor.insertText(tr("Results: %1").arg(FFile->Info().FName), bold);
+    QTextTableFormat table;
+    table.setCellPadding(3);
+    table.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    table.setHeaderRowCount(1);
+    QTextTable* cells =
+        cursor.insertTable(ResultsGrid->rowCount() + 1, ResultsGrid->columnCount(), table);
+    for (int column = 0; column < ResultsGrid->columnCount(); ++column) {
+        cells->cellAt(0, column).firstCursorPosition().insertText(
+            ResultsGrid->horizontalHeaderItem(column)->text(), bold);
+        for (int row = 0; row < ResultsGrid->rowCount(); ++row)
+            cells->cellAt(row + 1, column)
+                .firstCursorPosition()
+                .insertText(ResultsGrid->item(row, column)->text());
+    }
+    cursor.movePosition(QTextCursor::End);
+    // Drawn at four times its size on screen, so that its words stay sharp on paper.
+    const QSize size = FChart->sizeHint().expandedTo(QSize(480, 0));
+    document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("chart")),
+                         chartPicture(size, 4));
+    QTextImageFormat chart;
+    chart.setName(QStringLiteral("chart"));
+    chart.setWidth(size.width());
+    chart.setHeight(size.height());
+    cursor.insertBlock();
+    cursor.insertImage(chart);
+}
+
+void TSurveyWindow::printResults(bool toPdf)
+{
+    QTextDocument document;
+    resultsDocument(document);
+    QPrinter printer(QPrinter::HighResolution);
+    if (toPdf) {
+        const QString path =
+            QFileDialog::getSaveFileName(this, tr("Save the results as PDF"),
+                                         QFileInfo(FFile->Path())
+                                             .dir()
+                                             .filePath(QFileInfo(FFile->Path()).completeBaseName() +
+                                                       QStringLiteral("-results.pdf")),
+                                         tr("PDF files (*.pdf)"));
+        if (path.isEmpty())
+            return;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+    } else {
+        QPrintDialog dialog(&printer, this);
+        dialog.setWindowTitle(tr("Print the results"));
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+    }
+    try {
+        TCaseReport::Print(document, printer, font());
+    } catch (const EVelloraError& error) {
+        ErrorDlg(error.message());
+    }
+}
+
+QPushButton* TSurveyWindow::reportButton()
+{
+    QPushButton* b = button(tr("Case repor&t"), "ReportBn", this);
+    b->setToolTip(tr("The case report of the chosen sample or of the whole survey, each hair's "
+                     "evidence in words"));
+    auto* menu = new QMenu(b);
+    menu->setObjectName(QStringLiteral("ReportMenu"));
+    const struct
+    {
+        QString caption;
+        bool wholeSurvey;
+        TCaseReport::TOutput output;
+    } items[] = {
+        {tr("&Print the sample's report..."), false, TCaseReport::roPrint},
+        {tr("Save the sample's report as P&DF..."), false, TCaseReport::roPdf},
+        {tr("Save the sample's report as &rich text..."), false, TCaseReport::roRtf},
+        {tr("Print the &survey's report..."), true, TCaseReport::roPrint},
+        {tr("Save the survey's report as PD&F..."), true, TCaseReport::roPdf},
+        {tr("Save the survey's report as rich &text..."), true, TCaseReport::roRtf},
+    };
+    for (const auto& item : items) {
+        if (item.wholeSurvey && item.output == TCaseReport::roPrint)
+            menu->addSeparator();
+        QAction* action = menu->addAction(item.caption);
+        action->setObjectName(QStringLiteral("Report%1%2")
+                                  .arg(item.wholeSurvey ? "Survey" : "Sample")
+                                  .arg(item.output));
+        connect(action, &QAction::triggered, this,
+                [this, item] { report(item.wholeSurvey, item.output); });
+    }
+    // The sample's reports are offered while a sample is chosen.
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        for (QAction* action : menu->actions())
+            if (action->objectName().startsWith(QLatin1String("ReportSample")))
+                action->setEnabled(CurrentSample() != 0);
+    });
+    b->setMenu(menu);
+    return b;
+}
+
+void TSurveyWindow::report(bool wholeSurvey, int output)
+{
+    const qint64 sample = wholeSurvey ? 0 : CurrentSample();
+    if (!wholeSurvey && sample == 0)
+        return;
+    try {
+        QTextDocument document;
+        document.setDefaultFont(font());
+        TCaseReport(*FFile, FCaseWords).Build(document, sample);
+        if (output == TCaseReport::roPrint) {
+            QPrinter printer(QPrinter::HighResolution);
+            QPrintDialog dialog(&printer, this);
+            dialog.setWindowTitle(tr("Print the case report"));
+            if (dialog.exec() == QDialog::Accepted)
+                TCaseReport::Print(document, printer, font());
+            return;
+        }
+        const bool pdf = output == TCaseReport::roPdf;
+        const QString name =
+            QFileInfo(FFile->Path()).completeBaseName() +
+            (sample ? QLatin1Char('-') + TSurveySamples(*FFile).Get(sample).FLabel : QString()) +
+            QStringLiteral("-report") + (pdf ? QStringLiteral(".pdf") : QStringLiteral(".rtf"));
+        const QString path = QFileDialog::getSaveFileName(
+            this, tr("Save the case report"),
+            QFileInfo(FFile->Path()).dir().filePath(safeFileName(name)),
+            pdf ? tr("PDF files (*.pdf)") : tr("Rich text files (*.rtf)"));
+        if (path.isEmpty())
+            return;
+        if (pdf)
+            TCaseReport::SavePdf(document, path, font());
+        else
+            TCaseReport::SaveRtf(document, path);
+    } catch (const EVelloraError& error) {
+        ErrorDlg(error.message());
+    }
 }
 
 TSurveyWindow* TSurveyWindow::CreateNew(QWidget* parent, const QString& folder)
@@ -450,9 +712,7 @@ TSurveyWindow* TSurveyWindow::CreateNew(QWidget* parent, const QString& folder)
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;
     const TSurveyInfo info = dialog.Info();
-    QString base = info.FName;
-    base.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]")),
-                 QStringLiteral("_"));
+    const QString base = safeFileName(info.FName);
     try {
         auto* window = new TSurveyWindow(
             TSurveyFile::Create(QDir(folder).filePath(base + TSurveyFile::Extension()), info),

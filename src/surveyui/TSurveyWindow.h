@@ -1,9 +1,15 @@
 #pragma once
 
+#include "TCaseReport.h"
+#include "survey/THairRecord.h"
+
 #include <QDialog>
 #include <functional>
 #include <memory>
 
+class QAction;
+class QImage;
+class QTextDocument;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -39,6 +45,9 @@ public:
     // chosen: the main window's search is set from them.
     void SetExamine(std::function<void(const TSurveySample&)> examine);
     void SetOpenHair(std::function<void(const THairRecord&)> open);
+    // The words the case report gives the criteria and species, from the reference data.
+    void SetCaseWords(TCaseWords words) { FCaseWords = std::move(words); }
+    const TCaseWords& CaseWords() const { return FCaseWords; }
 
 private:
     QWidget* samplesPage();
@@ -49,12 +58,28 @@ private:
     void filterSamples(const QString& text);
     void examine();
     void openHair();
+    // The chosen hair's conclusion changed in the record dialog, the one before kept in its
+    // history, which is shown under the hairs.
+    void changeConclusion();
+    void showHistory();
+    // The hair chosen in the hairs list; its id 0 when none is.
+    THairRecord currentHair() const;
     void addSample();
     void editSample();
     void deleteSample();
     void exportAs(int format, const QString& what);
     void copyResults();
     void saveChart();
+    // The chart drawn at size, sharp at scale times as many pixels.
+    QImage chartPicture(const QSize& size, qreal scale) const;
+    // The results table and chart in a document that prints, its chart sharp on paper.
+    void resultsDocument(QTextDocument& document) const;
+    // The results printed, or saved as PDF when toPdf.
+    void printResults(bool toPdf);
+    QPushButton* reportButton();
+    // The case report of the sample chosen, or of the whole survey, printed or saved as
+    // TCaseReport::TOutput says.
+    void report(bool wholeSurvey, int output);
     // Runs a change, telling the user when it cannot be made, and shows the survey again.
     void change(const std::function<void()>& work);
 
@@ -71,6 +96,10 @@ private:
     TFrequencyChart* FChart = nullptr;
     QPushButton* ExamineBn = nullptr;
     QPushButton* OpenHairBn = nullptr;
+    QPushButton* ChangeBn = nullptr;
+    QLabel* HistoryLb = nullptr;
     std::function<void(const TSurveySample&)> FExamine;
     std::function<void(const THairRecord&)> FOpenHair;
+    TCaseWords FCaseWords;
+    QAction* FSampleReport = nullptr;
 };

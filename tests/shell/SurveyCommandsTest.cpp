@@ -1,14 +1,20 @@
 #include "MainWindowFixture.h"
 #include "ModalScript.h"
+#include "core/TDefn.h"
 #include "core/TSpeciesLists.h"
+#include "core/Vocabulary.h"
 #include "data/TDefnServer.h"
+#include "data/TSearchDefnServer.h"
 #include "data/TServer.h"
+#include "looksrc/TDefnString.h"
+#include "looksrc/TDefnStrings.h"
 #include "settings/TIniFiler.h"
 #include "shell/TSurveyCommands.h"
 #include "survey/TSurveyFile.h"
 #include "survey/TSurveyHairs.h"
 #include "survey/TSurveyResults.h"
 #include "survey/TSurveySamples.h"
+#include "surveyui/TCaseReport.h"
 #include "surveyui/TSurveyWindow.h"
 
 #include <QAction>
@@ -21,6 +27,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextDocument>
 
 // The survey commands on the running program: a survey made in the user folder, opened in its
 // window and offered again among the recent surveys; hairs examined and recorded through Search
@@ -49,7 +56,7 @@ TEST_F(SurveyCommandsTest, ANewSurveyIsMadeInTheUserFolderAndOfferedAgainFromThe
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->windowTitle().startsWith(QLatin1String("Quoll diet")));
     window->close();
-    QTRY_COMPARE(FForm->findChild<TSurveyWindow*>(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FForm->findChild<TSurveyWindow*>() == nullptr; }));
 
     auto* recent = FForm->findChild<QMenu*>(QStringLiteral("RecentSurveysMu"));
     ASSERT_NE(recent, nullptr);
@@ -186,5 +193,38 @@ TEST_F(SurveyCommandsTest, HairsRecordedThroughSearchAndLookGiveTheSharesATallyG
         if (!item->FHidden)
             inPlay << item->FId;
     EXPECT_EQ(inPlay, kept.FInPlay);
+
+    // The case report gives the hair's criteria and species in play in the reference data's
+    // words, not as the numbers kept.
+    QTextDocument report;
+    TCaseReport(window->File(), window->CaseWords()).Build(report, kept.FSample);
+    const QString text = report.toPlainText();
+    TDefnStrings& strings = *FForm->FSearchDefnServer->DefnStrings();
+    for (int i = 0; i < strings.Count(); ++i) {
+        TDefnString& line = strings.Item(i);
+        if (kept.FCriteria.FValues.contains(line.DiagFeature())) {
+            EXPECT_TRUE(text.contains(line.Name() + QStringLiteral(": ") +
+                                      line.ValueText(kept.FCriteria.FValues[line.DiagFeature()])))
+                << line.Name().toStdString();
+        }
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral("Location: ") +
+                              FForm->FDefnServer->GetDefn()->LocationToName(lsNSW)));
+    for (const int id : kept.FInPlay)
+        EXPECT_TRUE(text.contains(
+            FForm->FDefnServer->GetServer()->SpeciesLists()->FSelectList->Find(id)->FLatin));
+    EXPECT_FALSE(text.contains(QStringLiteral("feature ")));
+    EXPECT_FALSE(text.contains(QStringLiteral("species %1").arg(kept.FInPlay.value(0))));
+
+    // The main window's caption names the survey in use until its window closes, and the
+    // windows named after the species do not take the survey for it.
+    EXPECT_TRUE(FForm->windowTitle().endsWith(QStringLiteral(" - Survey: Road")))
+        << FForm->windowTitle().toStdString();
+    EXPECT_FALSE(CaptionSubject(FForm->windowTitle()).contains(QStringLiteral("Road")));
+    FForm->SetMode(mdLook);
+    EXPECT_TRUE(FForm->windowTitle().endsWith(QStringLiteral(" - Survey: Road")));
     window->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FForm->findChild<TSurveyWindow*>() == nullptr; }));
+    EXPECT_FALSE(FForm->windowTitle().contains(QStringLiteral("Road")))
+        << FForm->windowTitle().toStdString();
 }
