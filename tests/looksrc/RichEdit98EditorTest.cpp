@@ -25,7 +25,8 @@ protected:
         FForm.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&FForm));
         // The toolbar lays its tools out once the events of the showing have run.
-        QTRY_VERIFY(FForm.findChild<QToolButton*>("BulletBtn")->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return FForm.findChild<QToolButton*>("BulletBtn")->isVisible(); }));
         FEditor = FForm.Editor();
         FEditor->setFocus();
     }
