@@ -240,7 +240,8 @@ QWidget* TSurveyWindow::resultsPage()
 {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    auto* split = new QSplitter(Qt::Horizontal, page);
+    // The table above the chart, so that all its columns show at the window's width.
+    auto* split = new QSplitter(Qt::Vertical, page);
     ResultsGrid = grid("ResultsGrid",
                        {tr("Species"), tr("Samples"), tr("Frequency of occurrence"), tr("Hairs"),
                         tr("Share of hairs")},
