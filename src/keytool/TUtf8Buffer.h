@@ -20,6 +20,8 @@ public:
     // Inline, so that the copy of a literal is a few moves.
     void Raw(std::string_view bytes)
     {
+        if (bytes.empty())
+            return;
         std::memcpy(Room(qsizetype(bytes.size())), bytes.data(), bytes.size());
         FSize += qsizetype(bytes.size());
     }

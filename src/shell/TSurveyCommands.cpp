@@ -120,11 +120,11 @@ void TSurveyCommands::follow(TSurveyWindow* window)
     window->SetCaseWords({[this](const THairCriteria& c) { return criteriaWords(c); },
                           [this](int id) { return speciesName(id); }});
     FForm->SetSurveyCaption(window->File().Info().FName);
-    // Closing a survey that a later one has taken the place of leaves that one named.
-    connect(window, &QObject::destroyed, this, [this, window] {
-        if (!FWindow || FWindow == window)
-            FForm->SetSurveyCaption(QString());
-    });
+    // Closing a survey that a later one has taken the place of leaves that one named: only the
+    // window followed last clears the caption.
+    disconnect(FCaptionClear);
+    FCaptionClear =
+        connect(window, &QObject::destroyed, this, [this] { FForm->SetSurveyCaption(QString()); });
 }
 
 QStringList TSurveyCommands::criteriaWords(const THairCriteria& criteria) const

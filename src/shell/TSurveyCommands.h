@@ -55,6 +55,8 @@ private:
     TOndrelMainForm* FForm; // owns this object
     QMenu* FRecentMenu = nullptr;
     QPointer<TSurveyWindow> FWindow;
+    // The followed window's closing clears the caption.
+    QMetaObject::Connection FCaptionClear;
     // The fingerprint of each data folder, worked out once.
     QMap<QString, QString> FFingerprints;
 };

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include <memory>
 
@@ -157,7 +158,9 @@ TEST_F(CollectionCheckFormTest, EnterOpensTheSpeciesOfALine)
         FOpened.clear();
         const bool wasExpanded = item->isExpanded();
         Press(item, Qt::Key_Return);
-        EXPECT_EQ(FOpened, c.opened);
+        // As vectors: Qt compares two empty lists through a null pointer.
+        EXPECT_EQ(std::vector<int>(FOpened.begin(), FOpened.end()),
+                  std::vector<int>(c.opened.begin(), c.opened.end()));
         EXPECT_TRUE(FForm->isVisible());
         if (c.opened.isEmpty()) {
             EXPECT_NE(item->isExpanded(), wasExpanded);

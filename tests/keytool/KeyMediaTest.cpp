@@ -22,6 +22,14 @@ TKeyRun RunReportingLibraries(const QStringList& args, const QString& dataDir,
     return RunKeyBare(QStringList{"--data", dataDir, "--user", userDir} + args, {"LD_DEBUG=libs"});
 }
 
+// Sanitized objects keep calls that the optimiser drops, and with them the libraries behind them:
+// what an answer loads is a property of the program as it is shipped.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool cShipped = false;
+#else
+constexpr bool cShipped = true;
+#endif
+
 TEST_F(KeyMedia, TheKeysAnswersLoadNoneOfTheMediaLibraries)
 {
     const struct
@@ -42,7 +50,9 @@ TEST_F(KeyMedia, TheKeysAnswersLoadNoneOfTheMediaLibraries)
         EXPECT_FALSE(run.out.isEmpty());
         // The report is there to be read: every run loads Qt.
         ASSERT_TRUE(run.err.contains("libQt6Core.so")) << run.err.left(400).toStdString();
-        EXPECT_EQ(run.err.contains("libzip.so"), c.media);
+        if (cShipped) {
+            EXPECT_EQ(run.err.contains("libzip.so"), c.media);
+        }
         EXPECT_EQ(run.err.contains("vellora-key-media"), c.media);
     }
 }
