@@ -1,6 +1,6 @@
 #include "TSurveyExport.h"
 
-#include "TCsvWriter.h"
+#include "TSurveyCsv.h"
 #include "TSurveyFile.h"
 #include "TSurveyHairs.h"
 #include "TSurveySamples.h"
@@ -68,7 +68,7 @@ QHash<qint64, QString> labels(const QList<TSurveySample>& samples)
 QByteArray hairsCsv(TSurveyFile& file)
 {
     const QHash<qint64, QString> labelOf = labels(TSurveySamples(file).All());
-    TCsvWriter csv;
+    TSurveyCsv csv;
     csv.Row({QStringLiteral("sample"), QStringLiteral("hair"), QStringLiteral("conclusion"),
              QStringLiteral("scientificName"), QStringLiteral("vernacularName"),
              QStringLiteral("speciesIds"), QStringLiteral("reason"), QStringLiteral("qualifier"),
@@ -93,7 +93,7 @@ QByteArray hairsCsv(TSurveyFile& file)
 
 QByteArray samplesCsv(TSurveyFile& file)
 {
-    TCsvWriter csv;
+    TSurveyCsv csv;
     csv.Row({QStringLiteral("label"), QStringLiteral("kind"), QStringLiteral("collected"),
              QStringLiteral("map"), QStringLiteral("place"), QStringLiteral("latitude"),
              QStringLiteral("longitude"), QStringLiteral("collector"), QStringLiteral("notes"),
@@ -148,7 +148,7 @@ QByteArray darwinCoreCsv(TSurveyFile& file)
         o.latest = std::max(o.latest, c.FWhen);
         o.surest = std::min(o.surest, c.FQualifier);
     }
-    TCsvWriter csv;
+    TSurveyCsv csv;
     csv.Row(TSurveyExport::DarwinCoreTerms());
     for (const TSurveySample& s : TSurveySamples(file).All()) {
         for (auto at = bySample[s.FId].cbegin(); at != bySample[s.FId].cend(); ++at) {

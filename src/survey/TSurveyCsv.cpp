@@ -1,4 +1,4 @@
-#include "TCsvWriter.h"
+#include "TSurveyCsv.h"
 
 namespace {
 QString field(const QString& text)
@@ -14,7 +14,7 @@ QString field(const QString& text)
 }
 } // namespace
 
-void TCsvWriter::Row(const QStringList& fields)
+void TSurveyCsv::Row(const QStringList& fields)
 {
     QStringList written;
     written.reserve(fields.size());
